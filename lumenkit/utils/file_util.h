@@ -1,0 +1,63 @@
+#pragma once
+// The library's file operations: the well-known folders in the path form the whole program uses
+// (native separators, folder paths ending with a separator so names are appended directly),
+// folder creation and removal, existence checks, strict text reading and ZIP unpacking.
+// Everything runs on the UI thread; failures come back as platform::Status / Result.
+#include "platform/core/result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <algorithm>
+
+class FileUtil {
+public:
+    enum class TextEncoding { Utf8, Gbk };
+
+    // The folder with native separators and exactly one separator at the end added when missing.
+    static QString withTrailingSeparator(const QString& folder);
+
+    static QString getTempDirPath();
+    // Temporary folder + "Download" + separator; created first.
+    static QString getTempDownloadPath();
+    // The application-data folder (roaming profile on Windows).
+    static QString getRoamingDirectory();
+
+    // Creates the folder with every missing parent; an existing folder is success.
+    static platform::Status mkDirs(const QString& path);
+    static bool existFile(const QString& path);
+    static bool existDir(const QString& path);
+    // Removes a file, or a folder with everything in it. Refuses an empty path, a file-system
+    // root and the home folder; fails when nothing exists at the path or it cannot be removed.
+    static platform::Status deleteDir(const QString& path);
+    // Removes the download folder with everything in it.
+    static platform::Status clearDownloadCache();
+
+    // "" when no file exists at the path (nothing is created); else the whole file as strict UTF-8.
+    static platform::Result<QString> readFileAsString(const QString& path);
+    // "" when no file exists; else decoded as UTF-8 when valid, else as GBK when valid, else the
+    // UTF-8 decoding error.
+    static platform::Result<QString> readFileAsStringAutoEncoding(const QString& path);
+    static TextEncoding detectEncoding(const QByteArray& bytes);
+
+    // Copies the packaged background-picture archive to the download folder and unpacks it there.
+    static platform::Status unZipAssetsFile(const QString& destination);
+    // Unpacks an archive into the destination folder (created when missing). Entries that would
+    // land outside it are refused, sizes are capped, and nothing reaches the destination unless
+    // the whole archive unpacked.
+    static platform::Status extractZipFile(const QString& archivePath, const QString& destination);
+
+    static constexpr const char* kAssetsPicZip = ":/assets/bg_pic/pic.zip";
+};
+
+class ListUtil {
+public:
+    // A new list with the elements in reverse order; the given list is unchanged.
+    template <class T>
+    static QList<T> reverseList(const QList<T>& list)
+    {
+        QList<T> out(list);
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+};

@@ -1,0 +1,85 @@
+#include "lumenkit/utils/rv_sp_util.h"
+
+#include "lumenkit/config/rv_global.h"
+
+#include <QDebug>
+
+namespace rv_sp_util_detail {
+
+platform::prefs::PreferencesStore* storeOrWarn(const QString& key)
+{
+    auto* store = RvGlobal::preferences();
+    if (!store)
+        qWarning().noquote() << "RvSpUtil: preferences used before RvGlobal::init, key" << key;
+    return store;
+}
+
+platform::Status notOpen()
+{
+    return platform::Status::failure(QStringLiteral("设置尚未打开"));
+}
+
+} // namespace rv_sp_util_detail
+
+using rv_sp_util_detail::notOpen;
+using rv_sp_util_detail::storeOrWarn;
+
+qint64 RvSpUtil::getInt(const QString& key, qint64 defValue)
+{
+    auto* s = storeOrWarn(key);
+    return s ? s->getInt(key, defValue) : defValue;
+}
+
+double RvSpUtil::getDouble(const QString& key, double defValue)
+{
+    auto* s = storeOrWarn(key);
+    return s ? s->getDouble(key, defValue) : defValue;
+}
+
+bool RvSpUtil::getBool(const QString& key, bool defValue)
+{
+    auto* s = storeOrWarn(key);
+    return s ? s->getBool(key, defValue) : defValue;
+}
+
+QString RvSpUtil::getString(const QString& key, const QString& defValue)
+{
+    auto* s = storeOrWarn(key);
+    return s ? s->getString(key, defValue) : defValue;
+}
+
+platform::Status RvSpUtil::setInt(const QString& key, std::optional<qint64> value)
+{
+    auto* s = storeOrWarn(key);
+    if (!s)
+        return notOpen();
+    return value ? s->setInt(key, *value) : s->remove(key);
+}
+
+platform::Status RvSpUtil::setDouble(const QString& key, std::optional<double> value)
+{
+    auto* s = storeOrWarn(key);
+    if (!s)
+        return notOpen();
+    return value ? s->setDouble(key, *value) : s->remove(key);
+}
+
+platform::Status RvSpUtil::setBool(const QString& key, bool value)
+{
+    auto* s = storeOrWarn(key);
+    return s ? s->setBool(key, value) : notOpen();
+}
+
+platform::Status RvSpUtil::setString(const QString& key, const QString& value)
+{
+    auto* s = storeOrWarn(key);
+    if (!s)
+        return notOpen();
+    return value.isNull() ? s->remove(key) : s->setString(key, value);
+}
+
+platform::Status RvSpUtil::remove(const QString& key)
+{
+    auto* s = storeOrWarn(key);
+    return s ? s->remove(key) : notOpen();
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Typed access to the library's preferences store (RvGlobal::preferences()). A get returns the
+// default when the key is absent, holds another type, or the store is not open; a set with
+// std::nullopt removes the key. Setters return whether the file was written; the new value is
+// visible to the next get at once either way.
+#include "platform/core/result.h"
+
+#include <QString>
+#include <optional>
+
+class RvSpUtil {
+public:
+    static qint64 getInt(const QString& key, qint64 defValue = 0);
+    static double getDouble(const QString& key, double defValue = 0.0);
+    static bool getBool(const QString& key, bool defValue);
+    // A null QString as default: "no value".
+    static QString getString(const QString& key, const QString& defValue = {});
+
+    static platform::Status setInt(const QString& key, std::optional<qint64> value);
+    static platform::Status setDouble(const QString& key, std::optional<double> value);
+    static platform::Status setBool(const QString& key, bool value);
+    // A null QString removes the key (an empty one is stored).
+    static platform::Status setString(const QString& key, const QString& value);
+    static platform::Status remove(const QString& key);
+};

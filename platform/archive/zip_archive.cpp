@@ -1,0 +1,347 @@
+#include "platform/archive/zip_archive.h"
+
+#include "platform/text/strict_decoder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace platform::archive {
+
+namespace zip_archive_detail {
+
+QString libzipError(zip_t* za)
+{
+    return QString::fromUtf8(zip_strerror(za));
+}
+
+QString entryName(zip_t* za, zip_uint64_t index)
+{
+    const char* raw = zip_get_name(za, index, ZIP_FL_ENC_RAW);
+    if (!raw)
+        return {};
+    const QByteArray bytes(raw);
+    if (auto utf8 = text::decodeUtf8Strict(bytes))
+        return *utf8;
+    if (auto gbk = text::decodeGbkStrict(bytes))
+        return *gbk;
+    const char* guessed = zip_get_name(za, index, ZIP_FL_ENC_GUESS);
+    return guessed ? QString::fromUtf8(guessed) : QString();
+}
+
+bool isSymlink(zip_t* za, zip_uint64_t index)
+{
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &opsys, &attributes) != 0)
+        return false;
+    if (opsys != ZIP_OPSYS_UNIX)
+        return false;
+    const mode_t mode = mode_t(attributes >> 16);
+    return S_ISLNK(mode);
+}
+
+// Reads one entry with the remaining byte budget; the declared size in the header is not
+// trusted, the bytes actually produced are counted.
+Result<QByteArray> readEntry(zip_t* za, zip_uint64_t index, qint64& budget)
+{
+    zip_file_t* zf = zip_fopen_index(za, index, 0);
+    if (!zf)
+        return Error{QStringLiteral("压缩包已损坏：%1").arg(libzipError(za))};
+    QByteArray data;
+    char buffer[64 * 1024];
+    while (true) {
+        const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
+        if (n < 0) {
+            const QString why = QString::fromUtf8(zip_file_strerror(zf));
+            zip_fclose(zf);
+            return Error{QStringLiteral("压缩包已损坏：%1").arg(why)};
+        }
+        if (n == 0)
+            break;
+        budget -= n;
+        if (budget < 0) {
+            zip_fclose(zf);
+            return Error{QStringLiteral("压缩包解压后过大")};
+        }
+        data.append(buffer, qsizetype(n));
+    }
+    zip_fclose(zf);
+    return data;
+}
+
+Result<QList<ZipEntry>> readAll(zip_t* za, const ZipLimits& limits)
+{
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count < 0)
+        return Error{QStringLiteral("压缩包已损坏")};
+    if (count > limits.maxEntries)
+        return Error{QStringLiteral("压缩包内的文件过多")};
+    QList<ZipEntry> entries;
+    entries.reserve(qsizetype(count));
+    qint64 budget = limits.maxTotalBytes;
+    for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
+        ZipEntry entry;
+        entry.name = entryName(za, i);
+        entry.isDir = entry.name.endsWith(QLatin1Char('/'));
+        if (!entry.isDir) {
+            auto data = readEntry(za, i, budget);
+            if (!data)
+                return Error{data.error()};
+            entry.data = std::move(data).value();
+        }
+        entries.append(std::move(entry));
+    }
+    return entries;
+}
+
+zip_t* openForReading(const QString& path, QString& error)
+{
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!za) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        error = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+    }
+    return za;
+}
+
+// Moves everything under `from` into `to`, replacing files of the same relative path.
+Status mergeInto(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(from).relativeFilePath(path);
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            if (!QDir().mkpath(QDir(to).filePath(rel)))
+                return Error{QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(QDir(to).filePath(rel)))};
+        } else {
+            files.append(rel);
+        }
+    }
+    for (const QString& rel : files) {
+        const QString target = QDir(to).filePath(rel);
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        const QFileInfo existing(target);
+        if (existing.isDir())
+            return Error{QStringLiteral("无法写入文件（同名文件夹已存在）：%1").arg(QDir::toNativeSeparators(target))};
+        if (existing.exists() && !QFile::remove(target))
+            return Error{QStringLiteral("无法覆盖文件：%1").arg(QDir::toNativeSeparators(target))};
+        if (!QFile::rename(QDir(from).filePath(rel), target))
+            return Error{QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(target))};
+    }
+    return Status::success();
+}
+
+} // namespace zip_archive_detail
+
+using namespace zip_archive_detail;
+
+bool isSafeEntryName(const QString& name)
+{
+    if (name.isEmpty() || name.contains(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')))
+        return false;
+    if (name.size() >= 2 && name.at(1) == QLatin1Char(':'))
+        return false;  // a drive letter
+    if (name.contains(QChar(0)))
+        return false;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (const QString& part : parts)
+        if (part == QLatin1String(".."))
+            return false;
+    return true;
+}
+
+Result<QList<ZipEntry>> readZip(const QString& archivePath, const ZipLimits& limits)
+{
+    QString error;
+    zip_t* za = openForReading(archivePath, error);
+    if (!za)
+        return Error{QStringLiteral("无法打开压缩包：%1").arg(error)};
+    auto entries = readAll(za, limits);
+    zip_discard(za);
+    return entries;
+}
+
+Result<QList<ZipEntry>> readZipBytes(const QByteArray& bytes, const ZipLimits& limits)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.constData(), zip_uint64_t(bytes.size()), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        return Error{QStringLiteral("无法读取压缩包")};
+    }
+    zip_t* za = zip_open_from_source(source, ZIP_RDONLY, &error);
+    if (!za) {
+        const QString why = QString::fromUtf8(zip_error_strerror(&error));
+        zip_source_free(source);
+        zip_error_fini(&error);
+        return Error{QStringLiteral("无法打开压缩包：%1").arg(why)};
+    }
+    zip_error_fini(&error);
+    auto entries = readAll(za, limits);
+    zip_discard(za);  // frees the source too
+    return entries;
+}
+
+Result<ExtractSummary> extractZip(const QString& archivePath, const QString& destination, const ZipLimits& limits)
+{
+    QString openError;
+    zip_t* za = openForReading(archivePath, openError);
+    if (!za)
+        return Error{QStringLiteral("无法打开压缩包：%1").arg(openError)};
+    struct Closer {
+        zip_t* za;
+        ~Closer() { zip_discard(za); }
+    } closer{za};
+
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    if (count < 0)
+        return Error{QStringLiteral("压缩包已损坏")};
+    if (count > limits.maxEntries)
+        return Error{QStringLiteral("压缩包内的文件过多")};
+
+    const QString destAbs = QFileInfo(destination).absoluteFilePath();
+    if (!QDir().mkpath(destAbs))
+        return Error{QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(destination))};
+    // Beside the destination, so the final moves are renames on one file system.
+    QTemporaryDir staging(QFileInfo(destAbs).absolutePath() + QStringLiteral("/.unzip-XXXXXX"));
+    if (!staging.isValid())
+        return Error{QStringLiteral("无法创建临时文件夹：%1").arg(staging.errorString())};
+
+    ExtractSummary summary;
+    qint64 budget = limits.maxTotalBytes;
+    const QDir stage(staging.path());
+    for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
+        const QString name = entryName(za, i);
+        if (!isSafeEntryName(name) || isSymlink(za, i)) {
+            summary.refused.append(name);
+            continue;
+        }
+        const QString target = stage.filePath(name);
+        if (name.endsWith(QLatin1Char('/'))) {
+            if (!QDir().mkpath(target))
+                return Error{QStringLiteral("无法创建文件夹：%1").arg(name)};
+            ++summary.foldersCreated;
+            continue;
+        }
+        auto data = readEntry(za, i, budget);
+        if (!data)
+            return Error{data.error()};
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return Error{QStringLiteral("无法创建文件夹：%1").arg(name)};
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(*data) != data->size())
+            return Error{QStringLiteral("无法写入文件：%1").arg(name)};
+        out.close();
+        ++summary.filesWritten;
+    }
+    if (auto merged = mergeInto(staging.path(), destAbs); !merged)
+        return Error{merged.error()};
+    return summary;
+}
+
+ZipWriter::ZipWriter(QString path) : _path(std::move(path)) {}
+
+ZipWriter::~ZipWriter()
+{
+    discard();
+}
+
+Status ZipWriter::open()
+{
+    discard();
+    int code = 0;
+    _zip = zip_open(QFile::encodeName(_path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!_zip) {
+        zip_error_t e;
+        zip_error_init_with_code(&e, code);
+        const QString why = QString::fromUtf8(zip_error_strerror(&e));
+        zip_error_fini(&e);
+        return Error{QStringLiteral("无法创建压缩包：%1").arg(why)};
+    }
+    return Status::success();
+}
+
+Status ZipWriter::addFile(const QString& name, const QByteArray& data, bool compress)
+{
+    if (!_zip)
+        return Error{QStringLiteral("压缩包未打开")};
+    // libzip reads the data when the archive is committed, so it gets its own copy to free.
+    void* copy = ::malloc(size_t(std::max<qsizetype>(data.size(), 1)));
+    if (!copy)
+        return Error{QStringLiteral("内存不足")};
+    memcpy(copy, data.constData(), size_t(data.size()));
+    zip_source_t* source = zip_source_buffer(_zip, copy, zip_uint64_t(data.size()), 1);
+    if (!source) {
+        ::free(copy);
+        return Error{QStringLiteral("无法写入压缩包：%1").arg(libzipError(_zip))};
+    }
+    const zip_int64_t index = zip_file_add(_zip, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        return Error{QStringLiteral("无法写入压缩包：%1").arg(libzipError(_zip))};
+    }
+    if (!compress)
+        zip_set_file_compression(_zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    return Status::success();
+}
+
+Status ZipWriter::addLocalFile(const QString& name, const QString& filePath)
+{
+    if (!_zip)
+        return Error{QStringLiteral("压缩包未打开")};
+    if (!QFileInfo(filePath).isFile())
+        return Error{QStringLiteral("文件不存在：%1").arg(QDir::toNativeSeparators(filePath))};
+    zip_source_t* source = zip_source_file(_zip, QFile::encodeName(filePath).constData(), 0, -1);
+    if (!source)
+        return Error{QStringLiteral("无法读取文件：%1").arg(QDir::toNativeSeparators(filePath))};
+    if (zip_file_add(_zip, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        return Error{QStringLiteral("无法写入压缩包：%1").arg(libzipError(_zip))};
+    }
+    return Status::success();
+}
+
+Status ZipWriter::addDirectory(const QString& name)
+{
+    if (!_zip)
+        return Error{QStringLiteral("压缩包未打开")};
+    if (zip_dir_add(_zip, name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) < 0)
+        return Error{QStringLiteral("无法写入压缩包：%1").arg(libzipError(_zip))};
+    return Status::success();
+}
+
+Status ZipWriter::commit()
+{
+    if (!_zip)
+        return Error{QStringLiteral("压缩包未打开")};
+    if (zip_close(_zip) != 0) {
+        const QString why = libzipError(_zip);
+        discard();
+        return Error{QStringLiteral("无法保存压缩包：%1").arg(why)};
+    }
+    _zip = nullptr;
+    return Status::success();
+}
+
+void ZipWriter::discard()
+{
+    if (_zip) {
+        zip_discard(_zip);
+        _zip = nullptr;
+    }
+}
+
+} // namespace platform::archive

@@ -1,0 +1,71 @@
+#pragma once
+// ZIP reading and writing on libzip.
+//
+// Reading yields the entries in the archive's order with their stored names (UTF-8, or GBK as
+// written by Chinese Windows tools, decoded to Unicode), folder flags and uncompressed contents.
+// Extraction never writes outside the destination: names with "..", absolute paths, drive
+// letters, "\" separators and symbolic links are refused (skipped and listed); the entry count and
+// the total unpacked size are capped; everything is unpacked into a temporary folder beside the
+// destination and moved into place only when the whole archive unpacked.
+#include "platform/core/result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct zip;
+
+namespace platform::archive {
+
+struct ZipEntry {
+    QString name;       // as stored, "/" separated; folder entries end with "/"
+    bool isDir = false;
+    QByteArray data;    // uncompressed content (empty for folders)
+};
+
+struct ZipLimits {
+    qint64 maxTotalBytes = qint64(4) * 1024 * 1024 * 1024;  // unpacked, all entries together
+    qint64 maxEntries = 100000;
+};
+
+struct ExtractSummary {
+    int filesWritten = 0;
+    int foldersCreated = 0;
+    QStringList refused;  // entry names that would have left the destination
+};
+
+Result<QList<ZipEntry>> readZip(const QString& archivePath, const ZipLimits& limits = {});
+Result<QList<ZipEntry>> readZipBytes(const QByteArray& bytes, const ZipLimits& limits = {});
+
+// Entries already present in the destination are replaced; other files there stay.
+Result<ExtractSummary> extractZip(const QString& archivePath, const QString& destination,
+                                  const ZipLimits& limits = {});
+
+// True when an entry name may be unpacked under a folder: relative, "/" separated, no ".." part.
+bool isSafeEntryName(const QString& name);
+
+// Writes a new archive. Nothing appears at the path until commit() succeeds (libzip writes a
+// temporary file and renames it); destroying an uncommitted writer leaves no file behind.
+class ZipWriter {
+public:
+    explicit ZipWriter(QString path);
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
+    Status open();
+    // compress false stores the entry as it is (the "mimetype" entry of an EPUB).
+    Status addFile(const QString& name, const QByteArray& data, bool compress = true);
+    // The file is read when the archive is committed.
+    Status addLocalFile(const QString& name, const QString& filePath);
+    Status addDirectory(const QString& name);
+    Status commit();
+    void discard();
+
+private:
+    QString _path;
+    ::zip* _zip = nullptr;
+};
+
+} // namespace platform::archive

@@ -1,0 +1,111 @@
+#include "platform/prefs/preferences_store.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <cmath>
+
+namespace platform::prefs {
+
+namespace {
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+}
+
+PreferencesStore::PreferencesStore(QString filePath, QJsonObject values)
+    : _filePath(std::move(filePath)), _values(std::move(values))
+{
+}
+
+Result<std::unique_ptr<PreferencesStore>> PreferencesStore::open(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.exists())
+        return std::unique_ptr<PreferencesStore>(new PreferencesStore(filePath, {}));
+    if (!file.open(QIODevice::ReadOnly))
+        return Error{QStringLiteral("无法读取设置文件：%1").arg(file.errorString())};
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return Error{QStringLiteral("设置文件已损坏")};
+    return std::unique_ptr<PreferencesStore>(new PreferencesStore(filePath, doc.object()));
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::empty(const QString& filePath)
+{
+    return std::unique_ptr<PreferencesStore>(new PreferencesStore(filePath, {}));
+}
+
+qint64 PreferencesStore::getInt(const QString& key, qint64 defValue) const
+{
+    const QJsonValue v = _values.value(key);
+    if (!v.isDouble())
+        return defValue;
+    const QVariant var = v.toVariant();
+    if (var.typeId() == QMetaType::LongLong || var.typeId() == QMetaType::Int)
+        return var.toLongLong();
+    // A whole real (written as 3.0 by an older writer) still counts as an integer.
+    const double d = v.toDouble();
+    if (std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9.2e18)
+        return qint64(d);
+    return defValue;
+}
+
+double PreferencesStore::getDouble(const QString& key, double defValue) const
+{
+    const QJsonValue v = _values.value(key);
+    return v.isDouble() ? v.toDouble() : defValue;
+}
+
+bool PreferencesStore::getBool(const QString& key, bool defValue) const
+{
+    const QJsonValue v = _values.value(key);
+    return v.isBool() ? v.toBool() : defValue;
+}
+
+QString PreferencesStore::getString(const QString& key, const QString& defValue) const
+{
+    const QJsonValue v = _values.value(key);
+    return v.isString() ? v.toString() : defValue;
+}
+
+Status PreferencesStore::setValue(const QString& key, const QJsonValue& value)
+{
+    if (value.isNull() || value.isUndefined())
+        return remove(key);
+    _values.insert(key, value);
+    return write();
+}
+
+Status PreferencesStore::remove(const QString& key)
+{
+    if (!_values.contains(key))
+        return Status::success();
+    _values.remove(key);
+    return write();
+}
+
+Status PreferencesStore::write() const
+{
+    return writeFilePrivately(_filePath, QJsonDocument(_values).toJson(QJsonDocument::Compact));
+}
+
+Status writeFilePrivately(const QString& filePath, const QByteArray& bytes)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return Error{QStringLiteral("无法写入设置文件：%1").arg(file.errorString())};
+    // Restrict the temporary file before anything is written to it, so no copy is ever readable
+    // by others; rename keeps the mode.
+    file.setPermissions(kOwnerOnly);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return Error{QStringLiteral("无法写入设置文件：%1").arg(file.errorString())};
+    }
+    if (!file.commit())
+        return Error{QStringLiteral("无法写入设置文件：%1").arg(file.errorString())};
+    QFile::setPermissions(filePath, kOwnerOnly);
+    return Status::success();
+}
+
+} // namespace platform::prefs
