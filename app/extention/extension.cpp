@@ -1,0 +1,76 @@
+#include "app/extention/extension.h"
+
+
+namespace extension_helpers {
+
+QString withBackslashes(const QString& path)
+{
+    QString p = path;
+    p.replace(QStringLiteral("%5C"), QStringLiteral("\\"));
+    return p;
+}
+
+} // namespace extension_helpers
+
+qsizetype StringExt::lastSeparatorIndex(const QString& path)
+{
+    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+}
+
+QString StringExt::fileName(const QString& path)
+{
+    const QString p = extension_helpers::withBackslashes(path);
+    const qsizetype i = lastSeparatorIndex(p);
+    return i < 0 ? path : p.mid(i + 1);
+}
+
+QString StringExt::filePath(const QString& path)
+{
+    const QString p = extension_helpers::withBackslashes(path);
+    const qsizetype i = lastSeparatorIndex(p);
+    return i < 0 ? path : p.left(i);
+}
+
+QString StringExt2::placeHolder(const std::optional<QString>& text, const QString& str)
+{
+    return text && !text->isEmpty() ? *text : str;
+}
+
+QString StringExt2::placeHolder(const QString& text, const QString& str)
+{
+    return text.isEmpty() ? str : text;
+}
+
+QString FileSystemEntityExt::fileName(const QFileInfo& entity)
+{
+    return StringExt::fileName(entity.filePath());
+}
+
+QString FileSystemEntityExt::filePath(const QFileInfo& file)
+{
+    return StringExt::filePath(file.filePath());
+}
+
+std::optional<PathEx::PathMetric> PathEx::computeMetric(const QPainterPath& path)
+{
+    QPainterPath contour;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo() && i > 0)
+            break;
+        if (e.isMoveTo()) {
+            contour.moveTo(e);
+        } else if (e.isLineTo()) {
+            contour.lineTo(e);
+        } else if (e.isCurveTo()) {
+            // A cubic segment is stored as the curve element followed by two data elements.
+            if (i + 2 >= path.elementCount())
+                break;
+            contour.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    if (contour.elementCount() < 2)
+        return std::nullopt;
+    return PathMetric{contour, contour.length()};
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers on texts, files and drawing paths that the whole application shares.
+#include <QFileInfo>
+#include <QPainterPath>
+#include <QString>
+#include <optional>
+
+// Paths split at both "\" and "/", whatever the platform; "%5C" counts as a backslash.
+namespace StringExt {
+// Index of the last "\" or "/", -1 when there is none.
+qsizetype lastSeparatorIndex(const QString& path);
+// The part after the last separator; the path unchanged when it has none.
+QString fileName(const QString& path);
+// The part before the last separator (without it); the path unchanged when it has none.
+QString filePath(const QString& path);
+} // namespace StringExt
+
+namespace StringExt2 {
+// The text when it is neither null nor empty, else `str`.
+QString placeHolder(const std::optional<QString>& text, const QString& str = QStringLiteral("-"));
+QString placeHolder(const QString& text, const QString& str = QStringLiteral("-"));
+} // namespace StringExt2
+
+namespace FileSystemEntityExt {
+QString fileName(const QFileInfo& entity);
+QString filePath(const QFileInfo& file);
+} // namespace FileSystemEntityExt
+
+namespace PathEx {
+// The first contour of a drawing path (contours are not closed by force) with its length.
+struct PathMetric {
+    QPainterPath contour;
+    qreal length = 0;
+};
+// The metric of the path's first contour; none when the path has no contour.
+std::optional<PathMetric> computeMetric(const QPainterPath& path);
+} // namespace PathEx

@@ -1,0 +1,237 @@
+// Files, folders, colours and small text helpers of Tools.
+#include "app/extention/extension.h"
+#include "app/utils/tools_util.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace tools_files {
+
+constexpr int kKeepRecentFiles = 20;
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+// Hexadecimal digits only, no sign, no prefix; none for anything else (or an empty text).
+std::optional<quint64> parseHex(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 16)
+        return std::nullopt;
+    quint64 v = 0;
+    for (const QChar c : text) {
+        const int h = hexValue(c);
+        if (h < 0)
+            return std::nullopt;
+        v = v * 16 + quint64(h);
+    }
+    return v;
+}
+
+// Characters that mean something in a regular expression.
+QString escapeRegex(QStringView text)
+{
+    static const QString special = QStringLiteral("\\^$.|?*+()[]{}/-");
+    QString out;
+    out.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        if (special.contains(c))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+// A head or tail cut that would split a surrogate pair takes the whole pair instead, so that the
+// pattern never holds half a character.
+qsizetype headLength(QStringView text, qsizetype n)
+{
+    return n < text.size() && text.at(n).isLowSurrogate() ? n + 1 : n;
+}
+
+qsizetype tailStart(QStringView text, qsizetype n)
+{
+    const qsizetype start = text.size() - n;
+    return start > 0 && text.at(start).isLowSurrogate() ? start - 1 : start;
+}
+
+platform::Result<bool> copyTree(const QString& source, const QString& target)
+{
+    if (!QDir().mkpath(target))
+        return platform::Result<bool>::failure(QStringLiteral("无法创建文件夹：") + QDir::toNativeSeparators(target));
+    QDir dir(source);
+    if (!dir.isReadable())
+        return platform::Result<bool>::failure(QStringLiteral("无法读取文件夹：") + QDir::toNativeSeparators(source));
+    const QFileInfoList entries = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        const QString destination = QDir(target).filePath(entry.fileName());
+        if (entry.isDir()) {
+            auto sub = copyTree(entry.absoluteFilePath(), destination);
+            if (!sub)
+                return sub;
+        } else if (entry.isFile()) {
+            if (QFileInfo::exists(destination) && !QFile::remove(destination))
+                return platform::Result<bool>::failure(QStringLiteral("无法替换文件：") + QDir::toNativeSeparators(destination));
+            if (!QFile::copy(entry.absoluteFilePath(), destination))
+                return platform::Result<bool>::failure(QStringLiteral("复制文件失败：") + QDir::toNativeSeparators(entry.absoluteFilePath()));
+        }
+    }
+    return true;
+}
+
+} // namespace tools_files
+
+using namespace tools_files;
+
+QString Tools::separator()
+{
+    return QString(QDir::separator());
+}
+
+QString Tools::getTempUnZipPath()
+{
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("Unzip")) + u'/';
+    QDir().mkpath(path);
+    return QDir::toNativeSeparators(path);
+}
+
+void Tools::cleanFolderKeepRecent(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return;
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time);
+    for (qsizetype i = kKeepRecentFiles; i < files.size(); ++i)
+        QFile::remove(files.at(i).absoluteFilePath());
+}
+
+bool Tools::hasChildFile(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    return !dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+platform::Result<bool> Tools::copyDirectoryPath(const QString& source, const QString& target)
+{
+    if (!QFileInfo(source).isDir())
+        return false;
+    return copyTree(source, target);
+}
+
+void Tools::openInFinder(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(StringExt::filePath(path)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString Tools::safeDecode(const QString& text)
+{
+    if (!text.contains(u'%'))
+        return text;
+    QByteArray bytes;
+    const QByteArray utf8 = text.toUtf8();
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
+        if (c != '%') {
+            bytes += c;
+            continue;
+        }
+        if (i + 2 >= utf8.size())
+            return text;
+        const int hi = hexValue(QLatin1Char(utf8.at(i + 1)));
+        const int lo = hexValue(QLatin1Char(utf8.at(i + 2)));
+        if (hi < 0 || lo < 0)
+            return text;
+        bytes += char(hi * 16 + lo);
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(bytes);
+    return decoder.hasError() ? text : decoded;
+}
+
+std::optional<QColor> Tools::hexToColorOrNull(const QString& text)
+{
+    if (text.size() == 7) {
+        const auto v = parseHex(QStringView(text).mid(1));
+        if (!v)
+            return std::nullopt;
+        return QColor::fromRgba(QRgb(0xFF000000u | quint32(*v)));
+    }
+    if (text.size() == 9) {
+        QString digits = text;
+        const qsizetype hash = digits.indexOf(u'#');
+        if (hash >= 0)
+            digits.remove(hash, 1);
+        const auto v = parseHex(digits);
+        if (!v)
+            return std::nullopt;
+        return QColor::fromRgba(QRgb(quint32(*v & 0xFFFFFFFFu)));
+    }
+    return std::nullopt;
+}
+
+QColor Tools::hexToColor(const QString& text, const QColor& defaultColor)
+{
+    return hexToColorOrNull(text).value_or(defaultColor);
+}
+
+QString Tools::formatBytes(qint64 bytes)
+{
+    static const char* const units[] = {"B", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
+    if (bytes < 1)
+        return QStringLiteral("0 B");
+    double v = double(bytes);
+    int i = 0;
+    while (v >= 1024 && i < 8) {
+        v /= 1024;
+        ++i;
+    }
+    return QString::number(v, 'f', 2) + u' ' + QLatin1String(units[i]);
+}
+
+QString Tools::getRegularFromContent(const QString& text)
+{
+    const QString t = text.trimmed();
+    const qsizetype length = t.size();
+    if (length <= 6)
+        return escapeRegex(t);
+    const qsizetype n = length <= 9 ? 3 : 4;
+    const QStringView view(t);
+    return escapeRegex(view.first(headLength(view, n))) + QStringLiteral(".{0,")
+           + QString::number(length + 20) + u'}' + escapeRegex(view.mid(tailStart(view, n)));
+}
+
+void Tools::copyString(const QString& text)
+{
+    if (auto* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+}
+
+qint64 Tools::versionCode()
+{
+    // The build number is the part after "+" in "1.2.3+45".
+    const QString version = QCoreApplication::applicationVersion();
+    const qsizetype plus = version.indexOf(u'+');
+    bool ok = false;
+    const qint64 build = plus >= 0 ? version.mid(plus + 1).toLongLong(&ok) : 0;
+    return ok ? build : 1;
+}

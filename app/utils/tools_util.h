@@ -1,0 +1,87 @@
+#pragma once
+// Shared helpers of the whole application: the clock readings that become creation and update
+// times, the ids of new records, the numbering of chapter and volume titles, day boundaries and
+// time texts, folder housekeeping, file-name splitting and hex colours.
+//
+// Everything is static and stateless except what goes through ToolsClock (time source, time
+// zone, id allocator) and the edit stamp in the preferences.
+#include "platform/core/result.h"
+
+#include <QColor>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Tools {
+public:
+    // ---- Clock and ids ----------------------------------------------------------------------
+    // The current time in ms since the epoch (the microsecond reading divided by 1000).
+    static qint64 currentTimeMillis();
+    // The id of a new record: the clock in microseconds since the epoch, never an id that was
+    // already handed out in this process.
+    static qint64 nanoTime();
+    // The first of `count` consecutive new ids, for records created together (t, t+1, t+2 …);
+    // later calls of nanoTime() never return an id of the block.
+    static qint64 nanoTimeBlock(qint64 count);
+
+    // ---- Chapter and volume numbering --------------------------------------------------------
+    // The number of a title such as 「第12章」 or 「第十二章」; `defNum` when the digits do not fit
+    // 64 bits; none when the title has no number followed by a unit.
+    static std::optional<qint64> getChapterNum(const QString& title,
+                                               std::optional<qint64> defNum = 1);
+    // The start of the title of the next chapter (or volume, `isJuan`) after `title`, continuing
+    // its numbering in the same style; 「第1章」/「第1卷」 when there is nothing to continue.
+    static QString generateNextPrefix(const QString& title, bool isJuan = false);
+    // The start of the title of a chapter inserted before `title` (never below 1).
+    static QString generateLastPrefix(const QString& title);
+    // The number as written at the start of the title (「12」, 「十二」), none when there is none.
+    static std::optional<QString> extractChapterNumberString(const QString& title);
+    // n in Chinese numerals (「一万零一」); "零" for 0, the empty text for a negative n.
+    static QString numberToChinese(qint64 n);
+    // The value of a run of Chinese numerals (「两千」 → 2000); characters that are no numerals
+    // are skipped. Saturates instead of overflowing.
+    static qint64 chineseToNumber(const QString& text);
+
+    // ---- Dates and day boundaries (local time) ------------------------------------------------
+    struct TimeWindow {
+        qint64 startTime = 0; // inclusive, ms
+        qint64 endTime = 0;   // inclusive, ms
+        bool operator==(const TimeWindow&) const = default;
+    };
+    static qint64 getWeeOfToday();
+    static qint64 getTomorrow();
+    static qint64 getDayBefore(int days);
+    static bool isToday(qint64 time);
+    static qint64 daysFromNow(qint64 time);
+    static QStringList getAllDatesOfMonth(QDate date);
+    static QList<TimeWindow> getLastNYearsTimestamps(int n);
+    static QList<TimeWindow> getLastNMonthsTimestamps(int n);
+
+    // ---- Time texts ---------------------------------------------------------------------------
+    static QString getFriendlyTimeSpanByNow(qint64 time);
+    static QString formatDuration(qint64 durationMs);
+    static QString formatDurationSeconds(qint64 durationSeconds);
+    static QString formatHms(qint64 time);
+
+    // ---- Files and folders --------------------------------------------------------------------
+    static QString separator();
+    static QString getTempUnZipPath();
+    static void cleanFolderKeepRecent(const QString& folder);
+    static bool hasChildFile(const QString& folder);
+    // false for a missing source; an error when listing or copying fails part-way.
+    static platform::Result<bool> copyDirectoryPath(const QString& source, const QString& target);
+    static void openInFinder(const QString& path);
+    static QString safeDecode(const QString& text);
+
+    // ---- Colours ------------------------------------------------------------------------------
+    static std::optional<QColor> hexToColorOrNull(const QString& text);
+    static QColor hexToColor(const QString& text, const QColor& defaultColor = QColor(0xFF, 0xFF, 0xFF));
+
+    // ---- Text and other helpers ---------------------------------------------------------------
+    static QString formatBytes(qint64 bytes);
+    static QString getRegularFromContent(const QString& text);
+    static void copyString(const QString& text);
+    static qint64 versionCode();
+};

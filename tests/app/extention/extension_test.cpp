@@ -1,0 +1,69 @@
+// Path splitting, place holders and path metrics.
+#include "app/extention/extension.h"
+#include "app/utils/random_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StringExt, SplitsAtEitherSeparator)
+{
+    const struct {
+        const char* path;
+        const char* name;
+        const char* folder;
+    } cases[] = {
+        {"C:\\a\\b.txt", "b.txt", "C:\\a"},
+        {"a/b", "b", "a"},
+        {"a%5Cb.txt", "b.txt", "a"},
+        {"b.txt", "b.txt", "b.txt"},
+        {"/home/u/x\\y.txt", "y.txt", "/home/u/x"},
+        {"dir/", "", "dir"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StringExt::fileName(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
+        EXPECT_EQ(StringExt::filePath(QString::fromUtf8(c.path)), QString::fromUtf8(c.folder)) << c.path;
+    }
+    EXPECT_EQ(StringExt::lastSeparatorIndex(QStringLiteral("a/b\\c")), 3);
+    EXPECT_EQ(StringExt::lastSeparatorIndex(QStringLiteral("abc")), -1);
+    EXPECT_EQ(FileSystemEntityExt::fileName(QFileInfo(QStringLiteral("/tmp/x/y.txt"))), QStringLiteral("y.txt"));
+    EXPECT_EQ(FileSystemEntityExt::filePath(QFileInfo(QStringLiteral("/tmp/x/y.txt"))), QStringLiteral("/tmp/x"));
+}
+
+TEST(StringExt2, PlaceHolder)
+{
+    EXPECT_EQ(StringExt2::placeHolder(std::optional<QString>()), QStringLiteral("-"));
+    EXPECT_EQ(StringExt2::placeHolder(QString()), QStringLiteral("-"));
+    EXPECT_EQ(StringExt2::placeHolder(QString(), QStringLiteral("无")), QStringLiteral("无"));
+    EXPECT_EQ(StringExt2::placeHolder(std::optional<QString>(QString()), QStringLiteral("无")), QStringLiteral("无"));
+    EXPECT_EQ(StringExt2::placeHolder(QStringLiteral("书")), QStringLiteral("书"));
+}
+
+TEST(PathEx, MetricOfTheFirstContour)
+{
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.lineTo(30, 40);
+    path.moveTo(100, 100);
+    path.lineTo(200, 100);
+    const auto metric = PathEx::computeMetric(path);
+    ASSERT_TRUE(metric);
+    EXPECT_DOUBLE_EQ(metric->length, 50.0);
+
+    EXPECT_FALSE(PathEx::computeMetric(QPainterPath()));
+    QPainterPath lonely;
+    lonely.moveTo(5, 5);
+    EXPECT_FALSE(PathEx::computeMetric(lonely));
+}
+
+TEST(RandomUtil, StaysInRange)
+{
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(RandomUtil::randomInt(1), 0);
+        const int v = RandomUtil::randomInt(3);
+        EXPECT_GE(v, 0);
+        EXPECT_LT(v, 3);
+    }
+}
+
+} // namespace
