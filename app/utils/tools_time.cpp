@@ -2,6 +2,7 @@
 // that tests control the time and the time zone.
 #include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
+#include "lumenkit/utils/rv_sp_util.h"
 
 #include <QDateTime>
 
@@ -70,6 +71,11 @@ qint64 Tools::nanoTime()
 qint64 Tools::nanoTimeBlock(qint64 count)
 {
     return ToolsClock::allocateIds(count);
+}
+
+void Tools::updateEditTime()
+{
+    RvSpUtil::setInt(QStringLiteral("sp_key_of_last_edit_time"), currentTimeMillis());
 }
 
 qint64 Tools::getWeeOfToday()

@@ -25,6 +25,9 @@ public:
     // The first of `count` consecutive new ids, for records created together (t, t+1, t+2 …);
     // later calls of nanoTime() never return an id of the block.
     static qint64 nanoTimeBlock(qint64 count);
+    // Stamps the time of the latest local change to stored data ("sp_key_of_last_edit_time");
+    // backup and sync compare it with the last upload. A failed write keeps the old stamp.
+    static void updateEditTime();
 
     // ---- Chapter and volume numbering --------------------------------------------------------
     // The number of a title such as 「第12章」 or 「第十二章」; `defNum` when the digits do not fit

@@ -1,9 +1,12 @@
 // Clock, ids, day boundaries and time texts, under an injected clock and time zone.
 #include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/rv_sp_util.h"
 
 #include <QDateTime>
 #include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +105,17 @@ TEST_P(ToolsTimeTest, FormatHmsIsLocalTimeOfDay)
     EXPECT_EQ(Tools::formatHms(0), QStringLiteral("-"));
     EXPECT_EQ(Tools::formatHms(localMs(QDate(2024, 3, 5), QTime(7, 3, 9))), QStringLiteral("07:03:09"));
     EXPECT_EQ(Tools::formatHms(localMs(QDate(2024, 3, 5), QTime(23, 0, 0))), QStringLiteral("23:00:00"));
+}
+
+TEST_P(ToolsTimeTest, UpdateEditTimeStampsTheCurrentMillis)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
+    EXPECT_EQ(RvSpUtil::getInt(QStringLiteral("sp_key_of_last_edit_time")), 0);
+    setNow(QDate(2024, 3, 5), QTime(10, 0));
+    Tools::updateEditTime();
+    EXPECT_EQ(RvSpUtil::getInt(QStringLiteral("sp_key_of_last_edit_time")), nowMs());
+    RvGlobal::reset();
 }
 
 TEST(ToolsDates, AllDatesOfMonth)

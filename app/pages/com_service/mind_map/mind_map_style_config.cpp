@@ -1,6 +1,7 @@
 #include "app/pages/com_service/mind_map/mind_map_style_config.h"
 
 #include "app/utils/tools_util.h"
+#include "lumenkit/config/rv_global.h"
 
 #include <algorithm>
 
@@ -112,4 +113,14 @@ void MindMapStyleConfig::load(const PreferenceReader& read, bool isDark)
         values.insert(key(n, kFontSize),
                       size.isValid() && !size.isNull() ? size.toLongLong() : qint64(builtInFontSize(n)));
     }
+}
+
+void MindMapStyleConfig::load(bool isDark)
+{
+    load(
+        [](const QString& key) {
+            const auto* prefs = RvGlobal::preferences();
+            return prefs && prefs->contains(key) ? prefs->value(key).toVariant() : QVariant();
+        },
+        isDark);
 }

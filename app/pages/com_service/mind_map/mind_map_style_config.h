@@ -24,6 +24,8 @@ public:
 
     // Replaces all 30 cached entries with the preferences of the light or the dark theme.
     void load(const PreferenceReader& read, bool isDark);
+    // The same from the application's preferences store.
+    void load(bool isDark);
 
     // The cache key of a property at a node level ("mind3_font_size").
     static QString key(int level, const QString& property);

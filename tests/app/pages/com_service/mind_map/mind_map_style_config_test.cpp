@@ -1,7 +1,11 @@
 // Default node styles of mind maps: built-in values, cached preferences per theme.
 #include "app/pages/com_service/mind_map/mind_map_style_config.h"
 
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/rv_sp_util.h"
+
 #include <QHash>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +82,23 @@ TEST_F(MindMapStyleConfigTest, FontSizeZeroMeansBuiltIn)
     EXPECT_EQ(config.getDefFontSize(1), 20);
     EXPECT_EQ(config.getValue("mind1_font_size"), QVariant(qint64(0)));
     EXPECT_EQ(config.getValue("nothing", 5), QVariant(5));
+}
+
+TEST_F(MindMapStyleConfigTest, LoadsFromThePreferencesStore)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
+    RvSpUtil::setString(QStringLiteral("mind2_line_color_dark"), QStringLiteral("#FF010203"));
+    RvSpUtil::setInt(QStringLiteral("mind2_font_size_dark"), 22);
+    RvSpUtil::setBool(QStringLiteral("mind2_bold_dark"), true);
+    config.load(true);
+    EXPECT_EQ(config.getDefLineColor(2).rgba(), 0xFF010203u);
+    EXPECT_EQ(config.getDefFontSize(2), 22);
+    EXPECT_TRUE(config.getDefBold(2));
+    config.load(false);
+    EXPECT_EQ(config.getDefLineColor(2).rgba(), 0xFF727ECBu);
+    EXPECT_EQ(config.getDefFontSize(2), 18);
+    RvGlobal::reset();
 }
 
 } // namespace
