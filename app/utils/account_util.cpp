@@ -1,0 +1,221 @@
+#include "app/utils/account_util.h"
+
+#include "app/utils/aliyun_disk_util.h"
+#include "app/utils/credential_store.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/rv_sp_util.h"
+#include "platform/prefs/preferences_backup.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+namespace account_util_detail {
+
+QString& deviceIdCache()
+{
+    static QString id;
+    return id;
+}
+
+std::function<void()>& userIdFollower()
+{
+    static std::function<void()> follower;
+    return follower;
+}
+
+// Removes a key from the preferences' backup copy, which was taken at start-up and may still hold
+// a value that must not stay in the clear. A backup that cannot be read is left as it is.
+void removeFromPreferencesBackup(const QString& key)
+{
+    auto* store = RvGlobal::preferences();
+    if (!store)
+        return;
+    const QString backupPath = platform::prefs::backupPathFor(store->filePath());
+    QFile file(backupPath);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return;
+    QJsonParseError error{};
+    QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        qDebug() << "account: the preferences backup could not be read to remove" << key;
+        return;
+    }
+    QJsonObject values = doc.object();
+    if (!values.contains(key))
+        return;
+    values.remove(key);
+    const auto written = platform::prefs::writeFilePrivately(
+        backupPath, QJsonDocument(values).toJson(QJsonDocument::Compact));
+    if (!written.ok())
+        qDebug() << "account: rewriting the preferences backup failed";
+}
+
+} // namespace account_util_detail
+
+namespace aud = account_util_detail;
+
+// ---- User ---------------------------------------------------------------------------------------
+
+QString AccountUtils::getUserId() { return RvSpUtil::getString(kUserId); }
+
+platform::Status AccountUtils::setUserId(const QString& userId)
+{
+    const auto status = RvSpUtil::setString(kUserId, userId);
+    if (const auto& follow = aud::userIdFollower())
+        follow();
+    return status;
+}
+
+bool AccountUtils::isLogin() { return !getUserId().isEmpty(); }
+
+QString AccountUtils::getUsername() { return RvSpUtil::getString(kNickName); }
+platform::Status AccountUtils::setUsername(const QString& name) { return RvSpUtil::setString(kNickName, name); }
+QString AccountUtils::getAvatar() { return RvSpUtil::getString(kAvatar); }
+platform::Status AccountUtils::setAvatar(const QString& avatar) { return RvSpUtil::setString(kAvatar, avatar); }
+QString AccountUtils::getUserNo() { return RvSpUtil::getString(kUserNo); }
+platform::Status AccountUtils::setUserNo(const QString& userNo) { return RvSpUtil::setString(kUserNo, userNo); }
+qint64 AccountUtils::getRegisterDate() { return RvSpUtil::getInt(kRegisterDate, 0); }
+platform::Status AccountUtils::setRegisterDate(qint64 millis) { return RvSpUtil::setInt(kRegisterDate, millis); }
+qint64 AccountUtils::getLoginStyle() { return RvSpUtil::getInt(kLoginStyle, 1); }
+platform::Status AccountUtils::setLoginStyle(qint64 style) { return RvSpUtil::setInt(kLoginStyle, style); }
+QString AccountUtils::getLastLoginEmail() { return RvSpUtil::getString(kLastLoginEmail); }
+platform::Status AccountUtils::setLastLoginEmail(const QString& email) { return RvSpUtil::setString(kLastLoginEmail, email); }
+platform::Status AccountUtils::setOpenId(const QString& openId) { return RvSpUtil::setString(kOpenId, openId); }
+platform::Status AccountUtils::setUnionId(const QString& unionId) { return RvSpUtil::setString(kUnionId, unionId); }
+bool AccountUtils::isAgreePrivacy() { return RvSpUtil::getBool(kPrivacyAgree, false); }
+platform::Status AccountUtils::setAgreePrivacy(bool agree) { return RvSpUtil::setBool(kPrivacyAgree, agree); }
+qint64 AccountUtils::getTarroLevel() { return RvSpUtil::getInt(kTarroLevel, 1); }
+platform::Status AccountUtils::setTarroLevel(qint64 level) { return RvSpUtil::setInt(kTarroLevel, level); }
+
+platform::Status AccountUtils::exitLogin()
+{
+    platform::Status first = platform::Status::success();
+    for (const QString& key : {kNickName, kAvatar, kUserId, kUserNo, kOpenId, kUnionId}) {
+        const auto status = RvSpUtil::remove(key);
+        if (first.ok() && !status.ok())
+            first = status;
+    }
+    return first;
+}
+
+void AccountUtils::setUserIdFollower(std::function<void()> follower)
+{
+    aud::userIdFollower() = std::move(follower);
+}
+
+// ---- Device -------------------------------------------------------------------------------------
+
+QString AccountUtils::getDeviceId()
+{
+    QString& cache = aud::deviceIdCache();
+    if (!cache.isEmpty())
+        return cache;
+    const QString stored = RvSpUtil::getString(kDeviceId);
+    if (!stored.isEmpty()) {
+        cache = stored;
+        return cache;
+    }
+    cache = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    RvSpUtil::setString(kDeviceId, cache);
+    return cache;
+}
+
+QString AccountUtils::cachedDeviceId() { return aud::deviceIdCache(); }
+
+void AccountUtils::resetDeviceIdCache() { aud::deviceIdCache().clear(); }
+
+// ---- Appearance ---------------------------------------------------------------------------------
+
+QString AccountUtils::getThemeId() { return RvSpUtil::getString(kThemeId, kDefaultThemeId); }
+platform::Status AccountUtils::setThemeId(const QString& themeId) { return RvSpUtil::setString(kThemeId, themeId); }
+qint64 AccountUtils::getNightMode() { return RvSpUtil::getInt(kNightMode, 0); }
+platform::Status AccountUtils::setNightMode(qint64 mode) { return RvSpUtil::setInt(kNightMode, mode); }
+QString AccountUtils::getCustomFontName() { return RvSpUtil::getString(kCustomFontName); }
+platform::Status AccountUtils::setCustomFontName(const QString& name) { return RvSpUtil::setString(kCustomFontName, name); }
+QString AccountUtils::getString(const QString& key) { return RvSpUtil::getString(key, kDefaultTabIds); }
+platform::Status AccountUtils::setString(const QString& key, const QString& value) { return RvSpUtil::setString(key, value); }
+
+// ---- Backup account -----------------------------------------------------------------------------
+
+qint64 AccountUtils::getBackupCloudPanType() { return RvSpUtil::getInt(kBackupPanType, 0); }
+platform::Status AccountUtils::setBackupCloudPanType(qint64 type) { return RvSpUtil::setInt(kBackupPanType, type); }
+bool AccountUtils::isUseWabDav() { return getBackupCloudPanType() == kBackupWebDav; }
+bool AccountUtils::isUseAliYunPan() { return getBackupCloudPanType() == kBackupAliYunPan; }
+QString AccountUtils::getWebdavUrl() { return RvSpUtil::getString(kWebdavUrl, kDefaultWebdavUrl); }
+platform::Status AccountUtils::setDavWebdavUrl(const QString& url) { return RvSpUtil::setString(kWebdavUrl, url); }
+QString AccountUtils::getWebdavUsername() { return RvSpUtil::getString(kWebdavUsername); }
+platform::Status AccountUtils::setWebdavUsername(const QString& name) { return RvSpUtil::setString(kWebdavUsername, name); }
+
+QString AccountUtils::getWebdavPwd()
+{
+    CredentialStore& credentials = CredentialStore::instance();
+    const auto kept = credentials.read(kWebdavPwd);
+    auto* store = RvGlobal::preferences();
+    const bool plainLeft = store && store->contains(kWebdavPwd);
+    if (kept.ok() && kept.value().has_value()) {
+        // The credential store's password wins; a copy in the clear (a restored preferences
+        // backup) is dropped.
+        if (plainLeft) {
+            RvSpUtil::remove(kWebdavPwd);
+            aud::removeFromPreferencesBackup(kWebdavPwd);
+        }
+        return *kept.value();
+    }
+
+    // A password that an earlier version (or a restored preferences backup) holds in the clear
+    // moves into the credential store; while that store cannot take it, it stays where it is so
+    // that nothing is lost.
+    if (!plainLeft)
+        return {};
+    const QString plain = RvSpUtil::getString(kWebdavPwd);
+    if (!kept.ok()) {
+        qDebug() << "account: the credential store cannot be read; the WebDAV password stays where it is";
+        return plain;
+    }
+    const auto moved = plain.isEmpty() ? credentials.remove(kWebdavPwd) : credentials.write(kWebdavPwd, plain);
+    if (!moved.ok()) {
+        qDebug() << "account: the WebDAV password could not be moved into the credential store";
+        return plain;
+    }
+    RvSpUtil::remove(kWebdavPwd);
+    aud::removeFromPreferencesBackup(kWebdavPwd);
+    return plain.isEmpty() ? QString() : plain;
+}
+
+platform::Status AccountUtils::setWebdavPwd(const QString& password)
+{
+    CredentialStore& credentials = CredentialStore::instance();
+    const auto status = password.isEmpty() ? credentials.remove(kWebdavPwd) : credentials.write(kWebdavPwd, password);
+    if (!status.ok())
+        return status;
+    auto* store = RvGlobal::preferences();
+    if (store && store->contains(kWebdavPwd)) {
+        RvSpUtil::remove(kWebdavPwd);
+        aud::removeFromPreferencesBackup(kWebdavPwd);
+    }
+    return status;
+}
+
+bool AccountUtils::isWebDavConfigured()
+{
+    return !getWebdavUsername().isEmpty() && !getWebdavPwd().isEmpty();
+}
+
+bool AccountUtils::isBackupAccountConfig()
+{
+    if (isUseWabDav() && isWebDavConfigured())
+        return true;
+    return isUseAliYunPan() && AliYunDiskUtil::isLogin() && !AliYunDiskUtil::isNeedReAuth();
+}
+
+QString AccountUtils::spKeyOfLastBackupTimeCloud()
+{
+    return kLastBackupTimeCloudPrefix + QString::number(getBackupCloudPanType());
+}
+
+qint64 AccountUtils::getLastBackupTimeCloud() { return RvSpUtil::getInt(spKeyOfLastBackupTimeCloud(), 0); }
+platform::Status AccountUtils::setLastBackupTimeCloud(qint64 millis) { return RvSpUtil::setInt(spKeyOfLastBackupTimeCloud(), millis); }

@@ -1,0 +1,300 @@
+#include "app/utils/account_util.h"
+
+#include "app/utils/aliyun_disk_util.h"
+#include "app/utils/tools_clock.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/rv_sp_util.h"
+#include "memory_credential_store.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AccountUtilsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        openPreferences();
+        AccountUtils::resetDeviceIdCache();
+    }
+    void TearDown() override
+    {
+        AccountUtils::setUserIdFollower({});
+        AccountUtils::resetDeviceIdCache();
+        RvGlobal::reset();
+    }
+
+    void openPreferences()
+    {
+        RvGlobal::reset();
+        RvGlobal::init(dir.path());
+    }
+    QString storePath() const { return dir.filePath(RvGlobal::storeFileName()); }
+    QString backupPath() const { return dir.filePath(RvGlobal::backupFileName()); }
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeStoreFile(const QByteArray& json)
+    {
+        QFile f(storePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(json);
+    }
+
+    QTemporaryDir dir;
+    MemoryCredentialStore credentials;
+    CredentialStore::Override useMemoryCredentials{credentials};
+};
+
+TEST_F(AccountUtilsTest, IsLoginOnlyWithNonEmptyUserId)
+{
+    EXPECT_FALSE(AccountUtils::isLogin()) << "no user id stored";
+    AccountUtils::setUserId(QStringLiteral(""));
+    EXPECT_FALSE(AccountUtils::isLogin()) << "empty user id: a login that carried no id";
+    AccountUtils::setUserId(QStringLiteral("u-42"));
+    EXPECT_TRUE(AccountUtils::isLogin());
+    EXPECT_EQ(AccountUtils::getUserId(), QStringLiteral("u-42"));
+}
+
+TEST_F(AccountUtilsTest, SetUserIdLetsTheFollowerSeeTheStoredId)
+{
+    QString seen;
+    AccountUtils::setUserIdFollower([&] { seen = AccountUtils::getUserId(); });
+    AccountUtils::setUserId(QStringLiteral("new-user"));
+    EXPECT_EQ(seen, QStringLiteral("new-user"));
+}
+
+TEST_F(AccountUtilsTest, DeviceIdIsALowerCaseV4UuidMadeOnceAndKeptAcrossRuns)
+{
+    EXPECT_EQ(AccountUtils::cachedDeviceId(), QString()) << "nothing cached before the first call";
+    const QString id = AccountUtils::getDeviceId();
+    static const QRegularExpression v4(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    EXPECT_TRUE(v4.match(id).hasMatch()) << id.toStdString();
+    EXPECT_EQ(AccountUtils::cachedDeviceId(), id);
+    EXPECT_EQ(AccountUtils::getDeviceId(), id);
+
+    // A later run: cache empty, preferences read from the file again.
+    AccountUtils::resetDeviceIdCache();
+    openPreferences();
+    EXPECT_EQ(AccountUtils::getDeviceId(), id);
+}
+
+TEST_F(AccountUtilsTest, StoredDeviceIdIsUsedAsItIs)
+{
+    RvSpUtil::setString(AccountUtils::kDeviceId, QStringLiteral("kept-id"));
+    EXPECT_EQ(AccountUtils::getDeviceId(), QStringLiteral("kept-id"));
+}
+
+TEST_F(AccountUtilsTest, GettersGiveTheirDefaultsOnAFreshStore)
+{
+    EXPECT_EQ(AccountUtils::getString(QStringLiteral("sp_opened_tab_ids")), QStringLiteral("0,1,2,3,4"));
+    EXPECT_EQ(AccountUtils::getString(QStringLiteral("sp_all_tab_ids")), QStringLiteral("0,1,2,3,4"));
+    EXPECT_EQ(AccountUtils::getWebdavUrl(), AccountUtils::kDefaultWebdavUrl);
+    EXPECT_TRUE(AccountUtils::getWebdavUrl().endsWith(QStringLiteral("/dav/")));
+    EXPECT_EQ(AccountUtils::getThemeId(), QStringLiteral("RV_THEME_CONFIG_ID"));
+    EXPECT_EQ(AccountUtils::getLoginStyle(), 1);
+    EXPECT_EQ(AccountUtils::getTarroLevel(), 1);
+    EXPECT_EQ(AccountUtils::getNightMode(), 0);
+    EXPECT_EQ(AccountUtils::getRegisterDate(), 0);
+    EXPECT_EQ(AccountUtils::getBackupCloudPanType(), 0);
+    EXPECT_FALSE(AccountUtils::isAgreePrivacy());
+    EXPECT_TRUE(AccountUtils::getUserId().isNull());
+    EXPECT_TRUE(AccountUtils::getCustomFontName().isNull());
+}
+
+TEST_F(AccountUtilsTest, StoredEmptyWebdavUrlStaysEmpty)
+{
+    AccountUtils::setDavWebdavUrl(QStringLiteral(""));
+    EXPECT_TRUE(AccountUtils::getWebdavUrl().isEmpty());
+    EXPECT_FALSE(AccountUtils::getWebdavUrl().isNull());
+}
+
+TEST_F(AccountUtilsTest, NullRemovesTheOptionalTexts)
+{
+    AccountUtils::setCustomFontName(QStringLiteral("霞鹜文楷"));
+    EXPECT_EQ(AccountUtils::getCustomFontName(), QStringLiteral("霞鹜文楷"));
+    AccountUtils::setCustomFontName(QString());
+    EXPECT_TRUE(AccountUtils::getCustomFontName().isNull());
+    EXPECT_FALSE(RvGlobal::preferences()->contains(AccountUtils::kCustomFontName));
+
+    AccountUtils::setUnionId(QStringLiteral("x"));
+    AccountUtils::setUnionId(QString());
+    EXPECT_FALSE(RvGlobal::preferences()->contains(AccountUtils::kUnionId));
+}
+
+TEST_F(AccountUtilsTest, ExitLoginRemovesTheProfileAndKeepsEverythingElse)
+{
+    AccountUtils::setUserId(QStringLiteral("u1"));
+    AccountUtils::setUsername(QStringLiteral("作者"));
+    AccountUtils::setAvatar(QStringLiteral("https://example.invalid/a.png"));
+    AccountUtils::setUserNo(QStringLiteral("1001"));
+    AccountUtils::setOpenId(QStringLiteral(""));
+    AccountUtils::setUnionId(QStringLiteral("un"));
+    AccountUtils::setLastLoginEmail(QStringLiteral("a@b.c"));
+    AccountUtils::setLoginStyle(0);
+    AccountUtils::setRegisterDate(1700000000000);
+    AccountUtils::setTarroLevel(7);
+    AccountUtils::setAgreePrivacy(true);
+    const QString deviceId = AccountUtils::getDeviceId();
+
+    EXPECT_TRUE(AccountUtils::exitLogin().ok());
+
+    for (const QString& key : {AccountUtils::kUserId, AccountUtils::kNickName, AccountUtils::kAvatar,
+                               AccountUtils::kUserNo, AccountUtils::kOpenId, AccountUtils::kUnionId})
+        EXPECT_FALSE(RvGlobal::preferences()->contains(key)) << key.toStdString();
+    EXPECT_FALSE(AccountUtils::isLogin());
+    EXPECT_EQ(AccountUtils::getLastLoginEmail(), QStringLiteral("a@b.c")) << "the e-mail login still pre-fills";
+    EXPECT_EQ(AccountUtils::getLoginStyle(), 0);
+    EXPECT_EQ(AccountUtils::getRegisterDate(), 1700000000000);
+    EXPECT_EQ(AccountUtils::getTarroLevel(), 7);
+    EXPECT_TRUE(AccountUtils::isAgreePrivacy());
+    EXPECT_EQ(AccountUtils::getDeviceId(), deviceId);
+}
+
+TEST_F(AccountUtilsTest, LastBackupTimeIsKeptPerBackupKind)
+{
+    AccountUtils::setBackupCloudPanType(AccountUtils::kBackupWebDav);
+    EXPECT_EQ(AccountUtils::spKeyOfLastBackupTimeCloud(), QStringLiteral("sp_key_of_last_backup_time_cloud0"));
+    AccountUtils::setLastBackupTimeCloud(111);
+
+    AccountUtils::setBackupCloudPanType(AccountUtils::kBackupAliYunPan);
+    EXPECT_EQ(AccountUtils::spKeyOfLastBackupTimeCloud(), QStringLiteral("sp_key_of_last_backup_time_cloud1"));
+    EXPECT_EQ(AccountUtils::getLastBackupTimeCloud(), 0) << "the drive never uploaded";
+    AccountUtils::setLastBackupTimeCloud(222);
+
+    AccountUtils::setBackupCloudPanType(AccountUtils::kBackupWebDav);
+    EXPECT_EQ(AccountUtils::getLastBackupTimeCloud(), 111);
+}
+
+// ---- WebDAV password in the credential store ------------------------------------------------
+
+TEST_F(AccountUtilsTest, WebdavPasswordGoesToTheCredentialStoreOnly)
+{
+    ASSERT_TRUE(AccountUtils::setWebdavPwd(QStringLiteral("s3cret-pw")).ok());
+    EXPECT_EQ(credentials.secrets.value(AccountUtils::kWebdavPwd), QStringLiteral("s3cret-pw"));
+    EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("s3cret-pw"));
+    AccountUtils::setWebdavUsername(QStringLiteral("me"));
+    EXPECT_FALSE(bytesOf(storePath()).contains("s3cret-pw"));
+    EXPECT_FALSE(RvGlobal::preferences()->contains(AccountUtils::kWebdavPwd));
+}
+
+TEST_F(AccountUtilsTest, EmptyWebdavPasswordForgetsIt)
+{
+    AccountUtils::setWebdavPwd(QStringLiteral("pw"));
+    ASSERT_TRUE(AccountUtils::setWebdavPwd(QString()).ok());
+    EXPECT_FALSE(credentials.secrets.contains(AccountUtils::kWebdavPwd));
+    EXPECT_TRUE(AccountUtils::getWebdavPwd().isEmpty());
+}
+
+TEST_F(AccountUtilsTest, PlainPasswordFromAnEarlierVersionMovesOutOfStoreAndBackup)
+{
+    writeStoreFile(R"({"sp_key_of_webdav_pwd":"old-plain-pw","sp_key_of_webdav_username":"me"})");
+    openPreferences(); // start-up copies the store to the backup, password included
+    ASSERT_TRUE(bytesOf(backupPath()).contains("old-plain-pw"));
+
+    EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("old-plain-pw"));
+    EXPECT_EQ(credentials.secrets.value(AccountUtils::kWebdavPwd), QStringLiteral("old-plain-pw"));
+    EXPECT_FALSE(bytesOf(storePath()).contains("old-plain-pw"));
+    EXPECT_FALSE(bytesOf(backupPath()).contains("old-plain-pw"));
+    EXPECT_TRUE(bytesOf(backupPath()).contains("sp_key_of_webdav_username")) << "the rest of the backup stays";
+    EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("old-plain-pw"));
+}
+
+TEST_F(AccountUtilsTest, PlainCopyBesideAKeptPasswordIsDropped)
+{
+    credentials.secrets.insert(AccountUtils::kWebdavPwd, QStringLiteral("kept-pw"));
+    writeStoreFile(R"({"sp_key_of_webdav_pwd":"restored-plain"})");
+    openPreferences();
+
+    EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("kept-pw"));
+    EXPECT_FALSE(bytesOf(storePath()).contains("restored-plain"));
+    EXPECT_FALSE(bytesOf(backupPath()).contains("restored-plain"));
+}
+
+TEST_F(AccountUtilsTest, WithoutACredentialStoreThePasswordIsRefusedNotWrittenInTheClear)
+{
+    credentials.available = false;
+    const auto status = AccountUtils::setWebdavPwd(QStringLiteral("never-plain"));
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.error(), MemoryCredentialStore::unavailableText());
+    EXPECT_FALSE(bytesOf(storePath()).contains("never-plain"));
+    EXPECT_TRUE(AccountUtils::getWebdavPwd().isEmpty());
+}
+
+TEST_F(AccountUtilsTest, WithoutACredentialStoreAnOldPlainPasswordIsKeptNotLost)
+{
+    writeStoreFile(R"({"sp_key_of_webdav_pwd":"old-plain-pw"})");
+    openPreferences();
+    credentials.available = false;
+    EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("old-plain-pw"));
+    EXPECT_TRUE(RvGlobal::preferences()->contains(AccountUtils::kWebdavPwd));
+
+    credentials.available = true; // the credential store is back: the move happens now
+    EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("old-plain-pw"));
+    EXPECT_FALSE(RvGlobal::preferences()->contains(AccountUtils::kWebdavPwd));
+}
+
+TEST_F(AccountUtilsTest, WebDavConfiguredNeedsUserNameAndPassword)
+{
+    struct Case {
+        const char* name;
+        QString user;
+        QString password;
+        bool configured;
+    };
+    const Case cases[] = {
+        {"both set", QStringLiteral("me"), QStringLiteral("pw"), true},
+        {"password empty", QStringLiteral("me"), QString(), false},
+        {"user name empty", QStringLiteral(""), QStringLiteral("pw"), false},
+        {"user name absent", QString(), QStringLiteral("pw"), false},
+    };
+    for (const Case& c : cases) {
+        AccountUtils::setWebdavUsername(c.user); // null removes the key
+        AccountUtils::setWebdavPwd(c.password);
+        EXPECT_EQ(AccountUtils::isWebDavConfigured(), c.configured) << c.name;
+    }
+}
+
+// ---- Backup account with the 89-day drive rule ----------------------------------------------
+
+TEST_F(AccountUtilsTest, BackupAccountConfigFollowsKindAndDriveLoginAge)
+{
+    const qint64 now = 1'800'000'000'000;
+    ToolsClock::Override clock([now] { return now * 1000; });
+    constexpr qint64 day = 24LL * 3600 * 1000;
+
+    struct Case {
+        const char* name;
+        qint64 kind;
+        bool webdavConfigured;
+        qint64 driveLoginTime; // 0: never logged in
+        bool expected;
+    };
+    const Case cases[] = {
+        {"webdav configured", 0, true, 0, true},
+        {"webdav not configured", 0, false, now - day, false},
+        {"drive never logged in", 1, true, 0, false},
+        {"drive logged in a day ago", 1, false, now - day, true},
+        {"drive logged in exactly 89 days ago", 1, false, now - AliYunDiskUtil::kLoginValidMs, true},
+        {"drive login older than 89 days", 1, false, now - AliYunDiskUtil::kLoginValidMs - 1, false},
+        {"drive login 100 days old", 1, true, now - 100 * day, false},
+        {"unknown kind 2", 2, true, now - day, false},
+        {"unknown kind -1", -1, true, now - day, false},
+    };
+    for (const Case& c : cases) {
+        AccountUtils::setBackupCloudPanType(c.kind);
+        AccountUtils::setWebdavUsername(QStringLiteral("me"));
+        AccountUtils::setWebdavPwd(c.webdavConfigured ? QStringLiteral("pw") : QString());
+        RvSpUtil::setInt(AliYunDiskUtil::kLoginTime, c.driveLoginTime ? std::optional<qint64>(c.driveLoginTime) : std::nullopt);
+        EXPECT_EQ(AccountUtils::isBackupAccountConfig(), c.expected) << c.name;
+    }
+}
+
+} // namespace
