@@ -1,0 +1,61 @@
+#include "lumenkit/page/rv_page_builder.h"
+
+#include <QTimer>
+
+RvPageBuilderBase::RvPageBuilderBase(QWidget* parent) : QWidget(parent), _layout(new QVBoxLayout(this))
+{
+    _layout->setContentsMargins(0, 0, 0, 0);
+    _layout->setSpacing(0);
+}
+
+RvPageBuilderBase::~RvPageBuilderBase()
+{
+    unsubscribe();
+}
+
+void RvPageBuilderBase::subscribe(platform::state::Controller* controller)
+{
+    unsubscribe();
+    if (!controller)
+        return;
+    QPointer<RvPageBuilderBase> self(this);
+    _remover = controller->addListener([self] {
+        if (self)
+            self->scheduleRebuild();
+    });
+}
+
+void RvPageBuilderBase::unsubscribe()
+{
+    if (_remover) {
+        auto remover = std::move(_remover);
+        _remover = nullptr;
+        remover();
+    }
+}
+
+void RvPageBuilderBase::scheduleRebuild()
+{
+    if (_pending)
+        return;
+    _pending = true;
+    QTimer::singleShot(0, this, [this] {
+        _pending = false;
+        rebuild();
+    });
+}
+
+void RvPageBuilderBase::rebuild()
+{
+    ++_buildCount;
+    QWidget* next = buildView();
+    if (next == _view)
+        return;
+    if (_view) {
+        _layout->removeWidget(_view);
+        _view->deleteLater();
+    }
+    _view = next;
+    if (next)
+        _layout->addWidget(next);
+}

@@ -1,0 +1,114 @@
+#pragma once
+// The view wrapper a page builds around its controller.
+//
+// On construction it attaches the controller (global: the registered instance of T, or `init`
+// registered now; not global: `init` started here and never registered), then shows what the
+// builder callback returns for it. Every update() of the controller schedules one rebuild on the
+// next event-loop turn (several updates in one turn rebuild once): the callback runs again, and
+// when it returns another widget, that one replaces the shown one (a page may also keep its
+// widgets and refresh them, returning the same one). On destruction the registered T is deleted
+// from the registry (its onClose runs once), or else the attached controller is disposed.
+//
+//   auto* page = new RvPageBuilder<BookDetailController>(new BookDetailController, true,
+//       [](BookDetailController& c) { return c.view(); });
+#include "lumenkit/page/rv_page_controller.h"
+#include "platform/state/registry.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+
+class RvPageBuilderBase : public QWidget {
+    Q_OBJECT
+public:
+    explicit RvPageBuilderBase(QWidget* parent = nullptr);
+    ~RvPageBuilderBase() override;
+
+    QWidget* view() const { return _view; }
+    int buildCount() const { return _buildCount; }
+    bool rebuildPending() const { return _pending; }
+
+protected:
+    // Subscribes to the controller's rebuild list (dropping an earlier subscription).
+    void subscribe(platform::state::Controller* controller);
+    void unsubscribe();
+    // Builds now.
+    void rebuild();
+    virtual QWidget* buildView() = 0;
+
+private:
+    void scheduleRebuild();
+
+    QVBoxLayout* _layout;
+    QPointer<QWidget> _view;
+    platform::state::Controller::Remover _remover;
+    bool _pending = false;
+    int _buildCount = 0;
+};
+
+template <class T>
+class RvPageBuilder : public RvPageBuilderBase {
+    static_assert(std::is_base_of_v<RvPageController, T>, "T must derive from RvPageController");
+
+public:
+    using Builder = std::function<QWidget*(T& controller)>;
+
+    RvPageBuilder(T* init, bool global, Builder builder, QWidget* parent = nullptr)
+        : RvPageBuilderBase(parent), _builder(std::move(builder))
+    {
+        auto& registry = platform::state::Registry::instance();
+        if (!global) {
+            _controller = init;
+            if (init) {
+                if (!init->parent())
+                    init->setParent(this);
+                init->start();
+            }
+        } else if (registry.isRegistered<T>()) {
+            _controller = registry.find<T>();
+            discardOffered(init);
+        } else {
+            Q_ASSERT_X(init, "RvPageBuilder", "global page without a registered controller or init");
+            _controller = registry.put(init);
+        }
+        subscribe(_controller);
+        rebuild();
+    }
+
+    ~RvPageBuilder() override
+    {
+        auto& registry = platform::state::Registry::instance();
+        if (registry.isRegistered<T>())
+            registry.remove<T>();
+        else if (_controller)
+            _controller->dispose();
+        unsubscribe();
+        _controller = nullptr;
+    }
+
+    T* controller() const { return _controller; }
+
+    // A rebuilt page hands a new configuration: the new builder is used from now on; the
+    // offered controller and `global` are ignored (the offered controller is dropped unstarted).
+    void reconfigure(T* init, bool global, Builder builder)
+    {
+        Q_UNUSED(global);
+        _builder = std::move(builder);
+        if (init != _controller)
+            discardOffered(init);
+    }
+
+protected:
+    QWidget* buildView() override { return _controller && _builder ? _builder(*_controller) : nullptr; }
+
+private:
+    static void discardOffered(T* offered)
+    {
+        if (offered && !offered->parent() && !offered->isStarted())
+            offered->deleteLater();
+    }
+
+    QPointer<T> _controller;
+    Builder _builder;
+};
