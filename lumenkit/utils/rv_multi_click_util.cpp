@@ -1,0 +1,50 @@
+#include "lumenkit/utils/rv_multi_click_util.h"
+
+#include <QElapsedTimer>
+#include <optional>
+
+namespace rv_multi_click_detail {
+
+std::function<qint64()>& clock()
+{
+    static std::function<qint64()> c;
+    return c;
+}
+
+std::optional<qint64>& last()
+{
+    static std::optional<qint64> t;
+    return t;
+}
+
+qint64 nowUs()
+{
+    if (auto& c = clock())
+        return c();
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return timer.nsecsElapsed() / 1000;
+}
+
+} // namespace rv_multi_click_detail
+
+bool RvMultiClickUtil::isMultiClick()
+{
+    using namespace rv_multi_click_detail;
+    const qint64 now = nowUs();
+    if (last() && now - *last() <= kWindowUs)
+        return true;
+    last() = now;
+    return false;
+}
+
+void RvMultiClickUtil::setClock(std::function<qint64()> nowUs)
+{
+    rv_multi_click_detail::clock() = std::move(nowUs);
+}
+
+void RvMultiClickUtil::reset()
+{
+    rv_multi_click_detail::last().reset();
+}

@@ -1,0 +1,180 @@
+#include "platform/archive/zip_archive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+using namespace platform::archive;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Writes an archive with raw libzip, so tests can store names and attributes no sane writer makes.
+struct RawEntry {
+    QByteArray name;
+    QByteArray data;
+    bool symlink = false;
+};
+
+void writeRawZip(const QString& path, const QList<RawEntry>& entries)
+{
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(za, nullptr);
+    for (const RawEntry& e : entries) {
+        zip_source_t* src = zip_source_buffer(za, e.data.constData(), zip_uint64_t(e.data.size()), 0);
+        const zip_int64_t index = zip_file_add(za, e.name.constData(), src, ZIP_FL_ENC_RAW);
+        ASSERT_GE(index, 0) << e.name.constData();
+        if (e.symlink)
+            zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (0120777u) << 16);
+    }
+    ASSERT_EQ(zip_close(za), 0);
+}
+
+class ZipTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(ZipTest, WriterAndReaderRoundTripInOrderWithFoldersAndStoredEntries)
+{
+    QFile local(path("cover.png"));
+    ASSERT_TRUE(local.open(QIODevice::WriteOnly));
+    local.write("png-bytes");
+    local.close();
+
+    ZipWriter writer(path("book.zip"));
+    ASSERT_TRUE(writer.open().ok());
+    ASSERT_TRUE(writer.addFile("mimetype", "application/epub+zip", false).ok());
+    ASSERT_TRUE(writer.addDirectory(QString::fromUtf8("书/")).ok());
+    ASSERT_TRUE(writer.addFile(QString::fromUtf8("书/第一章.txt"), QString::fromUtf8("正文").toUtf8()).ok());
+    ASSERT_TRUE(writer.addLocalFile("covers/cover.png", path("cover.png")).ok());
+    ASSERT_TRUE(writer.addFile("empty.txt", {}).ok());
+    EXPECT_FALSE(QFile::exists(path("book.zip"))) << "nothing appears before commit";
+    ASSERT_TRUE(writer.commit().ok());
+
+    auto entries = readZip(path("book.zip"));
+    ASSERT_TRUE(entries.ok()) << entries.error().toStdString();
+    ASSERT_EQ(entries->size(), 5);
+    EXPECT_EQ(entries->at(0).name, "mimetype");
+    EXPECT_EQ(entries->at(0).data, "application/epub+zip");
+    EXPECT_TRUE(entries->at(1).isDir);
+    EXPECT_EQ(entries->at(2).name, QString::fromUtf8("书/第一章.txt"));
+    EXPECT_EQ(entries->at(2).data, QString::fromUtf8("正文").toUtf8());
+    EXPECT_EQ(entries->at(3).data, "png-bytes");
+    EXPECT_TRUE(entries->at(4).data.isEmpty());
+
+    auto fromBytes = readZipBytes(readFile(path("book.zip")));
+    ASSERT_TRUE(fromBytes.ok());
+    EXPECT_EQ(fromBytes->size(), 5);
+}
+
+TEST_F(ZipTest, UncommittedWriterLeavesNoFile)
+{
+    {
+        ZipWriter writer(path("gone.zip"));
+        ASSERT_TRUE(writer.open().ok());
+        writer.addFile("a", "b");
+    }
+    EXPECT_FALSE(QFile::exists(path("gone.zip")));
+}
+
+TEST_F(ZipTest, GbkNamesFromWindowsToolsAreDecoded)
+{
+    writeRawZip(path("gbk.zip"), {{"\xCA\xE9/\xD6\xD0\xCE\xC4.txt", "x"}});
+    auto entries = readZip(path("gbk.zip"));
+    ASSERT_TRUE(entries.ok());
+    EXPECT_EQ(entries->at(0).name, QString::fromUtf8("书/中文.txt"));
+}
+
+TEST_F(ZipTest, ExtractRecreatesTheTreeAndASecondRunOverwrites)
+{
+    writeRawZip(path("a.zip"), {{"book/", ""}, {"book/vol/", ""}, {"book/vol/1.txt", "one"}, {"top.txt", "top"}});
+    const QString dest = path("out/nested");
+    QDir().mkpath(dest);
+    QFile other(dest + "/keep.txt");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("mine");
+    other.close();
+
+    auto first = extractZip(path("a.zip"), dest);
+    ASSERT_TRUE(first.ok()) << first.error().toStdString();
+    EXPECT_EQ(first->filesWritten, 2);
+    EXPECT_EQ(readFile(dest + "/book/vol/1.txt"), "one");
+    EXPECT_EQ(readFile(dest + "/keep.txt"), "mine") << "files not in the archive stay";
+
+    writeRawZip(path("b.zip"), {{"book/vol/1.txt", "changed"}});
+    ASSERT_TRUE(extractZip(path("b.zip"), dest).ok());
+    EXPECT_EQ(readFile(dest + "/book/vol/1.txt"), "changed");
+    EXPECT_EQ(QDir(path("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"nested"}) << "no staging folder left behind";
+}
+
+TEST_F(ZipTest, EntriesThatWouldLeaveTheDestinationAreRefused)
+{
+    writeRawZip(path("evil.zip"), {{"../escape.txt", "x"},
+                                   {"a/../../escape2.txt", "x"},
+                                   {"/abs.txt", "x"},
+                                   {"C:/win.txt", "x"},
+                                   {"..\\back.txt", "x"},
+                                   {"link", "/etc/passwd", true},
+                                   {"ok.txt", "fine"}});
+    const QString dest = path("dest");
+    auto summary = extractZip(path("evil.zip"), dest);
+    ASSERT_TRUE(summary.ok()) << summary.error().toStdString();
+    EXPECT_EQ(summary->filesWritten, 1);
+    EXPECT_EQ(summary->refused.size(), 6);
+    EXPECT_EQ(readFile(dest + "/ok.txt"), "fine");
+    EXPECT_FALSE(QFile::exists(path("escape.txt")));
+    EXPECT_FALSE(QFile::exists(path("escape2.txt")));
+    EXPECT_FALSE(QFileInfo(dest + "/link").exists());
+    EXPECT_EQ(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"ok.txt"});
+}
+
+TEST_F(ZipTest, CapsStopOversizedArchivesAndNothingReachesTheDestination)
+{
+    writeRawZip(path("big.zip"), {{"a.txt", QByteArray(600, 'a')}, {"b.txt", QByteArray(600, 'b')}});
+    ZipLimits size;
+    size.maxTotalBytes = 1000;
+    EXPECT_FALSE(extractZip(path("big.zip"), path("d1"), size).ok());
+    EXPECT_TRUE(QDir(path("d1")).entryList(QDir::Files).isEmpty()) << "the first entry was not moved in";
+    EXPECT_FALSE(readZip(path("big.zip"), size).ok());
+
+    ZipLimits count;
+    count.maxEntries = 1;
+    EXPECT_FALSE(extractZip(path("big.zip"), path("d2"), count).ok());
+}
+
+TEST_F(ZipTest, BrokenOrMissingArchivesFailWithAMessage)
+{
+    QFile junk(path("junk.zip"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("PK\x03\x04 this is not really a zip");
+    junk.close();
+    for (const QString& p : {path("junk.zip"), path("missing.zip")}) {
+        auto r = extractZip(p, path("d"));
+        ASSERT_FALSE(r.ok());
+        EXPECT_FALSE(r.error().isEmpty());
+        EXPECT_FALSE(readZip(p).ok());
+    }
+    EXPECT_FALSE(readZipBytes("nonsense").ok());
+}
+
+TEST(ZipNames, SafeEntryNames)
+{
+    for (const char* ok : {"a.txt", "a/b/c.txt", "a/", "x..y.txt", "..hidden"})
+        EXPECT_TRUE(isSafeEntryName(ok)) << ok;
+    for (const char* bad : {"", "../a", "a/../../b", "/a", "C:/a", "c:", "a\\b", "..", "a/.."})
+        EXPECT_FALSE(isSafeEntryName(bad)) << bad;
+}
