@@ -1,5 +1,6 @@
 #include "lumenkit/config/rv_global.h"
 
+#include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/utils/file_util.h"
 #include "platform/prefs/preferences_backup.h"
 #include "platform/state/navigator.h"
@@ -14,12 +15,6 @@ std::unique_ptr<platform::prefs::PreferencesStore>& store()
 {
     static std::unique_ptr<platform::prefs::PreferencesStore> s;
     return s;
-}
-
-QString& themeId()
-{
-    static QString id = QStringLiteral("RV_THEME_CONFIG_ID");
-    return id;
 }
 
 } // namespace rv_global_detail
@@ -37,12 +32,12 @@ QWidget* RvGlobal::globalContext()
 
 QString RvGlobal::themeConfigId()
 {
-    return rv_global_detail::themeId();
+    return RvThemeManager::themeConfigId();
 }
 
 void RvGlobal::setThemeConfigId(const QString& id)
 {
-    rv_global_detail::themeId() = id;
+    RvThemeManager::themeConfigId() = id;
 }
 
 platform::prefs::PreferencesStore* RvGlobal::preferences()

@@ -20,6 +20,7 @@ public:
     // Null before the root navigator exists.
     static QWidget* globalContext();
 
+    // The id of the theme RvThemeManager serves (kept by the theme manager).
     static QString themeConfigId();
     static void setThemeConfigId(const QString& id);
 

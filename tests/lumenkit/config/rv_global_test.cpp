@@ -71,3 +71,22 @@ TEST_F(RvGlobalPrefs, SecondStartRefreshesTheBackupAndABrokenThirdRestoresIt)
     ASSERT_NE(RvGlobal::preferences(), nullptr);
     EXPECT_EQ(RvSpUtil::getString("theme"), "dark");
 }
+
+#include "lumenkit/theme/rv_theme_manager.h"
+#include "platform/state/navigator.h"
+
+TEST(RvGlobalValues, ThemeIdIsTheThemeManagersAndTheContextIsTheRootNavigatorsWindow)
+{
+    EXPECT_EQ(RvGlobal::themeConfigId(), RV_THEME_CONFIG_ID);
+    RvGlobal::setThemeConfigId("night");
+    EXPECT_EQ(RvThemeManager::themeConfigId(), "night");
+    RvGlobal::setThemeConfigId(RV_THEME_CONFIG_ID);
+
+    EXPECT_EQ(RvGlobal::globalContext(), nullptr);
+    QWidget window;
+    auto* nav = new platform::state::Navigator(nullptr, &window);
+    platform::state::Navigator::setRoot(nav);
+    EXPECT_EQ(RvGlobal::navigator(), nav);
+    EXPECT_EQ(RvGlobal::globalContext(), &window);
+    platform::state::Navigator::setRoot(nullptr);
+}
