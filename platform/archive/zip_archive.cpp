@@ -212,7 +212,7 @@ Result<ExtractSummary> extractZip(const QString& archivePath, const QString& des
     if (count > limits.maxEntries)
         return Error{QStringLiteral("压缩包内的文件过多")};
 
-    const QString destAbs = QFileInfo(destination).absoluteFilePath();
+    const QString destAbs = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
     if (!QDir().mkpath(destAbs))
         return Error{QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(destination))};
     // Beside the destination, so the final moves are renames on one file system.

@@ -15,6 +15,20 @@ namespace platform::http {
 
 Q_LOGGING_CATEGORY(lcHttp, "pennova.http", QtInfoMsg)
 
+namespace http_client_detail {
+
+HttpError makeError(HttpError::Kind kind, QString message)
+{
+    HttpError e;
+    e.kind = kind;
+    e.message = std::move(message);
+    return e;
+}
+
+} // namespace http_client_detail
+
+using http_client_detail::makeError;
+
 struct Client::Call {
     Request request;
     QPointer<QObject> context;
@@ -38,7 +52,13 @@ Client::Client(Options options, QObject* parent)
 
 Client::~Client()
 {
-    // Replies are children of the manager and go with it; their calls end without callbacks.
+    // Replies are children of the manager and go with it; their calls end here without callbacks
+    // (their onFinally bookkeeping still runs).
+    const auto live = _live;
+    for (const auto& call : live) {
+        call->silent = true;
+        finish(call, Outcome{std::nullopt, makeError(HttpError::Kind::Cancelled, QStringLiteral("client closed"))});
+    }
 }
 
 void Client::addInterceptor(std::shared_ptr<Interceptor> interceptor)
@@ -79,6 +99,7 @@ void Client::send(Request request, QObject* context, DoneCallback done)
     call->hasContext = context != nullptr;
     call->done = std::move(done);
     ++_inFlight;
+    _live.insert(call);
 
     std::optional<HttpError> refused;
     for (const auto& interceptor : _interceptors) {
@@ -109,19 +130,7 @@ void Client::download(const QString& url, const QString& savePath, QObject* cont
     send(std::move(r), context, std::move(done));
 }
 
-namespace http_client_detail {
 
-HttpError makeError(HttpError::Kind kind, QString message)
-{
-    HttpError e;
-    e.kind = kind;
-    e.message = std::move(message);
-    return e;
-}
-
-} // namespace http_client_detail
-
-using http_client_detail::makeError;
 
 void Client::start(std::shared_ptr<Call> call)
 {
@@ -311,6 +320,7 @@ void Client::finish(const std::shared_ptr<Call>& call, Outcome outcome)
         return;
     call->finished = true;
     --_inFlight;
+    _live.erase(call);
     if (call->file) {
         call->file->cancelWriting();
         call->file.reset();

@@ -9,11 +9,13 @@
 // context object has been destroyed (the request is aborted then). An answer with a status outside
 // 200–299 is a failure (HttpError::Kind::BadStatus) unless Options::acceptAnyStatus is set. TLS
 // errors are never ignored. The log carries method, path and status only, never bodies.
+// Destroying the client ends its requests in flight without calling back (onFinally still runs).
 #include "platform/http/http_types.h"
 #include "platform/http/interceptor.h"
 
 #include <QObject>
 #include <memory>
+#include <set>
 #include <vector>
 
 class QNetworkAccessManager;
@@ -62,6 +64,7 @@ private:
     std::vector<std::shared_ptr<Interceptor>> _interceptors;
     QNetworkAccessManager* _manager;
     int _inFlight = 0;
+    std::set<std::shared_ptr<Call>> _live;
 };
 
 } // namespace platform::http

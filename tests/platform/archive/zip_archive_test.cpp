@@ -178,3 +178,11 @@ TEST(ZipNames, SafeEntryNames)
     for (const char* bad : {"", "../a", "a/../../b", "/a", "C:/a", "c:", "a\\b", "..", "a/.."})
         EXPECT_FALSE(isSafeEntryName(bad)) << bad;
 }
+
+TEST_F(ZipTest, DestinationWithATrailingSeparatorGetsNoStagingFolderInside)
+{
+    writeRawZip(path("t.zip"), {{"x.txt", "x"}});
+    const QString dest = QDir::toNativeSeparators(path("slash")) + QDir::separator();
+    ASSERT_TRUE(extractZip(path("t.zip"), dest).ok());
+    EXPECT_EQ(QDir(path("slash")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"x.txt"});
+}

@@ -315,3 +315,22 @@ TEST_F(HttpClientTest, UploadFromAFileReportsSendProgress)
     ASSERT_EQ(fake.requests().size(), 1);
     EXPECT_EQ(fake.requests()[0].body, payload);
 }
+
+TEST(HttpClientLifetime, DestroyingTheClientEndsItsRequestsWithoutCallingBack)
+{
+    HttpFake fake;
+    fake.on("GET", "/hang", FakeAnswer::hang());
+    QObject context;
+    bool called = false, finalRan = false;
+    {
+        Client client;
+        Request r;
+        r.path = fake.url("/hang");
+        r.onFinally = [&] { finalRan = true; };
+        client.send(r, &context, [&](const Outcome&) { called = true; });
+        ASSERT_TRUE(fake.waitForRequests(1));
+    }
+    EXPECT_TRUE(finalRan);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
