@@ -334,3 +334,77 @@ TEST(HttpClientLifetime, DestroyingTheClientEndsItsRequestsWithoutCallingBack)
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
 }
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A loopback port whose accept queue is full, so a new connection never completes: the kernel
+// drops the handshake. Holds the listening socket and the connections that fill the queue.
+class UnreachablePort {
+public:
+    UnreachablePort()
+    {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(_listener, 0);
+        socklen_t len = sizeof addr;
+        ::getsockname(_listener, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        for (int i = 0; i < 4; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+            _fillers.push_back(fd);
+        }
+    }
+    ~UnreachablePort()
+    {
+        for (int fd : _fillers)
+            ::close(fd);
+        ::close(_listener);
+    }
+    quint16 port = 0;
+
+private:
+    int _listener = -1;
+    std::vector<int> _fillers;
+};
+
+} // namespace
+
+TEST(HttpClientTimeouts, ConnectTimeoutEndsAConnectionThatIsNeverMade)
+{
+    UnreachablePort unreachable;
+    Options options;
+    options.connectTimeoutMs = 200;
+    Client client(options);
+    QObject context;
+    Request r;
+    r.path = QString("http://127.0.0.1:%1/x").arg(unreachable.port);
+    Waiter w;
+    client.send(r, &context, w.callback());
+    ASSERT_TRUE(w.wait(10000));
+    ASSERT_FALSE(w.outcome->ok());
+    EXPECT_EQ(w.outcome->error.kind, HttpError::Kind::ConnectTimeout) << w.outcome->error.message.toStdString();
+}
+
+TEST(HttpClientTimeouts, ConnectTimeoutDoesNotCoverTheServersThinkingTime)
+{
+    HttpFake fake;
+    fake.on("GET", "/think", FakeAnswer(200, "done").withDelay(400));
+    Options options;
+    options.connectTimeoutMs = 100;
+    Client client(options);
+    QObject context;
+    Request r;
+    r.path = fake.url("/think");
+    Waiter w;
+    client.send(r, &context, w.callback());
+    ASSERT_TRUE(w.wait());
+    EXPECT_TRUE(w.outcome->ok()) << w.outcome->error.message.toStdString();
+}
