@@ -25,8 +25,23 @@ HttpError makeError(HttpError::Kind kind, QString message)
     return e;
 }
 
+const char* kindName(HttpError::Kind kind)
+{
+    switch (kind) {
+    case HttpError::Kind::Cancelled: return "cancelled";
+    case HttpError::Kind::ConnectTimeout: return "connect-timeout";
+    case HttpError::Kind::ReceiveTimeout: return "receive-timeout";
+    case HttpError::Kind::BadStatus: return "bad-status";
+    case HttpError::Kind::Transport: return "transport";
+    case HttpError::Kind::File: return "file";
+    case HttpError::Kind::Rejected: return "rejected";
+    }
+    return "";
+}
+
 } // namespace http_client_detail
 
+using http_client_detail::kindName;
 using http_client_detail::makeError;
 
 struct Client::Call {
@@ -351,8 +366,10 @@ void Client::finish(const std::shared_ptr<Call>& call, Outcome outcome)
         }
     }
     const int status = outcome.ok() ? outcome.response->status : outcome.error.response.status;
+    // Method, path and status only: queries, headers, bodies and error texts (which may quote
+    // the full URL) can carry credentials.
     qCInfo(lcHttp).noquote() << r.method << resolve(r).path() << status
-                             << (outcome.ok() ? QString() : outcome.error.message);
+                             << (outcome.ok() ? "" : kindName(outcome.error.kind));
     if (call->silent || !call->contextAlive() || !call->done)
         return;
     auto done = std::move(call->done);

@@ -408,3 +408,39 @@ TEST(HttpClientTimeouts, ConnectTimeoutDoesNotCoverTheServersThinkingTime)
     ASSERT_TRUE(w.wait());
     EXPECT_TRUE(w.outcome->ok()) << w.outcome->error.message.toStdString();
 }
+
+namespace {
+QStringList* g_httpLog = nullptr;
+void captureHttpLog(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (g_httpLog && context.category && QByteArray(context.category) == "pennova.http")
+        g_httpLog->append(message);
+}
+} // namespace
+
+TEST_F(HttpClientTest, LogCarriesMethodPathAndStatusButNoQueryBodyOrErrorText)
+{
+    fake.on("POST", "/v1/login", FakeAnswer(200, "ANSWER-BODY-TOKEN"));
+    fake.on("GET", "/v1/fail", FakeAnswer(500, "SERVER-SECRET"));
+    QStringList log;
+    g_httpLog = &log;
+    const auto previous = qInstallMessageHandler(captureHttpLog);
+    for (const char* path : {"/v1/login", "/v1/fail"}) {
+        Request r;
+        r.method = QByteArray(path) == "/v1/login" ? "POST" : "GET";
+        r.path = path;
+        r.query = {{"token", "QUERY-SECRET"}};
+        r.body = "PASSWORD-IN-BODY";
+        Waiter w;
+        client.send(r, &context, w.callback());
+        ASSERT_TRUE(w.wait());
+    }
+    qInstallMessageHandler(previous);
+    g_httpLog = nullptr;
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_TRUE(log[0].contains("POST") && log[0].contains("/v1/login") && log[0].contains("200")) << log[0].toStdString();
+    EXPECT_TRUE(log[1].contains("/v1/fail") && log[1].contains("500")) << log[1].toStdString();
+    for (const QString& line : log)
+        for (const char* secret : {"QUERY-SECRET", "PASSWORD", "ANSWER-BODY", "SERVER-SECRET", "token"})
+            EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+}
