@@ -1,0 +1,83 @@
+#pragma once
+// A fixture for tests of the server clients: a loopback HTTP fake as the server (base address
+// ".../Orvex/"), fresh preferences, an in-memory credential store, and a recorder in place of the
+// loading overlay and toasts.
+#include "../utils/memory_credential_store.h"
+#include "app/network/api_feedback.h"
+#include "app/network/http.h"
+#include "app/network/raw_http.h"
+#include "app/utils/account_util.h"
+#include "support/http_fake.h"
+#include "lumenkit/config/rv_global.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+class FeedbackRecorder : public ApiFeedback {
+public:
+    QStringList events;
+    void showLoading(const QString& msg) override { events << QStringLiteral("show:") + msg; }
+    void closeLoading() override { events << QStringLiteral("close"); }
+    void showToast(const QString& msg) override { events << QStringLiteral("toast:") + msg; }
+    void showErrorToast(const QString& msg) override { events << QStringLiteral("error:") + msg; }
+
+    QStringList toasts() const
+    {
+        QStringList out;
+        for (const QString& e : events)
+            if (e.startsWith(QLatin1String("toast:")) || e.startsWith(QLatin1String("error:")))
+                out << e;
+        return out;
+    }
+    bool overlayShown() const { return events.contains(QStringLiteral("show:请稍后...")); }
+};
+
+class ServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(prefsDir.isValid());
+        RvGlobal::init(prefsDir.path());
+        AccountUtils::resetDeviceIdCache();
+        previousBase = network::Http::baseUrl();
+        network::Http::setBaseUrl(QUrl(fake.url(QStringLiteral("Orvex/"))));
+        fake.setFallback({200, R"({"code":"1","msg":"ok"})"});
+    }
+    void TearDown() override
+    {
+        // Let requests that a test left behind end before the fake goes away.
+        QTest::qWaitFor([] { return network::Http::client().inFlight() == 0 && RawHttp::client().inFlight() == 0; }, 5000);
+        network::Http::client().options().receiveTimeoutMs = network::Http::kReceiveTimeoutMs;
+        RawHttp::client().options().receiveTimeoutMs = RawHttp::kReceiveTimeoutMs;
+        network::Http::setBaseUrl(previousBase);
+        AccountUtils::resetDeviceIdCache();
+        RvGlobal::reset();
+    }
+
+    static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
+
+    // The parameters of a recorded request: its query for a GET, its form body otherwise.
+    static QUrlQuery paramsOf(const FakeRequest& request)
+    {
+        return request.method == "GET" ? request.query : QUrlQuery(QString::fromUtf8(request.body));
+    }
+    static QString param(const FakeRequest& request, const QString& key)
+    {
+        return paramsOf(request).queryItemValue(key, QUrl::FullyDecoded);
+    }
+    static bool hasParam(const FakeRequest& request, const QString& key)
+    {
+        return paramsOf(request).hasQueryItem(key);
+    }
+
+    QTemporaryDir prefsDir;
+    HttpFake fake;
+    QUrl previousBase;
+    MemoryCredentialStore credentials;
+    CredentialStore::Override useCredentials{credentials};
+    FeedbackRecorder feedback;
+    ApiFeedback::Override useFeedback{feedback};
+};
