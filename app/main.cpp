@@ -1,16 +1,79 @@
+#include "app/config/global.h"
+#include "app/config/startup_sequence.h"
 #include "app/main_window.h"
+#include "app/my_app.h"
+#include "lumenkit/config/rv_global.h"
+#include "platform/channel/plugin_host.h"
+#include "platform/desktop/desktop_services.h"
 #include "platform/desktop/quit_on_signal.h"
+#include "platform/media/qt_speech_engine.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace {
+
+// Until the object store is wired in, opening the data means making its folder.
+platform::Status openDataFolder()
+{
+    const QString folder = Global::getDocumentPath() + QStringLiteral("pennova-writer");
+    if (!QDir().mkpath(folder))
+        return platform::Status::failure(QStringLiteral("无法创建数据文件夹：%1").arg(QDir::toNativeSeparators(folder)));
+    return platform::Status::success();
+}
+
+void reportAndExit(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    // With no screen (offscreen, minimal) there is nobody to read a dialog.
+    const QString platformName = QGuiApplication::platformName();
+    if (platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal"))
+        QMessageBox::critical(nullptr, QStringLiteral("Pennova"), message + QStringLiteral("\n\nPennova 将退出。"));
+    QCoreApplication::exit(1);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennova"));
     QApplication::setOrganizationName(QStringLiteral("Pennova"));
+    QApplication::setQuitOnLastWindowClosed(true);
     platform::desktop::quitOnTerminationSignals(&app);
 
     MainWindow window;
-    window.show();
-    return app.exec();
+    auto desktop = platform::desktop::DesktopServices::createNative(&window);
+    platform::desktop::DesktopServices::install(desktop.get());
+
+    // The widget library's native plug-in registers with the host as the engine starts; the
+    // program itself never calls it, so a missing library only costs its channel.
+    platform::channel::PluginHost plugins;
+    if (auto loaded = plugins.loadPlugin(QCoreApplication::applicationDirPath() + QStringLiteral("/lumenkit_plugin"),
+                                         "LumenkitPluginCApiRegisterWithRegistrar");
+        !loaded)
+        qWarning().noquote() << "plug-in:" << loaded.error();
+
+    platform::media::QtSpeechEngine speech;
+    std::unique_ptr<MyApp> root;
+    StartupHooks hooks;
+    hooks.openPreferences = [] { return RvGlobal::init(); };
+    hooks.unZipBgPic = &Global::unZipBgPic;
+    hooks.openStore = &openDataFolder;
+    hooks.runRootApplication = [&] {
+        MyApp::Options options;
+        options.speech = &speech;
+        root = std::make_unique<MyApp>(window.navigator(), *desktop, std::move(options));
+    };
+    hooks.fail = &reportAndExit;
+
+    StartupSequence startup(*desktop, std::move(hooks));
+    startup.start();
+    const int code = app.exec();
+
+    root.reset();
+    platform::desktop::DesktopServices::install(nullptr);
+    return code;
 }

@@ -1,0 +1,109 @@
+#include "app/config/global.h"
+
+#include "app/utils/account_util.h"
+#include "app/utils/write_sp_util.h"
+#include "lumenkit/utils/file_util.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+
+namespace global_detail {
+
+QString createdFolder(const QString& path)
+{
+    FileUtil::mkDirs(path);
+    return path;
+}
+
+QString inTemp(const QString& name)
+{
+    return createdFolder(FileUtil::getTempDirPath() + name + QDir::separator());
+}
+
+} // namespace global_detail
+
+QString Global::getDocumentPath()
+{
+    return WriteSpUtil::getSavePath();
+}
+
+QString Global::getCoverImagePath()
+{
+    return global_detail::createdFolder(getDocumentPath() + QStringLiteral("Pennova") + QDir::separator() +
+                                        QStringLiteral("cover") + QDir::separator());
+}
+
+QString Global::getFontPath()
+{
+    return global_detail::inTemp(QStringLiteral("fonts"));
+}
+
+QString Global::getBgPicPath()
+{
+    return global_detail::inTemp(QStringLiteral("bg_pic"));
+}
+
+QString Global::getTempUnZipPath()
+{
+    return global_detail::inTemp(QStringLiteral("unzip"));
+}
+
+bool Global::isBgPicUnpacked(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    const auto entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return entries.size() >= kUnpackedBgPicEntries;
+}
+
+platform::Status Global::unZipBgPic()
+{
+    bgPicPath = getBgPicPath();
+    backupCloudPanType = AccountUtils::getBackupCloudPanType();
+    if (!isBgPicUnpacked(bgPicPath)) {
+        auto unpacked = FileUtil::unZipAssetsFile(bgPicPath);
+        if (!unpacked)
+            return unpacked;
+    }
+    initFont();
+    return platform::Status::success();
+}
+
+platform::Status Global::initFont()
+{
+    const QString name = AccountUtils::getCustomFontName();
+    if (name.isEmpty())
+        return platform::Status::success();
+    const QString path = getFontPath() + name;
+    if (!QFileInfo(path).isFile()) {
+        AccountUtils::setCustomFontName(QString());
+        loadedFontFamilies.remove(name);
+        return platform::Status::success();
+    }
+    if (loadedFontFamilies.contains(name))
+        return platform::Status::success();
+    auto bytes = readFont(path);
+    if (!bytes)
+        return platform::Status::failure(bytes.error());
+    const int id = QFontDatabase::addApplicationFontFromData(bytes.value());
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty())
+        return platform::Status::failure(QStringLiteral("字体文件无法识别：%1").arg(name));
+    loadedFontFamilies.insert(name, families.first());
+    return platform::Status::success();
+}
+
+platform::Result<QByteArray> Global::readFont(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return platform::Error{QStringLiteral("无法读取字体文件：%1").arg(file.errorString())};
+    return file.readAll();
+}
+
+QString Global::fontFamilyOf(const QString& fontName)
+{
+    return loadedFontFamilies.value(fontName);
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Process-wide values of the start-up sequence and the folders the rest of the program keeps its
+// files in. Every folder path ends with a separator, so file names are appended directly.
+#include "platform/core/result.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+class Global {
+public:
+    // Height of the program's own top strip; set at start (34) and copied into every theme.
+    static inline int titleBarHeight = 0;
+    // The folder of the unpacked background pictures (set while unpacking them at start).
+    static inline QString bgPicPath;
+    // The chosen cloud backup kind (0 WebDAV, 1 cloud drive); the backup page updates it.
+    static inline qint64 backupCloudPanType = 0;
+
+    // A picture folder with at least this many entries counts as unpacked.
+    static constexpr int kUnpackedBgPicEntries = 20;
+
+    // The storage folder: the user's choice (created) or the Documents folder (not created).
+    static QString getDocumentPath();
+    // Storage folder + "Pennova/cover/", created.
+    static QString getCoverImagePath();
+    // Temporary folder + "fonts/", created.
+    static QString getFontPath();
+    // Temporary folder + "bg_pic/", created.
+    static QString getBgPicPath();
+    // Temporary folder + "unzip/", created.
+    static QString getTempUnZipPath();
+
+    // Unpacks the packaged background pictures unless their folder already holds enough entries,
+    // then loads the user's custom font (whose failure is ignored). Fails when unpacking fails.
+    static platform::Status unZipBgPic();
+    static bool isBgPicUnpacked(const QString& folder);
+
+    // Registers the user's custom font from the fonts folder; a font whose file is gone is
+    // forgotten (the preference is removed) so the default font is used.
+    static platform::Status initFont();
+    static platform::Result<QByteArray> readFont(const QString& path);
+    // The family under which a loaded custom font (by its file name) is usable; none when it is
+    // not loaded.
+    static QString fontFamilyOf(const QString& fontName);
+
+private:
+    static inline QHash<QString, QString> loadedFontFamilies;
+};

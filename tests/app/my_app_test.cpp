@@ -1,0 +1,203 @@
+#include "app/my_app.h"
+
+#include "app/config/app_cache.h"
+#include "app/utils/account_util.h"
+#include "app/utils/eventbus/font_bold_change_event.h"
+#include "app/utils/eventbus/font_size_change_event.h"
+#include "app/utils/eventbus/locale_change_event.h"
+#include "app/utils/eventbus/theme_change_event.h"
+#include "app/utils/eventbus/tts_event.h"
+#include "app/utils/read_aloud_queue.h"
+#include "app/utils/theme_utils.h"
+#include "app/utils/window_utils.h"
+#include "support/fake_desktop.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/rv_sp_util.h"
+#include "platform/media/speech_engine.h"
+#include "platform/state/navigator.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SilentSpeech : public platform::media::SpeechEngine {
+public:
+    platform::Status setLanguage(const QString&) override { return platform::Status::success(); }
+    platform::Status setRate(double) override { return platform::Status::success(); }
+    platform::Status setVolume(double) override { return platform::Status::success(); }
+    platform::Status setPitch(double) override { return platform::Status::success(); }
+    void speak(const QString& text) override { spoken << text; }
+    QStringList spoken;
+};
+
+class MyAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(prefs.isValid());
+        RvGlobal::init(prefs.path());
+        WindowUtils::resetBossKeyForTesting();
+        fakes.install();
+        savedFont = QApplication::font();
+        savedPalette = QApplication::palette();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        QApplication::setFont(savedFont);
+        QApplication::setPalette(savedPalette);
+        RvGlobal::reset();
+    }
+
+    MyApp& start()
+    {
+        MyApp::Options options;
+        options.speech = &speech;
+        app = std::make_unique<MyApp>(&navigator, fakes.services, std::move(options));
+        return *app;
+    }
+
+    QTemporaryDir prefs;
+    fakes::FakeDesktop fakes;
+    platform::state::Navigator navigator;
+    SilentSpeech speech;
+    std::unique_ptr<MyApp> app;
+    QFont savedFont;
+    QPalette savedPalette;
+};
+
+TEST_F(MyAppTest, StartsInChineseWithTheTrayAndAnEmptyHomeArea)
+{
+    auto& root = start();
+    EXPECT_EQ(root.locale().language(), QLocale::Chinese);
+    EXPECT_EQ(fakes.tray->iconPath, MyApp::kTrayIcon);
+    EXPECT_FALSE(QIcon(MyApp::kTrayIcon).isNull()) << "the packaged tray icon loads";
+    EXPECT_EQ(fakes.tray->toolTip, "Pennova");
+    EXPECT_EQ(fakes.tray->menuItems, (QStringList{"显示", "隐藏", "同步并退出", "直接退出"}));
+    ASSERT_EQ(navigator.depth(), 1);
+    EXPECT_EQ(navigator.current()->name, "/");
+    EXPECT_EQ(MyApp::instance(), &root);
+}
+
+TEST_F(MyAppTest, LoadsTheCachedSettingsAtStart)
+{
+    RvSpUtil::setBool("keyboard_voice_enable", true);
+    RvSpUtil::setInt("keyboard_voice_volume", 35);
+    RvSpUtil::setBool("only_hand_sync", true);
+    start();
+    EXPECT_TRUE(AppCache::keyboardVoiceEnable);
+    EXPECT_EQ(AppCache::keyboardVoiceVolume, 35);
+    EXPECT_TRUE(AppCache::onlyHandSync);
+    EXPECT_TRUE(AppCache::autoFillDoubleChar);
+}
+
+TEST_F(MyAppTest, ScalesAndBoldsTheTextFromSettingsAndEvents)
+{
+    const double base = QApplication::font().pointSizeF();
+    RvSpUtil::setInt("font_scale_percent", 120);
+    auto& root = start();
+    EXPECT_DOUBLE_EQ(root.textScale(), 1.2);
+    EXPECT_NEAR(QApplication::font().pointSizeF(), base * 1.2, 0.01);
+    EXPECT_FALSE(QApplication::font().bold());
+
+    EventBusUtils::global()->fire(FontSizeChangeEvent::getInstance(1.0));
+    EventBusUtils::global()->fire(FontBoldChangeEvent::getInstance(true));
+    QTRY_VERIFY(root.isBold());
+    EXPECT_DOUBLE_EQ(root.textScale(), 1.0);
+    EXPECT_NEAR(QApplication::font().pointSizeF(), base, 0.01);
+    EXPECT_TRUE(QApplication::font().bold());
+}
+
+TEST_F(MyAppTest, RebuildsWithTheNewThemeOnAThemeChange)
+{
+    AccountUtils::setNightMode(2);
+    auto& root = start();
+    EXPECT_FALSE(ThemeUtils::isDarkMode());
+    const int builds = root.buildCount();
+    QSignalSpy rebuilt(&root, &MyApp::rebuilt);
+
+    AccountUtils::setNightMode(1);
+    EventBusUtils::global()->fire(ThemeChangeEvent::getInstance());
+    QTRY_COMPARE(root.buildCount(), builds + 1);
+    EXPECT_TRUE(ThemeUtils::isDarkMode());
+    EXPECT_EQ(rebuilt.count(), 1);
+
+    EventBusUtils::global()->fire(LocaleChangeEvent::getInstance());
+    QTRY_COMPARE(root.buildCount(), builds + 2);
+    EXPECT_EQ(root.locale().language(), QLocale::Chinese);
+}
+
+TEST_F(MyAppTest, QueuesTypedTextsForReadingAloud)
+{
+    start();
+    EventBusUtils::global()->fire(TtsEvent::getInstance("，"));
+    EventBusUtils::global()->fire(TtsEvent::getInstance("好"));
+    QTRY_COMPARE(speech.spoken, QStringList{"好"});
+}
+
+TEST_F(MyAppTest, TrayShowAndHideOnlyActWhenTheyChangeSomething)
+{
+    auto& root = start();
+    fakes.log->clear();
+    root.onTrayMenuItem(0); // 显示 while visible
+    EXPECT_TRUE(fakes.log->isEmpty());
+    root.onTrayMenuItem(1); // 隐藏
+    EXPECT_EQ(*fakes.log, (QStringList{"window.hide", "window.setSkipTaskbar(true)"}));
+    fakes.log->clear();
+    root.onTrayMenuItem(1); // 隐藏 while hidden
+    EXPECT_TRUE(fakes.log->isEmpty());
+    root.onTrayMenuItem(0);
+    EXPECT_EQ(*fakes.log, (QStringList{"window.setSkipTaskbar(false)", "window.show", "window.focus"}));
+}
+
+TEST_F(MyAppTest, TrayClicksToggleTheWindowAndARightClickOpensTheMenu)
+{
+    auto& root = start();
+    Q_EMIT fakes.tray->trayEvent("click");
+    EXPECT_TRUE(WindowUtils::isBossKeyHidden());
+    Q_EMIT fakes.tray->trayEvent("click");
+    EXPECT_FALSE(WindowUtils::isBossKeyHidden());
+    Q_EMIT fakes.tray->trayEvent("right-click");
+    EXPECT_EQ(fakes.tray->menuPopUps, 1);
+    root.onTrayEvent("double-click");
+    EXPECT_FALSE(WindowUtils::isBossKeyHidden());
+}
+
+TEST_F(MyAppTest, SyncAndExitAsksTheWindowToCloseThroughItsClosePath)
+{
+    auto& root = start();
+    fakes.window->preventClose = true;
+    QSignalSpy closeRequests(fakes.window, &platform::desktop::WindowControl::closeRequested);
+    root.onTrayMenuItem(2);
+    EXPECT_EQ(closeRequests.count(), 1);
+    EXPECT_FALSE(fakes.window->destroyed);
+}
+
+TEST_F(MyAppTest, ExitDirectlyRemovesTheTrayAndDestroysTheWindowWithoutTheClosePath)
+{
+    auto& root = start();
+    fakes.window->preventClose = true;
+    QSignalSpy closeRequests(fakes.window, &platform::desktop::WindowControl::closeRequested);
+    int code = -1;
+    QTimer::singleShot(0, [&] { root.onTrayMenuItem(3); });
+    QEventLoop loop;
+    code = loop.exec();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fakes.tray->destroyed);
+    EXPECT_TRUE(fakes.window->destroyed);
+    EXPECT_EQ(closeRequests.count(), 0);
+}
+
+TEST_F(MyAppTest, GoesOnWithoutATray)
+{
+    fakes.tray->available = false;
+    start();
+    EXPECT_TRUE(fakes.tray->menuItems.isEmpty());
+    EXPECT_EQ(navigator.depth(), 1);
+}
+
+} // namespace
