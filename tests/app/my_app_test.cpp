@@ -124,6 +124,7 @@ TEST_F(MyAppTest, RebuildsWithTheNewThemeOnAThemeChange)
     EventBusUtils::global()->fire(ThemeChangeEvent::getInstance());
     QTRY_COMPARE(root.buildCount(), builds + 1);
     EXPECT_TRUE(ThemeUtils::isDarkMode());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x2E, 0x2E, 0x2E));
     EXPECT_EQ(rebuilt.count(), 1);
 
     EventBusUtils::global()->fire(LocaleChangeEvent::getInstance());

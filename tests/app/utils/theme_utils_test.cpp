@@ -28,6 +28,33 @@ protected:
     QTemporaryDir prefs;
 };
 
+TEST_F(ThemeUtilsTest, RegistersTwelveLightThemesAndTheDarkOne)
+{
+    ASSERT_EQ(TesselStyleUtil::lightThemes().size(), 12u);
+    for (const auto& theme : TesselStyleUtil::lightThemes()) {
+        SCOPED_TRACE(theme.id.toStdString());
+        RvGlobal::setThemeConfigId(theme.id);
+        const auto common = RvThemeManager::getCommonConfig();
+        EXPECT_EQ(common.primaryColor, theme.primary);
+        EXPECT_EQ(common.accentColor, theme.accent);
+        EXPECT_EQ(common.pageBgColor, 0xFFF5F6F9u);
+        EXPECT_EQ(common.dividerThickness, 0.5) << "one physical pixel at ratio 2";
+        EXPECT_EQ(common.titleBarHeight, 34);
+        EXPECT_FALSE(common.cardBgColor.has_value());
+        EXPECT_EQ(RvThemeManager::getDialogConfig().rightBtnTextColor, theme.accent);
+        ASSERT_TRUE(RvThemeManager::getFormConfig().has_value());
+        EXPECT_EQ(RvThemeManager::getFormConfig()->verticalPadding, 16);
+    }
+    RvGlobal::setThemeConfigId(TesselStyleUtil::themeDark);
+    const auto dark = RvThemeManager::getCommonConfig();
+    EXPECT_EQ(dark.primaryColor, 0xFF111111u);
+    EXPECT_EQ(dark.dividerColor, 0x33DDDDDDu);
+    EXPECT_EQ(dark.hintTextColor, 0x66AAAAAAu);
+    EXPECT_EQ(RvThemeManager::getDialogConfig().backgroundColor, 0xFF3E3E3Eu);
+    EXPECT_EQ(RvThemeManager::getButtonConfig().smallBtnTextColor, 0xFF111111u);
+    EXPECT_EQ(RvThemeManager::getFormConfig()->backgroundColor, 0x663E3E3Eu);
+}
+
 TEST_F(ThemeUtilsTest, NightModeAndSystemBrightnessChooseTheTheme)
 {
     ASSERT_TRUE(AccountUtils::setThemeId(TesselStyleUtil::themeOrange).ok());
@@ -71,6 +98,7 @@ TEST_F(ThemeUtilsTest, AThemeIdThatNoLongerExistsFallsBackToSkyBlue)
     ThemeUtils::updateThemeConfigId(std::nullopt);
     EXPECT_EQ(ThemeUtils::getLightColor(), 0xFF40A9FFu);
     EXPECT_EQ(ThemeUtils::getThemeName(), "天空蓝");
+    EXPECT_EQ(RvThemeManager::getCommonConfig().accentColor, 0xFF40A9FFu) << "the manager falls back as well";
 }
 
 TEST_F(ThemeUtilsTest, WrapsAddressesWithTheDarkModeParameter)
