@@ -10,6 +10,7 @@
 #include "app/utils/read_aloud_queue.h"
 #include "app/utils/theme_utils.h"
 #include "app/utils/window_utils.h"
+#include "app/utils/windows_injector.h"
 #include "support/fake_desktop.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -191,6 +192,23 @@ TEST_F(MyAppTest, ExitDirectlyRemovesTheTrayAndDestroysTheWindowWithoutTheCloseP
     EXPECT_TRUE(fakes.tray->destroyed);
     EXPECT_TRUE(fakes.window->destroyed);
     EXPECT_EQ(closeRequests.count(), 0);
+}
+
+class RecordingKeyDataChannel : public KeyDataChannel {
+public:
+    KeyDataHandler keyDataHandler() const override { return handler; }
+    void setKeyDataHandler(KeyDataHandler h) override { handler = std::move(h); }
+    KeyDataHandler handler = [](const RawKeyData&) { return false; };
+};
+
+TEST_F(MyAppTest, InstallsTheClipboardKeyFixWhenTheSettingIsOn)
+{
+    RvSpUtil::setBool("need_fix_clipboard", true);
+    RecordingKeyDataChannel channel;
+    MyApp::Options options;
+    options.keyData = &channel;
+    app = std::make_unique<MyApp>(&navigator, fakes.services, std::move(options));
+    QTRY_VERIFY_WITH_TIMEOUT(WindowsInjector::instance().isInstalled(), 5000);
 }
 
 TEST_F(MyAppTest, GoesOnWithoutATray)
