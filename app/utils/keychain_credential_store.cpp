@@ -13,14 +13,11 @@ constexpr int kAnswerTimeoutMs = 10000;
 QString messageFor(QKeychain::Error error)
 {
     switch (error) {
-    case QKeychain::NoBackendAvailable:
-    case QKeychain::NotImplemented:
-        return QStringLiteral("未找到可用的系统凭据存储，密码不会以明文保存");
     case QKeychain::AccessDenied:
     case QKeychain::AccessDeniedByUser:
-        return QStringLiteral("系统凭据存储拒绝了访问");
+        return QStringLiteral("系统凭据存储拒绝了访问，密码未保存");
     default:
-        return QStringLiteral("系统凭据存储出错，请稍后重试");
+        return QStringLiteral("系统凭据存储不可用，密码不会以明文保存");
     }
 }
 

@@ -33,5 +33,5 @@ public:
         return platform::Status::success();
     }
 
-    static QString unavailableText() { return QStringLiteral("未找到可用的系统凭据存储，密码不会以明文保存"); }
+    static QString unavailableText() { return QStringLiteral("系统凭据存储不可用，密码不会以明文保存"); }
 };
