@@ -1,5 +1,8 @@
 #include "app/utils/write_format_util.h"
 
+#include "app/config/app_cache.h"
+#include "app/utils/write_sp_util.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <array>
@@ -84,6 +87,18 @@ QString WriteFormatUtil::autoFormat(const QString& text, const Options& options)
 
     const QString between = QString(1 + std::max(n, 0), u'\n');
     return paragraphs.join(between);
+}
+
+QString WriteFormatUtil::autoFormat(const QString& text, std::optional<int> customEmptyLine,
+                                    std::optional<bool> customAutoIndent, std::optional<bool> customAutoRemoveSpace,
+                                    std::optional<bool> customAutoChEnSpace)
+{
+    Options options;
+    options.emptyLines = customEmptyLine.value_or(int(AppCache::formatLines));
+    options.indent = customAutoIndent ? *customAutoIndent : WriteSpUtil::isFormatIndent();
+    options.removeSpace = customAutoRemoveSpace ? *customAutoRemoveSpace : WriteSpUtil::isAutoRemoveSpace();
+    options.chEnSpace = customAutoChEnSpace ? *customAutoChEnSpace : WriteSpUtil::isAutoChEnSpace();
+    return autoFormat(text, options);
 }
 
 QString WriteFormatUtil::getIndent(const QString& text, qsizetype count)

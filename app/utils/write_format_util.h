@@ -1,6 +1,7 @@
 #pragma once
 // One-key typesetting of chapter text and the punctuation tables of the writer's typing rules.
 #include <QString>
+#include <optional>
 
 class WriteFormatUtil {
 public:
@@ -16,6 +17,12 @@ public:
     // Rewrites `text` into clean paragraphs by `options`. Pure text work: no toast, no
     // preferences.
     static QString autoFormat(const QString& text, const Options& options);
+    // The same with each option taken from the argument when given, else from the user's
+    // typesetting preferences (read once per call) and the held blank-line count.
+    static QString autoFormat(const QString& text, std::optional<int> customEmptyLine,
+                              std::optional<bool> customAutoIndent = std::nullopt,
+                              std::optional<bool> customAutoRemoveSpace = std::nullopt,
+                              std::optional<bool> customAutoChEnSpace = std::nullopt);
 
     // The leading run of indent characters among the first `count` code units of `text`.
     static QString getIndent(const QString& text, qsizetype count);

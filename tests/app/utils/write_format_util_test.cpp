@@ -1,5 +1,10 @@
 // One-key typesetting and the punctuation tables.
+#include "app/config/app_cache.h"
 #include "app/utils/write_format_util.h"
+#include "app/utils/write_sp_util.h"
+#include "lumenkit/config/rv_global.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +50,23 @@ TEST(WriteFormatUtilAutoFormat, Paragraphs)
     };
     for (const auto& c : cases)
         EXPECT_EQ(WriteFormatUtil::autoFormat(u8(c.input), c.options), u8(c.expected)) << c.name;
+}
+
+TEST(WriteFormatUtilAutoFormat, OptionsComeFromThePreferencesUnlessGiven)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
+    const qint64 heldLines = AppCache::formatLines;
+    AppCache::formatLines = 1;
+    // Defaults: indentation on, spaces kept, Chinese and Latin spaced.
+    EXPECT_EQ(WriteFormatUtil::autoFormat(u8("甲a b\n乙"), std::nullopt), u8("\u3000\u3000甲 a b\n\n\u3000\u3000乙"));
+    WriteSpUtil::setFormatIndent(false);
+    WriteSpUtil::setAutoRemoveSpace(true);
+    WriteSpUtil::setAutoChEnSpace(false);
+    EXPECT_EQ(WriteFormatUtil::autoFormat(u8("甲a b\n乙"), std::nullopt), u8("甲ab\n\n乙"));
+    EXPECT_EQ(WriteFormatUtil::autoFormat(u8("甲a b\n乙"), 0, true, false, true), u8("\u3000\u3000甲 a b\n\u3000\u3000乙"));
+    AppCache::formatLines = heldLines;
+    RvGlobal::reset();
 }
 
 TEST(WriteFormatUtil, GetIndent)
