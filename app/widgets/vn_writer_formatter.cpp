@@ -1,0 +1,220 @@
+#include "app/widgets/vn_writer_formatter.h"
+
+#include "app/utils/write_count_util.h"
+#include "app/utils/write_format_util.h"
+#include "app/utils/write_sp_util.h"
+
+namespace vn_writer_formatter {
+
+constexpr int kReadAloudMaxLength = 20;  // typed pieces shorter than this are read aloud
+constexpr qint64 kRoomMaxChars = 100;    // typed pieces below this many characters reach the room
+
+const QString kIdeographicIndent = QStringLiteral("\u3000\u3000");
+
+} // namespace vn_writer_formatter
+
+using namespace vn_writer_formatter;
+
+EditingValue VnWriterFormatter::finish(EditingValue value)
+{
+    _state.isPasting = false;
+    _state.isCutting = false;
+    _state.valueBeforeComposing.reset();
+    return value;
+}
+
+EditingValue VnWriterFormatter::formatEditUpdate(const EditingValue& oldValue,
+                                                 const EditingValue& newValue)
+{
+    // 1. An open composition passes untouched and is counted once, when it ends.
+    if (newValue.composingValid()) {
+        if (!_state.valueBeforeComposing)
+            _state.valueBeforeComposing = oldValue;
+        return newValue;
+    }
+    // 2. After a composition the committed text is compared with the value before it began.
+    const EditingValue prev = _state.valueBeforeComposing.value_or(oldValue);
+    const QString& P = prev.text;
+    const QString& T = newValue.text;
+
+    // 3. Deletions. A selection replaced by shorter typed text is no deletion: it is typing
+    // over a selection, and the typing rules below apply to it as to any key.
+    const bool typedOverSelection = !prev.isCollapsed() && newValue.selectionValid()
+        && newValue.selectionStart() > prev.selectionStart();
+    if (T.size() < P.size() && !typedOverSelection) {
+        if (prev.isCollapsed()) {
+            const int from = std::clamp(newValue.selectionStart(), 0, int(P.size()));
+            countDelete(P.mid(from, P.size() - T.size()));
+        } else {
+            countDelete(prev.selectedText(), true);
+        }
+        return finish(newValue);
+    }
+
+    // 4. An invalid selection passes uncounted.
+    if (!newValue.selectionValid() || !prev.selectionValid())
+        return finish(newValue);
+
+    // A key typed over a selection replaces it: the selected text is removed, whichever
+    // direction it was made in.
+    const int k = prev.selectionStart();
+    const int kEnd = prev.selectionEnd();
+    const int c = newValue.base;
+    if (c < k)
+        return finish(newValue);
+    if (!prev.isCollapsed())
+        countDelete(prev.selectedText());
+
+    // 5. Auto-replace rules.
+    if (auto replaced = autoReplace(newValue))
+        return finish(*replaced);
+
+    // 6. The inserted text.
+    const QString S = T.mid(k, c - k);
+    if (S.isEmpty())
+        return finish(newValue);
+    const QString left = P.left(k);
+    const QString right = P.mid(kEnd);
+
+    // 7. Enter.
+    if (S == QLatin1String("\n"))
+        return finish(enter(prev, left, right, k, newValue));
+
+    // 8. Quotes after a full-width colon.
+    if (_state.maoAutoQuote && S == QStringLiteral("：")) {
+        const QString marks = QStringLiteral("：“”");
+        countAdd(marks);
+        return finish(EditingValue::collapsed(left + marks + right, k + 2));
+    }
+
+    // 9. Paired punctuation.
+    if (_state.autoFillDoubleChar && S.size() == 1) {
+        QString pair;
+        if (WriteFormatUtil::isPairCharLeft(S))
+            pair = S + WriteFormatUtil::getPairCharRightOfLeft(S);
+        else if (WriteFormatUtil::isPairCharRightSingleKey(S))
+            pair = WriteFormatUtil::getPairCharLeftOfRight(S) + S;
+        if (!pair.isEmpty()) {
+            countAdd(pair);
+            return finish(EditingValue::collapsed(left + pair + right, k + 1));
+        }
+    } else if (T.contains(QLatin1String("\r\n"))) {
+        // 10. Windows line ends become "\n"; the caret stays right after the inserted text.
+        countAdd(S);
+        const int before = int(T.left(c).count(QLatin1String("\r\n")));
+        QString normalised = T;
+        normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        return finish(EditingValue::collapsed(normalised, c - before));
+    }
+
+    // 11. Plain typing.
+    countAdd(S);
+    if (_state.ttsEnable && S.size() < kReadAloudMaxLength)
+        env()->readAloud(S);
+    return finish(newValue);
+}
+
+std::optional<EditingValue> VnWriterFormatter::autoReplace(const EditingValue& newValue)
+{
+    const QString& T = newValue.text;
+    const int c = newValue.base;
+    const QList<AutoReplaceRule> rules = env()->replaceRules();
+    for (const AutoReplaceRule& rule : rules) {
+        const QString& a = rule.contentA;
+        if (a.isEmpty() || a == rule.contentB || c < a.size())
+            continue;
+        if (QStringView(T).mid(c - a.size(), a.size()) != a)
+            continue;
+        const int start = c - int(a.size());
+        const int caret = std::clamp(start + rule.cursorIndex, start, start + int(rule.contentB.size()));
+        EditingValue result =
+            EditingValue::collapsed(T.left(start) + rule.contentB + T.mid(c), caret);
+        countDelete(a.left(a.size() - 1));
+        countAdd(rule.contentB);
+        return result;
+    }
+    return std::nullopt;
+}
+
+EditingValue VnWriterFormatter::enter(const EditingValue& prev, const QString& left,
+                                      const QString& right, int k, const EditingValue& newValue)
+{
+    const QString& T = newValue.text;
+    const int c = newValue.base;
+    // Step over a closing mark instead of breaking the line before it.
+    if (prev.isCollapsed() && c < T.size() && WriteFormatUtil::isPairCharRight(T.mid(c, 1)))
+        return EditingValue::collapsed(prev.text, prev.base + 1);
+
+    QString block = QStringLiteral("\n");
+    for (int i = 0; i < _state.formatLines; ++i)
+        block += QLatin1Char('\n');
+    if (WriteSpUtil::isFormatIndent())
+        block += kIdeographicIndent;
+
+    QString l = left;
+    QString fullStop;
+    if (k > 0 && WriteSpUtil::isAutoJuHaoEnable()) {
+        const QString ch = prev.text.mid(k - 1, 1);
+        if (ch == QStringLiteral("，")) {
+            l.chop(1);
+            fullStop = QStringLiteral("。");
+            --k;
+        }
+        if (WriteFormatUtil::needAddJuHao(ch))
+            fullStop = QStringLiteral("。");
+    }
+
+    if (_state.enableAutoChapter && env()->autoSpitChapter()) {
+        countAdd(fullStop);
+        return EditingValue::collapsed(l + fullStop + right, k + int(fullStop.size()));
+    }
+    block = fullStop + block;
+    return EditingValue::collapsed(l + block + right, k + int(block.size()));
+}
+
+void VnWriterFormatter::countAdd(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const qint64 chars = WriteTextCountUtil::charCount(text);
+    const qint64 words = WriteTextCountUtil::textCount(text);
+    if (!_state.isPasting && chars < kRoomMaxChars)
+        env()->sendCharQty(chars);
+    if (_state.isPasting && _state.copyCountEnable != true)
+        return;
+    if (_state.isEditingGang) {
+        env()->addCharCount(chars, words, true);
+        return;
+    }
+    _state.curTimeCharQty.set(_state.curTimeCharQty() + chars);
+    _state.curTimeTextQty.set(_state.curTimeTextQty() + words);
+    env()->addCharCount(chars, words, false);
+}
+
+void VnWriterFormatter::countDelete(const QString& text, bool isSelectionDelete)
+{
+    if (text.isEmpty())
+        return;
+    const bool deleteCountEnable = WriteSpUtil::getDeleteCountEnable();
+    const qint64 chars = WriteTextCountUtil::charCount(text);
+    const qint64 words = WriteTextCountUtil::textCount(text);
+    if (!_state.isCutting && !isSelectionDelete)
+        env()->sendCharQty(-chars);
+    if (_state.isCutting && _state.copyCountEnable != true)
+        return;
+    if (_state.isEditingGang) {
+        env()->deleteCharCount(chars, words, true);
+        return;
+    }
+    if (deleteCountEnable)
+        env()->deleteCharCount(chars, words, false);
+    _state.curTimeCharQty.set(_state.curTimeCharQty() - chars);
+    _state.curTimeTextQty.set(_state.curTimeTextQty() - words);
+}
+
+void VnWriterFormatter::countChange(const QString& removed, const QString& added)
+{
+    countDelete(removed);
+    countAdd(added);
+    finish({});
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The writer's typing rules for chapter text. Every change of a chapter text field passes through
+// formatEditUpdate(), which returns the value the field takes: auto-replace rules, Enter with
+// blank lines, indentation and an automatic full stop, the automatic chapter split, quotes after a
+// colon, paired punctuation and line-break normalising. It also does all live counting of typed and
+// deleted text (the editor's running counters, today's record, the writing room) and hands short
+// typed pieces to the read-aloud queue.
+//
+// The formatter itself holds nothing: what it remembers lives in the shared WriterTypingState, and
+// its neighbours are reached through a WriterFormatterEnv.
+#include "app/widgets/editing_value.h"
+#include "app/widgets/writer_formatter_env.h"
+#include "app/widgets/writer_typing_state.h"
+
+class VnWriterFormatter {
+public:
+    VnWriterFormatter() : VnWriterFormatter(WriterTypingState::global(), nullptr) {}
+    // `env` null: the environment in force at each call.
+    VnWriterFormatter(WriterTypingState& state, WriterFormatterEnv* env) : _state(state), _env(env) {}
+
+    EditingValue formatEditUpdate(const EditingValue& oldValue, const EditingValue& newValue);
+
+    void countAdd(const QString& text);
+    void countDelete(const QString& text, bool isSelectionDelete = false);
+
+    // Counts a change that the typing rules do not reshape (undo, redo, a drag inside the field)
+    // as the removal of `removed` and the writing of `added`; ends the change like
+    // formatEditUpdate.
+    void countChange(const QString& removed, const QString& added);
+
+private:
+    WriterFormatterEnv* env() const { return _env ? _env : WriterFormatterEnv::current(); }
+    EditingValue finish(EditingValue value);
+    std::optional<EditingValue> autoReplace(const EditingValue& newValue);
+    EditingValue enter(const EditingValue& prev, const QString& left, const QString& right,
+                       int k, const EditingValue& newValue);
+
+    WriterTypingState& _state;
+    WriterFormatterEnv* _env;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// What the writer's input formatter needs of its neighbours: the open chapter editor (auto-replace
+// rules, automatic chapter split), the writing room, today's writing record and the read-aloud
+// queue. The chapter editor installs its own environment while it is open; until then the
+// process-wide default one has no editor, no room and no record, and reads aloud through the
+// application event bus.
+#include <QList>
+#include <QString>
+
+struct AutoReplaceRule {
+    QString contentA;     // the text to watch for
+    QString contentB;     // its replacement
+    int cursorIndex = 0;  // caret inside the replacement, from its start
+};
+
+class WriterFormatterEnv {
+public:
+    virtual ~WriterFormatterEnv() = default;
+
+    // The enabled rules in their order; empty while no chapter editor is open.
+    virtual QList<AutoReplaceRule> replaceRules() const = 0;
+    // True when the editor has decided to start a new chapter after this change.
+    virtual bool autoSpitChapter() = 0;
+    // Typed (positive) or removed (negative) characters for a running writing-room game.
+    virtual void sendCharQty(qint64 chars) = 0;
+    // Today's writing record; isGang selects the outline counters.
+    virtual void addCharCount(qint64 chars, qint64 words, bool isGang) = 0;
+    virtual void deleteCharCount(qint64 chars, qint64 words, bool isGang) = 0;
+    // Queues a short typed piece for reading aloud; the callee keeps its own copy.
+    virtual void readAloud(const QString& text) = 0;
+
+    // The environment in force (never null).
+    static WriterFormatterEnv* current();
+    // Installs `env` (the caller keeps ownership); nullptr restores the default one.
+    static void install(WriterFormatterEnv* env);
+};
