@@ -1,0 +1,74 @@
+#pragma once
+// The chapter text field: a plain-text editor whose typing goes through the writer's input
+// formatter. Typed keys, committed input-method text and pasted or dropped text are formatted
+// before they reach the document, each with its corrections in one edit block (one undo step);
+// every other change (deletions, cut, undo, redo) is counted from the document's own change
+// notices. Text the editor loads itself is not counted.
+#include "app/widgets/editing_value.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class VnWriterFormatter;
+class RichPatternTextController;
+class PatternHighlighter;
+class QMenu;
+class QTimer;
+class MyUndoHistoryController;
+
+class WriterTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit WriterTextEdit(QWidget* parent = nullptr);
+    ~WriterTextEdit() override;
+
+    // The formatter in use (a default one on the shared typing state when none is given; the
+    // caller keeps ownership of a given one).
+    void setFormatter(VnWriterFormatter* formatter);
+    // Styles the text by the controller's regions (the caller keeps ownership).
+    void setPatternController(RichPatternTextController* controller);
+    // Follows this field's undo stack.
+    void setUndoController(MyUndoHistoryController* controller);
+
+    // Loads a text as a whole, uncounted, and forgets the undo history.
+    void setChapterText(const QString& text);
+    EditingValue editingValue() const;
+    // The caret rectangle, for pop-ups placed at the caret.
+    QRect getLocationOfCursor() const { return cursorRect(); }
+
+    // Run just before a paste or a cut is applied.
+    std::function<void()> onBeforePaste;
+    std::function<void()> onBeforeCut;
+    // Adds the editor's own entries after the standard ones.
+    std::function<void(QMenu*)> contextMenuExtender;
+
+    // The right-click menu as it would open now (the caller owns it).
+    QMenu* createWriterContextMenu();
+    void pasteWithHooks();
+    void cutWithHooks();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void onContentsChange(int pos, int removed, int added);
+    void typeText(const QString& typed);
+    void applyValue(const EditingValue& from, const EditingValue& to);
+    VnWriterFormatter& formatter();
+
+    std::unique_ptr<VnWriterFormatter> _ownFormatter;
+    VnWriterFormatter* _formatter = nullptr;
+    QPointer<RichPatternTextController> _patterns;
+    PatternHighlighter* _highlighter = nullptr;
+    QTimer* _fullPass = nullptr;           // exact region pass once typing pauses
+    QString _shadow;                       // the document's text as last seen
+    bool _applying = false;                // a formatted edit is being written: already counted
+    bool _loading = false;                 // a whole text is being loaded: not counted
+    std::optional<EditingValue> _pendingPrev;  // the value before a deletion key or a cut
+};

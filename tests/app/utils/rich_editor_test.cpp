@@ -1,0 +1,185 @@
+// Pattern regions: finding, merging, the caret logic, and the incremental update after an edit.
+#include "app/utils/rich_editor.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr auto kMultiLine = QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption;
+
+QTextCharFormat colour(QRgb rgb)
+{
+    QTextCharFormat f;
+    f.setForeground(QColor::fromRgba(rgb));
+    return f;
+}
+
+PatternStyle dialogueRule()
+{
+    return {QRegularExpression(QStringLiteral("“.*?”|\".*?\"|\\[.*?\\]|\\{.*?\\}|【.*?】|「.*?」"), kMultiLine),
+            colour(0xFF0000FF), true, std::nullopt, std::nullopt};
+}
+
+PatternStyle cardRule(const QString& name, qint64 id)
+{
+    return {QRegularExpression(QRegularExpression::escape(name), QRegularExpression::MultilineOption),
+            colour(0xFF00FF00), true, std::nullopt, id};
+}
+
+PatternStyle markRule(const QString& pattern, qint64 id)
+{
+    return {QRegularExpression(pattern, kMultiLine), colour(0xFFFF0000), false, id, std::nullopt};
+}
+
+QStringList mergedTexts(const RichPatternTextController& c)
+{
+    QStringList out;
+    for (const SpanRegion& r : c.mergedRegions())
+        out << r.text;
+    return out;
+}
+
+TEST(RichPatternTextController, MergingKeepsTheEarlierStartAndTheShorterRegion)
+{
+    struct Row {
+        const char* name;
+        QList<PatternStyle> rules;
+        const char* text;
+        QStringList merged;
+    } rows[] = {
+        {"card inside a dialogue is covered by the dialogue", {cardRule(QStringLiteral("张三"), 1), dialogueRule()},
+         "他说“张三来了”。", {QStringLiteral("“张三来了”")}},
+        {"card running into a quote: card whole, quote from its end",
+         {dialogueRule(), cardRule(QStringLiteral("张三“"), 1)}, "张三“来”", {QStringLiteral("张三“"), QStringLiteral("来”")}},
+        {"equal starts: the shorter first, the longer only from its end",
+         {cardRule(QStringLiteral("张三丰"), 1), cardRule(QStringLiteral("张三"), 2)}, "张三丰",
+         {QStringLiteral("张三"), QStringLiteral("丰")}},
+        {"dialogue across a line break", {dialogueRule()}, "“甲\n乙”", {QStringLiteral("“甲\n乙”")}},
+        {"no rules: nothing styled", {}, "“甲”", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RichPatternTextController c;
+        c.setText(QString::fromUtf8(row.text));
+        c.setPatternStyles(row.rules);
+        EXPECT_EQ(mergedTexts(c), row.merged);
+    }
+}
+
+TEST(RichPatternTextController, CaretFindsCardsAndMarksInTheUnclippedRegions)
+{
+    RichPatternTextController c;
+    c.setPatternStyles({markRule(QStringLiteral("风起"), 7), dialogueRule(), cardRule(QStringLiteral("张三"), 3)});
+    c.setText(QStringLiteral("风起了。“张三来了”"));  // mark 0..2, dialogue 4..10, card 5..7
+
+    std::vector<std::tuple<int, std::optional<qint64>, std::optional<qint64>>> taps;
+    int closes = 0;
+    c.onRegionTap = [&](int mid, auto fuBi, auto card) { taps.emplace_back(mid, fuBi, card); };
+    c.closeBubblePopup = [&] { ++closes; };
+
+    c.handleCursorChange(2, 2, false);  // right after the mark: inside
+    ASSERT_EQ(taps.size(), 1u);
+    EXPECT_EQ(std::get<0>(taps[0]), 1);
+    EXPECT_EQ(std::get<1>(taps[0]), 7);
+
+    c.handleCursorChange(6, 6, false);  // on the card inside the dialogue
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_EQ(std::get<2>(taps[1]), 3);
+    EXPECT_EQ(c.getCardOfSelection(6, 6), 3);
+
+    c.handleCursorChange(9, 9, false);  // dialogue only
+    c.handleCursorChange(3, 3, false);  // plain text
+    c.handleCursorChange(5, 7, false);  // a selection
+    c.handleCursorChange(6, 6, true);   // a composition
+    EXPECT_EQ(closes, 4);
+    EXPECT_EQ(taps.size(), 2u);
+    EXPECT_EQ(c.getCardOfSelection(5, 7), std::nullopt);
+}
+
+TEST(RichPatternTextController, FuBiSelection)
+{
+    RichPatternTextController c;
+    c.setText(QStringLiteral("甲\n乙丙"));
+    EXPECT_EQ(c.getFuBiSelection(QStringLiteral("甲.乙")), 0);
+    EXPECT_EQ(c.getFuBiSelection(QStringLiteral("丁")), -1);
+    EXPECT_EQ(c.getFuBiSelection(QStringLiteral("(")), -1) << "a broken stored pattern finds nothing";
+}
+
+// After any edit, the incremental update gives exactly the regions of a full pass over the new
+// text, and reports a range that covers every region that changed.
+TEST(RichPatternTextController, IncrementalUpdateMatchesAFullPass)
+{
+    const QList<PatternStyle> rules{markRule(QStringLiteral("风.起"), 1), dialogueRule(),
+                                    cardRule(QStringLiteral("张三"), 2), cardRule(QStringLiteral("李四"), 3)};
+    const QString alphabet = QStringLiteral("“”张三李四风起甲\n");
+    QRandomGenerator rng(20261214);
+    RichPatternTextController incremental;
+    incremental.setPatternStyles(rules);
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += alphabet[rng.bounded(int(alphabet.size()))];
+    incremental.setText(text);
+
+    for (int step = 0; step < 400; ++step) {
+        const int pos = rng.bounded(int(text.size()) + 1);
+        const int removed = std::min(int(rng.bounded(3)), int(text.size()) - pos);
+        QString inserted;
+        for (int n = rng.bounded(3); n > 0; --n)
+            inserted += alphabet[rng.bounded(int(alphabet.size()))];
+        text.replace(pos, removed, inserted);
+        incremental.applyChange(text, pos, removed, int(inserted.size()));
+
+        RichPatternTextController full;
+        full.setPatternStyles(rules);
+        full.setText(text);
+        ASSERT_EQ(incremental.regions().size(), full.regions().size()) << "step " << step;
+        for (int i = 0; i < full.regions().size(); ++i) {
+            ASSERT_EQ(incremental.regions()[i].start, full.regions()[i].start) << "step " << step;
+            ASSERT_EQ(incremental.regions()[i].end, full.regions()[i].end) << "step " << step;
+            ASSERT_EQ(incremental.regions()[i].text, full.regions()[i].text) << "step " << step;
+        }
+    }
+}
+
+TEST(RichPatternTextController, ReportsTheRangeToRepaint)
+{
+    RichPatternTextController c;
+    c.setPatternStyles({dialogueRule()});
+    c.setText(QStringLiteral("甲“乙”丙“丁”"));
+    int from = -1, to = -1;
+    QObject::connect(&c, &RichPatternTextController::regionsChanged, [&](int f, int t) {
+        from = f;
+        to = t;
+    });
+    // an opening quote typed at the start swallows the first dialogue up to its closing mark; the
+    // second dialogue is found again where it was and needs no repaint
+    const QString text = QStringLiteral("“甲“乙”丙“丁”");
+    c.applyChange(text, 0, 0, 1);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 5);
+    EXPECT_EQ(mergedTexts(c), (QStringList{QStringLiteral("“甲“乙”"), QStringLiteral("“丁”")}));
+}
+
+TEST(RichPatternTextController, FullPassMendsAFarUnclosedBracket)
+{
+    RichPatternTextController c;
+    c.setPatternStyles({dialogueRule()});
+    c.setText(QStringLiteral("[甲“乙”丙"));
+    QString text = QStringLiteral("[甲“乙”丙]");
+    c.applyChange(text, 6, 0, 1);
+    int from = -1, to = -1;
+    QObject::connect(&c, &RichPatternTextController::regionsChanged, [&](int f, int t) {
+        from = f;
+        to = t;
+    });
+    c.rescanAll();
+    EXPECT_EQ(mergedTexts(c), QStringList{text});
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 7);
+    from = -1;
+    c.rescanAll();
+    EXPECT_EQ(from, -1) << "nothing changed, nothing to repaint";
+}
+
+} // namespace

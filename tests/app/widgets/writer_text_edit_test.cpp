@@ -1,0 +1,222 @@
+// The chapter text field driven offscreen: keys, input-method commits, paste, undo and the menu.
+#include "app/widgets/writer_text_edit.h"
+
+#include "app/utils/rich_editor.h"
+#include "app/widgets/vn_writer_formatter.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class CountingEnv : public WriterFormatterEnv {
+public:
+    QList<AutoReplaceRule> rules{{QStringLiteral("。。。"), QStringLiteral("……"), 2}};
+    qint64 dayChars = 0;
+    qint64 dayWords = 0;
+    QList<AutoReplaceRule> replaceRules() const override { return rules; }
+    bool autoSpitChapter() override { return false; }
+    void sendCharQty(qint64) override {}
+    void addCharCount(qint64 c, qint64 w, bool) override
+    {
+        dayChars += c;
+        dayWords += w;
+    }
+    void deleteCharCount(qint64 c, qint64 w, bool) override
+    {
+        dayChars -= c;
+        dayWords -= w;
+    }
+    void readAloud(const QString&) override {}
+};
+
+// QTest::keyClicks maps ASCII only; a Chinese keyboard layout delivers other characters as key
+// events that carry their text.
+void typeChars(QWidget* w, const QString& text)
+{
+    for (QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+class WriterTextEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        RvGlobal::init(folder.path());
+        edit.setFormatter(&formatter);
+        edit.onBeforePaste = [this] { state.isPasting = true; };
+        edit.onBeforeCut = [this] { state.isCutting = true; };
+        edit.show();
+        edit.setFocus();
+    }
+    void TearDown() override { RvGlobal::reset(); }
+
+    QString caretText() const
+    {
+        const QString t = edit.toPlainText();
+        const int c = edit.textCursor().position();
+        return t.left(c) + QLatin1Char('|') + t.mid(c);
+    }
+
+    QTemporaryDir folder;
+    WriterTypingState state;
+    CountingEnv env;
+    VnWriterFormatter formatter{state, &env};
+    WriterTextEdit edit;
+};
+
+TEST_F(WriterTextEditTest, TypedKeysGoThroughTheTypingRules)
+{
+    typeChars(&edit, QStringLiteral("他说，"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(caretText(), QStringLiteral("他说。\n\u3000\u3000|"));
+    typeChars(&edit, QStringLiteral("（"));
+    EXPECT_EQ(caretText(), QStringLiteral("他说。\n\u3000\u3000（|）"));
+    typeChars(&edit, QStringLiteral("。。。"));
+    EXPECT_EQ(caretText(), QStringLiteral("他说。\n\u3000\u3000（……|）"));
+    // 他 说 ， then the pair, then 。 。 taken back for the ellipsis
+    EXPECT_EQ(env.dayChars, 3 + 2 + 2);
+    EXPECT_EQ(env.dayWords, 2);
+}
+
+TEST_F(WriterTextEditTest, OneUndoRevertsAKeyAndItsCorrection)
+{
+    MyUndoHistoryController undo;
+    edit.setUndoController(&undo);
+    typeChars(&edit, QStringLiteral("（"));
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("（）"));
+    EXPECT_TRUE(undo.value().canUndo);
+    undo.undo();
+    EXPECT_EQ(edit.toPlainText(), QString()) << "the pair goes back in one step";
+    EXPECT_EQ(env.dayChars, 0);
+    EXPECT_TRUE(undo.value().canRedo);
+}
+
+TEST_F(WriterTextEditTest, UndoAndRedoAreCounted)
+{
+    MyUndoHistoryController undo;
+    edit.setUndoController(&undo);
+    typeChars(&edit, QStringLiteral("你好"));
+    EXPECT_EQ(env.dayChars, 2);
+    while (undo.value().canUndo)
+        undo.undo();
+    EXPECT_EQ(edit.toPlainText(), QString());
+    EXPECT_EQ(env.dayChars, 0) << "undo is counted as a deletion";
+    EXPECT_EQ(state.curTimeTextQty(), 0);
+    while (undo.value().canRedo)
+        undo.redo();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("你好"));
+    EXPECT_EQ(env.dayChars, 2) << "redo counts the text again";
+    undo.clear();
+    EXPECT_FALSE(undo.value().canUndo);
+    EXPECT_FALSE(undo.value().canRedo);
+}
+
+TEST_F(WriterTextEditTest, InputMethodCommitIsCountedOnce)
+{
+    QInputMethodEvent preedit(QStringLiteral("nihao"), {});
+    QApplication::sendEvent(&edit, &preedit);
+    EXPECT_EQ(edit.toPlainText(), QString()) << "preedit text is not part of the document";
+    EXPECT_EQ(env.dayChars, 0);
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("你好"));
+    QApplication::sendEvent(&edit, &commit);
+    EXPECT_EQ(caretText(), QStringLiteral("你好|"));
+    EXPECT_EQ(env.dayChars, 2);
+    EXPECT_EQ(env.dayWords, 2);
+    EXPECT_EQ(state.curTimeCharQty(), 2);
+}
+
+TEST_F(WriterTextEditTest, PasteNormalisesWindowsLineEnds)
+{
+    edit.setChapterText(QStringLiteral("头尾"));
+    QTextCursor c = edit.textCursor();
+    c.setPosition(1);
+    edit.setTextCursor(c);
+    QApplication::clipboard()->setText(QStringLiteral("甲\r\n乙\r\n"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(caretText(), QStringLiteral("头甲\n乙\n|尾"));
+    EXPECT_FALSE(state.isPasting);
+    EXPECT_EQ(env.dayChars, 0) << "pasted text is not counted while paste counting is off";
+}
+
+TEST_F(WriterTextEditTest, DeletionsAndCutsAreCounted)
+{
+    typeChars(&edit, QStringLiteral("甲乙丙丁"));
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    EXPECT_EQ(env.dayChars, 3);
+    edit.selectAll();
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("x"));
+    EXPECT_EQ(env.dayChars, 1) << "the replaced selection is counted as deleted";
+
+    QTest::keyClicks(&edit, QStringLiteral("yz"));
+    edit.selectAll();
+    QTest::keyClick(&edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit.toPlainText(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("xyz"));
+    EXPECT_EQ(env.dayChars, 3) << "a cut is not counted while paste counting is off";
+    EXPECT_FALSE(state.isCutting);
+}
+
+TEST_F(WriterTextEditTest, LoadingAChapterIsNotCounted)
+{
+    edit.setChapterText(QStringLiteral("第一章的全文"));
+    EXPECT_EQ(env.dayChars, 0);
+    EXPECT_FALSE(edit.document()->isUndoAvailable());
+}
+
+TEST_F(WriterTextEditTest, PatternRegionsFollowTheText)
+{
+    RichPatternTextController patterns;
+    QTextCharFormat blue;
+    blue.setForeground(Qt::blue);
+    patterns.setPatternStyles({{QRegularExpression(QStringLiteral("“.*?”"),
+                                                   QRegularExpression::DotMatchesEverythingOption),
+                                blue, true, std::nullopt, std::nullopt}});
+    edit.setPatternController(&patterns);
+    edit.setChapterText(QStringLiteral("他说"));
+    edit.moveCursor(QTextCursor::End);
+    typeChars(&edit, QStringLiteral("“好"));
+    ASSERT_EQ(patterns.mergedRegions().size(), 1);
+    EXPECT_EQ(patterns.mergedRegions()[0].text, QStringLiteral("“好”"));
+    const auto formats = edit.document()->firstBlock().layout()->formats();
+    ASSERT_FALSE(formats.isEmpty());
+    EXPECT_EQ(formats.front().start, 2);
+    EXPECT_EQ(formats.front().length, 3);
+}
+
+TEST_F(WriterTextEditTest, ContextMenuItems)
+{
+    const auto labels = [this] {
+        std::unique_ptr<QMenu> menu(edit.createWriterContextMenu());
+        QStringList out;
+        for (QAction* a : menu->actions())
+            out << a->text();
+        EXPECT_EQ(menu->width(), 160);
+        return out;
+    };
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(labels(), QStringList{}) << "an empty field with an empty clipboard offers nothing";
+    QApplication::clipboard()->setText(QStringLiteral("甲"));
+    EXPECT_EQ(labels(), QStringList{QStringLiteral("粘贴")});
+
+    edit.setChapterText(QStringLiteral("正文"));
+    edit.selectAll();
+    edit.contextMenuExtender = [](QMenu* m) { m->addAction(QStringLiteral("新建标记")); };
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("剪切"), QStringLiteral("复制"), QStringLiteral("粘贴"),
+                                     QStringLiteral("全选"), QStringLiteral("新建标记")}));
+    edit.setReadOnly(true);
+    edit.contextMenuExtender = nullptr;
+    EXPECT_EQ(labels(), (QStringList{QStringLiteral("复制"), QStringLiteral("全选")}));
+}
+
+} // namespace
