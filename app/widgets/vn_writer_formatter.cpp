@@ -1,5 +1,6 @@
 #include "app/widgets/vn_writer_formatter.h"
 
+#include "app/config/app_cache.h"
 #include "app/utils/write_count_util.h"
 #include "app/utils/write_format_util.h"
 #include "app/utils/write_sp_util.h"
@@ -81,14 +82,14 @@ EditingValue VnWriterFormatter::formatEditUpdate(const EditingValue& oldValue,
         return finish(enter(prev, left, right, k, newValue));
 
     // 8. Quotes after a full-width colon.
-    if (_state.maoAutoQuote && S == QStringLiteral("：")) {
+    if (AppCache::maoAutoQuote && S == QStringLiteral("：")) {
         const QString marks = QStringLiteral("：“”");
         countAdd(marks);
         return finish(EditingValue::collapsed(left + marks + right, k + 2));
     }
 
     // 9. Paired punctuation.
-    if (_state.autoFillDoubleChar && S.size() == 1) {
+    if (AppCache::autoFillDoubleChar && S.size() == 1) {
         QString pair;
         if (WriteFormatUtil::isPairCharLeft(S))
             pair = S + WriteFormatUtil::getPairCharRightOfLeft(S);
@@ -109,7 +110,7 @@ EditingValue VnWriterFormatter::formatEditUpdate(const EditingValue& oldValue,
 
     // 11. Plain typing.
     countAdd(S);
-    if (_state.ttsEnable && S.size() < kReadAloudMaxLength)
+    if (AppCache::ttsEnable && S.size() < kReadAloudMaxLength)
         env()->readAloud(S);
     return finish(newValue);
 }
@@ -146,7 +147,7 @@ EditingValue VnWriterFormatter::enter(const EditingValue& prev, const QString& l
         return EditingValue::collapsed(prev.text, prev.base + 1);
 
     QString block = QStringLiteral("\n");
-    for (int i = 0; i < _state.formatLines; ++i)
+    for (int i = 0; i < AppCache::formatLines; ++i)
         block += QLatin1Char('\n');
     if (WriteSpUtil::isFormatIndent())
         block += kIdeographicIndent;
@@ -164,7 +165,7 @@ EditingValue VnWriterFormatter::enter(const EditingValue& prev, const QString& l
             fullStop = QStringLiteral("。");
     }
 
-    if (_state.enableAutoChapter && env()->autoSpitChapter()) {
+    if (AppCache::enableAutoChapter && env()->autoSpitChapter()) {
         countAdd(fullStop);
         return EditingValue::collapsed(l + fullStop + right, k + int(fullStop.size()));
     }

@@ -6,8 +6,9 @@
 // deleted text (the editor's running counters, today's record, the writing room) and hands short
 // typed pieces to the read-aloud queue.
 //
-// The formatter itself holds nothing: what it remembers lives in the shared WriterTypingState, and
-// its neighbours are reached through a WriterFormatterEnv.
+// The formatter itself holds nothing: what it remembers lives in the shared WriterTypingState, the
+// typing preferences it follows in AppCache, and its neighbours are reached through a
+// WriterFormatterEnv.
 #include "app/widgets/editing_value.h"
 #include "app/widgets/writer_formatter_env.h"
 #include "app/widgets/writer_typing_state.h"

@@ -1,6 +1,7 @@
 // The writer's typing rules and live counting, driven without a widget.
 #include "app/widgets/vn_writer_formatter.h"
 
+#include "app/config/app_cache.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/config/rv_global.h"
 
@@ -49,7 +50,20 @@ protected:
         RvGlobal::init(folder.path());
         env.rules = {{QStringLiteral("。。。"), QStringLiteral("……"), 2}};
     }
-    void TearDown() override { RvGlobal::reset(); }
+    void TearDown() override
+    {
+        RvGlobal::reset();
+        resetAppCache();
+    }
+
+    static void resetAppCache()
+    {
+        AppCache::formatLines = 0;
+        AppCache::autoFillDoubleChar = true;
+        AppCache::maoAutoQuote = false;
+        AppCache::enableAutoChapter = false;
+        AppCache::ttsEnable = false;
+    }
 
     // Types `typed` over the selection of `before` (caret or selection given by base/extent).
     EditingValue type(const EditingValue& before, const QString& typed)
@@ -67,7 +81,7 @@ protected:
 
 struct TypingCase {
     const char* name;
-    std::function<void(WriterTypingState&)> setup;
+    std::function<void()> setup;
     const char* before;  // "|" marks the caret, or "[" and "]" a selection
     const char* typed;
     const char* expected;  // "|" marks the caret
@@ -98,16 +112,16 @@ QString showValue(const EditingValue& v)
         + v.text.mid(v.selectionEnd());
 }
 
-void lines(WriterTypingState& s, int n) { s.formatLines = n; }
+void lines(int n) { AppCache::formatLines = n; }
 
 TEST_F(VnWriterFormatterTest, TypingRules)
 {
-    const auto none = [](WriterTypingState&) {};
+    const auto none = [] {};
     const TypingCase cases[] = {
         {"auto-replace: the third full stop becomes an ellipsis, caret after it", none,
          "他走了。。|", "。", "他走了……|", 0, 0},
         {"Enter after a comma: full stop, one blank line, indent, nothing counted",
-         [](WriterTypingState& s) { lines(s, 1); }, "他说，|", "\n", "他说。\n\n\u3000\u3000|", 0, 0},
+         [] { lines(1); }, "他说，|", "\n", "他说。\n\n\u3000\u3000|", 0, 0},
         {"Enter after an ideograph adds a full stop", none, "他来了|", "\n", "他来了。\n\u3000\u3000|", 0, 0},
         {"Enter after a full stop adds none", none, "他来了。|", "\n", "他来了。\n\u3000\u3000|", 0, 0},
         {"Enter after a closing quote adds none", none, "“好”|", "\n", "“好”\n\u3000\u3000|", 0, 0},
@@ -115,17 +129,17 @@ TEST_F(VnWriterFormatterTest, TypingRules)
         {"Enter before a closing quote steps over it", none, "“好|”", "\n", "“好”|", 0, 0},
         {"Enter before a closing bracket steps over it", none, "（好|）", "\n", "（好）|", 0, 0},
         {"Enter before a closing title mark steps over it", none, "《书|》", "\n", "《书》|", 0, 0},
-        {"formatLines -1 inserts a single break", [](WriterTypingState& s) { lines(s, -1); }, "甲。|", "\n",
+        {"formatLines -1 inserts a single break", [] { lines(-1); }, "甲。|", "\n",
          "甲。\n\u3000\u3000|", 0, 0},
-        {"formatLines 3 inserts three blank lines", [](WriterTypingState& s) { lines(s, 3); }, "甲。|", "\n",
+        {"formatLines 3 inserts three blank lines", [] { lines(3); }, "甲。|", "\n",
          "甲。\n\n\n\n\u3000\u3000|", 0, 0},
         {"opening bracket is paired", none, "甲|", "（", "甲（|）", 2, 0},
         {"opening quote is paired", none, "|", "“", "“|”", 2, 0},
         {"closing quote typed alone gets its opening mark", none, "|", "”", "“|”", 2, 0},
         {"ASCII apostrophe is paired", none, "|", "'", "'|'", 2, 0},
         {"pair completion off: the mark goes in alone",
-         [](WriterTypingState& s) { s.autoFillDoubleChar = false; }, "|", "（", "（|", 1, 0},
-        {"colon quotes", [](WriterTypingState& s) { s.maoAutoQuote = true; }, "他说|", "：", "他说：“|”", 3, 0},
+         [] { AppCache::autoFillDoubleChar = false; }, "|", "（", "（|", 1, 0},
+        {"colon quotes", [] { AppCache::maoAutoQuote = true; }, "他说|", "：", "他说：“|”", 3, 0},
         {"colon without colon quotes is plain typing", none, "他说|", "：", "他说：|", 1, 0},
         {"Windows line ends in pasted text become \\n, caret after the paste", none, "甲|乙", "一\r\n二\r\n",
          "甲一\n二\n|乙", 2, 2},
@@ -139,12 +153,10 @@ TEST_F(VnWriterFormatterTest, TypingRules)
     };
     for (const TypingCase& row : cases) {
         SCOPED_TRACE(row.name);
-        state.formatLines = 0;
-        state.autoFillDoubleChar = true;
-        state.maoAutoQuote = false;
+        resetAppCache();
         state.curTimeCharQty.set(0);
         state.curTimeTextQty.set(0);
-        row.setup(state);
+        row.setup();
         const EditingValue result = type(parseValue(row.before), QString::fromUtf8(row.typed));
         EXPECT_EQ(showValue(result), QString::fromUtf8(row.expected));
         EXPECT_EQ(state.curTimeCharQty(), row.charDelta);
@@ -283,8 +295,8 @@ TEST_F(VnWriterFormatterTest, LargePiecesReachTheRecordButNotTheRoom)
 
 TEST_F(VnWriterFormatterTest, ReadAloudOnlyShortPlainTyping)
 {
-    state.ttsEnable = true;
-    state.maoAutoQuote = true;
+    AppCache::ttsEnable = true;
+    AppCache::maoAutoQuote = true;
     type(EditingValue::collapsed({}, 0), QString(19, QChar(0x4e00)));
     type(EditingValue::collapsed({}, 0), QString(20, QChar(0x4e00)));
     type(EditingValue::collapsed(QStringLiteral("甲"), 1), QStringLiteral("\n"));
@@ -296,14 +308,14 @@ TEST_F(VnWriterFormatterTest, ReadAloudOnlyShortPlainTyping)
 
 TEST_F(VnWriterFormatterTest, AutoChapterSplitAddsTheFullStopOnly)
 {
-    state.enableAutoChapter = true;
+    AppCache::enableAutoChapter = true;
     env.splitAnswer = true;
     const EditingValue v = type(EditingValue::collapsed(QStringLiteral("他走了"), 3), QStringLiteral("\n"));
     EXPECT_EQ(showValue(v), QStringLiteral("他走了。|"));
     EXPECT_EQ(env.dayChars, 1);
     EXPECT_EQ(env.splitCalls, 1);
 
-    state.enableAutoChapter = false;
+    AppCache::enableAutoChapter = false;
     type(EditingValue::collapsed(QStringLiteral("他"), 1), QStringLiteral("\n"));
     EXPECT_EQ(env.splitCalls, 1) << "the editor is not asked while auto split is off";
 }
@@ -315,18 +327,6 @@ TEST_F(VnWriterFormatterTest, UndoAndRedoAreCountedLikeAnyChange)
     formatter.countChange({}, QStringLiteral("你好"));
     EXPECT_EQ(env.dayChars, 0);
     EXPECT_EQ(state.curTimeTextQty(), 0);
-}
-
-TEST_F(VnWriterFormatterTest, HeldPreferencesLoadFromTheStore)
-{
-    ASSERT_TRUE(WriteSpUtil::setMaoAutoQuote(true).ok());
-    ASSERT_TRUE(WriteSpUtil::setAutoFillDoubleChar(false).ok());
-    WriterTypingState loaded;
-    loaded.loadHeldPreferences();
-    EXPECT_TRUE(loaded.maoAutoQuote);
-    EXPECT_FALSE(loaded.autoFillDoubleChar);
-    EXPECT_EQ(loaded.copyCountEnable, std::optional<bool>(false));
-    EXPECT_EQ(loaded.formatLines, 0);
 }
 
 } // namespace
