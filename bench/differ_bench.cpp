@@ -1,0 +1,59 @@
+// Character difference of two long chapters with the settings of the chapter history page
+// (1 s limit, semantic cleanup): nearly equal texts, and unrelated texts where the limit decides.
+#include "platform/text/differ.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+QString randomChineseText(std::mt19937& rng, int length)
+{
+    std::uniform_int_distribution<int> ch(0x4E00, 0x9FA5);
+    QString s;
+    s.reserve(length);
+    for (int i = 0; i < length; ++i)
+        s += (i % 80 == 79) ? QChar(u'\n') : QChar(char16_t(ch(rng)));
+    return s;
+}
+
+void runDiff(benchmark::State& state, const QString& a, const QString& b)
+{
+    platform::text::Differ differ;
+    size_t pieces = 0;
+    for (auto _ : state) {
+        auto diffs = differ.diff(a, b);
+        platform::text::Differ::cleanupSemantic(diffs);
+        pieces = size_t(diffs.size());
+        benchmark::DoNotOptimize(diffs);
+    }
+    state.counters["characters"] = double(a.size());
+    state.counters["pieces"] = double(pieces);
+}
+
+void BM_DiffScatteredEdits(benchmark::State& state)
+{
+    std::mt19937 rng(7);
+    const QString a = randomChineseText(rng, int(state.range(0)));
+    QString b = a;
+    for (int e = 0; e < 300; ++e) {
+        const qsizetype at = std::uniform_int_distribution<qsizetype>(0, b.size() - 10)(rng);
+        b.replace(at, 3, randomChineseText(rng, 4));
+    }
+    runDiff(state, a, b);
+}
+
+void BM_DiffUnrelatedTexts(benchmark::State& state)
+{
+    std::mt19937 rng(11);
+    const QString a = randomChineseText(rng, int(state.range(0)));
+    const QString b = randomChineseText(rng, int(state.range(0)));
+    runDiff(state, a, b);
+}
+
+} // namespace
+
+BENCHMARK(BM_DiffScatteredEdits)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DiffUnrelatedTexts)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK_MAIN();
