@@ -1,11 +1,9 @@
 #pragma once
 // A Node Socket.IO 4 server (tests/peers/socketio_echo_server.js) on 127.0.0.1 for the client
 // tests: started on a free port, stopped like a crashed server, started again on the same port.
-#include "platform/core/result.h"
+#include "peer_process.h"
 
-#include <QProcess>
 #include <QUrl>
-#include <memory>
 
 class SocketIoPeer {
 public:
@@ -22,13 +20,13 @@ public:
     platform::Status start();
     // Kills the server at once, as a crash would.
     void stop();
-    bool isRunning() const;
+    bool isRunning() const { return _process.isRunning(); }
 
     int port() const { return _port; }
     QUrl address() const;
 
 private:
     Options _options;
-    std::unique_ptr<QProcess> _process;
+    PeerProcess _process;
     int _port = 0;
 };

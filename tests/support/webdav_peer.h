@@ -1,12 +1,10 @@
 #pragma once
 // `rclone serve webdav` on 127.0.0.1 for the WebDAV client tests: a temporary folder served on a
 // free port under a base path, with a user and a password; stopped at once like a crashed server.
-#include "platform/core/result.h"
+#include "peer_process.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <memory>
 
 class WebDavPeer {
 public:
@@ -33,6 +31,6 @@ public:
 private:
     Options _options;
     QTemporaryDir _root;
-    std::unique_ptr<QProcess> _process;
+    PeerProcess _process;
     int _port = 0;
 };
