@@ -1,0 +1,185 @@
+#pragma once
+// Typed access to the records of one type R (see store.h for the store itself). R is a plain
+// record with a default constructor whose in-memory fields start at their initial values, and a
+// `static const EntityBinding<R>& binding()` (field.h). A read builds a new R and fills every
+// stored field from the row (absent: 0, false, "" or null), so in-memory fields are never
+// carried through the store.
+#include "platform/objectstore/store.h"
+
+namespace platform::objectstore {
+
+template <class R>
+class Query {
+public:
+    Query(Store* store, std::shared_ptr<const ConditionNode> condition) : _store(store)
+    {
+        _spec.condition = std::move(condition);
+    }
+
+    // Orders by `property`; call again for further keys. Flags: OrderFlag values or-ed together.
+    Query& order(const Property<R>& property, unsigned flags = Ascending)
+    {
+        _spec.orders.append(OrderSpec{property.id(), flags});
+        return *this;
+    }
+    Query& offset(qint64 n) { _spec.offset = n; return *this; }
+    Query& limit(qint64 n) { _spec.limit = n; return *this; } // 0: no limit
+
+    Result<QList<R>> find() const
+    {
+        auto rows = _store->findRows(entity(), _spec);
+        if (!rows)
+            return Error{rows.error()};
+        QList<R> out;
+        out.reserve(qsizetype(rows->size()));
+        for (const Row& row : *rows)
+            out.append(decode(row));
+        return out;
+    }
+    Result<std::optional<R>> findFirst() const
+    {
+        QuerySpec first = _spec;
+        first.limit = 1;
+        auto rows = _store->findRows(entity(), first);
+        if (!rows)
+            return Error{rows.error()};
+        if (rows->empty())
+            return std::optional<R>();
+        return std::optional<R>(decode(rows->front()));
+    }
+    Result<QList<qint64>> findIds() const
+    {
+        auto ids = _store->findIds(entity(), _spec);
+        if (!ids)
+            return Error{ids.error()};
+        return QList<qint64>(ids->begin(), ids->end());
+    }
+    // Counted by the store, without loading rows.
+    Result<qint64> count() const { return _store->countRows(entity(), _spec); }
+    // Sum of an integer property over the matches (absent values count 0).
+    Result<qint64> sum(const LongProperty<R>& property) const
+    {
+        return _store->sumRows(entity(), _spec, property.id());
+    }
+    // Removes the matches; returns how many were removed.
+    Result<qint64> remove() const { return _store->removeRows(entity(), _spec); }
+
+    static R decode(const Row& row)
+    {
+        R record{};
+        const auto& fields = R::binding().fields;
+        for (size_t i = 0; i < fields.size(); ++i)
+            fields[i].set(record, row[i]);
+        return record;
+    }
+    static Row encode(const R& record)
+    {
+        const auto& fields = R::binding().fields;
+        Row row;
+        row.reserve(fields.size());
+        for (const Field<R>& f : fields)
+            row.push_back(f.get(record));
+        return row;
+    }
+
+private:
+    static const EntityModel& entity() { return R::binding().entity; }
+
+    Store* _store;
+    QuerySpec _spec;
+};
+
+template <class R>
+class Box {
+public:
+    explicit Box(Store* store) : _store(store) {}
+
+    // Stores the record under its id, replacing a stored one. Id 0 asks the store for a new id,
+    // which is written back into the record. Returns the id.
+    Result<qint64> put(R& record)
+    {
+        auto id = _store->putRow(entity(), Query<R>::encode(record));
+        if (id)
+            R::binding().setId(record, *id);
+        return id;
+    }
+    // Stores all records in one transaction (all or none) and writes new ids back.
+    Status putMany(QList<R>& records)
+    {
+        if (records.isEmpty())
+            return Status::success();
+        return _store->transaction([&]() -> Status {
+            for (R& r : records) {
+                auto id = put(r);
+                if (!id)
+                    return Error{id.error()};
+            }
+            return Status::success();
+        });
+    }
+    Result<std::optional<R>> get(qint64 id)
+    {
+        auto row = _store->getRow(entity(), id);
+        if (!row)
+            return Error{row.error()};
+        if (!row->has_value())
+            return std::optional<R>();
+        return std::optional<R>(Query<R>::decode(**row));
+    }
+    // One entry per id, in the given order; an id that is not stored gives an empty entry.
+    Result<QList<std::optional<R>>> getMany(const QList<qint64>& ids)
+    {
+        QList<std::optional<R>> out;
+        out.reserve(ids.size());
+        for (qint64 id : ids) {
+            auto r = get(id);
+            if (!r)
+                return Error{r.error()};
+            out.append(std::move(r).value());
+        }
+        return out;
+    }
+    Result<QList<R>> getAll() { return query().find(); }
+    Result<bool> contains(qint64 id)
+    {
+        auto row = _store->getRow(entity(), id);
+        if (!row)
+            return Error{row.error()};
+        return row->has_value();
+    }
+    // Removing an id that is not stored does nothing. Returns whether a record was removed.
+    Result<bool> remove(qint64 id)
+    {
+        auto n = _store->removeIds(entity(), {id});
+        if (!n)
+            return Error{n.error()};
+        return *n > 0;
+    }
+    Result<qint64> removeMany(const QList<qint64>& ids) { return _store->removeIds(entity(), ids); }
+    Result<qint64> removeAll() { return query().remove(); }
+    Result<qint64> count() { return query().count(); }
+    Result<bool> isEmpty()
+    {
+        auto n = count();
+        if (!n)
+            return Error{n.error()};
+        return *n == 0;
+    }
+
+    Query<R> query() { return Query<R>(_store, nullptr); }
+    Query<R> query(const QueryCondition<R>& condition) { return Query<R>(_store, condition.node()); }
+
+private:
+    static const EntityModel& entity() { return R::binding().entity; }
+
+    Store* _store;
+};
+
+template <class R>
+Box<R> Store::box()
+{
+    assert(_model.entity(R::binding().entity.id) != nullptr);
+    return Box<R>(this);
+}
+
+} // namespace platform::objectstore

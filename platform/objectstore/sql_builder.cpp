@@ -1,0 +1,206 @@
+#include "platform/objectstore/sql_builder.h"
+
+namespace platform::objectstore::sql {
+
+namespace sql_builder_detail {
+
+const PropertyModel& propertyOf(const EntityModel& entity, quint32 id)
+{
+    const PropertyModel* p = entity.property(id);
+    assert(p && "condition on a property the entity does not have");
+    return *p;
+}
+
+QByteArray columnList(const EntityModel& entity)
+{
+    QByteArray out;
+    for (const PropertyModel& p : entity.properties) {
+        if (!out.isEmpty())
+            out += ',';
+        out += quoted(p.name);
+    }
+    return out;
+}
+
+QByteArray oneOfJson(const QList<Value>& values)
+{
+    QByteArray json = "[";
+    for (int i = 0; i < values.size(); ++i) {
+        if (i)
+            json += ',';
+        json += QByteArray::number(std::get<qint64>(values[i]));
+    }
+    return json + ']';
+}
+
+void compile(const EntityModel& entity, const ConditionNode& node, QByteArray& out, QList<Value>& params)
+{
+    if (node.op == ConditionOp::And || node.op == ConditionOp::Or) {
+        out += '(';
+        for (int i = 0; i < node.children.size(); ++i) {
+            if (i)
+                out += node.op == ConditionOp::And ? " AND " : " OR ";
+            compile(entity, *node.children[i], out, params);
+        }
+        out += ')';
+        return;
+    }
+    const PropertyModel& p = propertyOf(entity, node.propertyId);
+    const bool folded = p.type == PropertyType::String && !node.caseSensitive;
+    const QByteArray column = folded ? "casefold(" + quoted(p.name) + ')' : quoted(p.name);
+    auto param = [&](const Value& v) {
+        if (folded && std::holds_alternative<QString>(v))
+            params.append(Value(std::get<QString>(v).toCaseFolded()));
+        else
+            params.append(v);
+    };
+    switch (node.op) {
+    case ConditionOp::IsNull: out += quoted(p.name) + " IS NULL"; return;
+    case ConditionOp::NotNull: out += quoted(p.name) + " IS NOT NULL"; return;
+    case ConditionOp::Between:
+        out += column + " BETWEEN ? AND ?";
+        param(node.values.value(0));
+        param(node.values.value(1));
+        return;
+    case ConditionOp::OneOf:
+        // One parameter whatever the count: the ids travel as a JSON array.
+        out += column + " IN (SELECT value FROM json_each(?))";
+        params.append(Value(QString::fromLatin1(oneOfJson(node.values))));
+        return;
+    case ConditionOp::Contains:
+        out += "instr(" + column + ", ?) > 0";
+        param(node.values.value(0));
+        return;
+    default: break;
+    }
+    const char* op = "=";
+    switch (node.op) {
+    case ConditionOp::NotEqual: op = "<>"; break;
+    case ConditionOp::Greater: op = ">"; break;
+    case ConditionOp::GreaterOrEqual: op = ">="; break;
+    case ConditionOp::Less: op = "<"; break;
+    case ConditionOp::LessOrEqual: op = "<="; break;
+    default: break;
+    }
+    out += column + ' ' + op + " ?";
+    param(node.values.value(0));
+}
+
+// " WHERE … ORDER BY … LIMIT ? OFFSET ?" for a query.
+QByteArray tail(const EntityModel& entity, const QuerySpec& query, QList<Value>& params, bool withOrder)
+{
+    QByteArray out;
+    if (query.condition) {
+        out += " WHERE ";
+        compile(entity, *query.condition, out, params);
+    }
+    if (withOrder && !query.orders.isEmpty()) {
+        out += " ORDER BY ";
+        for (int i = 0; i < query.orders.size(); ++i) {
+            const OrderSpec& o = query.orders[i];
+            const PropertyModel& p = propertyOf(entity, o.propertyId);
+            if (i)
+                out += ',';
+            if (p.type == PropertyType::String && !(o.flags & CaseSensitive))
+                out += "casefold(" + quoted(p.name) + ')';
+            else
+                out += quoted(p.name);
+            out += (o.flags & Descending) ? " DESC" : " ASC";
+        }
+        out += ",\"id\" ASC"; // ties keep a stable order
+    }
+    if (query.limit > 0 || query.offset > 0) {
+        out += " LIMIT ? OFFSET ?";
+        params.append(Value(query.limit > 0 ? query.limit : qint64(-1)));
+        params.append(Value(qMax<qint64>(0, query.offset)));
+    }
+    return out;
+}
+
+bool narrowed(const QuerySpec& query)
+{
+    return query.limit > 0 || query.offset > 0;
+}
+
+} // namespace sql_builder_detail
+
+using namespace sql_builder_detail;
+
+QByteArray quoted(const QString& identifier)
+{
+    QByteArray name = identifier.toUtf8();
+    name.replace('"', "\"\"");
+    return '"' + name + '"';
+}
+
+QByteArray columnType(PropertyType type)
+{
+    return type == PropertyType::String ? "TEXT" : "INTEGER";
+}
+
+QByteArray createTable(const EntityModel& entity)
+{
+    QByteArray out = "CREATE TABLE IF NOT EXISTS " + quoted(entity.name) + " (";
+    for (int i = 0; i < entity.properties.size(); ++i) {
+        const PropertyModel& p = entity.properties[i];
+        if (i)
+            out += ", ";
+        out += quoted(p.name) + ' ' + (p.id == 1 ? QByteArray("INTEGER PRIMARY KEY") : columnType(p.type));
+    }
+    return out + ')';
+}
+
+QByteArray insert(const EntityModel& entity)
+{
+    QByteArray marks;
+    for (int i = 0; i < entity.properties.size(); ++i)
+        marks += i ? ",?" : "?";
+    return "INSERT OR REPLACE INTO " + quoted(entity.name) + " (" + columnList(entity) + ") VALUES (" + marks + ')';
+}
+
+QByteArray selectById(const EntityModel& entity)
+{
+    return "SELECT " + columnList(entity) + " FROM " + quoted(entity.name) + " WHERE \"id\" = ?";
+}
+
+Statement select(const EntityModel& entity, const QuerySpec& query, Select what, quint32 sumPropertyId)
+{
+    Statement st;
+    const QByteArray table = quoted(entity.name);
+    switch (what) {
+    case Select::Rows:
+        st.sql = "SELECT " + columnList(entity) + " FROM " + table + tail(entity, query, st.params, true);
+        break;
+    case Select::Ids: st.sql = "SELECT \"id\" FROM " + table + tail(entity, query, st.params, true); break;
+    case Select::Count:
+        if (narrowed(query))
+            st.sql = "SELECT COUNT(*) FROM (SELECT \"id\" FROM " + table + tail(entity, query, st.params, true) + ')';
+        else
+            st.sql = "SELECT COUNT(*) FROM " + table + tail(entity, query, st.params, false);
+        break;
+    case Select::Sum: {
+        const QByteArray column = quoted(propertyOf(entity, sumPropertyId).name);
+        if (narrowed(query))
+            st.sql = "SELECT COALESCE(SUM(" + column + "),0) FROM (SELECT " + column + " FROM " + table
+                     + tail(entity, query, st.params, true) + ')';
+        else
+            st.sql = "SELECT COALESCE(SUM(" + column + "),0) FROM " + table + tail(entity, query, st.params, false);
+        break;
+    }
+    }
+    return st;
+}
+
+Statement remove(const EntityModel& entity, const QuerySpec& query)
+{
+    Statement st;
+    const QByteArray table = quoted(entity.name);
+    if (narrowed(query))
+        st.sql = "DELETE FROM " + table + " WHERE \"id\" IN (SELECT \"id\" FROM " + table
+                 + tail(entity, query, st.params, true) + ')';
+    else
+        st.sql = "DELETE FROM " + table + tail(entity, query, st.params, false);
+    return st;
+}
+
+} // namespace platform::objectstore::sql

@@ -1,0 +1,24 @@
+#pragma once
+// Builds the SQL of the store's statements from the model and a query. Identifiers come from the
+// model only; every value is a bound parameter, never text in the statement.
+#include "platform/objectstore/store.h"
+#include <QByteArray>
+
+namespace platform::objectstore::sql {
+
+struct Statement {
+    QByteArray sql;
+    QList<Value> params;
+};
+
+enum class Select { Rows, Ids, Count, Sum };
+
+QByteArray quoted(const QString& identifier);
+QByteArray createTable(const EntityModel& entity);
+QByteArray columnType(PropertyType type);
+QByteArray insert(const EntityModel& entity);
+QByteArray selectById(const EntityModel& entity);
+Statement select(const EntityModel& entity, const QuerySpec& query, Select what, quint32 sumPropertyId = 0);
+Statement remove(const EntityModel& entity, const QuerySpec& query);
+
+} // namespace platform::objectstore::sql

@@ -1,0 +1,397 @@
+#include "platform/objectstore/store.h"
+#include "platform/objectstore/sql_builder.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <sqlite3.h>
+
+namespace platform::objectstore {
+
+using namespace Qt::StringLiterals;
+
+namespace store_detail {
+
+// Resets a cached statement when the operation that used it ends, however it ends.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* s) : _s(s) {}
+    ~StatementUse()
+    {
+        sqlite3_reset(_s);
+        sqlite3_clear_bindings(_s);
+    }
+    sqlite3_stmt* get() const { return _s; }
+
+private:
+    sqlite3_stmt* _s;
+};
+
+// The SQL function casefold(text): Unicode case folding for case-insensitive conditions.
+void sqlCaseFold(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int size = sqlite3_value_bytes(argv[0]);
+    const QByteArray folded = QString::fromUtf8(text, size).toCaseFolded().toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+Status bindValue(sqlite3_stmt* s, int index, const Value& v, std::vector<QByteArray>& keep)
+{
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<qint64>(v)) {
+        rc = sqlite3_bind_int64(s, index, std::get<qint64>(v));
+    } else if (std::holds_alternative<bool>(v)) {
+        rc = sqlite3_bind_int64(s, index, std::get<bool>(v) ? 1 : 0);
+    } else if (std::holds_alternative<QString>(v)) {
+        keep.push_back(std::get<QString>(v).toUtf8());
+        rc = sqlite3_bind_text(s, index, keep.back().constData(), int(keep.back().size()), SQLITE_STATIC);
+    } else {
+        rc = sqlite3_bind_null(s, index);
+    }
+    if (rc != SQLITE_OK)
+        return Status::failure(u"数据库参数绑定失败（%1）"_s.arg(QString::fromUtf8(sqlite3_errstr(rc))));
+    return Status::success();
+}
+
+// Reads column `col` as a value of `type`; a stored text must be valid UTF-8.
+Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
+{
+    if (sqlite3_column_type(s, col) == SQLITE_NULL)
+        return Value();
+    switch (type) {
+    case PropertyType::Long: return Value(qint64(sqlite3_column_int64(s, col)));
+    case PropertyType::Bool: return Value(sqlite3_column_int64(s, col) != 0);
+    case PropertyType::String: {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+        const int size = sqlite3_column_bytes(s, col);
+        bool ascii = true;
+        for (int i = 0; i < size && ascii; ++i)
+            ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+        if (ascii)
+            return Value(QString::fromLatin1(bytes, size));
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(QByteArrayView(bytes, size));
+        if (decoder.hasError())
+            return Result<Value>::failure(QString());
+        return Value(std::move(text));
+    }
+    }
+    return Value();
+}
+
+Result<Row> readRow(sqlite3_stmt* s, const EntityModel& entity)
+{
+    Row row;
+    row.reserve(size_t(entity.properties.size()));
+    for (int i = 0; i < entity.properties.size(); ++i) {
+        auto v = readValue(s, i, entity.properties[i].type);
+        if (!v) {
+            return Result<Row>::failure(u"数据库中 %1 的记录 %2 的“%3”不是有效的 UTF-8 文本，无法读取。"_s.arg(
+                entity.name, QString::number(sqlite3_column_int64(s, 0)), entity.properties[i].name));
+        }
+        row.push_back(std::move(v).value());
+    }
+    return row;
+}
+
+} // namespace store_detail
+
+using namespace store_detail;
+
+Store::Store(QString directory, Model model) : _directory(std::move(directory)), _model(std::move(model)) {}
+
+Store::~Store()
+{
+    close();
+}
+
+void Store::close()
+{
+    for (sqlite3_stmt* s : std::as_const(_statements))
+        sqlite3_finalize(s);
+    _statements.clear();
+    if (_db) {
+        sqlite3_close_v2(_db);
+        _db = nullptr;
+    }
+    if (_lock) {
+        _lock->unlock();
+        _lock.reset();
+    }
+}
+
+Result<std::unique_ptr<Store>> Store::open(const QString& directory, const Model& model)
+{
+    if (auto valid = model.validate(); !valid)
+        return Error{u"数据模型有误：%1"_s.arg(valid.error())};
+    const QString dir = QDir::cleanPath(QDir(directory).absolutePath());
+    const QString shown = QDir::toNativeSeparators(dir);
+    if (!QDir().mkpath(dir))
+        return Error{u"无法创建数据文件夹：%1"_s.arg(shown)};
+
+    std::unique_ptr<Store> store(new Store(dir, model));
+    store->_lock = std::make_unique<QLockFile>(dir + u"/data.lock"_s);
+    // Only a lock whose program has died is stale: a lock held for hours by a running program is not.
+    store->_lock->setStaleLockTime(0);
+    if (!store->_lock->tryLock(0)) {
+        const bool held = store->_lock->error() == QLockFile::LockFailedError;
+        store->_lock.reset();
+        if (held)
+            return Error{u"数据文件夹正被另一个 Pennova 使用，请先关闭它再打开：%1"_s.arg(shown)};
+        return Error{u"无法在数据文件夹中创建锁文件，请检查文件夹权限：%1"_s.arg(shown)};
+    }
+
+    const QByteArray file = (dir + u"/data.db"_s).toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &store->_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString why = store->_db ? store->lastError() : QString::fromUtf8(sqlite3_errstr(rc));
+        return Error{u"无法打开数据文件 %1：%2"_s.arg(QDir::toNativeSeparators(QString::fromUtf8(file)), why)};
+    }
+    sqlite3_extended_result_codes(store->_db, 1);
+    sqlite3_busy_timeout(store->_db, 5000);
+    sqlite3_create_function_v2(store->_db, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &sqlCaseFold, nullptr, nullptr, nullptr);
+
+    // The first statement reads the file header: a file that is not a database fails here.
+    Status setup = store->exec("PRAGMA journal_mode=WAL");
+    if (setup)
+        setup = store->exec("PRAGMA synchronous=FULL");
+    if (setup)
+        setup = store->migrate();
+    if (!setup) {
+        const QString why = setup.error();
+        store->close();
+        return Error{u"无法打开数据文件 %1：%2"_s.arg(QDir::toNativeSeparators(QString::fromUtf8(file)), why)};
+    }
+    return store;
+}
+
+QString Store::lastError() const
+{
+    const int code = sqlite3_extended_errcode(_db) & 0xff;
+    switch (code) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return u"文件已损坏或不是 Pennova 的数据文件"_s;
+    case SQLITE_FULL: return u"磁盘空间不足"_s;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: return u"没有读写权限"_s;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return u"文件正被其他程序占用"_s;
+    default: return QString::fromUtf8(sqlite3_errmsg(_db));
+    }
+}
+
+Status Store::failure(const QString& what) const
+{
+    return Status::failure(u"%1：%2"_s.arg(what, lastError()));
+}
+
+Status Store::exec(const QByteArray& sql)
+{
+    if (!_db)
+        return Status::failure(u"数据库已关闭"_s);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(_db, sql.constData(), nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK)
+        return Status::failure(lastError());
+    return Status::success();
+}
+
+Result<sqlite3_stmt*> Store::prepare(const QByteArray& sql)
+{
+    if (!_db)
+        return Error{u"数据库已关闭"_s};
+    if (sqlite3_stmt* cached = _statements.value(sql))
+        return cached;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(_db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+        return Error{failure(u"数据库查询准备失败"_s).error()};
+    // Queries with long id lists make many shapes; keep the cache bounded.
+    if (_statements.size() > 256) {
+        for (sqlite3_stmt* old : std::as_const(_statements))
+            sqlite3_finalize(old);
+        _statements.clear();
+    }
+    _statements.insert(sql, s);
+    return s;
+}
+
+Status Store::transaction(const std::function<Status()>& work)
+{
+    const QByteArray savepoint = "pn_sp" + QByteArray::number(_transactionDepth);
+    if (Status begin = exec(_transactionDepth == 0 ? QByteArray("BEGIN IMMEDIATE") : QByteArray("SAVEPOINT " + savepoint)); !begin)
+        return begin;
+    ++_transactionDepth;
+    Status result = work();
+    --_transactionDepth;
+    if (result) {
+        Status end = exec(_transactionDepth == 0 ? QByteArray("COMMIT") : QByteArray("RELEASE " + savepoint));
+        if (end)
+            return end;
+        result = end;
+    }
+    if (_transactionDepth == 0)
+        exec("ROLLBACK");
+    else {
+        exec("ROLLBACK TO " + savepoint);
+        exec("RELEASE " + savepoint);
+    }
+    return result;
+}
+
+Result<qint64> Store::putRow(const EntityModel& entity, const Row& row)
+{
+    auto s = prepare(sql::insert(entity));
+    if (!s)
+        return Error{s.error()};
+    StatementUse use(*s);
+    std::vector<QByteArray> keep;
+    keep.reserve(row.size());
+    const qint64 id = std::get<qint64>(row.front());
+    for (size_t i = 0; i < row.size(); ++i) {
+        // Id 0 asks SQLite for a new id (one above the largest).
+        const Value& v = (i == 0 && id == 0) ? Value() : row[i];
+        if (Status b = bindValue(*s, int(i) + 1, v, keep); !b)
+            return Error{b.error()};
+    }
+    if (sqlite3_step(*s) != SQLITE_DONE)
+        return Error{failure(u"保存%1失败"_s.arg(entity.name)).error()};
+    return id != 0 ? id : qint64(sqlite3_last_insert_rowid(_db));
+}
+
+Result<std::optional<Row>> Store::getRow(const EntityModel& entity, qint64 id)
+{
+    auto s = prepare(sql::selectById(entity));
+    if (!s)
+        return Error{s.error()};
+    StatementUse use(*s);
+    sqlite3_bind_int64(*s, 1, id);
+    const int rc = sqlite3_step(*s);
+    if (rc == SQLITE_DONE)
+        return std::optional<Row>();
+    if (rc != SQLITE_ROW)
+        return Error{failure(u"读取%1失败"_s.arg(entity.name)).error()};
+    auto row = readRow(*s, entity);
+    if (!row)
+        return Error{row.error()};
+    return std::optional<Row>(std::move(row).value());
+}
+
+namespace store_detail {
+
+Status bindAll(sqlite3_stmt* s, const QList<Value>& params, std::vector<QByteArray>& keep)
+{
+    keep.reserve(size_t(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        if (Status b = bindValue(s, i + 1, params[i], keep); !b)
+            return b;
+    }
+    return Status::success();
+}
+
+} // namespace store_detail
+
+Status Store::run(const QByteArray& sql, const QList<Value>& params, const QString& what,
+                  const std::function<Status(sqlite3_stmt*)>& onRow)
+{
+    auto s = prepare(sql);
+    if (!s)
+        return Error{s.error()};
+    StatementUse use(*s);
+    std::vector<QByteArray> keep;
+    if (Status b = bindAll(*s, params, keep); !b)
+        return b;
+    int rc;
+    while ((rc = sqlite3_step(*s)) == SQLITE_ROW) {
+        if (Status r = onRow ? onRow(*s) : Status::success(); !r)
+            return r;
+    }
+    if (rc != SQLITE_DONE)
+        return failure(what);
+    return Status::success();
+}
+
+Result<std::vector<Row>> Store::findRows(const EntityModel& entity, const QuerySpec& query)
+{
+    const sql::Statement st = sql::select(entity, query, sql::Select::Rows);
+    std::vector<Row> rows;
+    Status done = run(st.sql, st.params, u"查询%1失败"_s.arg(entity.name), [&](sqlite3_stmt* s) -> Status {
+        auto row = readRow(s, entity);
+        if (!row)
+            return Error{row.error()};
+        rows.push_back(std::move(row).value());
+        return Status::success();
+    });
+    if (!done)
+        return Error{done.error()};
+    return rows;
+}
+
+Result<std::vector<qint64>> Store::findIds(const EntityModel& entity, const QuerySpec& query)
+{
+    const sql::Statement st = sql::select(entity, query, sql::Select::Ids);
+    std::vector<qint64> ids;
+    Status done = run(st.sql, st.params, u"查询%1失败"_s.arg(entity.name), [&](sqlite3_stmt* s) {
+        ids.push_back(sqlite3_column_int64(s, 0));
+        return Status::success();
+    });
+    if (!done)
+        return Error{done.error()};
+    return ids;
+}
+
+Result<qint64> Store::scalar(const sql::Statement& st, const QString& what)
+{
+    qint64 value = 0;
+    Status done = run(st.sql, st.params, what, [&](sqlite3_stmt* s) {
+        value = sqlite3_column_int64(s, 0);
+        return Status::success();
+    });
+    if (!done)
+        return Error{done.error()};
+    return value;
+}
+
+Result<qint64> Store::countRows(const EntityModel& entity, const QuerySpec& query)
+{
+    return scalar(sql::select(entity, query, sql::Select::Count), u"统计%1失败"_s.arg(entity.name));
+}
+
+Result<qint64> Store::sumRows(const EntityModel& entity, const QuerySpec& query, quint32 propertyId)
+{
+    return scalar(sql::select(entity, query, sql::Select::Sum, propertyId), u"统计%1失败"_s.arg(entity.name));
+}
+
+Result<qint64> Store::removeRows(const EntityModel& entity, const QuerySpec& query)
+{
+    const sql::Statement st = sql::remove(entity, query);
+    if (Status done = run(st.sql, st.params, u"删除%1失败"_s.arg(entity.name)); !done)
+        return Error{done.error()};
+    return qint64(sqlite3_changes64(_db));
+}
+
+Result<qint64> Store::removeIds(const EntityModel& entity, const QList<qint64>& ids)
+{
+    if (ids.isEmpty())
+        return qint64(0);
+    QList<Value> values;
+    values.reserve(ids.size());
+    for (qint64 id : ids)
+        values.append(Value(id));
+    QuerySpec spec;
+    auto node = std::make_shared<ConditionNode>();
+    node->op = ConditionOp::OneOf;
+    node->propertyId = 1;
+    node->values = std::move(values);
+    spec.condition = std::move(node);
+    return removeRows(entity, spec);
+}
+
+} // namespace platform::objectstore

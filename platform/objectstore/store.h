@@ -1,0 +1,123 @@
+#pragma once
+// The object store: records kept in one SQLite file ("data.db") in a data folder.
+//
+//   auto opened = Store::open(folder, model);           // Result<std::unique_ptr<Store>>
+//   Box<WriteChapterBox> chapters = store.box<WriteChapterBox>();   (platform/objectstore/box.h)
+//   chapters.put(chapter);  chapters.get(id);  chapters.query(condition).order(...).find();
+//   store.transaction([&] { ...several puts...; return Status::success(); });
+//
+// Layout, readable with any SQLite tool: one table per entity, named as the entity; one column per
+// property, named as the property (INTEGER for Long and Bool, TEXT for String); `id` is the
+// INTEGER PRIMARY KEY. NULL means "absent": 0, false and "" are stored values. The model (entity
+// and property ids, uids, types, flags and the last ids) is kept in the tables objectstore_meta,
+// objectstore_entity and objectstore_property. Opening checks it against the program's model:
+// new entities get a table, new properties a column (older rows then read them as absent), retired
+// property ids keep their column but are never read or written again, and a store whose ids, uids,
+// names or types disagree with the model, or that was written by a newer model, is refused.
+//
+// The folder is locked ("data.lock") while a store is open, so a second program (or a second open
+// in this process) on the same folder is refused instead of two writers sharing one file. A lock
+// left behind by a program that has died does not count.
+//
+// Every operation runs on the calling (UI) thread and returns a Result: a failed write, a broken
+// file or a stored text that is not valid UTF-8 comes back as an error text, never as success.
+// A single put, remove or query runs in its own transaction; putMany and transaction() group
+// writes so that they land together or not at all. WAL journal, synchronous=FULL.
+#include "platform/core/result.h"
+#include "platform/objectstore/condition.h"
+#include "platform/objectstore/model.h"
+#include <QHash>
+#include <QLockFile>
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::objectstore {
+
+template <class R>
+class Box;
+namespace sql {
+struct Statement;
+}
+
+// Order flags of Query::order.
+enum OrderFlag : unsigned {
+    Ascending = 0,
+    Descending = 1,
+    // Texts order by their case folding unless this is given.
+    CaseSensitive = 2,
+};
+
+// One stored row in the entity's property order (EntityModel::properties).
+using Row = std::vector<Value>;
+
+struct OrderSpec {
+    quint32 propertyId = 0;
+    unsigned flags = Ascending;
+};
+
+struct QuerySpec {
+    std::shared_ptr<const ConditionNode> condition; // null: every row
+    QList<OrderSpec> orders;                         // none: the store's order (by id)
+    qint64 offset = 0;
+    qint64 limit = 0; // 0: no limit
+};
+
+class Store {
+public:
+    // Creates `directory` when missing, takes its lock, opens or creates data.db and checks or
+    // migrates the schema against `model`. The error texts are meant for the user.
+    static Result<std::unique_ptr<Store>> open(const QString& directory, const Model& model);
+
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Closes the file and releases the folder's lock; later calls fail. Also done by the destructor.
+    void close();
+    bool isOpen() const { return _db != nullptr; }
+    const QString& directory() const { return _directory; }
+    const Model& model() const { return _model; }
+
+    // The typed access to the records of R (defined in box.h). R must be part of the model.
+    template <class R>
+    Box<R> box();
+
+    // Runs `work` in one transaction: its writes are committed when it returns success and rolled
+    // back when it returns an error (which is then returned). Transactions nest (savepoints).
+    Status transaction(const std::function<Status()>& work);
+
+    // The untyped row layer under Box and Query. `entity` must be one of the model's entities.
+    Result<qint64> putRow(const EntityModel& entity, const Row& row); // returns the id (new when 0)
+    Result<std::optional<Row>> getRow(const EntityModel& entity, qint64 id);
+    Result<std::vector<Row>> findRows(const EntityModel& entity, const QuerySpec& query);
+    Result<std::vector<qint64>> findIds(const EntityModel& entity, const QuerySpec& query);
+    Result<qint64> countRows(const EntityModel& entity, const QuerySpec& query);
+    Result<qint64> sumRows(const EntityModel& entity, const QuerySpec& query, quint32 propertyId);
+    Result<qint64> removeRows(const EntityModel& entity, const QuerySpec& query);
+    Result<qint64> removeIds(const EntityModel& entity, const QList<qint64>& ids);
+
+private:
+    Store(QString directory, Model model);
+    Status migrate();
+    Status exec(const QByteArray& sql);
+    Result<sqlite3_stmt*> prepare(const QByteArray& sql);
+    // Runs a cached statement with bound values, handing each result row to `onRow`.
+    Status run(const QByteArray& sql, const QList<Value>& params, const QString& what,
+               const std::function<Status(sqlite3_stmt*)>& onRow = {});
+    Result<qint64> scalar(const sql::Statement& st, const QString& what);
+    QString lastError() const;
+    Status failure(const QString& what) const;
+
+    QString _directory;
+    Model _model;
+    sqlite3* _db = nullptr;
+    std::unique_ptr<QLockFile> _lock;
+    QHash<QByteArray, sqlite3_stmt*> _statements;
+    int _transactionDepth = 0;
+};
+
+} // namespace platform::objectstore

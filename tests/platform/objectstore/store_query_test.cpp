@@ -1,0 +1,143 @@
+// Queries: every condition, and/or, ordering, offset and limit, count, sum, remove.
+#include "test_records.h"
+
+namespace objectstore_test {
+namespace {
+
+class QueryTest : public StoreFixture {
+protected:
+    void SetUp() override
+    {
+        StoreFixture::SetUp();
+        QList<Note> rows;
+        auto add = [&](qint64 id, const char* title, std::optional<QString> remark, qint64 count,
+                       std::optional<qint64> link, bool flag, qint64 rank) {
+            Note n = makeNote(id, QString::fromUtf8(title), count);
+            n.remark = std::move(remark);
+            n.link = link;
+            n.flag = flag;
+            n.rank = rank;
+            rows.append(n);
+        };
+        add(1, "Alpha", QStringLiteral("第一章 开端"), 10, std::nullopt, true, 3);
+        add(2, "alpha", std::nullopt, 20, 0, false, 1);
+        add(3, "Beta 100%", QStringLiteral(""), 30, 5, true, 2);
+        add(4, "gamma_x", QStringLiteral("ÄPFEL"), -5, 7, false, 2);
+        add(5, "章节", QStringLiteral("äpfel und birnen"), 0, std::nullopt, true, 0);
+        ASSERT_TRUE(notes().putMany(rows).ok());
+    }
+
+    QList<qint64> idsOf(Query<Note> q)
+    {
+        auto found = q.find();
+        EXPECT_TRUE(found.ok());
+        QList<qint64> ids;
+        for (const Note& n : found.valueOr({}))
+            ids << n.id;
+        return ids;
+    }
+    QList<qint64> idsWhere(const QueryCondition<Note>& c) { return idsOf(notes().query(c)); }
+};
+
+TEST_F(QueryTest, everyConditionMatchesWhatItSays)
+{
+    struct Case {
+        const char* what;
+        QueryCondition<Note> condition;
+        QList<qint64> expected;
+    };
+    const QList<Case> cases = {
+        {"long equals 0", Note_::count.equals(0), {5}},
+        {"nullable equals 0 skips null", Note_::link.equals(0), {2}},
+        {"is null", Note_::link.isNull(), {1, 5}},
+        {"not null", Note_::link.notNull(), {2, 3, 4}},
+        {"equals 0 or null", Note_::link.equals(0) || Note_::link.isNull(), {1, 2, 5}},
+        {"not equals skips null", Note_::link.notEquals(5), {2, 4}},
+        {"greater", Note_::count.greaterThan(10), {2, 3}},
+        {"greater or equal", Note_::count.greaterOrEqual(10), {1, 2, 3}},
+        {"less", Note_::count.lessThan(0), {4}},
+        {"less or equal", Note_::count.lessOrEqual(0), {4, 5}},
+        {"between is inclusive", Note_::count.between(0, 20), {1, 2, 5}},
+        {"one of", Note_::id.oneOf({1, 3, 99}), {1, 3}},
+        {"one of nothing", Note_::id.oneOf({}), {}},
+        {"text equals, case kept", Note_::title.equals(QStringLiteral("alpha")), {2}},
+        {"text equals, case ignored", Note_::title.equals(QStringLiteral("ALPHA"), Qt::CaseInsensitive), {1, 2}},
+        {"text not equals", Note_::title.notEquals(QStringLiteral("alpha")), {1, 3, 4, 5}},
+        {"contains, case kept", Note_::title.contains(QStringLiteral("Alp")), {1}},
+        {"contains, case ignored", Note_::title.contains(QStringLiteral("ALP"), Qt::CaseInsensitive), {1, 2}},
+        {"percent is no wildcard", Note_::title.contains(QStringLiteral("%")), {3}},
+        {"underscore is no wildcard", Note_::title.contains(QStringLiteral("_")), {4}},
+        {"like pattern is literal", Note_::title.contains(QStringLiteral("a%a")), {}},
+        {"unicode case folding", Note_::remark.contains(QStringLiteral("äpfel"), Qt::CaseInsensitive), {4, 5}},
+        {"non-ascii case kept", Note_::remark.contains(QStringLiteral("äpfel")), {5}},
+        {"chinese contains", Note_::remark.contains(QStringLiteral("章")), {1}},
+        {"empty text is in every present value", Note_::remark.contains(QString()), {1, 3, 4, 5}},
+        {"empty text equals only empty", Note_::remark.equals(QStringLiteral("")), {3}},
+        {"null text", Note_::remark.isNull(), {2}},
+        {"bool true", Note_::flag.equals(true), {1, 3, 5}},
+        {"bool false", Note_::flag.equals(false), {2, 4}},
+        {"and then or",
+         (Note_::flag.equals(true) && Note_::count.greaterThan(5)) || Note_::title.equals(QStringLiteral("章节")),
+         {1, 3, 5}},
+        {"and of an or", Note_::count.greaterThan(0) && (Note_::link.isNull() || Note_::link.equals(5)), {1, 3}},
+        {"user text is a value, never SQL",
+         Note_::title.equals(QStringLiteral("x'); DELETE FROM Note; --")) || Note_::title.contains(QStringLiteral("\"")),
+         {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(idsWhere(c.condition), c.expected) << c.what;
+    EXPECT_EQ(*notes().count(), 5);
+}
+
+TEST_F(QueryTest, ordersByOneOrMoreProperties)
+{
+    EXPECT_EQ(idsOf(notes().query().order(Note_::rank).order(Note_::count, Descending)),
+              QList<qint64>({5, 2, 3, 4, 1}));
+    EXPECT_EQ(idsOf(notes().query().order(Note_::count, Descending)), QList<qint64>({3, 2, 1, 5, 4}));
+    EXPECT_EQ(idsOf(notes().query().order(Note_::title)), QList<qint64>({1, 2, 3, 4, 5}))
+        << "texts order ignoring case by default, ties by id";
+    EXPECT_EQ(idsOf(notes().query().order(Note_::title, CaseSensitive)), QList<qint64>({1, 3, 2, 4, 5}));
+    EXPECT_EQ(idsOf(notes().query().order(Note_::link)), QList<qint64>({1, 5, 2, 3, 4})) << "nulls first";
+    EXPECT_EQ(idsOf(notes().query(Note_::flag.equals(true)).order(Note_::count, Descending)),
+              QList<qint64>({3, 1, 5}));
+}
+
+TEST_F(QueryTest, offsetAndLimitCutTheOrderedMatches)
+{
+    struct Case {
+        qint64 offset;
+        qint64 limit;
+        QList<qint64> expected;
+    };
+    // By count ascending: 4 (-5), 5 (0), 1 (10), 2 (20), 3 (30).
+    const QList<Case> cases = {
+        {0, 0, {4, 5, 1, 2, 3}}, {1, 2, {5, 1}}, {0, 2, {4, 5}}, {3, 0, {2, 3}}, {5, 0, {}}, {4, 10, {3}},
+    };
+    for (const Case& c : cases) {
+        auto q = notes().query().order(Note_::count).offset(c.offset).limit(c.limit);
+        EXPECT_EQ(idsOf(q), c.expected) << "offset " << c.offset << " limit " << c.limit;
+        EXPECT_EQ(*q.count(), c.expected.size());
+        EXPECT_EQ(*q.findIds(), c.expected);
+    }
+}
+
+TEST_F(QueryTest, findFirstCountSumAndRemove)
+{
+    auto first = notes().query(Note_::flag.equals(true)).order(Note_::count, Descending).findFirst();
+    ASSERT_TRUE(first.ok());
+    EXPECT_EQ((*first)->id, 3);
+    EXPECT_FALSE(notes().query(Note_::count.greaterThan(1000)).findFirst()->has_value());
+
+    EXPECT_EQ(*notes().query(Note_::flag.equals(true)).count(), 3);
+    EXPECT_EQ(*notes().query(Note_::flag.equals(true)).sum(Note_::count), 40);
+    EXPECT_EQ(*notes().query().sum(Note_::link), 12) << "absent values count 0";
+    EXPECT_EQ(*notes().query(Note_::count.greaterThan(1000)).sum(Note_::count), 0);
+
+    EXPECT_EQ(*notes().query().order(Note_::count, Descending).limit(1).remove(), 1);
+    EXPECT_FALSE(notes().get(3)->has_value());
+    EXPECT_EQ(*notes().query(Note_::flag.equals(false)).remove(), 2);
+    EXPECT_EQ(idsOf(notes().query()), QList<qint64>({1, 5}));
+}
+
+} // namespace
+} // namespace objectstore_test
