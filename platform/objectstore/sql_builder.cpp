@@ -140,12 +140,19 @@ QByteArray columnType(PropertyType type)
 
 QByteArray createTable(const EntityModel& entity)
 {
+    // Texts go last: a long chapter text spills onto overflow pages, and a column behind it would
+    // make every scan of the table walk them.
     QByteArray out = "CREATE TABLE IF NOT EXISTS " + quoted(entity.name) + " (";
-    for (int i = 0; i < entity.properties.size(); ++i) {
-        const PropertyModel& p = entity.properties[i];
-        if (i)
-            out += ", ";
-        out += quoted(p.name) + ' ' + (p.id == 1 ? QByteArray("INTEGER PRIMARY KEY") : columnType(p.type));
+    bool first = true;
+    for (bool texts : {false, true}) {
+        for (const PropertyModel& p : entity.properties) {
+            if ((p.type == PropertyType::String) != texts)
+                continue;
+            if (!first)
+                out += ", ";
+            first = false;
+            out += quoted(p.name) + ' ' + (p.id == 1 ? QByteArray("INTEGER PRIMARY KEY") : columnType(p.type));
+        }
     }
     return out + ')';
 }

@@ -45,9 +45,10 @@ TEST_F(SchemaTest, tablesAreNamedAfterEntitiesAndColumnsAfterProperties)
 {
     store.reset();
     EXPECT_EQ(columnsOf(folder() + QStringLiteral("/data.db"), "Note"),
-              QStringList({QStringLiteral("id INTEGER"), QStringLiteral("title TEXT"), QStringLiteral("remark TEXT"),
-                           QStringLiteral("count INTEGER"), QStringLiteral("link INTEGER"),
-                           QStringLiteral("flag INTEGER"), QStringLiteral("rank INTEGER")}));
+              QStringList({QStringLiteral("id INTEGER"), QStringLiteral("count INTEGER"), QStringLiteral("link INTEGER"),
+                           QStringLiteral("flag INTEGER"), QStringLiteral("rank INTEGER"), QStringLiteral("title TEXT"),
+                           QStringLiteral("remark TEXT")}))
+        << "texts last, so scans of the integers never walk long texts";
     EXPECT_EQ(cellOf(folder() + QStringLiteral("/data.db"),
                      "SELECT uid FROM objectstore_property WHERE entityId = 1 AND id = 8").toString(),
               QStringLiteral("1108"));

@@ -1,0 +1,33 @@
+#pragma once
+// A category of setting cards in a book.
+//
+// Stored fields come first, in declaration order (also the JSON key order); the property ids
+// are in binding(). Create records with designated initializers; a field left out takes the
+// default written here. A record read from the store has every stored field set from its row
+// (absent: 0, false, "" or null) and its in-memory fields at their initial values.
+#include "platform/objectstore/condition.h"
+#include <QString>
+#include <optional>
+
+struct CardTypeBox {
+    qint64 id = 0;
+    QString name{};
+    qint64 bookId = 0;
+    qint64 sortIndex = 0;
+    qint64 createTime = 0;
+    qint64 updateTime = 0;
+
+    // In memory only: never stored, never written to JSON.
+    bool selected = false; // the category currently chosen in its list
+
+    static const platform::objectstore::EntityBinding<CardTypeBox>& binding();
+};
+
+// Query properties of CardTypeBox: the stored properties that queries name.
+struct CardTypeBox_ {
+    static constexpr platform::objectstore::LongProperty<CardTypeBox> id{&CardTypeBox::id};
+    static constexpr platform::objectstore::LongProperty<CardTypeBox> bookId{&CardTypeBox::bookId};
+    static constexpr platform::objectstore::LongProperty<CardTypeBox> sortIndex{&CardTypeBox::sortIndex};
+    static constexpr platform::objectstore::LongProperty<CardTypeBox> createTime{&CardTypeBox::createTime};
+    static constexpr platform::objectstore::LongProperty<CardTypeBox> updateTime{&CardTypeBox::updateTime};
+};

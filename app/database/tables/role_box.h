@@ -1,0 +1,24 @@
+#pragma once
+// A character of a book; part of the store model only, read and written by nothing.
+//
+// Stored fields come first, in declaration order (also the JSON key order); the property ids
+// are in binding(). Create records with designated initializers; a field left out takes the
+// default written here. A record read from the store has every stored field set from its row
+// (absent: 0, false, "" or null) and its in-memory fields at their initial values.
+#include "platform/objectstore/condition.h"
+#include <QString>
+#include <optional>
+
+struct RoleBox {
+    qint64 id = 0;
+    qint64 bookId = 0;
+    QString name{};
+    QString alias{};
+    QString tags{};
+    QString remark{};
+    qint64 updateTime = 0;
+    qint64 createTime = 0;
+    qint64 sortIndex = 0;
+
+    static const platform::objectstore::EntityBinding<RoleBox>& binding();
+};

@@ -1,0 +1,35 @@
+#include "app/database/tables/write_chapter_box.h"
+
+const platform::objectstore::EntityBinding<WriteChapterBox>& WriteChapterBox::binding()
+{
+    static const auto binding = platform::objectstore::makeBinding<WriteChapterBox>(
+        6, 2009537048517100532u, "WriteChapterBox", 25, 9160255148486090639u,
+        {
+            {"id", 1, 8831996127365847652u, &WriteChapterBox::id},
+            {"createTime", 2, 5175780536980264827u, &WriteChapterBox::createTime},
+            {"updateTime", 3, 4400490533437157726u, &WriteChapterBox::updateTime},
+            {"bookId", 4, 7491759650206615293u, &WriteChapterBox::bookId},
+            {"juanId", 5, 5053657023510400679u, &WriteChapterBox::juanId},
+            {"charCount", 6, 239653133557299981u, &WriteChapterBox::charCount},
+            {"textCount", 7, 7738008666294823218u, &WriteChapterBox::textCount},
+            {"name", 8, 1460457354100565631u, &WriteChapterBox::name},
+            {"content", 9, 5389449346790761423u, &WriteChapterBox::content},
+            {"sortIndex", 10, 303450665066216005u, &WriteChapterBox::sortIndex},
+            {"enable", 11, 3459888092581719190u, &WriteChapterBox::enable},
+            {"isGang", 12, 3986689798110144683u, &WriteChapterBox::isGang},
+            {"isDelete", 13, 2568475838070917311u, &WriteChapterBox::isDelete},
+            {"isMarkdown", 21, 7325414353588964914u, &WriteChapterBox::isMarkdown},
+            {"deleteTime", 14, 9088187257008413256u, &WriteChapterBox::deleteTime},
+            {"lastScrollY", 15, 1596046355838910005u, &WriteChapterBox::lastScrollY},
+            {"lastSelection", 16, 5932021582961251865u, &WriteChapterBox::lastSelection},
+            {"pid", 17, 5249430469630429223u, &WriteChapterBox::pid},
+            {"isType", 18, 5002465977487740039u, &WriteChapterBox::isType},
+            {"floatingId", 19, 402849292273448428u, &WriteChapterBox::floatingId},
+            {"floatingType", 20, 4207875311390533807u, &WriteChapterBox::floatingType},
+            {"version", 22, 3572093955069873884u, &WriteChapterBox::version},
+            {"lastStartEditTime", 23, 952252798705392051u, &WriteChapterBox::lastStartEditTime},
+            {"lastEditedBy", 24, 450880387606331213u, &WriteChapterBox::lastEditedBy},
+            {"hintText", 25, 9160255148486090639u, &WriteChapterBox::hintText},
+        });
+    return binding;
+}
