@@ -18,6 +18,17 @@ namespace platform::objectstore {
 // null, or a property that a stored row does not have.
 using Value = std::variant<std::monostate, qint64, bool, QString>;
 
+// What a record's JSON reader takes when the object lacks the field's key or holds null there.
+// Unless a table says otherwise, a non-nullable field's key is required (the record cannot be
+// read without it) and a nullable field's key reads as null.
+struct JsonDefault {
+    enum class Kind { ByNullability, Required, Value };
+    Kind kind = Kind::ByNullability;
+    Value value;
+};
+inline JsonDefault jsonRequired() { return {JsonDefault::Kind::Required, {}}; }
+inline JsonDefault jsonDefault(Value value) { return {JsonDefault::Kind::Value, std::move(value)}; }
+
 template <class R>
 struct Field {
     using Member = std::variant<qint64 R::*, bool R::*, QString R::*, std::optional<qint64> R::*,
@@ -27,6 +38,7 @@ struct Field {
     quint32 id;
     quint64 uid;
     Member member;
+    JsonDefault json = {};
 
     PropertyType type() const
     {
@@ -38,6 +50,13 @@ struct Field {
         }
     }
     bool nullable() const { return member.index() >= 3; }
+    bool isJsonRequired() const
+    {
+        return json.kind == JsonDefault::Kind::Required
+               || (json.kind == JsonDefault::Kind::ByNullability && !nullable());
+    }
+    // The value for an absent or null key of a key that is not required.
+    Value jsonAbsentValue() const { return json.kind == JsonDefault::Kind::Value ? json.value : Value(); }
 
     // The field's value in `record`; absent only for a null nullable field.
     Value get(const R& record) const
