@@ -1,0 +1,292 @@
+#include "app/database/tables/record_helpers.h"
+
+#include "app/extention/extension.h"
+#include "app/pages/com_service/mind_map/mind_map_style_config.h"
+#include "app/utils/tools_util.h"
+#include "app/utils/write_sp_util.h"
+
+#include <QByteArray>
+#include <QStringDecoder>
+
+namespace record_helpers {
+
+constexpr qsizetype kPreviewLength = 200;
+
+QString countText(qint64 charCount, qint64 textCount)
+{
+    return QString::number(WriteSpUtil::getTextCountShowType() == 1 ? charCount : textCount) + QStringLiteral("字");
+}
+
+QStringList splitBars(const std::optional<QString>& text)
+{
+    if (!text || text->isEmpty())
+        return {};
+    return text->split(u'|', Qt::KeepEmptyParts);
+}
+
+QColor ownOrLevelColor(const std::optional<QString>& own, const QColor& levelDefault)
+{
+    if (own && !own->isEmpty()) {
+        if (auto color = Tools::hexToColorOrNull(*own))
+            return *color;
+    }
+    return levelDefault;
+}
+
+// A file name that stays inside the folder it is joined to; empty when none is left.
+QString safeBaseName(const QString& name)
+{
+    const QString base = StringExt::fileName(name);
+    return base == QLatin1String(".") || base == QLatin1String("..") ? QString() : base;
+}
+
+} // namespace record_helpers
+
+using namespace record_helpers;
+
+namespace RecordHelpers {
+
+QString getCount(const WriteBookBox& book)
+{
+    return countText(book.charCount, book.textCount);
+}
+
+QString getCount(const WriteJuanBox& juan)
+{
+    return countText(juan.charCount, juan.textCount);
+}
+
+QString getCount(const WriteChapterBox& chapter)
+{
+    return countText(chapter.charCount, chapter.textCount);
+}
+
+QString getPreview(const WriteChapterBox& chapter)
+{
+    return chapter.content.left(kPreviewLength);
+}
+
+QString getPreviewSearch(const WriteChapterBox& chapter, const QString& word)
+{
+    const qsizetype i = chapter.content.indexOf(word);
+    if (i < 0)
+        return chapter.content;
+    const QString piece = chapter.content.mid(i, kPreviewLength);
+    return i == 0 ? piece : QStringLiteral("...") + piece;
+}
+
+QString getBgPicUrl(WriteBookBox& book, const QString& folder)
+{
+    if (book.picUrl && !book.picUrl->isEmpty()) {
+        if (book.picUrl->contains(QLatin1String("storage/emulated")))
+            book.picUrl = book.picUrl->mid(book.picUrl->lastIndexOf(u'/') + 1);
+        const QString name = safeBaseName(*book.picUrl);
+        return name.isEmpty() ? QString() : folder + name;
+    }
+    const QString def = safeBaseName(WriteSpUtil::getDefBgPic());
+    return def.isEmpty() ? QString() : folder + def;
+}
+
+QColor toColor(const TextColorBox& color)
+{
+    return Tools::hexToColor(color.colorString, QColor::fromRgba(0xFFFFFFFF));
+}
+
+QColor toColor(const BgColorBox& color)
+{
+    return Tools::hexToColor(color.colorString, QColor::fromRgba(0xFFFFFFFF));
+}
+
+QColor toTextColor(const RelationNodeBox& node)
+{
+    return Tools::hexToColor(node.textColor.value_or(QString()), QColor::fromRgba(0xFFFFFFFF));
+}
+
+QColor toBgColor(const RelationNodeBox& node)
+{
+    return Tools::hexToColor(node.bgColor.value_or(QString()), QColor::fromRgba(0xFF2196F3));
+}
+
+QPointF position(const RelationNodeBox& node)
+{
+    return QPointF(double(node.dx), double(node.dy));
+}
+
+QStringList alias(const CardBox& card)
+{
+    return splitBars(card.aliasName);
+}
+
+QStringList tags(const CardBox& card)
+{
+    return splitBars(card.labels);
+}
+
+QColor getDefLeverTextColor(const MindMapNodeBox& node)
+{
+    return ownOrLevelColor(node.textColor, MindMapStyleConfig::instance().getDefTextColor(int(node.level)));
+}
+
+QColor getDefLeverBgColor(const MindMapNodeBox& node)
+{
+    return ownOrLevelColor(node.bgColor, MindMapStyleConfig::instance().getDefBgColor(int(node.level)));
+}
+
+QColor getDefLeverBorderColor(const MindMapNodeBox& node)
+{
+    return ownOrLevelColor(node.borderColor, MindMapStyleConfig::instance().getDefBorderColor(int(node.level)));
+}
+
+QColor getDefLeverLineColor(const MindMapNodeBox& node)
+{
+    return ownOrLevelColor(node.lineColor, MindMapStyleConfig::instance().getDefLineColor(int(node.level)));
+}
+
+bool getDefLeverBold(const MindMapNodeBox& node, bool onlyDef)
+{
+    if (!onlyDef && node.isBold == 1)
+        return true;
+    return MindMapStyleConfig::instance().getDefBold(int(node.level));
+}
+
+double getDefFontSize(const MindMapNodeBox& node)
+{
+    if (node.fontSize != 0)
+        return double(node.fontSize);
+    return double(MindMapStyleConfig::instance().getDefFontSize(int(node.level)));
+}
+
+CardBox copyTo(const CardBox& card)
+{
+    CardBox c;
+    c.id = Tools::nanoTime();
+    c.name = card.name;
+    c.remark = card.remark;
+    c.labels = card.labels;
+    c.colorString = card.colorString;
+    c.customAttrs = card.customAttrs;
+    c.aliasName = card.aliasName;
+    c.colorValue = card.colorValue;
+    c.isHighlight = card.isHighlight;
+    c.bookId = card.bookId;
+    c.sortIndex = card.sortIndex;
+    c.createTime = Tools::currentTimeMillis();
+    c.updateTime = Tools::currentTimeMillis();
+    c.typeId = card.typeId;
+    c.isDelete = 0;
+    return c;
+}
+
+TimeLineEventBox copyTo(const TimeLineEventBox& event)
+{
+    TimeLineEventBox e;
+    e.id = Tools::nanoTime();
+    e.events = event.events;
+    e.showTime = event.showTime;
+    e.address = event.address;
+    e.remark = event.remark;
+    e.isRight = event.isRight;
+    e.bgColorString = event.bgColorString;
+    e.bgColorValue = event.bgColorValue;
+    e.textColorString = std::nullopt; // the text colour is not copied
+    e.textColorValue = 0;
+    e.timeLineId = event.timeLineId;
+    e.bookId = event.bookId;
+    e.sortIndex = event.sortIndex;
+    e.createTime = Tools::currentTimeMillis();
+    e.updateTime = Tools::currentTimeMillis();
+    e.isDelete = 0;
+    return e;
+}
+
+TimeLineBox copyTo(const TimeLineBox& timeLine, const QString& name, const std::optional<QString>& remark)
+{
+    TimeLineBox t;
+    t.id = Tools::nanoTime();
+    t.name = name;
+    t.remark = remark;
+    t.isDesc = timeLine.isDesc;
+    t.typeId = timeLine.typeId;
+    t.chapterId = timeLine.chapterId;
+    t.juanId = timeLine.juanId;
+    t.cardId = timeLine.cardId;
+    t.bookId = timeLine.bookId;
+    t.sortIndex = timeLine.sortIndex;
+    t.createTime = Tools::currentTimeMillis();
+    t.updateTime = Tools::currentTimeMillis();
+    t.isDelete = 0;
+    return t; // header and footer stay null
+}
+
+MindMapBox copyTo(const MindMapBox& map, const QString& title, const std::optional<QString>& remark)
+{
+    MindMapBox m;
+    m.id = Tools::nanoTime();
+    m.typeId = map.typeId;
+    m.title = title;
+    m.remark = remark;
+    m.rootNodeId = map.rootNodeId;
+    m.bookId = map.bookId;
+    m.createTime = Tools::currentTimeMillis();
+    m.updateTime = Tools::currentTimeMillis();
+    m.isDelete = 0;
+    m.sortIndex = map.sortIndex;
+    return m;
+}
+
+RelationBox copyTo(const RelationBox& relation, const QString& name)
+{
+    RelationBox r;
+    r.id = Tools::currentTimeMillis(); // a copied graph takes the millisecond clock as its id
+    r.name = name;
+    r.remark = relation.remark;
+    r.bookId = relation.bookId;
+    r.typeId = relation.typeId;
+    r.canvasDx = relation.canvasDx;
+    r.canvasDy = relation.canvasDy;
+    r.sortIndex = relation.sortIndex;
+    r.createTime = Tools::currentTimeMillis();
+    r.updateTime = Tools::currentTimeMillis();
+    r.isDelete = 0;
+    return r;
+}
+
+MindMapNodeBox copyTo(const MindMapNodeBox& node, qint64 id, qint64 pid, qint64 mapId)
+{
+    MindMapNodeBox n;
+    n.id = id;
+    n.mapId = mapId;
+    n.pid = pid;
+    n.content = node.content;
+    n.textColor = node.textColor;
+    n.bgColor = node.bgColor;
+    n.borderColor = node.borderColor;
+    n.lineColor = node.lineColor;
+    n.fontSize = node.fontSize;
+    n.isBold = node.isBold;
+    n.direction = node.direction;
+    n.bookId = node.bookId;
+    n.sortIndex = node.sortIndex;
+    n.createTime = Tools::currentTimeMillis();
+    n.updateTime = Tools::currentTimeMillis();
+    n.isDelete = 0;
+    // The copy feature walks the source's subtree through the copy's children.
+    n.children = node.children;
+    return n;
+}
+
+std::optional<QString> getMindGanWord(const WriteMinGanWordBox& word)
+{
+    // Characters beyond Latin-1 become "?", which strict decoding rejects like any other stray.
+    const auto decoded = QByteArray::fromBase64Encoding(word.value.toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(*decoded);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace RecordHelpers
