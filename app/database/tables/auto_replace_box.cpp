@@ -10,11 +10,11 @@ const platform::objectstore::EntityBinding<AutoReplaceBox>& AutoReplaceBox::bind
             {"updateTime", 3, 3586452409000138957u, &AutoReplaceBox::updateTime},
             {"contentA", 4, 7517855518471252326u, &AutoReplaceBox::contentA},
             {"contentB", 5, 3176257205163050463u, &AutoReplaceBox::contentB},
-            {"remark", 6, 2926239634060813907u, &AutoReplaceBox::remark},
-            {"cursorIndex", 7, 3172398690491595463u, &AutoReplaceBox::cursorIndex},
-            {"sortIndex", 8, 3995264731292113733u, &AutoReplaceBox::sortIndex},
-            {"enable", 9, 6813478132949427429u, &AutoReplaceBox::enable},
-            {"isDelete", 10, 4583974381240405943u, &AutoReplaceBox::isDelete},
+            {"remark", 6, 2926239634060813907u, &AutoReplaceBox::remark, platform::objectstore::jsonDefault(QStringLiteral(""))},
+            {"cursorIndex", 7, 3172398690491595463u, &AutoReplaceBox::cursorIndex, platform::objectstore::jsonDefault(0)},
+            {"sortIndex", 8, 3995264731292113733u, &AutoReplaceBox::sortIndex, platform::objectstore::jsonDefault(0)},
+            {"enable", 9, 6813478132949427429u, &AutoReplaceBox::enable, platform::objectstore::jsonDefault(true)},
+            {"isDelete", 10, 4583974381240405943u, &AutoReplaceBox::isDelete, platform::objectstore::jsonDefault(0)},
         });
     return binding;
 }

@@ -19,7 +19,7 @@ const platform::objectstore::EntityBinding<CardBox>& CardBox::binding()
             {"createTime", 12, 337501953108260644u, &CardBox::createTime},
             {"updateTime", 13, 5741883195849459397u, &CardBox::updateTime},
             {"typeId", 14, 7389110265946546468u, &CardBox::typeId},
-            {"isDelete", 15, 3864284825785861042u, &CardBox::isDelete},
+            {"isDelete", 15, 3864284825785861042u, &CardBox::isDelete, platform::objectstore::jsonDefault(0)},
         });
     return binding;
 }

@@ -9,7 +9,7 @@ const platform::objectstore::EntityBinding<FastEditCharBox>& FastEditCharBox::bi
             {"createTime", 2, 4023672987495408546u, &FastEditCharBox::createTime},
             {"updateTime", 3, 431858011668740892u, &FastEditCharBox::updateTime},
             {"value", 4, 152966031616864805u, &FastEditCharBox::value},
-            {"sortIndex", 5, 2463425028960776723u, &FastEditCharBox::sortIndex},
+            {"sortIndex", 5, 2463425028960776723u, &FastEditCharBox::sortIndex, platform::objectstore::jsonDefault(0)},
         });
     return binding;
 }

@@ -10,9 +10,9 @@ const platform::objectstore::EntityBinding<FastEditWordsBox>& FastEditWordsBox::
             {"updateTime", 3, 1330044685385239571u, &FastEditWordsBox::updateTime},
             {"title", 4, 3631840639420098054u, &FastEditWordsBox::title},
             {"value", 5, 8861358257313222869u, &FastEditWordsBox::value},
-            {"cursorIndex", 6, 8429387907016707580u, &FastEditWordsBox::cursorIndex},
-            {"sortIndex", 7, 8065663137238173806u, &FastEditWordsBox::sortIndex},
-            {"enable", 8, 3459889304428498991u, &FastEditWordsBox::enable},
+            {"cursorIndex", 6, 8429387907016707580u, &FastEditWordsBox::cursorIndex, platform::objectstore::jsonDefault(0)},
+            {"sortIndex", 7, 8065663137238173806u, &FastEditWordsBox::sortIndex, platform::objectstore::jsonDefault(0)},
+            {"enable", 8, 3459889304428498991u, &FastEditWordsBox::enable, platform::objectstore::jsonDefault(true)},
         });
     return binding;
 }

@@ -10,10 +10,10 @@ const platform::objectstore::EntityBinding<FastEditWordsBoxOfBook>& FastEditWord
             {"updateTime", 3, 6713420195323352607u, &FastEditWordsBoxOfBook::updateTime},
             {"title", 4, 4753164661654911906u, &FastEditWordsBoxOfBook::title},
             {"value", 5, 2234946078610419241u, &FastEditWordsBoxOfBook::value},
-            {"cursorIndex", 6, 7880616404246177139u, &FastEditWordsBoxOfBook::cursorIndex},
-            {"sortIndex", 7, 4800343455537622642u, &FastEditWordsBoxOfBook::sortIndex},
-            {"bookId", 8, 5324192676412886878u, &FastEditWordsBoxOfBook::bookId},
-            {"enable", 9, 715994107044649182u, &FastEditWordsBoxOfBook::enable},
+            {"cursorIndex", 6, 7880616404246177139u, &FastEditWordsBoxOfBook::cursorIndex, platform::objectstore::jsonDefault(0)},
+            {"sortIndex", 7, 4800343455537622642u, &FastEditWordsBoxOfBook::sortIndex, platform::objectstore::jsonDefault(0)},
+            {"bookId", 8, 5324192676412886878u, &FastEditWordsBoxOfBook::bookId, platform::objectstore::jsonDefault(0)},
+            {"enable", 9, 715994107044649182u, &FastEditWordsBoxOfBook::enable, platform::objectstore::jsonDefault(true)},
         });
     return binding;
 }

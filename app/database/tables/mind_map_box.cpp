@@ -13,8 +13,8 @@ const platform::objectstore::EntityBinding<MindMapBox>& MindMapBox::binding()
             {"bookId", 6, 6458474767189228716u, &MindMapBox::bookId},
             {"createTime", 7, 7451299836254287797u, &MindMapBox::createTime},
             {"updateTime", 8, 560808339056368329u, &MindMapBox::updateTime},
-            {"isDelete", 9, 5253592600598055640u, &MindMapBox::isDelete},
-            {"sortIndex", 10, 9091894682465632896u, &MindMapBox::sortIndex},
+            {"isDelete", 9, 5253592600598055640u, &MindMapBox::isDelete, platform::objectstore::jsonDefault(0)},
+            {"sortIndex", 10, 9091894682465632896u, &MindMapBox::sortIndex, platform::objectstore::jsonDefault(0)},
         });
     return binding;
 }

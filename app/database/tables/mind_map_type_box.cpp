@@ -10,7 +10,7 @@ const platform::objectstore::EntityBinding<MindMapTypeBox>& MindMapTypeBox::bind
             {"bookId", 3, 2659916159119324472u, &MindMapTypeBox::bookId},
             {"createTime", 4, 6648236176669901027u, &MindMapTypeBox::createTime},
             {"updateTime", 5, 5352651729275632287u, &MindMapTypeBox::updateTime},
-            {"sortIndex", 6, 8372631328856570215u, &MindMapTypeBox::sortIndex},
+            {"sortIndex", 6, 8372631328856570215u, &MindMapTypeBox::sortIndex, platform::objectstore::jsonDefault(0)},
         });
     return binding;
 }

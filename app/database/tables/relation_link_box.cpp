@@ -10,12 +10,12 @@ const platform::objectstore::EntityBinding<RelationLinkBox>& RelationLinkBox::bi
             {"toId", 3, 8522258971602039298u, &RelationLinkBox::toId},
             {"relation", 4, 2615128456179598991u, &RelationLinkBox::relation},
             {"lineColor", 5, 4473078155786143731u, &RelationLinkBox::lineColor},
-            {"doubleArrow", 10, 37483923191749265u, &RelationLinkBox::doubleArrow},
+            {"doubleArrow", 10, 37483923191749265u, &RelationLinkBox::doubleArrow, platform::objectstore::jsonDefault(0)},
             {"relationId", 6, 3245921623579257777u, &RelationLinkBox::relationId},
-            {"bookId", 7, 998486894998326069u, &RelationLinkBox::bookId},
+            {"bookId", 7, 998486894998326069u, &RelationLinkBox::bookId, platform::objectstore::jsonDefault(0)},
             {"createTime", 8, 1738893926157519220u, &RelationLinkBox::createTime},
             {"updateTime", 9, 62532603142555516u, &RelationLinkBox::updateTime},
-            {"isDelete", 11, 8240519841575001979u, &RelationLinkBox::isDelete},
+            {"isDelete", 11, 8240519841575001979u, &RelationLinkBox::isDelete, platform::objectstore::jsonDefault(0)},
         });
     return binding;
 }

@@ -11,12 +11,12 @@ const platform::objectstore::EntityBinding<RelationNodeBox>& RelationNodeBox::bi
             {"dy", 4, 4277650113646184043u, &RelationNodeBox::dy},
             {"bgColor", 5, 5014367096597837028u, &RelationNodeBox::bgColor},
             {"textColor", 6, 6565285963130329807u, &RelationNodeBox::textColor},
-            {"showBg", 7, 6376818525599499220u, &RelationNodeBox::showBg},
+            {"showBg", 7, 6376818525599499220u, &RelationNodeBox::showBg, platform::objectstore::jsonDefault(1)},
             {"relationId", 8, 5266390546072825415u, &RelationNodeBox::relationId},
-            {"bookId", 9, 4615385697325861696u, &RelationNodeBox::bookId},
+            {"bookId", 9, 4615385697325861696u, &RelationNodeBox::bookId, platform::objectstore::jsonDefault(0)},
             {"createTime", 10, 5922504619762730215u, &RelationNodeBox::createTime},
             {"updateTime", 11, 2642918623821059875u, &RelationNodeBox::updateTime},
-            {"isDelete", 12, 8171789534919620161u, &RelationNodeBox::isDelete},
+            {"isDelete", 12, 8171789534919620161u, &RelationNodeBox::isDelete, platform::objectstore::jsonDefault(0)},
         });
     return binding;
 }

@@ -19,7 +19,7 @@ const platform::objectstore::EntityBinding<TimeLineBox>& TimeLineBox::binding()
             {"sortIndex", 12, 4416914315609993964u, &TimeLineBox::sortIndex},
             {"createTime", 13, 119900027841119149u, &TimeLineBox::createTime},
             {"updateTime", 14, 3778227329444315429u, &TimeLineBox::updateTime},
-            {"isDelete", 15, 6066283940128458419u, &TimeLineBox::isDelete},
+            {"isDelete", 15, 6066283940128458419u, &TimeLineBox::isDelete, platform::objectstore::jsonDefault(0)},
         });
     return binding;
 }

@@ -10,8 +10,8 @@ const platform::objectstore::EntityBinding<ToolbarBox>& ToolbarBox::binding()
             {"updateTime", 3, 479074896480587722u, &ToolbarBox::updateTime},
             {"name", 4, 8015726500421774806u, &ToolbarBox::name},
             {"code", 5, 7650724542120837271u, &ToolbarBox::code},
-            {"sortIndex", 6, 1307947790599165536u, &ToolbarBox::sortIndex},
-            {"enable", 7, 2001822325494332316u, &ToolbarBox::enable},
+            {"sortIndex", 6, 1307947790599165536u, &ToolbarBox::sortIndex, platform::objectstore::jsonDefault(0)},
+            {"enable", 7, 2001822325494332316u, &ToolbarBox::enable, platform::objectstore::jsonDefault(true)},
         });
     return binding;
 }

@@ -10,8 +10,8 @@ const platform::objectstore::EntityBinding<WebHelperBox>& WebHelperBox::binding(
             {"updateTime", 3, 7790936887097839922u, &WebHelperBox::updateTime},
             {"name", 4, 2037157146753806231u, &WebHelperBox::name},
             {"url", 5, 2341609482727757224u, &WebHelperBox::url},
-            {"sortIndex", 6, 8675803808499181720u, &WebHelperBox::sortIndex},
-            {"enable", 7, 4362278446667341176u, &WebHelperBox::enable},
+            {"sortIndex", 6, 8675803808499181720u, &WebHelperBox::sortIndex, platform::objectstore::jsonDefault(0)},
+            {"enable", 7, 4362278446667341176u, &WebHelperBox::enable, platform::objectstore::jsonDefault(true)},
         });
     return binding;
 }

@@ -9,8 +9,8 @@ const platform::objectstore::EntityBinding<WriteMinGanWordBox>& WriteMinGanWordB
             {"createTime", 2, 1374885265332213621u, &WriteMinGanWordBox::createTime},
             {"updateTime", 3, 8665601978719226487u, &WriteMinGanWordBox::updateTime},
             {"value", 4, 2677069720779071673u, &WriteMinGanWordBox::value},
-            {"sortIndex", 5, 8145255143614040489u, &WriteMinGanWordBox::sortIndex},
-            {"enable", 6, 2926884107885500679u, &WriteMinGanWordBox::enable},
+            {"sortIndex", 5, 8145255143614040489u, &WriteMinGanWordBox::sortIndex, platform::objectstore::jsonDefault(0)},
+            {"enable", 6, 2926884107885500679u, &WriteMinGanWordBox::enable, platform::objectstore::jsonDefault(true)},
         });
     return binding;
 }
