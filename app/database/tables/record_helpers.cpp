@@ -275,6 +275,12 @@ MindMapNodeBox copyTo(const MindMapNodeBox& node, qint64 id, qint64 pid, qint64 
     return n;
 }
 
+QRegularExpression markPattern(const FuBiBox& mark)
+{
+    return QRegularExpression(Tools::getRegularFromContent(mark.relativeContent),
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
 std::optional<QString> getMindGanWord(const WriteMinGanWordBox& word)
 {
     // Characters beyond Latin-1 become "?", which strict decoding rejects like any other stray.

@@ -4,6 +4,7 @@
 // style of a mind-map node, the plain text of a sensitive word, the copies made by the copy
 // features, and a diagnostic text. None of them touches the store; copies come back unsaved.
 #include "app/database/tables/card_box.h"
+#include "app/database/tables/fu_bi_box.h"
 #include "app/database/tables/mind_map_box.h"
 #include "app/database/tables/mind_map_node_box.h"
 #include "app/database/tables/relation_box.h"
@@ -19,6 +20,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -66,6 +68,11 @@ TimeLineBox copyTo(const TimeLineBox& timeLine, const QString& name, const std::
 MindMapBox copyTo(const MindMapBox& map, const QString& title, const std::optional<QString>& remark);
 RelationBox copyTo(const RelationBox& relation, const QString& name);
 MindMapNodeBox copyTo(const MindMapNodeBox& node, qint64 id, qint64 pid, qint64 mapId);
+
+// The pattern that finds a mark's text again in its chapter after small edits ("." crossing line
+// ends). It is rebuilt from the marked text every time: the stored relativeRegular may come from
+// another device through sync and is never compiled as received.
+QRegularExpression markPattern(const FuBiBox& mark);
 
 // The plain sensitive word (its value is Base64 of UTF-8); none when the stored value is not
 // strict Base64 of valid UTF-8, so a list can skip that word and keep the others.

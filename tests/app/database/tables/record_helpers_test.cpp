@@ -4,6 +4,7 @@
 #include "app/database/tables/record_helpers.h"
 #include "app/pages/com_service/mind_map/mind_map_style_config.h"
 #include "app/utils/tools_clock.h"
+#include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -237,6 +238,18 @@ TEST(RecordHelpers, SensitiveWordsDecodeStrictly)
         word.value = QString::fromUtf8(bad);
         EXPECT_EQ(getMindGanWord(word), std::nullopt) << bad;
     }
+}
+
+TEST(RecordHelpers, RegressionMarkPatternIgnoresTheSyncedPattern)
+{
+    FuBiBox mark;
+    mark.relativeContent = QStringLiteral("他(终于)回到了故乡的小院");
+    mark.relativeRegular = QStringLiteral("(a+)+$"); // catastrophic backtracking if it were compiled
+    const QRegularExpression re = markPattern(mark);
+    ASSERT_TRUE(re.isValid());
+    EXPECT_EQ(re.pattern(), Tools::getRegularFromContent(mark.relativeContent));
+    EXPECT_TRUE(re.match(QStringLiteral("前文。他(终于)\n悄悄回到了故乡的小院。")).hasMatch());
+    EXPECT_FALSE(re.match(QString(40, u'a') + u'!').hasMatch());
 }
 
 TEST(RecordHelpers, DiagnosticText)
