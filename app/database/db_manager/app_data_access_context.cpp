@@ -1,0 +1,52 @@
+#include "app/database/db_manager/app_data_access_context.h"
+
+#include "app/utils/account_util.h"
+#include "app/utils/tools_util.h"
+#include "app/utils/write_sp_util.h"
+
+AppDataAccessContext& AppDataAccessContext::instance()
+{
+    static AppDataAccessContext context;
+    return context;
+}
+
+void AppDataAccessContext::updateEditTime()
+{
+    Tools::updateEditTime();
+}
+
+bool AppDataAccessContext::isFormatIndent()
+{
+    return WriteSpUtil::isFormatIndent();
+}
+
+qint64 AppDataAccessContext::historyMaxQty()
+{
+    return WriteSpUtil::getHistoryMaxQty();
+}
+
+int AppDataAccessContext::chapterSortType()
+{
+    return int(WriteSpUtil::getChapterSortType());
+}
+
+QString AppDataAccessContext::author()
+{
+    return WriteSpUtil::getAuthor();
+}
+
+void AppDataAccessContext::setAuthor(const QString& author)
+{
+    // The default author is a convenience: a failed write leaves the previous one.
+    WriteSpUtil::setAuthor(author);
+}
+
+qint64 AppDataAccessContext::lastBackupTimeCloud()
+{
+    return AccountUtils::getLastBackupTimeCloud();
+}
+
+OpenChapterEditor* AppDataAccessContext::openChapterEditor()
+{
+    return _editorLookup ? _editorLookup() : nullptr;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// Saved earlier versions of a chapter's title and text. They stay on this device: not backed up,
+// not merged, and none of these operations stamps the edit time.
+#include "app/database/tables/write_chapter_history_box.h"
+#include "platform/core/result.h"
+
+#include <QList>
+#include <optional>
+
+class WriteChapterHistoryDao {
+public:
+    // Keeps a version unless the content is empty or equals the newest version (title and text);
+    // then pushes out the oldest version when the chapter holds more than the history size.
+    static platform::Status addHistory(qint64 bookId, qint64 chapterId, const QString& title,
+                                       const QString& content, qint64 lastScrollY, qint64 lastSelection);
+    // The chapter's versions, oldest first.
+    static platform::Result<QList<WriteChapterHistoryBox>> getAll(qint64 chapterId);
+    static platform::Result<std::optional<WriteChapterHistoryBox>> getHistoryById(qint64 id);
+    // The first 200 UTF-16 units of the text (one fewer when that would split a surrogate pair).
+    static QString getPreviewContent(const QString& text);
+
+    static platform::Status deleteHistory(qint64 id);
+    static platform::Status deleteOfChapter(qint64 chapterId);
+    // Removes the book's versions and writes one delete record holding the book's id.
+    static platform::Status deleteOfBook(qint64 bookId);
+    // Re-points the chapter's versions to another book; nothing is written when it has none.
+    static platform::Status moveToBookId(qint64 chapterId, qint64 bookId);
+
+    static constexpr qsizetype kPreviewLength = 200;
+};

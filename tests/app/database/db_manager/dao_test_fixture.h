@@ -1,0 +1,66 @@
+#pragma once
+// A fresh store in a temporary folder, a clock moved by hand and in-memory preferences for every
+// data-access test, with small helpers to unwrap results and to store rows that lack a property.
+#include "app/database/db_manager/dao_support.h"
+#include "support/fake_data_access_context.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+template <class T>
+T must(platform::Result<T> result)
+{
+    if (!result.ok()) {
+        ADD_FAILURE() << "store error: " << result.error().toStdString();
+        return T{};
+    }
+    return std::move(result).value();
+}
+
+inline void must(const platform::Status& status)
+{
+    if (!status.ok())
+        ADD_FAILURE() << "store error: " << status.error().toStdString();
+}
+
+class DaoTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    template <class R>
+    platform::objectstore::Box<R> box()
+    {
+        return dao::box<R>();
+    }
+
+    // Stores the record with the named properties absent (as a row written before they existed,
+    // or synced from a device that left them out).
+    template <class R>
+    void putWithout(const R& record, std::initializer_list<const char*> absent)
+    {
+        platform::objectstore::Row row = platform::objectstore::Query<R>::encode(record);
+        const auto& fields = R::binding().fields;
+        for (const char* name : absent) {
+            bool found = false;
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (QByteArray(fields[i].name) == name) {
+                    row[i] = platform::objectstore::Value();
+                    found = true;
+                }
+            }
+            ASSERT_TRUE(found) << name;
+        }
+        ASSERT_TRUE(dao::store().putRow(R::binding().entity, row).ok());
+    }
+
+    int deleteRecordsFor(qint64 relativeId);
+    // From now on every insert, update or delete of the table fails, as a full disk would.
+    void failWritesTo(const char* table);
+
+    QTemporaryDir dir;
+    FakeDataAccessContext ctx;
+};

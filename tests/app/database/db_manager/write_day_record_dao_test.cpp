@@ -1,0 +1,124 @@
+#include "app/database/db_manager/write_day_record_dao.h"
+#include "dao_test_fixture.h"
+
+namespace {
+
+using DayRecordTest = DaoTest;
+
+TEST_F(DayRecordTest, CountersAddAndClampAtZeroEachOnItsOwn)
+{
+    must(WriteDayRecordDao::addCharCount(0, 0));
+    EXPECT_TRUE(must(WriteDayRecordDao::getAll()).isEmpty());
+
+    must(WriteDayRecordDao::addCharCount(0, 3));
+    must(WriteDayRecordDao::addCharCount(10, 8));
+    must(WriteDayRecordDao::addCharCount(4, 4, true));
+    must(WriteDayRecordDao::deleteCharCount(12, 2));
+    const WriteDayRecordBox today = must(WriteDayRecordDao::getTodayBox());
+    EXPECT_EQ(today.writeCharCount, 0);
+    EXPECT_EQ(today.writeTextCount, 9);
+    EXPECT_EQ(today.writeGangCharCount, 4);
+    EXPECT_EQ(today.writeGangTextCount, 4);
+    EXPECT_EQ(today.date, u"2025-03-07"_s);
+}
+
+TEST_F(DayRecordTest, DurationsIgnoreZeroAndNegativeValues)
+{
+    for (qint64 ms : {0LL, -5LL}) {
+        must(WriteDayRecordDao::addDuration(ms));
+        must(WriteDayRecordDao::addRealDuration(ms));
+        must(WriteDayRecordDao::addIdleDuration(ms));
+    }
+    EXPECT_TRUE(must(WriteDayRecordDao::getAll()).isEmpty());
+    must(WriteDayRecordDao::addDuration(1000));
+    must(WriteDayRecordDao::addRealDuration(600));
+    must(WriteDayRecordDao::addIdleDuration(400));
+    const WriteDayRecordBox today = must(WriteDayRecordDao::getTodayBox());
+    EXPECT_EQ(today.writeDuration, 1000);
+    EXPECT_EQ(today.realWriteDuration, 600);
+    EXPECT_EQ(today.idleDuration, 400);
+}
+
+TEST_F(DayRecordTest, ChapterCountByZeroStillTouchesToday)
+{
+    must(WriteDayRecordDao::addChapterCountByQty(0));
+    const QList<WriteDayRecordBox> rows = must(WriteDayRecordDao::getAll());
+    ASSERT_EQ(rows.size(), 1);
+    ctx.advanceMillis(50);
+    must(WriteDayRecordDao::addChapterCountByQty(0));
+    EXPECT_EQ(must(WriteDayRecordDao::getTodayBox()).updateTime, ctx.currentTimeMillis());
+}
+
+TEST_F(DayRecordTest, FirstWriteTimeIsKeptAndLastMoves)
+{
+    ctx.setLocal(QDate(2025, 3, 7), QTime(9, 0));
+    const qint64 nine = ctx.currentTimeMillis();
+    must(WriteDayRecordDao::updateFirstAndLastWriteTime(nine, nine));
+    ctx.setLocal(QDate(2025, 3, 7), QTime(22, 0));
+    const qint64 ten = ctx.currentTimeMillis();
+    must(WriteDayRecordDao::updateFirstAndLastWriteTime(ten, ten));
+    const WriteDayRecordBox today = must(WriteDayRecordDao::getTodayBox());
+    EXPECT_EQ(today.firstWriteTime, nine);
+    EXPECT_EQ(today.lastWriteTime, ten);
+}
+
+TEST_F(DayRecordTest, AfterMidnightCountingGoesIntoANewRow)
+{
+    ctx.setLocal(QDate(2025, 3, 7), QTime(23, 50));
+    must(WriteDayRecordDao::addCharCount(5, 5));
+    ctx.setLocal(QDate(2025, 3, 8), QTime(0, 10));
+    must(WriteDayRecordDao::addDuration(20 * 60 * 1000));
+    must(WriteDayRecordDao::addCharCount(1, 1));
+    EXPECT_EQ(must(WriteDayRecordDao::getDay(u"2025-03-07"_s)).writeCharCount, 5);
+    const WriteDayRecordBox today = must(WriteDayRecordDao::getTodayBox());
+    EXPECT_EQ(today.date, u"2025-03-08"_s);
+    EXPECT_EQ(today.writeCharCount, 1);
+    EXPECT_EQ(today.writeDuration, 20 * 60 * 1000);
+}
+
+TEST_F(DayRecordTest, GetDayOfAMissingDateAddsNoRow)
+{
+    const WriteDayRecordBox day = must(WriteDayRecordDao::getDay(u"2025-03-07"_s));
+    EXPECT_EQ(day.writeCharCount, 0);
+    EXPECT_EQ(day.date, u"2025-03-07"_s);
+    EXPECT_TRUE(must(WriteDayRecordDao::getAll()).isEmpty());
+    must(WriteDayRecordDao::getTodayBox());
+    EXPECT_EQ(must(WriteDayRecordDao::getAll()).size(), 1);
+}
+
+TEST_F(DayRecordTest, TwoRowsOfOneDateCountIntoTheOneWithMoreCharacters)
+{
+    WriteDayRecordBox small;
+    small.id = ctx.nanoTime();
+    small.date = u"2025-03-07"_s;
+    small.writeCharCount = 3;
+    WriteDayRecordBox big = small;
+    big.id = ctx.nanoTime();
+    big.writeCharCount = 30;
+    ASSERT_TRUE(box<WriteDayRecordBox>().put(small).ok());
+    ASSERT_TRUE(box<WriteDayRecordBox>().put(big).ok());
+    must(WriteDayRecordDao::addCharCount(1, 1));
+    EXPECT_EQ(must(box<WriteDayRecordBox>().get(big.id))->writeCharCount, 31);
+    EXPECT_EQ(must(box<WriteDayRecordBox>().get(small.id))->writeCharCount, 3);
+}
+
+TEST_F(DayRecordTest, OnlyUpdateStampsTheEditTime)
+{
+    must(WriteDayRecordDao::addCharCount(3, 3));
+    must(WriteDayRecordDao::addBookCount());
+    must(WriteDayRecordDao::addJuanCount());
+    must(WriteDayRecordDao::deleteJuanCount());
+    must(WriteDayRecordDao::deleteChapterCount());
+    EXPECT_EQ(ctx.editStamps, 0);
+    WriteDayRecordBox today = must(WriteDayRecordDao::getTodayBox());
+    EXPECT_EQ(today.createBookCount, 1);
+    EXPECT_EQ(today.createJuanCount, 1);
+    EXPECT_EQ(today.deleteJuanCount, 1);
+    EXPECT_EQ(today.deleteChapterCount, 1);
+    today.hasGetTask1 = 1;
+    must(WriteDayRecordDao::update(today));
+    EXPECT_EQ(ctx.editStamps, 1);
+    EXPECT_EQ(must(WriteDayRecordDao::getTodayBox()).hasGetTask1, 1);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// A data-access context for tests: the application clock moved by hand (in a fixed time zone,
+// UTC+8), preferences in memory, an edit-stamp counter and an optional fake editor. Installed
+// for the life of the object.
+#include "app/database/db_manager/data_access_context.h"
+#include "app/database/db_manager/open_chapter_editor.h"
+#include "app/utils/tools_clock.h"
+#include "app/utils/tools_util.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QTimeZone>
+
+class FakeOpenChapterEditor : public OpenChapterEditor {
+public:
+    void removeTag(qint64 chapterId, bool needSave) override { removed.append({chapterId, needSave}); }
+    QList<QPair<qint64, bool>> removed;
+};
+
+class FakeDataAccessContext : public DataAccessContext {
+public:
+    static QTimeZone zone() { return QTimeZone(8 * 3600); }
+    static qint64 localMillis(QDate date, QTime time) { return QDateTime(date, time, zone()).toMSecsSinceEpoch(); }
+
+    // Starts at 2025-03-07 10:00:00 local time unless told otherwise.
+    explicit FakeDataAccessContext(qint64 startMillis = localMillis(QDate(2025, 3, 7), QTime(10, 0)))
+        : micros(startMillis * 1000), _clock([this] { return micros; }, zone())
+    {
+        DataAccessContext::install(this);
+    }
+    ~FakeDataAccessContext() override { DataAccessContext::install(nullptr); }
+
+    // The clock: microseconds since the epoch.
+    qint64 micros;
+    void advanceMillis(qint64 ms) { micros += ms * 1000; }
+    void setLocal(QDate date, QTime time) { micros = localMillis(date, time) * 1000; }
+
+    // Conveniences for tests: the application's ids and time.
+    qint64 nanoTime() { return Tools::nanoTime(); }
+    qint64 nanoTimeBlock(int count) { return Tools::nanoTimeBlock(count); }
+    qint64 currentTimeMillis() { return Tools::currentTimeMillis(); }
+
+    void updateEditTime() override
+    {
+        ++editStamps;
+        lastEditTime = Tools::currentTimeMillis();
+    }
+    bool isFormatIndent() override { return formatIndent; }
+    qint64 historyMaxQty() override { return historyMax; }
+    int chapterSortType() override { return sortType; }
+    QString author() override { return defaultAuthor; }
+    void setAuthor(const QString& author) override { defaultAuthor = author; }
+    qint64 lastBackupTimeCloud() override { return lastBackupCloud; }
+    OpenChapterEditor* openChapterEditor() override { return editor; }
+
+    int editStamps = 0;
+    qint64 lastEditTime = 0;
+    bool formatIndent = true;
+    qint64 historyMax = 100;
+    int sortType = 0;
+    QString defaultAuthor;
+    qint64 lastBackupCloud = 0;
+    OpenChapterEditor* editor = nullptr;
+
+private:
+    ToolsClock::Override _clock;
+};
