@@ -1,0 +1,250 @@
+#include "app/database/db_manager/write_book_dao.h"
+
+#include "app/database/db_manager/card_dao.h"
+#include "app/database/db_manager/card_type_dao.h"
+#include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/fu_bi_dao.h"
+#include "app/database/db_manager/local_delete_record_dao.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
+#include "app/database/db_manager/write_day_record_dao.h"
+#include "app/database/db_manager/write_juan_dao.h"
+
+#include <QSet>
+
+using platform::Result;
+using platform::Status;
+using B = WriteBookBox_;
+using BookCondition = platform::objectstore::QueryCondition<WriteBookBox>;
+
+namespace write_book_dao_cpp {
+
+
+BookCondition atLevel(qint64 pid) { return B::pid.equals(pid) || B::pid.isNull(); }
+
+Result<QList<WriteBookBox>> findShelfOrder(const BookCondition& condition, unsigned createTimeDirection = dao::kAsc)
+{
+    return dao::box<WriteBookBox>()
+        .query(condition)
+        .order(B::isTop, dao::kDesc)
+        .order(B::sortIndex, dao::kAsc)
+        .order(B::createTime, createTimeDirection)
+        .find();
+}
+
+// A new book or category row; books and categories start with updateTime 0.
+WriteBookBox newShelfRow(qint64 id, const QString& name, qint64 pid, bool isType)
+{
+    WriteBookBox row;
+    row.id = id;
+    row.name = name;
+    row.pid = pid;
+    row.isType = isType;
+    row.createTime = Tools::currentTimeMillis();
+    row.updateTime = 0;
+    row.lastFloatingId = 0;
+    row.lastFixRightId = 0;
+    row.lastFixLeftId = 0;
+    return row;
+}
+
+// The default content of a new book: outline items, then the volume and its first chapter.
+const char16_t* const kDefaultOutline[] = {u"作品设定", u"作品大纲", u"角色设定", u"灵感记录"};
+
+} // namespace write_book_dao_cpp
+
+using namespace write_book_dao_cpp;
+
+Result<bool> WriteBookDao::addBook(const QString& name, const QString& author, const QString& picUrl,
+                                   const QString& label, const QString& description, qint64 pid)
+{
+    bool created = false;
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        WriteBookBox book = newShelfRow(Tools::nanoTime(), name, pid, false);
+        book.author = author;
+        book.picUrl = picUrl;
+        book.label = label;
+        book.description = description;
+        DAO_LET(sortIndex, countWithTypeAndPid(pid));
+        book.sortIndex = sortIndex;
+        DAO_LET(savedId, dao::box<WriteBookBox>().put(book));
+        dao::context().updateEditTime();
+        if (savedId < 1)
+            return Status::success();
+
+        const qint64 t = Tools::nanoTimeBlock(6);
+        for (int i = 0; i < 4; ++i) {
+            DAO_TRY(WriteChapterDao::addChapter(book.id, -1, t + i, 0, true, false,
+                                                QString::fromUtf16(kDefaultOutline[i]), QString()));
+        }
+        DAO_TRY(WriteJuanDao::addJuan(book.id, WriteJuanDao::kDefaultJuanName, t + 4));
+        DAO_TRY(WriteChapterDao::addChapter(book.id, t + 4, t + 5, 0, false, false, QStringLiteral("第1章"), QString()));
+        DAO_TRY(CardTypeDao::addCardType(QStringLiteral("角色"), book.id));
+        DAO_TRY(WriteDayRecordDao::addBookCount());
+        created = true;
+        return Status::success();
+    }));
+    if (created)
+        dao::context().setAuthor(author);
+    return created;
+}
+
+Result<qint64> WriteBookDao::addBookType(const QString& name, qint64 pid)
+{
+    return addShelfRow(name, pid, true);
+}
+
+Result<qint64> WriteBookDao::importBook(const QString& name, qint64 pid)
+{
+    return addShelfRow(name, pid, false);
+}
+
+Result<qint64> WriteBookDao::addShelfRow(const QString& name, qint64 pid, bool isType)
+{
+    WriteBookBox row = newShelfRow(Tools::nanoTime(), name, pid, isType);
+    row.author = dao::context().author();
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        DAO_LET(sortIndex, countWithTypeAndPid(pid));
+        row.sortIndex = sortIndex;
+        DAO_TRY(dao::box<WriteBookBox>().put(row));
+        // An imported book counts as a new book of the day; a category does not.
+        return isType ? Status::success() : WriteDayRecordDao::addBookCount();
+    }));
+    dao::context().updateEditTime();
+    return row.id;
+}
+
+Result<std::optional<WriteBookBox>> WriteBookDao::getBookById(qint64 id)
+{
+    return dao::box<WriteBookBox>().get(id);
+}
+
+Result<QList<WriteBookBox>> WriteBookDao::getAll(bool createTimeDescending)
+{
+    return dao::box<WriteBookBox>()
+        .query()
+        .order(B::isTop, dao::kDesc)
+        .order(B::sortIndex, dao::kAsc)
+        .order(B::createTime, createTimeDescending ? dao::kDesc : dao::kAsc)
+        .find();
+}
+
+Result<QList<WriteBookBox>> WriteBookDao::getAllWithPid(qint64 pid)
+{
+    return findShelfOrder(atLevel(pid));
+}
+
+Result<QList<WriteBookBox>> WriteBookDao::getAllType(qint64 excludeId, qint64 pid)
+{
+    return findShelfOrder(B::isType.equals(true) && B::id.notEquals(excludeId) && atLevel(pid));
+}
+
+Result<QList<WriteBookBox>> WriteBookDao::getAllHasJuan()
+{
+    return findShelfOrder(B::juanCount.greaterThan(0), dao::kDesc);
+}
+
+Result<QList<WriteBookBox>> WriteBookDao::search(const QString& text, qint64 pid)
+{
+    const BookCondition condition = text.isEmpty()
+        ? atLevel(pid)
+        : B::isType.equals(false)
+            && (B::name.contains(text, Qt::CaseInsensitive) || B::author.contains(text, Qt::CaseInsensitive)
+                || B::label.contains(text, Qt::CaseInsensitive));
+    DAO_LET(rows, findShelfOrder(condition));
+    auto box = dao::box<WriteBookBox>();
+    for (WriteBookBox& row : rows) {
+        DAO_LET(children, box.query(B::pid.equals(row.id)).count());
+        row.childCount = children;
+        if (row.isType) {
+            DAO_LET(books, countChildBookQty(row.id));
+            row.childBookCount = books;
+        }
+    }
+    return rows;
+}
+
+Result<qint64> WriteBookDao::count()
+{
+    return dao::box<WriteBookBox>().query(B::isType.equals(false)).count();
+}
+
+Result<qint64> WriteBookDao::countWithTypeAndPid(qint64 pid)
+{
+    return dao::box<WriteBookBox>().query(B::pid.equals(pid)).count();
+}
+
+Result<qint64> WriteBookDao::countChildBookQty(qint64 id)
+{
+    auto box = dao::box<WriteBookBox>();
+    QSet<qint64> visited{id};
+    QList<qint64> pending{id};
+    qint64 books = 0;
+    while (!pending.isEmpty()) {
+        const qint64 category = pending.takeLast();
+        DAO_LET(n, box.query(B::pid.equals(category) && B::isType.equals(false)).count());
+        books += n;
+        DAO_LET(subCategories, box.query(B::pid.equals(category) && B::isType.equals(true)).findIds());
+        for (qint64 sub : subCategories) {
+            if (!visited.contains(sub)) {
+                visited.insert(sub);
+                pending.append(sub);
+            }
+        }
+    }
+    return books;
+}
+
+Result<bool> WriteBookDao::existPicUrl(const QString& picUrl)
+{
+    DAO_LET(n, dao::box<WriteBookBox>().query(B::picUrl.equals(picUrl)).count());
+    return n > 0;
+}
+
+Status WriteBookDao::update(const WriteBookBox* book)
+{
+    if (!book)
+        return Status::success();
+    auto box = dao::box<WriteBookBox>();
+    if (book->isType && book->pid != 0) {
+        // Walk up from the new parent; reaching the category itself means a move into itself.
+        QSet<qint64> visited;
+        qint64 current = book->pid;
+        while (current != 0 && !visited.contains(current)) {
+            if (current == book->id)
+                return platform::Error{kCannotMoveIntoItself};
+            visited.insert(current);
+            DAO_LET(parent, box.get(current));
+            if (!parent)
+                break;
+            current = parent->pid;
+        }
+    }
+    WriteBookBox row = *book;
+    DAO_TRY(box.put(row));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteBookDao::putAll(QList<WriteBookBox> books)
+{
+    if (books.isEmpty())
+        return Status::success();
+    DAO_TRY(dao::box<WriteBookBox>().putMany(books));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteBookDao::deleteBook(qint64 id)
+{
+    return dao::inTransaction([&]() -> Status {
+        DAO_TRY(dao::box<WriteBookBox>().remove(id));
+        DAO_TRY(WriteJuanDao::deleteOfBook(id));
+        DAO_TRY(WriteChapterDao::deleteOfBook(id));
+        DAO_TRY(WriteChapterHistoryDao::deleteOfBook(id));
+        DAO_TRY(LocalDeleteRecordDao::addRecord(id));
+        DAO_TRY(FuBiDao::deleteOfBook(id));
+        DAO_TRY(CardTypeDao::deleteOfBook(id));
+        return CardDao::deleteOfBook(id);
+    });
+}

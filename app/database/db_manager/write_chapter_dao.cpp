@@ -1,0 +1,364 @@
+#include "app/database/db_manager/write_chapter_dao.h"
+
+#include "app/database/db_manager/chapter_number_order.h"
+#include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/local_delete_record_dao.h"
+#include "app/database/db_manager/open_chapter_editor.h"
+#include "app/database/db_manager/row_labels.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
+#include "app/database/db_manager/write_day_record_dao.h"
+#include "app/utils/write_count_util.h"
+
+#include <algorithm>
+
+using platform::Result;
+using platform::Status;
+using C = WriteChapterBox_;
+using ChapterCondition = platform::objectstore::QueryCondition<WriteChapterBox>;
+
+namespace write_chapter_dao_cpp {
+
+
+ChapterCondition notTrashed() { return C::isDelete.equals(false); }
+ChapterCondition notTrashedOrUnset() { return C::isDelete.equals(false) || C::isDelete.isNull(); }
+ChapterCondition liveChapters() { return C::isGang.equals(false) && notTrashedOrUnset(); }
+
+// The counters summed by the totals.
+constexpr platform::objectstore::LongProperty<WriteChapterBox> chapterChars{&WriteChapterBox::charCount};
+constexpr platform::objectstore::LongProperty<WriteChapterBox> chapterWords{&WriteChapterBox::textCount};
+
+} // namespace write_chapter_dao_cpp
+
+using namespace write_chapter_dao_cpp;
+
+// ---- Creating and saving -------------------------------------------------------------------
+
+Status WriteChapterDao::addChapter(qint64 bookId, qint64 juanId, qint64 id, qint64 pid, bool isGang, bool isType,
+                                   const QString& name, const QString& content, std::optional<qint64> sortIndex)
+{
+    auto box = dao::box<WriteChapterBox>();
+    WriteChapterBox row;
+    row.id = id;
+    row.bookId = bookId;
+    row.juanId = juanId;
+    row.pid = pid;
+    row.isGang = isGang;
+    row.isType = isType;
+    row.name = name;
+    row.content = content;
+    row.lastSelection = 0;
+    if (content.isEmpty() && dao::context().isFormatIndent()) {
+        row.content = QStringLiteral("\u3000\u3000");
+        row.lastSelection = 2;
+    }
+    row.charCount = WriteTextCountUtil::charCount(row.content);
+    row.textCount = WriteTextCountUtil::textCount(row.content);
+    Status saved = dao::inTransaction([&]() -> Status {
+        if (sortIndex) {
+            row.sortIndex = *sortIndex;
+        } else {
+            const ChapterCondition siblings = isGang ? (C::bookId.equals(bookId) && C::isGang.equals(true))
+                                              : (C::juanId.equals(juanId) && C::isGang.equals(false));
+            DAO_LET(n, box.query(siblings && notTrashed()).count());
+            row.sortIndex = n;
+        }
+        row.createTime = Tools::currentTimeMillis();
+        row.updateTime = 0;
+        row.isDelete = false;
+        row.isMarkdown = false;
+        row.enable = true;
+        DAO_TRY(box.put(row));
+        return WriteDayRecordDao::addChapterCount();
+    });
+    DAO_TRY(saved);
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteChapterDao::update(WriteChapterBox* record, bool needUpdateEditTime)
+{
+    if (!record)
+        return Status::success();
+    if (needUpdateEditTime) {
+        record->lastEditedBy = kLastEditedBy;
+        const qint64 now = Tools::currentTimeMillis();
+        const qint64 lastUpload = dao::context().lastBackupTimeCloud();
+        // The first save after the last upload marks when this round of editing began.
+        if (lastUpload < now && record->lastStartEditTime < lastUpload)
+            record->lastStartEditTime = now;
+        record->version += 1;
+        record->updateTime = Tools::currentTimeMillis();
+    }
+    DAO_TRY(dao::box<WriteChapterBox>().put(*record));
+    if (needUpdateEditTime)
+        dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteChapterDao::putAll(QList<WriteChapterBox> records)
+{
+    if (records.isEmpty())
+        return Status::success();
+    DAO_TRY(dao::box<WriteChapterBox>().putMany(records));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteChapterDao::renameChapter(qint64 id, const QString& name)
+{
+    auto box = dao::box<WriteChapterBox>();
+    DAO_LET(row, box.get(id));
+    if (!row)
+        return Status::success();
+    row->name = name;
+    row->version += 1;
+    row->updateTime = Tools::currentTimeMillis();
+    DAO_TRY(box.put(*row));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteChapterDao::resetCharCount()
+{
+    DAO_LET(rows, dao::box<WriteChapterBox>().query(C::isType.equals(false) || C::isType.isNull()).find());
+    for (WriteChapterBox& row : rows) {
+        row.charCount = WriteTextCountUtil::charCount(row.content);
+        row.textCount = WriteTextCountUtil::textCount(row.content);
+    }
+    return putAll(std::move(rows));
+}
+
+Status WriteChapterDao::resetPid()
+{
+    auto box = dao::box<WriteChapterBox>();
+    DAO_LET(rows, box.query(C::isGang.equals(true) && notTrashed() && C::pid.isNull()).find());
+    if (rows.isEmpty())
+        return Status::success();
+    for (WriteChapterBox& row : rows)
+        row.pid = 0;
+    DAO_TRY(box.putMany(rows));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+// ---- Moving and deleting -------------------------------------------------------------------
+
+Status WriteChapterDao::moveToJuan(qint64 id, qint64 bookId, qint64 juanId)
+{
+    auto box = dao::box<WriteChapterBox>();
+    DAO_LET(row, box.get(id));
+    if (!row)
+        return Status::success();
+    const bool bookChanged = row->bookId != bookId;
+    row->bookId = bookId;
+    row->juanId = juanId;
+    row->version += 1;
+    row->updateTime = Tools::currentTimeMillis();
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        DAO_TRY(box.put(*row));
+        if (bookChanged)
+            return WriteChapterHistoryDao::moveToBookId(id, bookId);
+        return Status::success();
+    }));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteChapterDao::batchMoveToJuan(QList<WriteChapterBox>& records, qint64 bookId, qint64 juanId)
+{
+    if (records.isEmpty())
+        return Status::success();
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        for (WriteChapterBox& row : records) {
+            const bool bookChanged = row.bookId != bookId;
+            row.bookId = bookId;
+            row.juanId = juanId;
+            row.updateTime = Tools::currentTimeMillis();
+            if (bookChanged)
+                DAO_TRY(WriteChapterHistoryDao::moveToBookId(row.id, bookId));
+        }
+        return dao::box<WriteChapterBox>().putMany(records);
+    }));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+namespace write_chapter_dao_cpp {
+
+void markTrashed(WriteChapterBox& row, qint64 now)
+{
+    row.isDelete = true;
+    row.deleteTime = now;
+    row.updateTime = now;
+    row.version += 1;
+}
+
+} // namespace write_chapter_dao_cpp
+
+Status WriteChapterDao::moveToTrash(qint64 id)
+{
+    auto box = dao::box<WriteChapterBox>();
+    DAO_LET(row, box.get(id));
+    if (row) {
+        markTrashed(*row, Tools::currentTimeMillis());
+        DAO_TRY(box.put(*row));
+    }
+    if (OpenChapterEditor* editor = dao::context().openChapterEditor())
+        editor->removeTag(id, false);
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteChapterDao::batchMoveToTrashWithEntity(QList<WriteChapterBox>& records)
+{
+    if (records.isEmpty())
+        return Status::success();
+    const qint64 now = Tools::currentTimeMillis();
+    for (WriteChapterBox& row : records)
+        markTrashed(row, now);
+    DAO_TRY(dao::box<WriteChapterBox>().putMany(records));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteChapterDao::deleteChapter(qint64 id)
+{
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        DAO_TRY(WriteChapterHistoryDao::deleteOfChapter(id));
+        DAO_TRY(dao::box<WriteChapterBox>().remove(id));
+        DAO_TRY(WriteDayRecordDao::deleteChapterCount());
+        return LocalDeleteRecordDao::addRecord(id);
+    }));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteChapterDao::deleteOfBook(qint64 bookId)
+{
+    // Each row gets a delete record, so that another device's copy does not come back without
+    // its book.
+    DAO_TRY(LocalDeleteRecordDao::removeMatching(C::bookId.equals(bookId)));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+// ---- Reading -------------------------------------------------------------------------------
+
+Result<std::optional<WriteChapterBox>> WriteChapterDao::getChapterById(qint64 id)
+{
+    return dao::box<WriteChapterBox>().get(id);
+}
+
+Result<bool> WriteChapterDao::exist(qint64 id)
+{
+    return dao::box<WriteChapterBox>().contains(id);
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapter(qint64 bookId)
+{
+    return dao::box<WriteChapterBox>().query(C::bookId.equals(bookId) && C::isGang.equals(false) && notTrashed()).find();
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterByJuanId(qint64 juanId, bool descending)
+{
+    const unsigned dir = descending ? dao::kDesc : dao::kAsc;
+    auto query = dao::box<WriteChapterBox>().query(C::juanId.equals(juanId) && C::isGang.equals(false) && notTrashed());
+    switch (dao::context().chapterSortType()) {
+    case 0:
+        return query.order(C::sortIndex, dir).order(C::createTime, dir).find();
+    case 1: {
+        // By the number in the name. Sorting by a key keeps the order consistent whatever the
+        // names hold; equal keys keep their creation order.
+        DAO_LET(rows, query.order(C::createTime, dir).find());
+        QList<std::pair<ChapterNumberOrder::Key, qsizetype>> keys;
+        keys.reserve(rows.size());
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            keys.append({ChapterNumberOrder::keyOf(rows[i].name), i});
+        std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        QList<WriteChapterBox> sorted;
+        sorted.reserve(rows.size());
+        for (const auto& key : keys)
+            sorted.append(std::move(rows[key.second]));
+        if (descending)
+            std::reverse(sorted.begin(), sorted.end());
+        return sorted;
+    }
+    case 2:
+        return query.order(C::createTime, dir).find();
+    default:
+        return query.order(C::updateTime, dir).find();
+    }
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterAndGang()
+{
+    return dao::box<WriteChapterBox>().getAll();
+}
+
+Result<qint64> WriteChapterDao::chapterCountOfJuan(qint64 juanId)
+{
+    return dao::box<WriteChapterBox>().query(C::juanId.equals(juanId) && C::isGang.equals(false)).count();
+}
+
+Result<qint64> WriteChapterDao::count()
+{
+    return dao::box<WriteChapterBox>().query(liveChapters()).count();
+}
+
+Result<qint64> WriteChapterDao::charCount()
+{
+    return dao::box<WriteChapterBox>().query(liveChapters()).sum(chapterChars);
+}
+
+Result<qint64> WriteChapterDao::textCount()
+{
+    return dao::box<WriteChapterBox>().query(liveChapters()).sum(chapterWords);
+}
+
+Result<qint64> WriteChapterDao::charCountByBook(qint64 bookId)
+{
+    return dao::box<WriteChapterBox>().query(C::bookId.equals(bookId) && liveChapters()).sum(chapterChars);
+}
+
+Result<qint64> WriteChapterDao::textCountByBook(qint64 bookId)
+{
+    return dao::box<WriteChapterBox>().query(C::bookId.equals(bookId) && liveChapters()).sum(chapterWords);
+}
+
+Result<std::optional<WriteChapterBox>> WriteChapterDao::getLastEditChapter()
+{
+    return dao::box<WriteChapterBox>()
+        .query(C::isGang.equals(false) && notTrashed() && C::updateTime.notNull() && C::updateTime.notEquals(0))
+        .order(C::updateTime, dao::kDesc)
+        .findFirst();
+}
+
+Result<std::optional<WriteChapterBox>> WriteChapterDao::getLastEditChapterOfBook(qint64 bookId)
+{
+    return dao::box<WriteChapterBox>()
+        .query(C::bookId.equals(bookId) && C::isGang.equals(false) && notTrashed())
+        .order(C::updateTime, dao::kDesc)
+        .findFirst();
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getRecentEdit(const QString& text)
+{
+    ChapterCondition condition = C::isType.equals(false) && notTrashed() && C::updateTime.notEquals(0);
+    if (!text.isEmpty())
+        condition = condition && (C::content.contains(text, Qt::CaseInsensitive) || C::name.contains(text, Qt::CaseInsensitive));
+    DAO_LET(rows, dao::box<WriteChapterBox>().query(condition).order(C::updateTime, dao::kDesc).limit(10).find());
+    DAO_TRY(fillLabels(rows));
+    return rows;
+}
+
+Status WriteChapterDao::fillLabels(QList<WriteChapterBox>& rows)
+{
+    RowLabels labels;
+    for (WriteChapterBox& row : rows) {
+        DAO_LET(bookName, labels.bookName(row.bookId));
+        DAO_LET(juanName, labels.juanName(row.juanId));
+        row.bookName = bookName;
+        row.juanName = juanName;
+    }
+    return Status::success();
+}

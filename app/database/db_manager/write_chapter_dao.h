@@ -1,0 +1,86 @@
+#pragma once
+// Chapters, outline items and outline folders: one record type (WriteChapterBox), three kinds of
+// row told apart by isGang and isType. Chapters belong to a volume (juanId); outline rows have
+// juanId -1 and form a tree per book through pid (0: the top of the book's outline).
+#include "app/database/tables/write_chapter_box.h"
+#include "platform/core/result.h"
+
+#include <QList>
+#include <QSet>
+#include <optional>
+
+class WriteChapterDao {
+public:
+    // The platform name that other devices read in lastEditedBy.
+    static inline const QString kLastEditedBy = QStringLiteral("Windows");
+
+    // ---- Creating and saving ---------------------------------------------------------------
+    // Creates a row; an empty content becomes the indent (two ideographic spaces, caret after
+    // them) while indenting is on. Without sortIndex the row goes after its live siblings.
+    static platform::Status addChapter(qint64 bookId, qint64 juanId, qint64 id, qint64 pid, bool isGang,
+                                       bool isType, const QString& name, const QString& content,
+                                       std::optional<qint64> sortIndex = std::nullopt);
+    // Saves the record. With needUpdateEditTime it first records this device, the first save
+    // after the last upload, a new version and updateTime, and then stamps the edit time.
+    // A null record does nothing.
+    static platform::Status update(WriteChapterBox* record, bool needUpdateEditTime = true);
+    static platform::Status putAll(QList<WriteChapterBox> records);
+    static platform::Status renameChapter(qint64 id, const QString& name);
+    static platform::Status resetCharCount();
+    // Start-up repair: live outline rows without a stored pid get pid 0.
+    static platform::Status resetPid();
+
+    // ---- Moving and deleting ---------------------------------------------------------------
+    static platform::Status moveToJuan(qint64 id, qint64 bookId, qint64 juanId);
+    static platform::Status batchMoveToJuan(QList<WriteChapterBox>& records, qint64 bookId, qint64 juanId);
+    // Into the recycle bin; the open editor closes the chapter's tab without saving.
+    static platform::Status moveToTrash(qint64 id);
+    static platform::Status batchMoveToTrashWithEntity(QList<WriteChapterBox>& records);
+    // For good, with its history and a delete record.
+    static platform::Status deleteChapter(qint64 id);
+    // Every row of the book, each with a delete record.
+    static platform::Status deleteOfBook(qint64 bookId);
+
+    // ---- Reading ---------------------------------------------------------------------------
+    static platform::Result<std::optional<WriteChapterBox>> getChapterById(qint64 id);
+    static platform::Result<bool> exist(qint64 id);
+    static platform::Result<QList<WriteChapterBox>> getAllChapter(qint64 bookId);
+    // The volume's live chapters in the order chosen in the preferences.
+    static platform::Result<QList<WriteChapterBox>> getAllChapterByJuanId(qint64 juanId, bool descending);
+    static platform::Result<QList<WriteChapterBox>> getAllChapterAndGang();
+    static platform::Result<qint64> chapterCountOfJuan(qint64 juanId);
+    static platform::Result<qint64> count();
+    static platform::Result<qint64> charCount();
+    static platform::Result<qint64> textCount();
+    static platform::Result<qint64> charCountByBook(qint64 bookId);
+    static platform::Result<qint64> textCountByBook(qint64 bookId);
+    static platform::Result<std::optional<WriteChapterBox>> getLastEditChapter();
+    static platform::Result<std::optional<WriteChapterBox>> getLastEditChapterOfBook(qint64 bookId);
+    // Up to 10 edited rows (chapters and outline items), newest first, with book and volume names.
+    static platform::Result<QList<WriteChapterBox>> getRecentEdit(const QString& text);
+
+    // ---- Outline ---------------------------------------------------------------------------
+    static platform::Result<QList<WriteChapterBox>> getAllGang(qint64 bookId, qint64 pid);
+    static platform::Result<QList<WriteChapterBox>> getAllGangType(qint64 bookId, qint64 pid, qint64 excludeId);
+    static platform::Result<QList<WriteChapterBox>> getAllGangSearch(qint64 bookId, const QString& text);
+    // Moves an outline row (a folder with its live contents) under folder `pid` of book `bookId`.
+    // A move into the row itself or below it changes nothing.
+    static platform::Status moveGangToType(WriteChapterBox& row, qint64 bookId, qint64 pid);
+
+    // ---- Recycle bins and searches ---------------------------------------------------------
+    static platform::Result<QList<WriteChapterBox>> getTrashGangOrNot(const QString& text, bool isGang);
+    static platform::Status deleteAllTrashGangOrNot(bool isGang);
+    // Rows of a book that no longer exists are left out of the results.
+    static platform::Result<QList<WriteChapterBox>> searchChapterWithBookId(const QString& text, qint64 bookId,
+                                                                           bool searchTitle = true);
+    static platform::Result<QList<WriteChapterBox>> searchChapterGlobal(const QString& text);
+    static platform::Result<QList<WriteChapterBox>> searchGangWithBookId(const QString& text, qint64 bookId);
+    static platform::Result<QList<WriteChapterBox>> searchGangGlobal(const QString& text);
+
+private:
+    static platform::Status moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid, QSet<qint64>& moved);
+    static platform::Result<bool> isInsideFolder(qint64 folderId, qint64 candidate);
+    static platform::Status fillChildCounts(QList<WriteChapterBox>& rows);
+    // Book and volume names of each row (absent where the book or volume is gone).
+    static platform::Status fillLabels(QList<WriteChapterBox>& rows);
+};

@@ -1,0 +1,211 @@
+// WriteChapterDao: the outline lists and moves, the two recycle bins and the searches.
+#include "app/database/db_manager/write_chapter_dao.h"
+
+#include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/local_delete_record_dao.h"
+#include "app/database/db_manager/row_labels.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
+
+#include <QSet>
+
+using platform::Result;
+using platform::Status;
+using C = WriteChapterBox_;
+using ChapterCondition = platform::objectstore::QueryCondition<WriteChapterBox>;
+
+namespace write_chapter_dao_outline_cpp {
+
+
+ChapterCondition liveOutline() { return C::isGang.equals(true) && C::isDelete.equals(false); }
+
+Result<QList<WriteChapterBox>> findInHandOrder(const ChapterCondition& condition)
+{
+    return dao::box<WriteChapterBox>().query(condition).order(C::sortIndex, dao::kAsc).order(C::createTime, dao::kAsc).find();
+}
+
+ChapterCondition nameOrContent(const QString& text, Qt::CaseSensitivity cs)
+{
+    return C::name.contains(text, cs) || C::content.contains(text, cs);
+}
+
+// Labels the found rows and leaves out those whose book no longer exists. Nothing is removed:
+// a search only reads.
+Result<QList<WriteChapterBox>> labelFound(QList<WriteChapterBox> rows, bool withJuanName)
+{
+    RowLabels labels;
+    QList<WriteChapterBox> found;
+    found.reserve(rows.size());
+    for (WriteChapterBox& row : rows) {
+        DAO_LET(bookName, labels.bookName(row.bookId));
+        if (!bookName)
+            continue;
+        row.bookName = bookName;
+        if (withJuanName) {
+            DAO_LET(juanName, labels.juanName(row.juanId));
+            row.juanName = juanName;
+        }
+        found.append(std::move(row));
+    }
+    return found;
+}
+
+} // namespace write_chapter_dao_outline_cpp
+
+using namespace write_chapter_dao_outline_cpp;
+
+Status WriteChapterDao::fillChildCounts(QList<WriteChapterBox>& rows)
+{
+    auto box = dao::box<WriteChapterBox>();
+    for (WriteChapterBox& row : rows) {
+        DAO_LET(n, box.query(C::pid.equals(row.id) && liveOutline()).count());
+        row.childCount = n;
+    }
+    return Status::success();
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getAllGang(qint64 bookId, qint64 pid)
+{
+    const ChapterCondition level = pid != 0 ? C::pid.equals(pid) : (C::bookId.equals(bookId) && C::pid.equals(0));
+    DAO_LET(rows, findInHandOrder(level && liveOutline()));
+    DAO_TRY(fillChildCounts(rows));
+    // Rows listed inside a folder carry the book under which the folder is listed.
+    QList<WriteChapterBox> repaired;
+    for (WriteChapterBox& row : rows) {
+        if (row.bookId != bookId) {
+            row.bookId = bookId;
+            repaired.append(row);
+        }
+    }
+    if (!repaired.isEmpty())
+        DAO_TRY(dao::box<WriteChapterBox>().putMany(repaired));
+    return rows;
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getAllGangType(qint64 bookId, qint64 pid, qint64 excludeId)
+{
+    DAO_LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isType.equals(true) && C::id.notEquals(excludeId)
+                                  && C::pid.equals(pid) && liveOutline()));
+    DAO_TRY(fillChildCounts(rows));
+    return rows;
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getAllGangSearch(qint64 bookId, const QString& text)
+{
+    DAO_LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isType.equals(false) && liveOutline()
+                                  && nameOrContent(text, Qt::CaseSensitive)));
+    DAO_TRY(fillChildCounts(rows));
+    return rows;
+}
+
+Result<bool> WriteChapterDao::isInsideFolder(qint64 folderId, qint64 candidate)
+{
+    // Walks up from the candidate; the visited set ends the walk on a cycle that came from sync.
+    auto box = dao::box<WriteChapterBox>();
+    QSet<qint64> visited;
+    qint64 current = candidate;
+    while (current != 0 && !visited.contains(current)) {
+        if (current == folderId)
+            return true;
+        visited.insert(current);
+        DAO_LET(row, box.get(current));
+        if (!row)
+            break;
+        current = row->pid;
+    }
+    return false;
+}
+
+Status WriteChapterDao::moveGangToType(WriteChapterBox& row, qint64 bookId, qint64 pid)
+{
+    QSet<qint64> moved;
+    return dao::inTransaction([&]() { return moveGang(row, bookId, pid, moved); });
+}
+
+Status WriteChapterDao::moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid, QSet<qint64>& moved)
+{
+    if (!row.isGang || pid == row.id || (pid == row.pid && bookId == row.bookId) || moved.contains(row.id))
+        return Status::success();
+    DAO_LET(intoItself, isInsideFolder(row.id, pid));
+    if (intoItself)
+        return Status::success();
+    moved.insert(row.id);
+    const bool bookChanged = row.bookId != bookId;
+    row.bookId = bookId;
+    row.pid = pid;
+    row.updateTime = Tools::currentTimeMillis();
+    DAO_TRY(dao::box<WriteChapterBox>().put(row));
+    if (bookChanged) {
+        if (!row.isType) {
+            DAO_TRY(WriteChapterHistoryDao::moveToBookId(row.id, bookId));
+        } else {
+            // A folder takes its live contents along; trashed rows stay in the old book.
+            DAO_LET(children, dao::box<WriteChapterBox>().query(C::pid.equals(row.id) && liveOutline()).find());
+            for (WriteChapterBox& child : children)
+                DAO_TRY(moveGang(child, bookId, child.pid, moved));
+        }
+    }
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getTrashGangOrNot(const QString& text, bool isGang)
+{
+    ChapterCondition condition = C::isType.equals(false) && C::isDelete.equals(true) && C::isGang.equals(isGang);
+    if (!text.isEmpty())
+        condition = condition && (C::content.isNull() || nameOrContent(text, Qt::CaseInsensitive));
+    DAO_LET(rows, dao::box<WriteChapterBox>().query(condition).order(C::deleteTime, dao::kDesc).find());
+    DAO_TRY(fillLabels(rows));
+    return rows;
+}
+
+Status WriteChapterDao::deleteAllTrashGangOrNot(bool isGang)
+{
+    auto box = dao::box<WriteChapterBox>();
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        DAO_LET(ids, box.query(C::isType.equals(false) && C::isDelete.equals(true) && C::isGang.equals(isGang)).findIds());
+        for (qint64 id : ids)
+            DAO_TRY(WriteChapterHistoryDao::deleteOfChapter(id));
+        DAO_TRY(box.removeMany(ids));
+        return LocalDeleteRecordDao::addRecords(ids);
+    }));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::searchChapterWithBookId(const QString& text, qint64 bookId,
+                                                                       bool searchTitle)
+{
+    if (text.isEmpty())
+        return QList<WriteChapterBox>();
+    const ChapterCondition matches = searchTitle ? nameOrContent(text, Qt::CaseInsensitive)
+                                          : C::content.contains(text, Qt::CaseInsensitive);
+    DAO_LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isGang.equals(false) && C::isDelete.equals(false)
+                                  && matches));
+    return labelFound(std::move(rows), true);
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::searchChapterGlobal(const QString& text)
+{
+    if (text.isEmpty())
+        return QList<WriteChapterBox>();
+    DAO_LET(rows, findInHandOrder(C::isGang.equals(false) && C::isDelete.equals(false)
+                                  && nameOrContent(text, Qt::CaseInsensitive)));
+    return labelFound(std::move(rows), true);
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::searchGangWithBookId(const QString& text, qint64 bookId)
+{
+    if (text.isEmpty())
+        return QList<WriteChapterBox>();
+    DAO_LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isType.equals(false) && liveOutline()
+                                  && nameOrContent(text, Qt::CaseInsensitive)));
+    return labelFound(std::move(rows), false);
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::searchGangGlobal(const QString& text)
+{
+    if (text.isEmpty())
+        return QList<WriteChapterBox>();
+    DAO_LET(rows, findInHandOrder(C::isType.equals(false) && liveOutline() && nameOrContent(text, Qt::CaseInsensitive)));
+    return labelFound(std::move(rows), false);
+}

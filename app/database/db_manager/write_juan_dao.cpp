@@ -1,0 +1,178 @@
+#include "app/database/db_manager/write_juan_dao.h"
+
+#include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/local_delete_record_dao.h"
+#include "app/database/db_manager/row_labels.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/database/db_manager/write_day_record_dao.h"
+#include "app/database/tables/write_book_box.h"
+
+using platform::Result;
+using platform::Status;
+using J = WriteJuanBox_;
+
+Result<qint64> WriteJuanDao::addJuan(qint64 bookId, const QString& name, std::optional<qint64> juanId)
+{
+    auto box = dao::box<WriteJuanBox>();
+    WriteJuanBox juan;
+    juan.id = juanId ? *juanId : Tools::nanoTime();
+    juan.bookId = bookId;
+    juan.name = name;
+    juan.createTime = Tools::currentTimeMillis();
+    juan.updateTime = Tools::currentTimeMillis();
+    juan.expand = true;
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        DAO_LET(n, box.query(J::bookId.equals(bookId)).count());
+        juan.sortIndex = n;
+        DAO_TRY(box.put(juan));
+        return WriteDayRecordDao::addJuanCount();
+    }));
+    dao::context().updateEditTime();
+    return juan.id;
+}
+
+Result<QList<WriteJuanBox>> WriteJuanDao::getAllByBookId(qint64 bookId, bool descending)
+{
+    const unsigned dir = descending ? dao::kDesc : dao::kAsc;
+    auto box = dao::box<WriteJuanBox>();
+    QList<WriteJuanBox> juans;
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        DAO_LET(found, box.query(J::bookId.equals(bookId)).order(J::sortIndex, dir).order(J::createTime, dir).find());
+        juans = std::move(found);
+        qint64 bookChars = 0, bookWords = 0, bookChapters = 0;
+        for (WriteJuanBox& juan : juans) {
+            DAO_LET(chapters, WriteChapterDao::getAllChapterByJuanId(juan.id, descending));
+            qint64 chars = 0, words = 0;
+            for (const WriteChapterBox& chapter : chapters) {
+                chars += chapter.charCount;
+                words += chapter.textCount;
+            }
+            juan.chapterCount = chapters.size();
+            juan.charCount = chars;
+            juan.textCount = words;
+            juan.chapters = std::move(chapters);
+            bookChars += chars;
+            bookWords += words;
+            bookChapters += juan.chapterCount;
+        }
+        DAO_TRY(box.putMany(juans));
+        auto books = dao::box<WriteBookBox>();
+        DAO_LET(book, books.get(bookId));
+        if (book) {
+            book->charCount = bookChars;
+            book->textCount = bookWords;
+            book->chapterCount = bookChapters;
+            book->juanCount = juans.size();
+            DAO_TRY(books.put(*book));
+        }
+        return Status::success();
+    }));
+    return juans;
+}
+
+Result<QList<WriteJuanBox>> WriteJuanDao::getOnlyJuan(qint64 bookId)
+{
+    return dao::box<WriteJuanBox>().query(J::bookId.equals(bookId)).order(J::sortIndex, dao::kAsc).order(J::createTime, dao::kAsc).find();
+}
+
+Result<QList<WriteJuanBox>> WriteJuanDao::getAll()
+{
+    return dao::box<WriteJuanBox>().query().order(J::sortIndex, dao::kAsc).find();
+}
+
+Status WriteJuanDao::renameJuan(qint64 id, const QString& name)
+{
+    auto box = dao::box<WriteJuanBox>();
+    DAO_LET(juan, box.get(id));
+    if (!juan)
+        return Status::success();
+    juan->name = name;
+    juan->updateTime = Tools::currentTimeMillis();
+    DAO_TRY(box.put(*juan));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteJuanDao::updateJuanExpanded(qint64 id, bool expand)
+{
+    auto box = dao::box<WriteJuanBox>();
+    DAO_LET(juan, box.get(id));
+    if (!juan)
+        return Status::success();
+    juan->expand = expand;
+    DAO_TRY(box.put(*juan));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteJuanDao::deleteJuan(qint64 id)
+{
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        DAO_TRY(dao::box<WriteJuanBox>().remove(id));
+        DAO_TRY(WriteDayRecordDao::deleteJuanCount());
+        return LocalDeleteRecordDao::addRecord(id);
+    }));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Status WriteJuanDao::deleteOfBook(qint64 bookId)
+{
+    DAO_TRY(LocalDeleteRecordDao::removeMatching(J::bookId.equals(bookId)));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
+Result<qint64> WriteJuanDao::importJuanByName(qint64 bookId)
+{
+    DAO_LET(id, addJuan(bookId, kDefaultJuanName));
+    dao::context().updateEditTime();
+    return id;
+}
+
+namespace write_juan_dao_cpp {
+
+Result<QList<WriteJuanBox>> labelJuans(QList<WriteJuanBox> juans)
+{
+    RowLabels labels;
+    QList<WriteJuanBox> found;
+    found.reserve(juans.size());
+    for (WriteJuanBox& juan : juans) {
+        DAO_LET(bookName, labels.bookName(juan.bookId));
+        if (!bookName)
+            continue;   // its book is gone: not shown, and not removed by a search
+        juan.bookName = bookName;
+        found.append(std::move(juan));
+    }
+    return found;
+}
+
+} // namespace write_juan_dao_cpp
+
+Result<QList<WriteJuanBox>> WriteJuanDao::search(const QString& text)
+{
+    if (text.isEmpty())
+        return QList<WriteJuanBox>();
+    DAO_LET(juans, dao::box<WriteJuanBox>().query(J::name.contains(text)).order(J::sortIndex, dao::kAsc).find());
+    return write_juan_dao_cpp::labelJuans(std::move(juans));
+}
+
+Result<QList<WriteJuanBox>> WriteJuanDao::searchWithBookId(const QString& text, qint64 bookId)
+{
+    if (text.isEmpty())
+        return QList<WriteJuanBox>();
+    DAO_LET(juans, dao::box<WriteJuanBox>()
+                       .query(J::name.contains(text) && J::bookId.equals(bookId))
+                       .order(J::sortIndex, dao::kAsc)
+                       .find());
+    return write_juan_dao_cpp::labelJuans(std::move(juans));
+}
+
+Status WriteJuanDao::putAll(QList<WriteJuanBox> juans)
+{
+    if (juans.isEmpty())
+        return Status::success();
+    DAO_TRY(dao::box<WriteJuanBox>().putMany(juans));
+    dao::context().updateEditTime();
+    return Status::success();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Volumes of a book. Loading a book's volumes with their chapters is also where the counters of
+// the volumes and of the book are brought up to date.
+#include "app/database/tables/write_juan_box.h"
+#include "platform/core/result.h"
+
+#include <QList>
+#include <optional>
+
+class WriteJuanDao {
+public:
+    static inline const QString kDefaultJuanName = QStringLiteral("默认分卷");
+
+    // Adds a volume after the book's others; the id is `juanId` when given, else a new one.
+    static platform::Result<qint64> addJuan(qint64 bookId, const QString& name,
+                                            std::optional<qint64> juanId = std::nullopt);
+    // The book's volumes in hand order (reversed when descending), each with its live chapters;
+    // saves the recounted volume and book counters (no edit stamp).
+    static platform::Result<QList<WriteJuanBox>> getAllByBookId(qint64 bookId, bool descending);
+    static platform::Result<QList<WriteJuanBox>> getOnlyJuan(qint64 bookId);
+    static platform::Result<QList<WriteJuanBox>> getAll();
+    static platform::Status renameJuan(qint64 id, const QString& name);
+    static platform::Status updateJuanExpanded(qint64 id, bool expand);
+    // Removes the volume with a delete record, so that sync does not bring it back.
+    static platform::Status deleteJuan(qint64 id);
+    // Removes every volume of the book, each with a delete record.
+    static platform::Status deleteOfBook(qint64 bookId);
+    // A volume named after the folder, with one chapter per ".txt" file directly inside it, in
+    // the order the file system lists them. Every file is read before anything is stored, and
+    // the volume with its chapters is stored in one transaction.
+    static platform::Status importJuan(qint64 bookId, const QString& folder);
+    static platform::Result<qint64> importJuanByName(qint64 bookId);
+    // Volumes whose name contains the text (exact case), with their book's name; volumes of a
+    // book that no longer exists are left out.
+    static platform::Result<QList<WriteJuanBox>> search(const QString& text);
+    static platform::Result<QList<WriteJuanBox>> searchWithBookId(const QString& text, qint64 bookId);
+    static platform::Status putAll(QList<WriteJuanBox> juans);
+};

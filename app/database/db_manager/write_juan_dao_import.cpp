@@ -1,0 +1,77 @@
+// WriteJuanDao: importing a folder of text files as a volume.
+#include "app/database/db_manager/write_juan_dao.h"
+
+#include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/database/db_manager/write_day_record_dao.h"
+#include "app/utils/tools_util.h"
+#include "app/utils/write_count_util.h"
+#include "lumenkit/utils/file_util.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using platform::Result;
+using platform::Status;
+
+namespace write_juan_dao_import_cpp {
+
+// The folder's own name: the part after the last separator, an escaped backslash read as one.
+QString folderName(const QString& folder)
+{
+    QString path = folder;
+    path.replace(QStringLiteral("%5C"), QStringLiteral("\\"));
+    while (path.size() > 1 && (path.endsWith(u'/') || path.endsWith(u'\\')))
+        path.chop(1);
+    const qsizetype cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return Tools::safeDecode(path.mid(cut + 1));
+}
+
+} // namespace write_juan_dao_import_cpp
+
+Status WriteJuanDao::importJuan(qint64 bookId, const QString& folder)
+{
+    struct TextFile {
+        QString name;
+        QString text;
+    };
+    QList<TextFile> files;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.filePath().endsWith(QStringLiteral(".txt")))
+            continue;
+        DAO_LET(text, FileUtil::readFileAsStringAutoEncoding(entry.filePath()));
+        QString name = entry.fileName();
+        name.remove(QStringLiteral(".txt"));
+        files.append({Tools::safeDecode(name), std::move(text)});
+    }
+
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        DAO_LET(juanId, addJuan(bookId, write_juan_dao_import_cpp::folderName(folder)));
+        if (files.isEmpty())
+            return Status::success();
+        const qint64 t = Tools::nanoTimeBlock(int(files.size()));
+        const qint64 now = Tools::currentTimeMillis();
+        QList<WriteChapterBox> chapters;
+        chapters.reserve(files.size());
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            WriteChapterBox chapter;
+            chapter.id = t + i;
+            chapter.bookId = bookId;
+            chapter.juanId = juanId;
+            chapter.name = files[i].name;
+            chapter.content = files[i].text;
+            chapter.createTime = now;
+            chapter.updateTime = 0;
+            chapter.enable = true;
+            chapter.charCount = WriteTextCountUtil::charCount(chapter.content);
+            chapter.textCount = WriteTextCountUtil::textCount(chapter.content);
+            chapter.sortIndex = i;
+            chapters.append(std::move(chapter));
+        }
+        DAO_TRY(WriteChapterDao::putAll(std::move(chapters)));
+        return WriteDayRecordDao::addChapterCountByQty(files.size());
+    }));
+    dao::context().updateEditTime();
+    return Status::success();
+}
