@@ -1,0 +1,62 @@
+#include "app/database/db_manager/fast_edit_words_dao.h"
+
+#include "app/database/db_manager/word_list_support.h"
+
+using platform::Result;
+using platform::Status;
+using W = FastEditWordsBox_;
+
+Status FastEditWordsDao::add(const QString& title, const QString& value, qint64 cursorIndex)
+{
+    if (value.isEmpty())
+        return Status::success();
+    FastEditWordsBox phrase;
+    phrase.title = title.isEmpty() ? value : title;
+    phrase.value = value;
+    phrase.cursorIndex = cursorIndex;
+    phrase.enable = true;
+    return dao::word_list::add(phrase);
+}
+
+Result<qint64> FastEditWordsDao::count()
+{
+    return dao::box<FastEditWordsBox>().count();
+}
+
+Result<QList<FastEditWordsBox>> FastEditWordsDao::getAll()
+{
+    return dao::word_list::findInHandOrder<FastEditWordsBox, W>();
+}
+
+Result<QList<FastEditWordsBox>> FastEditWordsDao::getAllEnabled()
+{
+    return dao::word_list::findInHandOrder<FastEditWordsBox, W>(W::enable.equals(true));
+}
+
+Status FastEditWordsDao::update(FastEditWordsBox phrase, bool byHand)
+{
+    return dao::word_list::update(phrase, byHand);
+}
+
+Status FastEditWordsDao::updateList(QList<FastEditWordsBox> phrases)
+{
+    return dao::word_list::updateList(std::move(phrases));
+}
+
+Status FastEditWordsDao::remove(const FastEditWordsBox& phrase, bool byHand)
+{
+    return dao::word_list::removeWithRecords<FastEditWordsBox>({phrase}, byHand);
+}
+
+Status FastEditWordsDao::deleteList(const QList<FastEditWordsBox>& phrases)
+{
+    return dao::word_list::removeWithRecords(phrases, false);
+}
+
+Status FastEditWordsDao::createDefDataIfNeeded()
+{
+    DAO_LET(n, count());
+    if (n > 0)
+        return Status::success();
+    return add(QStringLiteral("缩进"), QStringLiteral("\u3000\u3000"), 2);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The shapes that the editor's small lists (phrases, symbols, sites, sensitive words, toolbar
+// rows, auto-replace rules, saved colours) share: hand order, adding after the others, saving
+// one row or a list, and deleting rows for good with their delete records. R is the record type,
+// H its query-property holder.
+#include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/local_delete_record_dao.h"
+
+#include <QList>
+
+namespace dao::word_list {
+
+// Ascending sortIndex, then ascending createTime.
+template <class R, class H>
+platform::Result<QList<R>> findInHandOrder()
+{
+    return box<R>().query().order(H::sortIndex, kAsc).order(H::createTime, kAsc).find();
+}
+
+template <class R, class H>
+platform::Result<QList<R>> findInHandOrder(const platform::objectstore::QueryCondition<R>& condition)
+{
+    return box<R>().query(condition).order(H::sortIndex, kAsc).order(H::createTime, kAsc).find();
+}
+
+// Gives the row a new id and the creation times; with a sortIndex member it goes after all rows
+// of the type. Stores it and stamps the edit time when asked.
+template <class R>
+platform::Status add(R row, bool stamp = true)
+{
+    row.id = Tools::nanoTime();
+    DAO_TRY(inTransaction([&]() -> platform::Status {
+        if constexpr (requires(R r) { r.sortIndex; }) {
+            DAO_LET(n, box<R>().count());
+            row.sortIndex = n;
+        }
+        row.createTime = Tools::currentTimeMillis();
+        row.updateTime = Tools::currentTimeMillis();
+        DAO_TRY(box<R>().put(row));
+        return platform::Status::success();
+    }));
+    if (stamp)
+        context().updateEditTime();
+    return platform::Status::success();
+}
+
+// Sets updateTime to now and stores the row; stamps the edit time only when byHand.
+template <class R>
+platform::Status update(R row, bool byHand)
+{
+    row.updateTime = Tools::currentTimeMillis();
+    DAO_TRY(box<R>().put(row));
+    if (byHand)
+        context().updateEditTime();
+    return platform::Status::success();
+}
+
+// Sets updateTime of every row to now, stores them together and stamps (an empty list too).
+template <class R>
+platform::Status updateList(QList<R> rows)
+{
+    const qint64 now = Tools::currentTimeMillis();
+    for (R& row : rows)
+        row.updateTime = now;
+    DAO_TRY(box<R>().putMany(rows));
+    context().updateEditTime();
+    return platform::Status::success();
+}
+
+// Removes the rows for good, each with a delete record; rows no longer stored are passed over.
+template <class R>
+platform::Status removeWithRecords(const QList<R>& rows, bool stamp)
+{
+    DAO_TRY(inTransaction([&]() -> platform::Status {
+        QList<qint64> removed;
+        for (const R& row : rows) {
+            DAO_LET(wasStored, box<R>().remove(row.id));
+            if (wasStored)
+                removed.append(row.id);
+        }
+        return LocalDeleteRecordDao::addRecords(removed);
+    }));
+    if (stamp)
+        context().updateEditTime();
+    return platform::Status::success();
+}
+
+} // namespace dao::word_list
