@@ -1,5 +1,7 @@
 #include "app/database/db_manager/auto_replace_dao.h"
 #include "app/database/db_manager/bg_color_dao.h"
+#include "app/database/db_manager/default_rows.h"
+#include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/fast_edit_char_dao.h"
 #include "app/database/db_manager/fast_edit_words_dao.h"
 #include "app/database/db_manager/fast_edit_words_of_book_dao.h"
@@ -219,6 +221,28 @@ TEST_F(WordListTest, EnabledListsLeaveOutDisabledAndTrashedRows)
     legacy.id = ctx.nanoTime();
     putWithout(legacy, {"isDelete"});
     EXPECT_EQ(must(AutoReplaceDao::getAllNoDelete()).size(), 3);
+}
+
+TEST_F(WordListTest, StartUpCreatesTheDefaultsAndRepairsOutlineRows)
+{
+    WriteChapterBox item;
+    item.id = ctx.nanoTime();
+    item.bookId = 1;
+    item.juanId = -1;
+    item.isGang = true;
+    item.name = u"项"_s;
+    putWithout(item, {"pid"});
+
+    must(DefaultRows::createIfNeeded());
+    EXPECT_EQ(must(FastEditCharDao::count()), 13);
+    EXPECT_EQ(must(FastEditWordsDao::count()), 1);
+    EXPECT_EQ(must(WebHelperDao::count()), 1);
+    EXPECT_EQ(must(ToolBarDao::getAll()).size(), 13);
+    EXPECT_EQ(must(AutoReplaceDao::count()), 1);
+    EXPECT_EQ(must(WriteChapterDao::getAllGang(1, 0)).size(), 1);
+    // Made in the start-up order: the symbols first, the rule last.
+    EXPECT_LT(must(FastEditCharDao::getAll()).last().id, must(FastEditWordsDao::getAll()).first().id);
+    EXPECT_LT(must(ToolBarDao::getAll()).last().id, must(AutoReplaceDao::getAll()).first().id);
 }
 
 } // namespace
