@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "lumenkit/utils/rv_screen_util.h"
+#include "lumenkit/widgets/overlay/rv_overlay_host.h"
 #include "platform/state/navigator.h"
 
 #include <QVBoxLayout>
@@ -17,6 +19,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     _navigator = new platform::state::Navigator(nullptr, this);
     layout->addWidget(_navigator);
     platform::state::Navigator::setRoot(_navigator);
+
+    // Dialogs, sheets, the loading overlay and toasts open above the pages inside this window.
+    new RvOverlayHost(this);
+    new RvScreenUtilInit(this);
 }
 
 MainWindow::~MainWindow() = default;

@@ -1,5 +1,5 @@
 #pragma once
-// Keeps the registered themes by id and serves the current one (the id the library globals name),
+// Keeps the registered themes by id and serves the one named by RvGlobal::themeConfigId(),
 // falling back to the theme registered under RV_THEME_CONFIG_ID. Readers ask at every build and keep
 // no copy, so a theme switch shows at the next rebuild.
 #include "lumenkit/theme/configs/rv_theme_config.h"
@@ -25,9 +25,6 @@ public:
     static std::optional<RvFormThemeConfig> getFormConfig();
     static RvDialogThemeConfig getDialogConfig();
     static RvButtonThemeConfig getButtonConfig();
-
-    // The id of the current theme (RV_THEME_CONFIG_ID until the application picks one).
-    static QString& themeConfigId();
 
 private:
     RvThemeManager();

@@ -1,3 +1,4 @@
+#include "lumenkit/config/rv_global.h"
 #include "lumenkit/theme/default/rv_default_config_utils.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 
@@ -10,7 +11,7 @@ class ThemeManagerTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
-        RvThemeManager::themeConfigId() = RV_THEME_CONFIG_ID;
+        RvGlobal::setThemeConfigId(RV_THEME_CONFIG_ID);
         RvThemeManager::instance().registerConfig(RvDefaultConfigUtils::defaultAllConfig(), RV_THEME_CONFIG_ID);
     }
 
@@ -45,24 +46,24 @@ TEST_F(ThemeManagerTest, SeededWithLibraryDefaults)
 TEST_F(ThemeManagerTest, UnknownIdServesTheFallback)
 {
     RvThemeManager::instance().registerConfig(withAccent(0xFF112233), QStringLiteral("green"));
-    RvThemeManager::themeConfigId() = QStringLiteral("never-registered");
+    RvGlobal::setThemeConfigId(QStringLiteral("never-registered"));
     EXPECT_EQ(RvThemeManager::getCommonConfig().accentColor, 0xFF0A84FFu);
 
-    RvThemeManager::themeConfigId() = QStringLiteral("green");
+    RvGlobal::setThemeConfigId(QStringLiteral("green"));
     EXPECT_EQ(RvThemeManager::getCommonConfig().accentColor, 0xFF112233u);
 }
 
 TEST_F(ThemeManagerTest, RegisteringUnderTheFallbackIdReplacesIt)
 {
     RvThemeManager::instance().registerConfig(withAccent(0xFF445566), RV_THEME_CONFIG_ID);
-    RvThemeManager::themeConfigId() = QStringLiteral("missing");
+    RvGlobal::setThemeConfigId(QStringLiteral("missing"));
     EXPECT_EQ(RvThemeManager::getCommonConfig().accentColor, 0xFF445566u);
 }
 
 TEST_F(ThemeManagerTest, UnsetDialogPartServesDefaultNotRegisteredAccent)
 {
     RvThemeManager::instance().registerConfig(withAccent(0xFF445566), QStringLiteral("t"));
-    RvThemeManager::themeConfigId() = QStringLiteral("t");
+    RvGlobal::setThemeConfigId(QStringLiteral("t"));
     EXPECT_EQ(RvThemeManager::getDialogConfig().rightBtnTextColor, 0xFF0A84FFu);
     EXPECT_EQ(RvThemeManager::getDialogConfig().titleColor, 0xFF262626u);
 }
@@ -74,7 +75,7 @@ TEST_F(ThemeManagerTest, PartlySetDialogPartLeavesOthersUnset)
     dialog.rightBtnTextColor = 0xFFFF0000;
     config.dialogConfig = dialog;
     RvThemeManager::instance().registerConfig(config, QStringLiteral("t"));
-    RvThemeManager::themeConfigId() = QStringLiteral("t");
+    RvGlobal::setThemeConfigId(QStringLiteral("t"));
     EXPECT_EQ(RvThemeManager::getDialogConfig().rightBtnTextColor, 0xFFFF0000u);
     EXPECT_FALSE(RvThemeManager::getDialogConfig().titleColor.has_value());
     EXPECT_FALSE(RvThemeManager::getDialogConfig().radius.has_value());
@@ -84,7 +85,7 @@ TEST_F(ThemeManagerTest, ConfigWithoutFormPartYieldsNoFormConfig)
 {
     RvThemeConfig config;
     RvThemeManager::instance().registerConfig(config, QStringLiteral("bare"));
-    RvThemeManager::themeConfigId() = QStringLiteral("bare");
+    RvGlobal::setThemeConfigId(QStringLiteral("bare"));
     EXPECT_FALSE(RvThemeManager::getFormConfig().has_value());
     EXPECT_EQ(RvThemeManager::getCommonConfig().mainTextColor, 0xFF262626u);
 }

@@ -1,0 +1,116 @@
+#include "lumenkit/utils/rv_library_assets.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <functional>
+#include <map>
+
+namespace rv_library_assets {
+
+using Painter = std::function<void(QPainter&, const QRectF&)>;
+
+void drawCheck(QPainter& p, const QRectF& r, const QColor& colour, double width)
+{
+    QPainterPath tick;
+    tick.moveTo(r.left() + r.width() * 0.26, r.top() + r.height() * 0.52);
+    tick.lineTo(r.left() + r.width() * 0.44, r.top() + r.height() * 0.70);
+    tick.lineTo(r.left() + r.width() * 0.76, r.top() + r.height() * 0.34);
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tick);
+}
+
+const std::map<QString, Painter>& painters()
+{
+    static const std::map<QString, Painter> table = {
+        {QStringLiteral("assets/images/common/ic_chengong.png"),
+         [](QPainter& p, const QRectF& r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0xFF52C41A));
+             p.drawEllipse(r);
+             drawCheck(p, r, Qt::white, r.width() / 10);
+         }},
+        {QStringLiteral("assets/images/common/ic_guanbi.png"),
+         [](QPainter& p, const QRectF& r) {
+             const QRectF cross = r.adjusted(r.width() * 0.32, r.height() * 0.32, -r.width() * 0.32, -r.height() * 0.32);
+             p.setPen(QPen(QColor(0xFF8C8C8C), std::max(1.5, r.width() / 22), Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(cross.topLeft(), cross.bottomRight());
+             p.drawLine(cross.topRight(), cross.bottomLeft());
+         }},
+        {QStringLiteral("assets/images/common/pic_jinshu_yuanjiao_44.png"),
+         [](QPainter& p, const QRectF& r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0xFFF0F0F0));
+             p.drawRoundedRect(r, r.width() / 8, r.width() / 8);
+             const QRectF frame = r.adjusted(r.width() * 0.25, r.height() * 0.3, -r.width() * 0.25, -r.height() * 0.3);
+             p.setPen(QPen(QColor(0xFFBFBFBF), std::max(1.0, r.width() / 30)));
+             p.setBrush(Qt::NoBrush);
+             p.drawRoundedRect(frame, 2, 2);
+             QPainterPath hill;
+             hill.moveTo(frame.left(), frame.bottom());
+             hill.lineTo(frame.left() + frame.width() * 0.4, frame.top() + frame.height() * 0.45);
+             hill.lineTo(frame.right(), frame.bottom());
+             p.drawPath(hill);
+         }},
+        {QStringLiteral("assets/images/common/ic_zhanwushuju.png"),
+         [](QPainter& p, const QRectF& r) {
+             // An open, empty tray.
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0xFFF2F3F5));
+             p.drawEllipse(QRectF(r.left() + r.width() * 0.1, r.top() + r.height() * 0.72, r.width() * 0.8, r.height() * 0.14));
+             const QRectF tray(r.left() + r.width() * 0.22, r.top() + r.height() * 0.38, r.width() * 0.56, r.height() * 0.36);
+             p.setBrush(QColor(0xFFE4E7EC));
+             p.drawRoundedRect(tray, r.width() / 30, r.width() / 30);
+             p.setBrush(QColor(0xFFD0D5DD));
+             p.drawRect(QRectF(tray.left() + tray.width() * 0.3, tray.top(), tray.width() * 0.4, tray.height() * 0.3));
+             p.setPen(QPen(QColor(0xFFD0D5DD), std::max(1.0, r.width() / 60), Qt::DashLine));
+             p.drawLine(QPointF(r.center().x(), r.top() + r.height() * 0.12), QPointF(r.center().x(), r.top() + r.height() * 0.3));
+         }},
+        {QStringLiteral("assets/images/common/ic_yixuan_16_fang.png"),
+         [](QPainter& p, const QRectF& r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0xFF0A84FF));
+             p.drawRoundedRect(r, r.width() / 8, r.width() / 8);
+             // The mark is cut out, so a tint colours the box and leaves the mark clear.
+             p.setCompositionMode(QPainter::CompositionMode_Clear);
+             drawCheck(p, r, Qt::black, r.width() / 8);
+             p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+         }},
+        {QStringLiteral("assets/images/common/ic_weixuan_16_fang.png"),
+         [](QPainter& p, const QRectF& r) {
+             p.setPen(QPen(QColor(0xFFBFBFBF), 1));
+             p.setBrush(Qt::white);
+             p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), r.width() / 8, r.width() / 8);
+         }},
+    };
+    return table;
+}
+
+} // namespace rv_library_assets
+
+const QString RvLibraryAssets::packageName = QStringLiteral("lumenkit");
+
+bool RvLibraryAssets::contains(const QString& name)
+{
+    return rv_library_assets::painters().count(name) > 0;
+}
+
+QPixmap RvLibraryAssets::pixmap(const QString& name, QSize size, double pixelRatio, const QColor& tint)
+{
+    const auto& table = rv_library_assets::painters();
+    auto found = table.find(name);
+    if (found == table.end() || size.isEmpty())
+        return {};
+    QPixmap pixmap(size * pixelRatio);
+    pixmap.setDevicePixelRatio(pixelRatio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    found->second(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    if (tint.isValid()) {
+        // Tinting keeps the shape and replaces its colour, as an image colour filter does.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), tint);
+    }
+    return pixmap;
+}

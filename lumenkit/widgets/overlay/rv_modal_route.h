@@ -1,0 +1,73 @@
+#pragma once
+// One modal route of the overlay host: a dimmed barrier over the whole window with one content view,
+// centred (dialogs) or at the bottom edge (sheets). A click on the barrier closes it when allowed;
+// a sheet also closes when dragged down. After it closed, however, its completion runs on a later
+// turn of the event loop.
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class RvOverlayHost;
+
+class RvModalRoute : public QWidget {
+    Q_OBJECT
+public:
+    enum class Placement { Center, Bottom };
+
+    RvModalRoute(QWidget* content, Placement placement = Placement::Center);
+    ~RvModalRoute() override;
+
+    QWidget* content() const { return _content; }
+    Placement placement() const { return _placement; }
+
+    void setBarrierDismissible(bool dismissible) { _barrierDismissible = dismissible; }
+    bool barrierDismissible() const { return _barrierDismissible; }
+    void setBarrierColor(const QColor& color) { _barrierColor = color; }
+    // Bottom sheets only: the sheet's width is at most this (0: the window's width).
+    void setMaxContentWidth(int width) { _maxContentWidth = width; }
+    // Lifts a centred card by this much above the centre (an on-screen keyboard's height).
+    void setBottomInset(int inset) { _bottomInset = inset; }
+    // Runs on a later turn after the route closed, whatever closed it.
+    void setOnComplete(std::function<void()> onComplete) { _onComplete = std::move(onComplete); }
+
+    // Removes the route at once; a second call does nothing.
+    void close();
+    bool isClosed() const { return _closed; }
+
+    // Where the content stands within the route.
+    QRect contentGeometry() const;
+
+Q_SIGNALS:
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class RvOverlayHost;
+    void attach(RvOverlayHost* host);
+    void activate();
+    void layoutContent();
+
+    QWidget* _content;
+    Placement _placement;
+    QPointer<RvOverlayHost> _host;
+    QPointer<QWidget> _focusBefore;
+    QColor _barrierColor = QColor(0, 0, 0, 0x8A);
+    bool _barrierDismissible = true;
+    int _maxContentWidth = 0;
+    int _bottomInset = 0;
+    bool _closed = false;
+    bool _pressOnBarrier = false;
+    // Drag-down of a sheet.
+    bool _dragging = false;
+    int _dragStartY = 0;
+    int _dragOffset = 0;
+    std::function<void()> _onComplete;
+};

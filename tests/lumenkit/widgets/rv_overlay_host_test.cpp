@@ -1,0 +1,153 @@
+#include "support/overlay_fixture.h"
+
+#include "lumenkit/config/rv_loading_hook.h"
+#include "lumenkit/widgets/overlay/rv_loading_overlay.h"
+#include "lumenkit/widgets/overlay/rv_modal_route.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+namespace {
+
+QWidget* card(int w, int h)
+{
+    auto* widget = new QWidget;
+    widget->setFixedSize(w, h);
+    return widget;
+}
+
+} // namespace
+
+using OverlayHostTest = OverlayFixture;
+
+TEST_F(OverlayHostTest, GlobalHostIsTheOneOfTheRootNavigatorsWindow)
+{
+    EXPECT_EQ(RvOverlayHost::global(), overlay);
+    EXPECT_EQ(RvOverlayHost::of(page), overlay);
+    QWidget stray;
+    EXPECT_EQ(RvOverlayHost::of(&stray), nullptr);
+}
+
+TEST_F(OverlayHostTest, StacksRoutesBelowLoadingBelowToasts)
+{
+    auto* toast = new QLabel(QStringLiteral("toast"));
+    overlay->insertToast(toast);
+    overlay->showLoading(QStringLiteral("加载中..."));
+    auto* route = new RvModalRoute(card(300, 200));
+    overlay->push(route);
+
+    // Children paint in order: the last one is on top.
+    const auto order = host->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const auto at = [&](QWidget* w) { return order.indexOf(w); };
+    EXPECT_LT(at(navigator), at(route));
+    EXPECT_LT(at(route), at(overlay->loading()));
+    EXPECT_LT(at(overlay->loading()), at(toast));
+    EXPECT_TRUE(toast->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+TEST_F(OverlayHostTest, RouteFollowsTheWindowAndCentresItsCard)
+{
+    auto* route = new RvModalRoute(card(500, 300));
+    overlay->push(route);
+    EXPECT_EQ(route->geometry(), host->rect());
+    EXPECT_EQ(route->content()->geometry(), QRect(390, 250, 500, 300));
+    host->resize(1000, 700);
+    EXPECT_EQ(route->geometry(), QRect(0, 0, 1000, 700));
+    EXPECT_EQ(route->content()->geometry(), QRect(250, 200, 500, 300));
+}
+
+TEST_F(OverlayHostTest, BarrierClickClosesOnlyWhenAllowedAndCompletesOnALaterTurn)
+{
+    for (bool dismissible : {false, true}) {
+        auto* route = new RvModalRoute(card(300, 200));
+        route->setBarrierDismissible(dismissible);
+        int completed = 0;
+        route->setOnComplete([&] { ++completed; });
+        overlay->push(route);
+        clickAt(QPoint(390, 300) - QPoint(300, 0)); // left of the card
+        EXPECT_EQ(overlay->topRoute() == nullptr, dismissible);
+        EXPECT_EQ(completed, 0); // never within the click
+        clickAt(QPoint(640, 400)); // on the card: never closes
+        if (dismissible) {
+            QTRY_COMPARE(completed, 1);
+        } else {
+            EXPECT_EQ(overlay->topRoute(), route);
+            route->close();
+            route->close();
+            QTRY_COMPARE(completed, 1);
+        }
+    }
+}
+
+TEST_F(OverlayHostTest, ClicksBelowAModalRouteNeverReachThePage)
+{
+    QSignalSpy pageClicks(page, &QPushButton::clicked);
+    auto* route = new RvModalRoute(card(300, 200));
+    route->setBarrierDismissible(false);
+    overlay->push(route);
+    clickAt(QPoint(20, 20));
+    EXPECT_EQ(pageClicks.count(), 0);
+    route->close();
+    clickAt(QPoint(20, 20));
+    EXPECT_EQ(pageClicks.count(), 1);
+}
+
+TEST_F(OverlayHostTest, LoadingSwallowsClicksAndIsSingle)
+{
+    QSignalSpy pageClicks(page, &QPushButton::clicked);
+    overlay->showLoading(QStringLiteral("one"));
+    overlay->showLoading(QStringLiteral("two"));
+    EXPECT_EQ(overlay->loading()->message(), QStringLiteral("two"));
+    clickAt(QPoint(20, 20));
+    EXPECT_EQ(pageClicks.count(), 0);
+    overlay->closeLoading();
+    EXPECT_EQ(overlay->loading(), nullptr);
+    QTRY_COMPARE(host->findChildren<RvLoadingOverlay*>().size(), 0);
+    overlay->closeLoading(); // nothing shown: nothing happens
+    clickAt(QPoint(20, 20));
+    EXPECT_EQ(pageClicks.count(), 1);
+}
+
+TEST_F(OverlayHostTest, ClosingPageHookHidesTheLoadingOverlay)
+{
+    overlay->showLoading(QStringLiteral("x"));
+    RvLoadingHook::dismiss();
+    EXPECT_EQ(overlay->loading(), nullptr);
+}
+
+TEST_F(OverlayHostTest, SheetStandsAtTheBottomWithinItsMaximumWidth)
+{
+    auto* content = new QWidget;
+    content->setFixedHeight(200);
+    auto* route = new RvModalRoute(content, RvModalRoute::Placement::Bottom);
+    route->setMaxContentWidth(450);
+    overlay->push(route);
+    EXPECT_EQ(content->geometry(), QRect(415, 600, 450, 200));
+}
+
+TEST_F(OverlayHostTest, DraggingASheetDownClosesIt)
+{
+    auto* content = new QWidget;
+    content->setFixedHeight(200);
+    auto* route = new RvModalRoute(content, RvModalRoute::Placement::Bottom);
+    overlay->push(route);
+    int completed = 0;
+    route->setOnComplete([&] { ++completed; });
+    // A short drag springs back.
+    QTest::mousePress(route, Qt::LeftButton, {}, QPoint(640, 650));
+    QMouseEvent shortMove(QEvent::MouseMove, QPointF(640, 690), route->mapToGlobal(QPointF(640, 690)), Qt::NoButton,
+                          Qt::LeftButton, {});
+    QApplication::sendEvent(route, &shortMove);
+    EXPECT_EQ(content->y(), 640);
+    QTest::mouseRelease(route, Qt::LeftButton, {}, QPoint(640, 690));
+    EXPECT_EQ(content->y(), 600);
+    EXPECT_FALSE(route->isClosed());
+
+    QTest::mousePress(route, Qt::LeftButton, {}, QPoint(640, 610));
+    QMouseEvent longMove(QEvent::MouseMove, QPointF(640, 760), route->mapToGlobal(QPointF(640, 760)), Qt::NoButton,
+                         Qt::LeftButton, {});
+    QApplication::sendEvent(route, &longMove);
+    QTest::mouseRelease(route, Qt::LeftButton, {}, QPoint(640, 760));
+    EXPECT_EQ(overlay->topRoute(), nullptr);
+    QTRY_COMPARE(completed, 1);
+}
