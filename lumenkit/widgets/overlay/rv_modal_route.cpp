@@ -8,10 +8,18 @@
 #include <QTimer>
 #include <algorithm>
 
-RvModalRoute::RvModalRoute(QWidget* content, Placement placement) : _content(content), _placement(placement)
+RvModalRoute::RvModalRoute(QWidget* content, Placement placement) : _placement(placement)
 {
     setAttribute(Qt::WA_NoMousePropagation);
     setFocusPolicy(Qt::StrongFocus);
+    if (content)
+        setContent(content);
+}
+
+void RvModalRoute::setContent(QWidget* content)
+{
+    Q_ASSERT(!_content && content);
+    _content = content;
     content->setParent(this);
     content->installEventFilter(this);
 }

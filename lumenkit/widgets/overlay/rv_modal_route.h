@@ -15,10 +15,12 @@ class RvModalRoute : public QWidget {
 public:
     enum class Placement { Center, Bottom };
 
-    RvModalRoute(QWidget* content, Placement placement = Placement::Center);
+    // The content may be given later (a view whose buttons need the route), before the route is pushed.
+    explicit RvModalRoute(QWidget* content, Placement placement = Placement::Center);
     ~RvModalRoute() override;
 
     QWidget* content() const { return _content; }
+    void setContent(QWidget* content);
     Placement placement() const { return _placement; }
 
     void setBarrierDismissible(bool dismissible) { _barrierDismissible = dismissible; }
@@ -55,7 +57,7 @@ private:
     void activate();
     void layoutContent();
 
-    QWidget* _content;
+    QWidget* _content = nullptr;
     Placement _placement;
     QPointer<RvOverlayHost> _host;
     QPointer<QWidget> _focusBefore;

@@ -1,0 +1,46 @@
+#include "lumenkit/widgets/dialog/rv_confirm_dialog.h"
+
+#include "lumenkit/theme/rv_theme_manager.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/view/rv_divider.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+RvConfirmDialog::RvConfirmDialog(const QString& title, const QString& message, Qt::Alignment msgTextAlign,
+                                 const QString& leftBtnText, const QString& rightBtnText, std::function<void()> onLeft,
+                                 std::function<void()> onRight, int width)
+    : RvDialogCard(width, RvDialogParts::colorOr(RvThemeManager::getDialogConfig().backgroundColor, Qt::white),
+                   RvThemeManager::getDialogConfig().radius.value_or(8))
+{
+    const auto theme = RvThemeManager::getDialogConfig();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!title.isNull()) {
+        auto* titleLabel = RvDialogParts::label(title, 16, RvDialogParts::colorOr(theme.titleColor, QColor(0xFF262626)),
+                                                QFont::DemiBold);
+        titleLabel->setWordWrap(true);
+        titleLabel->setContentsMargins(24, 24, 24, 0);
+        column->addWidget(titleLabel);
+    }
+    auto* messageLabel = RvDialogParts::label(message, 16, RvDialogParts::colorOr(theme.contentColor, QColor(0xFF595959)),
+                                              QFont::Normal, msgTextAlign | Qt::AlignVCenter);
+    messageLabel->setContentsMargins(24, title.isNull() ? 24 : 12, 24, 24);
+    _area = RvDialogParts::messageArea(messageLabel, width, 450, false);
+    column->addWidget(_area);
+    column->addWidget(new RvDivider);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    _left = RvDialogParts::button(leftBtnText, RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF8C8C8C)), 48,
+                                  std::move(onLeft));
+    _right = RvDialogParts::button(rightBtnText,
+                                   RvDialogParts::colorOr(theme.rightBtnTextColor, palette().color(QPalette::WindowText)),
+                                   48, std::move(onRight));
+    row->addWidget(_left, 1);
+    row->addWidget(new RvVerticalDivider(48));
+    row->addWidget(_right, 1);
+    column->addLayout(row);
+}

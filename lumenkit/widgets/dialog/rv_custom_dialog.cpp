@@ -1,0 +1,59 @@
+#include "lumenkit/widgets/dialog/rv_custom_dialog.h"
+
+#include "lumenkit/theme/rv_theme_manager.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/dialog/rv_library_texts.h"
+#include "lumenkit/widgets/view/rv_divider.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <cmath>
+
+RvCustomDialog::RvCustomDialog(const RvCustomDialogLayout& layout, QWidget* content, std::function<void()> onLeft,
+                               std::function<void()> onRight)
+    : RvDialogCard(layout.width, layout.background, 16), _content(content)
+{
+    const auto theme = RvThemeManager::getDialogConfig();
+    if (layout.height)
+        setFixedHeight(*layout.height);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addSpacing(int(std::lround(layout.topSpace)));
+    if (!layout.title.isNull()) {
+        auto* title = RvDialogParts::label(layout.title, 16, RvDialogParts::colorOr(theme.titleColor, QColor(0xFF262626)),
+                                           QFont::DemiBold);
+        title->setWordWrap(true);
+        column->addWidget(title);
+        column->addSpacing(24);
+    }
+    if (layout.expandContent)
+        column->addWidget(content, 1);
+    else
+        column->addWidget(content, 0, Qt::AlignHCenter);
+    column->addSpacing(int(std::lround(layout.bottomSpace)));
+    if (!layout.expandContent && layout.height)
+        column->addStretch(1);
+    if (layout.isShowLeft || layout.isShowRight) {
+        _hasDivider = true;
+        column->addWidget(new RvDivider(1.0));
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        if (layout.isShowLeft) {
+            _left = RvDialogParts::button(RvLibraryTexts::cancel(),
+                                          RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF8C8C8C)), 44,
+                                          std::move(onLeft));
+            row->addWidget(_left, 1);
+        }
+        if (layout.isShowLeft && layout.isShowRight)
+            row->addWidget(new RvVerticalDivider(44));
+        if (layout.isShowRight) {
+            _right = RvDialogParts::button(layout.rightBtnText,
+                                           RvDialogParts::colorOr(theme.rightBtnTextColor, palette().color(QPalette::WindowText)),
+                                           44, std::move(onRight));
+            row->addWidget(_right, 1);
+        }
+        column->addLayout(row);
+    }
+}

@@ -1,0 +1,101 @@
+#include "lumenkit/widgets/dialog/rv_dialog_parts.h"
+
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/overlay/rv_overlay_host.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <cmath>
+
+RvDialogCard::RvDialogCard(int width, const QColor& background, double radius, QWidget* parent)
+    : QWidget(parent), _background(background), _radius(radius)
+{
+    setFixedWidth(width);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void RvDialogCard::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(_background);
+    painter.drawRoundedRect(QRectF(rect()), _radius, _radius);
+}
+
+void RvDialogCard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The content is clipped to the rounded corners.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), _radius, _radius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+QLabel* RvDialogParts::label(const QString& text, int pixelSize, const QColor& color, QFont::Weight weight,
+                             Qt::Alignment alignment)
+{
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    return label;
+}
+
+RvInkWell* RvDialogParts::button(const QString& text, const QColor& color, int height, std::function<void()> onTap)
+{
+    auto* well = new RvInkWell(label(text, 16, color));
+    well->setFixedHeight(height);
+    well->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    well->setOnTap(std::move(onTap));
+    return well;
+}
+
+QScrollArea* RvDialogParts::scrollArea(QWidget* content)
+{
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->viewport()->setAutoFillBackground(false);
+    area->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on
+    return area;
+}
+
+QScrollArea* RvDialogParts::messageArea(QLabel* message, int width, int maxHeight, bool dragScroll)
+{
+    message->setWordWrap(true);
+    auto* area = scrollArea(message);
+    if (dragScroll)
+        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int needed = message->heightForWidth(width); // margins included
+    area->setFixedHeight(std::min(needed, maxHeight));
+    if (dragScroll)
+        QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
+    return area;
+}
+
+QColor RvDialogParts::colorOr(const std::optional<QRgb>& value, const QColor& fallback)
+{
+    return value ? QColor::fromRgba(*value) : fallback;
+}
+
+bool RvDialogParts::isLandscape()
+{
+    const RvOverlayHost* overlay = RvOverlayHost::global();
+    if (!overlay)
+        return true;
+    const QSize size = overlay->host()->size();
+    return size.width() > size.height();
+}

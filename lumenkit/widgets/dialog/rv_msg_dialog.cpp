@@ -1,0 +1,36 @@
+#include "lumenkit/widgets/dialog/rv_msg_dialog.h"
+
+#include "lumenkit/theme/rv_theme_manager.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/view/rv_divider.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+RvMsgDialog::RvMsgDialog(const QString& title, const QString& message, Qt::Alignment msgTextAlign,
+                         const QString& btnText, std::function<void()> onBtnTap, int width, int maxHeight)
+    : RvDialogCard(width, RvDialogParts::colorOr(RvThemeManager::getDialogConfig().backgroundColor, Qt::white),
+                   RvThemeManager::getDialogConfig().radius.value_or(8))
+{
+    const auto theme = RvThemeManager::getDialogConfig();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!title.isNull()) {
+        auto* titleLabel = RvDialogParts::label(title, 16, RvDialogParts::colorOr(theme.titleColor, QColor(0xFF262626)),
+                                                QFont::DemiBold);
+        titleLabel->setWordWrap(true);
+        titleLabel->setContentsMargins(24, 24, 24, 0);
+        column->addWidget(titleLabel);
+    }
+    auto* messageLabel = RvDialogParts::label(message, 16, RvDialogParts::colorOr(theme.contentColor, QColor(0xFF595959)),
+                                              QFont::Normal, msgTextAlign | Qt::AlignVCenter);
+    messageLabel->setContentsMargins(24, title.isNull() ? 24 : 12, 24, 24);
+    _area = RvDialogParts::messageArea(messageLabel, width, maxHeight, true);
+    column->addWidget(_area);
+    column->addWidget(new RvDivider);
+    _button = RvDialogParts::button(btnText, RvDialogParts::colorOr(theme.rightBtnTextColor, palette().color(QPalette::WindowText)),
+                                    48, std::move(onBtnTap));
+    column->addWidget(_button);
+}

@@ -1,0 +1,226 @@
+#include "support/overlay_fixture.h"
+
+#include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/dialog/rv_confirm_dialog.h"
+#include "lumenkit/widgets/dialog/rv_custom_dialog.h"
+#include "lumenkit/widgets/dialog/rv_msg_dialog.h"
+#include "lumenkit/widgets/overlay/rv_loading_overlay.h"
+
+#include <QLabel>
+#include <QScrollArea>
+
+namespace {
+
+class DialogTest : public OverlayFixture {
+protected:
+    template <class View>
+    View* top() const
+    {
+        RvModalRoute* route = overlay->topRoute();
+        return route ? qobject_cast<View*>(route->content()) : nullptr;
+    }
+
+    static void tap(RvInkWell* well)
+    {
+        ASSERT_NE(well, nullptr);
+        QTest::mouseClick(well, Qt::LeftButton, {}, well->rect().center());
+    }
+
+    // A click on the dimmed area, left of any card.
+    void tapBarrier() { clickAt(QPoint(5, host->height() / 2)); }
+
+    QStringList events;
+};
+
+QString longText(int lines)
+{
+    QStringList parts;
+    for (int i = 0; i < lines; ++i)
+        parts << QStringLiteral("第%1行").arg(i);
+    return parts.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST_F(DialogTest, MessageDialogWidthAndCapFollowTheWindowsOrientation)
+{
+    struct {
+        const char* name;
+        int w, h;
+        int cardWidth, cap;
+    } cases[] = {{"landscape", 1280, 720, 500, 350}, {"portrait", 600, 800, 450, 450}};
+    for (const auto& c : cases) {
+        makeHost(c.w, c.h);
+        RvDialog::showMsgDialog(longText(60));
+        auto* dialog = top<RvMsgDialog>();
+        ASSERT_NE(dialog, nullptr) << c.name;
+        EXPECT_EQ(dialog->width(), c.cardWidth) << c.name;
+        EXPECT_EQ(dialog->messageArea()->height(), c.cap) << c.name;
+        EXPECT_GT(dialog->messageArea()->widget()->height(), c.cap) << c.name;
+        // The card keeps its own size and is centred.
+        EXPECT_EQ(dialog->geometry().center().x(), c.w / 2 - (c.cardWidth % 2 == 0 ? 1 : 0)) << c.name;
+    }
+    saveScreenshot(host.get(), QStringLiteral("dialog-message"));
+}
+
+TEST_F(DialogTest, ShortMessageTakesOnlyTheHeightItNeeds)
+{
+    RvMsgDialogOptions options;
+    options.title = QStringLiteral("提示");
+    RvDialog::showMsgDialog(QStringLiteral("短消息"), options);
+    auto* dialog = top<RvMsgDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_LT(dialog->messageArea()->height(), 100);
+    auto* button = dialog->buttonWell();
+    EXPECT_EQ(button->height(), 48);
+    EXPECT_EQ(button->width(), 500);
+    EXPECT_EQ(button->findChild<QLabel*>()->text(), QStringLiteral("我知道了"));
+}
+
+TEST_F(DialogTest, MessageButtonClosesFirstThenCallsAndDismissComesLater)
+{
+    RvMsgDialogOptions options;
+    options.onBtnTap = [this] { events << (overlay->topRoute() ? "tap-while-open" : "tap-after-close"); };
+    options.onDismiss = [this] { events << "dismiss"; };
+    RvDialog::showMsgDialog(QStringLiteral("好的"), options);
+    tap(top<RvMsgDialog>()->buttonWell());
+    EXPECT_EQ(events, QStringList{"tap-after-close"});
+    QTRY_COMPARE(events, (QStringList{"tap-after-close", "dismiss"}));
+}
+
+TEST_F(DialogTest, BarrierOfAMessageDialogHonoursItsFlag)
+{
+    RvMsgDialogOptions options;
+    options.barrierDismissible = false;
+    options.onDismiss = [this] { events << "dismiss"; };
+    RvDialog::showMsgDialog(QStringLiteral("不能点外面"), options);
+    tapBarrier();
+    ASSERT_NE(top<RvMsgDialog>(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(DialogTest, ConfirmCallsBackBeforeDismiss)
+{
+    RvConfirmDialogOptions options;
+    options.onCancel = [this] { events << "cancel"; };
+    options.onDismiss = [this] { events << "dismiss"; };
+    RvDialog::showConfirmDialog(QStringLiteral("确定删除吗？"), [this] { events << "confirm"; }, options);
+    auto* dialog = top<RvConfirmDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->width(), 500);
+    EXPECT_EQ(dialog->leftWell()->findChild<QLabel*>()->text(), QStringLiteral("取消"));
+    EXPECT_EQ(dialog->rightWell()->findChild<QLabel*>()->text(), QStringLiteral("确认"));
+    EXPECT_NEAR(dialog->leftWell()->width(), dialog->rightWell()->width(), 1);
+    saveScreenshot(host.get(), QStringLiteral("dialog-confirm"));
+    tap(dialog->rightWell());
+    EXPECT_EQ(overlay->topRoute(), nullptr);
+    QTRY_COMPARE(events, (QStringList{"confirm", "dismiss"}));
+}
+
+TEST_F(DialogTest, ConfirmBarrierAlwaysClosesAndRunsOnlyDismiss)
+{
+    RvConfirmDialogOptions options;
+    options.onCancel = [this] { events << "cancel"; };
+    options.onDismiss = [this] { events << "dismiss"; };
+    options.dialogWidth = 420;
+    RvDialog::showConfirmDialog(QStringLiteral("?"), [this] { events << "confirm"; }, options);
+    EXPECT_EQ(top<RvConfirmDialog>()->width(), 420);
+    tapBarrier();
+    EXPECT_EQ(overlay->topRoute(), nullptr);
+    QTRY_COMPARE(events, QStringList{"dismiss"});
+}
+
+TEST_F(DialogTest, ConfirmMessageCapIs450InAnyOrientation)
+{
+    RvDialog::showConfirmDialog(longText(80), [] {});
+    EXPECT_EQ(top<RvConfirmDialog>()->messageArea()->height(), 450);
+}
+
+TEST_F(DialogTest, CustomDialogWithoutButtonsKeepsItsBottomSpace)
+{
+    RvCustomDialogOptions options;
+    options.isShowLeft = false;
+    options.isShowRight = false;
+    auto* content = new QWidget;
+    content->setFixedSize(200, 100);
+    RvDialog::showCustomDialog([content] { return content; }, options);
+    auto* dialog = top<RvCustomDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->hasButtonDivider());
+    EXPECT_EQ(dialog->leftWell(), nullptr);
+    EXPECT_EQ(dialog->rightWell(), nullptr);
+    EXPECT_EQ(dialog->width(), 450);
+    EXPECT_EQ(dialog->height(), 36 + 100 + 38);
+    EXPECT_EQ(content->geometry().top(), 36);
+    EXPECT_EQ(content->geometry().center().x(), 224);
+}
+
+TEST_F(DialogTest, CustomRightButtonMayLeaveTheDialogOpen)
+{
+    RvCustomDialogOptions options;
+    options.title = QStringLiteral("编辑");
+    options.closeWhenTapRight = false;
+    options.onRightTap = [this] { events << (overlay->topRoute() ? "right-open" : "right-closed"); };
+    options.onDismiss = [this] { events << "dismiss"; };
+    RvDialog::showCustomDialog([] { return new QLabel(QStringLiteral("内容")); }, options);
+    auto* dialog = top<RvCustomDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->hasButtonDivider());
+    EXPECT_EQ(dialog->rightWell()->height(), 44);
+    saveScreenshot(host.get(), QStringLiteral("dialog-custom"));
+    tap(dialog->rightWell());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(events, QStringList{"right-open"});
+    tap(dialog->leftWell());
+    QTRY_COMPARE(events, (QStringList{"right-open", "dismiss"}));
+}
+
+TEST_F(DialogTest, CustomDialogExpandsItsContentToTheGivenHeight)
+{
+    RvCustomDialogOptions options;
+    options.height = 400;
+    options.expandContent = true;
+    options.width = 600;
+    QWidget* content = nullptr;
+    RvDialog::showCustomDialog([&content] { return content = new QWidget; }, options);
+    auto* dialog = top<RvCustomDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->size(), QSize(600, 400));
+    EXPECT_EQ(content->height(), 400 - 36 - 38 - 1 - 44);
+}
+
+TEST_F(DialogTest, LoadingTwiceThenCloseOnceLeavesNone)
+{
+    RvDialog::showLoading();
+    ASSERT_NE(overlay->loading(), nullptr);
+    EXPECT_EQ(overlay->loading()->message(), QStringLiteral("加载中..."));
+    saveScreenshot(host.get(), QStringLiteral("loading"));
+    RvDialog::showLoading(QStringLiteral("上传中"));
+    EXPECT_EQ(overlay->loading()->message(), QStringLiteral("上传中"));
+    RvDialog::closeLoading();
+    EXPECT_EQ(overlay->loading(), nullptr);
+    QTRY_COMPARE(host->findChildren<RvLoadingOverlay*>().size(), 0);
+}
+
+TEST_F(DialogTest, StackedDialogsOnlyTheTopOneIsClickable)
+{
+    RvMsgDialogOptions options;
+    options.onBtnTap = [this] { events << "below"; };
+    RvDialog::showMsgDialog(QStringLiteral("下面"), options);
+    auto* below = top<RvMsgDialog>();
+    RvDialog::showConfirmDialog(QStringLiteral("上面"), [this] { events << "above"; });
+    clickAt(below->mapTo(host.get(), below->buttonWell()->geometry().center()));
+    EXPECT_FALSE(events.contains("below"));
+    EXPECT_FALSE(overlay->routes().isEmpty());
+}
+
+TEST_F(DialogTest, OutsideTextIsShownAsPlainText)
+{
+    RvMsgDialogOptions options;
+    options.title = QStringLiteral("<i>t</i>");
+    RvDialog::showMsgDialog(QStringLiteral("<b>粗体</b>"), options);
+    for (auto* label : top<RvMsgDialog>()->findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+}
