@@ -1,0 +1,148 @@
+#include "lumenkit/widgets/view/rv_image.h"
+
+#include "lumenkit/utils/rv_library_assets.h"
+
+#include <QDir>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStandardPaths>
+#include <cmath>
+
+namespace rv_image {
+
+QNetworkAccessManager* network()
+{
+    static QNetworkAccessManager* manager = [] {
+        auto* m = new QNetworkAccessManager(qApp);
+        auto* cache = new QNetworkDiskCache(m);
+        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                 QStringLiteral("/rv_image"));
+        m->setCache(cache);
+        return m;
+    }();
+    return manager;
+}
+
+QString libraryErrorImage()
+{
+    return QStringLiteral("assets/images/common/pic_jinshu_yuanjiao_44.png");
+}
+
+} // namespace rv_image
+
+RvImage::RvImage(const QString& src, const RvImageOptions& options, QWidget* parent)
+    : QWidget(parent), _src(src), _options(options)
+{
+    if (options.width && options.height)
+        setFixedSize(int(std::lround(*options.width)), int(std::lround(*options.height)));
+    if (src.isEmpty()) {
+        showError();
+    } else if (isWebSource(src, options.imageType)) {
+        showPlaceholder();
+        startWebLoad();
+    } else if (options.imageType == ImageType::file) {
+        QImageReader reader(src);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            showError();
+        } else {
+            _pixmap = QPixmap::fromImage(image);
+            _shown = Shown::Image;
+        }
+    } else {
+        _pixmap = assetPixmap(src, true);
+        _shown = _pixmap.isNull() ? Shown::Error : Shown::Image;
+        if (_pixmap.isNull())
+            showError();
+    }
+}
+
+RvImage::~RvImage()
+{
+    if (_reply)
+        _reply->abort();
+}
+
+bool RvImage::isWebSource(const QString& src, ImageType type)
+{
+    return src.startsWith(QStringLiteral("http://")) || src.startsWith(QStringLiteral("https://")) ||
+           type == ImageType::http;
+}
+
+QSize RvImage::sizeHint() const
+{
+    if (_options.width && _options.height)
+        return QSize(int(std::lround(*_options.width)), int(std::lround(*_options.height)));
+    return _pixmap.isNull() ? QSize(44, 44) : _pixmap.deviceIndependentSize().toSize();
+}
+
+QPixmap RvImage::assetPixmap(const QString& name, bool callerPackage) const
+{
+    const QSize size = sizeHint();
+    const bool library = callerPackage ? _options.package == RvLibraryAssets::packageName : true;
+    if (library && RvLibraryAssets::contains(name))
+        return RvLibraryAssets::pixmap(name, size, devicePixelRatioF());
+    QPixmap pixmap(QStringLiteral(":/") + name);
+    return pixmap;
+}
+
+void RvImage::showError()
+{
+    const bool own = !_options.errorImage.isEmpty();
+    _pixmap = assetPixmap(own ? _options.errorImage : rv_image::libraryErrorImage(), own);
+    _shown = Shown::Error;
+    update();
+}
+
+void RvImage::showPlaceholder()
+{
+    const bool own = !_options.placeholder.isEmpty();
+    _pixmap = assetPixmap(own ? _options.placeholder : rv_image::libraryErrorImage(), own);
+    _shown = Shown::Placeholder;
+}
+
+void RvImage::startWebLoad()
+{
+    QNetworkRequest request{QUrl(_src)};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    _reply = rv_image::network()->get(request);
+    connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] {
+        reply->deleteLater();
+        QImage image;
+        if (reply->error() == QNetworkReply::NoError)
+            image.loadFromData(reply->readAll());
+        if (image.isNull()) {
+            showError();
+        } else {
+            _pixmap = QPixmap::fromImage(image);
+            _shown = Shown::Image;
+            update();
+        }
+        Q_EMIT loaded();
+    });
+}
+
+void RvImage::paintEvent(QPaintEvent*)
+{
+    if (_pixmap.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), _options.radius, _options.radius);
+    painter.setClipPath(clip);
+    QPixmap shown = _pixmap;
+    if (_options.color) {
+        QPainter tint(&shown);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(shown.rect(), *_options.color);
+    }
+    const QSizeF target = shown.deviceIndependentSize().scaled(QSizeF(size()), _options.fit);
+    const QRectF area((width() - target.width()) / 2, (height() - target.height()) / 2, target.width(), target.height());
+    painter.drawPixmap(area, shown, QRectF(shown.rect()));
+}

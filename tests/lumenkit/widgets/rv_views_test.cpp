@@ -1,0 +1,119 @@
+#include "lumenkit/widgets/view/rv_divider.h"
+#include "lumenkit/widgets/view/rv_empty_view.h"
+#include "lumenkit/widgets/view/rv_horizontal_progress_bar.h"
+#include "lumenkit/widgets/view/rv_image.h"
+#include "lumenkit/widgets/view/rv_size_reporting_widget.h"
+#include "lumenkit/widgets/view/rv_tag_view.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(RvImageTest, EmptySourceShowsTheErrorImageAtOnce)
+{
+    RvImageOptions options;
+    options.width = 44;
+    options.height = 44;
+    RvImage image(QString(), options);
+    EXPECT_EQ(image.shown(), RvImage::Shown::Error);
+}
+
+TEST(RvImageTest, WebSchemeWinsOverTheGivenType)
+{
+    EXPECT_TRUE(RvImage::isWebSource(QStringLiteral("https://example.invalid/a.png"), ImageType::file));
+    EXPECT_TRUE(RvImage::isWebSource(QStringLiteral("a.png"), ImageType::http));
+    EXPECT_FALSE(RvImage::isWebSource(QStringLiteral("/tmp/a.png"), ImageType::file));
+}
+
+TEST(RvImageTest, FilesLoadAndMissingFilesShowTheErrorImage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cover.png"));
+    QImage picture(8, 8, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(path));
+    RvImageOptions options;
+    options.imageType = ImageType::file;
+    EXPECT_EQ(RvImage(path, options).shown(), RvImage::Shown::Image);
+    EXPECT_EQ(RvImage(dir.filePath(QStringLiteral("missing.png")), options).shown(), RvImage::Shown::Error);
+    QFile broken(dir.filePath(QStringLiteral("broken.png")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+    EXPECT_EQ(RvImage(broken.fileName(), options).shown(), RvImage::Shown::Error);
+}
+
+TEST(RvImageTest, WebImageShowsPlaceholderThenErrorOnAFailedLoad)
+{
+    // A loopback server that answers 404.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+            socket->readAll();
+            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        });
+    });
+    RvImage image(QStringLiteral("http://127.0.0.1:%1/cover.png").arg(server.serverPort()));
+    QSignalSpy loaded(&image, &RvImage::loaded);
+    EXPECT_EQ(image.shown(), RvImage::Shown::Placeholder);
+    ASSERT_TRUE(loaded.wait(5000));
+    EXPECT_EQ(image.shown(), RvImage::Shown::Error);
+}
+
+TEST(RvViewsTest, EmptyViewText)
+{
+    EXPECT_EQ(RvEmptyView().textLabel()->text(), QStringLiteral("暂无数据"));
+    EXPECT_EQ(RvEmptyView(QStringLiteral("没有书")).textLabel()->text(), QStringLiteral("没有书"));
+}
+
+TEST(RvViewsTest, DividersUseTheThemeWhenUnset)
+{
+    RvDivider divider;
+    EXPECT_DOUBLE_EQ(divider.thickness(), 0.8);
+    EXPECT_EQ(divider.color(), QColor(0xFFEDEDED));
+    RvDivider thick(1.0, QColor(Qt::red), 16);
+    EXPECT_EQ(thick.height(), 1);
+    EXPECT_EQ(thick.indent(), 16);
+    RvVerticalDivider vertical(48);
+    EXPECT_EQ(vertical.height(), 48);
+    EXPECT_DOUBLE_EQ(vertical.thickness(), 0.8);
+    EXPECT_EQ(RvEmptyItemView().height(), 8);
+    EXPECT_EQ(RvEmptyItemView().color(), QColor(0xFFD8D8D8));
+}
+
+TEST(RvViewsTest, ProgressBarClampsAtFull)
+{
+    RvHorizontalProgressBar bar(6, 150, Qt::gray, Qt::blue, 3);
+    bar.resize(200, 6);
+    EXPECT_DOUBLE_EQ(bar.progressWidth(), 200);
+    bar.setProgress(0);
+    EXPECT_DOUBLE_EQ(bar.progressWidth(), 0);
+    bar.setProgress(25);
+    EXPECT_DOUBLE_EQ(bar.progressWidth(), 50);
+}
+
+TEST(RvViewsTest, TagViewTextIsPlain)
+{
+    RvTagView tag(QStringLiteral("<b>连载</b>"), Qt::black, Qt::gray);
+    EXPECT_EQ(tag.label()->textFormat(), Qt::PlainText);
+}
+
+TEST(RvViewsTest, SizeReportingOncePerDistinctSize)
+{
+    QList<QSize> reports;
+    RvSizeReportingWidget widget(new QLabel(QStringLiteral("x")), [&](QSize s) { reports << s; });
+    widget.resize(100, 50);
+    widget.show();
+    widget.resize(100, 50);
+    widget.resize(120, 50);
+    widget.resize(120, 50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reports, (QList<QSize>{QSize(100, 50), QSize(120, 50)}));
+}
