@@ -1,6 +1,5 @@
 #include "lumenkit/theme/rv_theme_manager.h"
 
-#include "lumenkit/config/rv_global.h"
 #include "lumenkit/theme/default/rv_default_config_utils.h"
 
 RvThemeManager& RvThemeManager::instance()
@@ -27,7 +26,7 @@ void RvThemeManager::registerConfig(const RvThemeConfig& config, const QString& 
 
 const RvThemeConfig& RvThemeManager::getConfig() const
 {
-    auto found = _configs.constFind(RvGlobal::themeConfigId());
+    auto found = _configs.constFind(themeConfigId());
     if (found != _configs.constEnd())
         return *found;
     auto fallback = _configs.constFind(RV_THEME_CONFIG_ID);
@@ -61,4 +60,10 @@ RvButtonThemeConfig RvThemeManager::getButtonConfig()
 {
     const auto& config = instance().getConfig();
     return config.buttonThemeConfig ? *config.buttonThemeConfig : RvDefaultConfigUtils::defaultButtonConfig();
+}
+
+QString& RvThemeManager::themeConfigId()
+{
+    static QString id = RV_THEME_CONFIG_ID;
+    return id;
 }

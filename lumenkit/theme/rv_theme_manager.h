@@ -26,6 +26,10 @@ public:
     static RvDialogThemeConfig getDialogConfig();
     static RvButtonThemeConfig getButtonConfig();
 
+    // The id of the current theme, RV_THEME_CONFIG_ID until the application picks one; the library
+    // globals read and set it (RvGlobal::themeConfigId).
+    static QString& themeConfigId();
+
 private:
     RvThemeManager();
     void checkAndInitRvConfig();

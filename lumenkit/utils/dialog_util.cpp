@@ -8,7 +8,7 @@
 #include "lumenkit/widgets/dialog/rv_list_dialog.h"
 #include "lumenkit/widgets/dialog/rv_reason_dialog.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
-#include "lumenkit/widgets/dialog/rv_library_texts.h"
+#include "lumenkit/resources/l10n/rv_intl.h"
 #include "lumenkit/widgets/dialog/rv_msg_dialog.h"
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 
@@ -47,7 +47,7 @@ void RvDialog::showMsgDialog(const QString& message, const RvMsgDialogOptions& o
     auto* route = new RvModalRoute(nullptr);
     QPointer<RvModalRoute> guard(route);
     auto* view = new RvMsgDialog(options.title, message, options.msgTextAlign.value_or(Qt::AlignHCenter),
-                                 orDefault(options.btnText, RvLibraryTexts::iSee()), closeThen(guard, options.onBtnTap),
+                                 orDefault(options.btnText, RvIntl::currentResource().iSee()), closeThen(guard, options.onBtnTap),
                                  width, maxHeight);
     route->setContent(view);
     route->setBarrierDismissible(options.barrierDismissible);
@@ -65,8 +65,8 @@ void RvDialog::showConfirmDialog(const QString& message, std::function<void()> o
     auto* route = new RvModalRoute(nullptr);
     QPointer<RvModalRoute> guard(route);
     auto* view = new RvConfirmDialog(options.title, message, options.msgTextAlign.value_or(Qt::AlignHCenter),
-                                     orDefault(options.leftBtnText, RvLibraryTexts::cancel()),
-                                     orDefault(options.rightBtnText, RvLibraryTexts::confirm()),
+                                     orDefault(options.leftBtnText, RvIntl::currentResource().cancel()),
+                                     orDefault(options.rightBtnText, RvIntl::currentResource().confirm()),
                                      closeThen(guard, options.onCancel), closeThen(guard, std::move(onConfirm)),
                                      int(std::lround(options.dialogWidth.value_or(500))));
     route->setContent(view);
@@ -88,7 +88,7 @@ void RvDialog::showCustomDialog(std::function<QWidget*()> content, const RvCusto
         layout.height = int(std::lround(*options.height));
     layout.background = options.bgColor.value_or(
         RvDialogParts::colorOr(RvThemeManager::getDialogConfig().backgroundColor, Qt::white));
-    layout.rightBtnText = orDefault(options.rightBtnText, RvLibraryTexts::confirm());
+    layout.rightBtnText = orDefault(options.rightBtnText, RvIntl::currentResource().confirm());
     layout.isShowLeft = options.isShowLeft;
     layout.isShowRight = options.isShowRight;
     layout.topSpace = options.customTopPadding.value_or(36);
@@ -118,7 +118,7 @@ void RvDialog::showInputDialog(const QString& title, std::function<void(const QS
     layout.altEnterNewLine = options.altEnterNewLine;
     layout.maxLines = options.maxLines;
     layout.middleBtnText = options.middleBtnText;
-    layout.rightBtnText = orDefault(options.rightBtnText, RvLibraryTexts::confirm());
+    layout.rightBtnText = orDefault(options.rightBtnText, RvIntl::currentResource().confirm());
     layout.password = options.password;
     layout.maxCharCount = options.maxCharCount;
     layout.inputFormatters = options.inputFormatters;
@@ -209,7 +209,7 @@ void RvDialog::showReasonDialog(std::function<void(int)> onSelect, double width,
 void RvDialog::showLoading(const QString& msg)
 {
     if (RvOverlayHost* overlay = RvOverlayHost::global())
-        overlay->showLoading(msg.isNull() ? RvLibraryTexts::loading() : msg);
+        overlay->showLoading(msg.isNull() ? RvIntl::currentResource().loading() : msg);
 }
 
 void RvDialog::closeLoading()

@@ -1,6 +1,6 @@
 #include "lumenkit/widgets/button/rv_icon_button.h"
 
-#include "lumenkit/widgets/button/rv_click_guard.h"
+#include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@ RvIconButton::RvIconButton(QWidget* icon, int size, std::function<void()> onTap,
     if (!tooltip.isEmpty())
         _inkWell->setTooltipText(tooltip);
     _inkWell->setOnTap([onTap = std::move(onTap), guard] {
-        if (guard && RvClickGuard::isMultiClick())
+        if (guard && RvMultiClickUtil::isMultiClick())
             return;
         if (onTap)
             onTap();

@@ -1,6 +1,6 @@
 #include "lumenkit/widgets/button/rv_text_button_base.h"
 
-#include "lumenkit/widgets/button/rv_click_guard.h"
+#include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 
 #include <QHBoxLayout>
@@ -31,7 +31,7 @@ RvTextButtonBase::RvTextButtonBase(const QString& text, double fontSize, const Q
 void RvTextButtonBase::setGuardedTap(std::function<void()> onTap)
 {
     _well->setOnTap([onTap = std::move(onTap)] {
-        if (RvClickGuard::isMultiClick())
+        if (RvMultiClickUtil::isMultiClick())
             return;
         if (onTap)
             onTap();

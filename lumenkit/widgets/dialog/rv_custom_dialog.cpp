@@ -2,7 +2,7 @@
 
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
-#include "lumenkit/widgets/dialog/rv_library_texts.h"
+#include "lumenkit/resources/l10n/rv_intl.h"
 #include "lumenkit/widgets/view/rv_divider.h"
 
 #include <QHBoxLayout>
@@ -41,7 +41,7 @@ RvCustomDialog::RvCustomDialog(const RvCustomDialogLayout& layout, QWidget* cont
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         if (layout.isShowLeft) {
-            _left = RvDialogParts::button(RvLibraryTexts::cancel(),
+            _left = RvDialogParts::button(RvIntl::currentResource().cancel(),
                                           RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF8C8C8C)), 44,
                                           std::move(onLeft));
             row->addWidget(_left, 1);

@@ -1,5 +1,6 @@
 #include "lumenkit/widgets/dialog/rv_dialog_parts.h"
 
+#include "lumenkit/config/pc_scroll_config.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 
@@ -8,7 +9,6 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScroller>
 #include <cmath>
 
 RvDialogCard::RvDialogCard(int width, const QColor& background, double radius, QWidget* parent)
@@ -78,11 +78,9 @@ QScrollArea* RvDialogParts::messageArea(QLabel* message, int width, int maxHeigh
     message->setWordWrap(true);
     auto* area = scrollArea(message);
     if (dragScroll)
-        area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        PcScrollConfig::configure(area);
     const int needed = message->heightForWidth(width); // margins included
     area->setFixedHeight(std::min(needed, maxHeight));
-    if (dragScroll)
-        QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
     return area;
 }
 

@@ -34,8 +34,8 @@ public:
                          Qt::Alignment alignment = Qt::AlignCenter);
     // A button cell of the bottom row: centred 16-point text on a transparent ink well of the given height.
     static RvInkWell* button(const QString& text, const QColor& color, int height, std::function<void()> onTap);
-    // The message in a vertical scroll area whose height is capped; the area shows no scroll bar and
-    // can be dragged when dragScroll is set.
+    // The message in a vertical scroll area whose height is capped; with dragScroll it follows the
+    // desktop scroll configuration (dragged with the mouse, no scroll bar).
     static QScrollArea* messageArea(QLabel* message, int width, int maxHeight, bool dragScroll);
     // A frameless vertical scroll area around content that lets the card's background show through.
     static QScrollArea* scrollArea(QWidget* content);

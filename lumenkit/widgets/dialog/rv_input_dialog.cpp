@@ -2,7 +2,7 @@
 
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
-#include "lumenkit/widgets/dialog/rv_library_texts.h"
+#include "lumenkit/resources/l10n/rv_intl.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
 #include "lumenkit/widgets/view/rv_divider.h"
@@ -86,7 +86,7 @@ RvInputDialog::RvInputDialog(const RvInputDialogLayout& layout, RvTextEditingCon
     buttonColumn->addWidget(new RvDivider);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
-    _cancel = RvDialogParts::button(RvLibraryTexts::cancel(),
+    _cancel = RvDialogParts::button(RvIntl::currentResource().cancel(),
                                     RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF8C8C8C)), 48,
                                     std::move(onCancel));
     row->addWidget(_cancel, 1);

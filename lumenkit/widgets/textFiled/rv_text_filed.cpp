@@ -2,7 +2,7 @@
 
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/utils/text_filed_utils.h"
-#include "lumenkit/widgets/dialog/rv_library_texts.h"
+#include "lumenkit/resources/l10n/rv_intl.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
@@ -90,7 +90,7 @@ QWidget* RvTextFiled::editor() const
 
 QString RvTextFiled::hintText() const
 {
-    return _options.hintText.isNull() ? RvLibraryTexts::pleaseEnter() : _options.hintText;
+    return _options.hintText.isNull() ? RvIntl::currentResource().pleaseEnter() : _options.hintText;
 }
 
 void RvTextFiled::buildLineEdit()

@@ -2,7 +2,7 @@
 
 #include "lumenkit/utils/rv_library_assets.h"
 #include "lumenkit/widgets/dialog/rv_dialog_parts.h"
-#include "lumenkit/widgets/dialog/rv_library_texts.h"
+#include "lumenkit/resources/l10n/rv_intl.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -17,7 +17,7 @@ RvEmptyView::RvEmptyView(const QString& text, QWidget* parent) : QWidget(parent)
     picture->setPixmap(RvLibraryAssets::pixmap(QStringLiteral("assets/images/common/ic_zhanwushuju.png"),
                                                QSize(130, 130), devicePixelRatioF()));
     column->addWidget(picture, 0, Qt::AlignHCenter);
-    _text = RvDialogParts::label(text.isNull() ? RvLibraryTexts::noData() : text, 14, QColor(0xFF8C8C8C));
+    _text = RvDialogParts::label(text.isNull() ? RvIntl::currentResource().noData() : text, 14, QColor(0xFF8C8C8C));
     _text->setWordWrap(true);
     column->addWidget(_text);
     column->addSpacing(80);

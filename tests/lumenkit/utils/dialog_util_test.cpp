@@ -1,6 +1,13 @@
 #include "support/overlay_fixture.h"
 
+#include "lumenkit/resources/l10n/rv_intl.h"
 #include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/widgets/bottomSheet/rv_bottom_sheet_manager.h"
+#include "lumenkit/widgets/bottomSheet/sheets/rv_action_list_bottom_sheet.h"
+#include "lumenkit/widgets/textFiled/rv_text_filed.h"
+#include "lumenkit/widgets/view/rv_empty_view.h"
+
+#include <QLineEdit>
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_confirm_dialog.h"
 #include "lumenkit/widgets/dialog/rv_custom_dialog.h"
@@ -223,4 +230,23 @@ TEST_F(DialogTest, OutsideTextIsShownAsPlainText)
     RvDialog::showMsgDialog(QStringLiteral("<b>粗体</b>"), options);
     for (auto* label : top<RvMsgDialog>()->findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+}
+
+TEST_F(DialogTest, EnglishLibraryStringsGiveTheDefaultTexts)
+{
+    RvIntl::load(QLocale(QLocale::English, QLocale::UnitedStates));
+    RvDialog::showMsgDialog(QStringLiteral("m"));
+    EXPECT_EQ(top<RvMsgDialog>()->buttonWell()->findChild<QLabel*>()->text(), QStringLiteral("I see"));
+    RvDialog::showConfirmDialog(QStringLiteral("m"), [] {});
+    EXPECT_EQ(top<RvConfirmDialog>()->leftWell()->findChild<QLabel*>()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(top<RvConfirmDialog>()->rightWell()->findChild<QLabel*>()->text(), QStringLiteral("Confirm"));
+    RvDialog::showLoading();
+    EXPECT_EQ(overlay->loading()->message(), QStringLiteral("Loading ..."));
+    RvDialog::closeLoading();
+    RvBottomSheetManager::showActionList({}, {});
+    EXPECT_EQ(top<RvActionListBottomSheet>()->cancelRow()->findChild<QLabel*>()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(RvTextFiled().lineEdit()->placeholderText(), QStringLiteral("Please Enter"));
+    EXPECT_EQ(RvEmptyView().textLabel()->text(), QStringLiteral("No data"));
+    RvIntl::load(RvStringZh::locale());
+    EXPECT_EQ(RvTextFiled().lineEdit()->placeholderText(), QStringLiteral("请输入"));
 }

@@ -4,7 +4,7 @@
 #include "lumenkit/widgets/bottomSheet/rv_bottom_sheet_manager.h"
 #include "lumenkit/widgets/bottomSheet/sheets/rv_action_list_bottom_sheet.h"
 #include "lumenkit/widgets/bottomSheet/sheets/rv_bottom_sheet_view.h"
-#include "lumenkit/widgets/button/rv_click_guard.h"
+#include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/widgets/button/rv_icon_button.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/view/rv_divider.h"
@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         OverlayFixture::SetUp();
-        RvClickGuard::reset();
+        RvMultiClickUtil::reset();
     }
 
     template <class View>

@@ -2,7 +2,7 @@
 #include "lumenkit/widgets/button/rv_bottom_button.h"
 #include "lumenkit/widgets/button/rv_check_box.h"
 #include "lumenkit/widgets/button/rv_checked_button.h"
-#include "lumenkit/widgets/button/rv_click_guard.h"
+#include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/widgets/button/rv_count_down_button.h"
 #include "lumenkit/widgets/button/rv_icon_button.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
@@ -22,13 +22,13 @@ class ButtonsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RvClickGuard::reset();
-        RvClickGuard::setClock([this] { return now; });
+        RvMultiClickUtil::reset();
+        RvMultiClickUtil::setClock([this] { return now * 1000; }); // microseconds
         window = std::make_unique<QWidget>();
         window->resize(400, 300);
         window->show();
     }
-    void TearDown() override { RvClickGuard::setClock({}); }
+    void TearDown() override { RvMultiClickUtil::setClock({}); }
 
     template <class W>
     W* place(W* widget)

@@ -3,7 +3,7 @@
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_dialog_parts.h"
-#include "lumenkit/widgets/dialog/rv_library_texts.h"
+#include "lumenkit/resources/l10n/rv_intl.h"
 #include "lumenkit/widgets/view/rv_divider.h"
 
 #include <QLabel>
@@ -102,7 +102,7 @@ RvActionListBottomSheet::RvActionListBottomSheet(const QList<RvActionListData>& 
         _area->setFixedHeight(0);
     column->addWidget(_area);
     column->addWidget(new RvEmptyItemView(8));
-    _cancel = sheetRow(RvLibraryTexts::cancel(), RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF999999)),
+    _cancel = sheetRow(RvIntl::currentResource().cancel(), RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF999999)),
                        std::move(onCancel));
     column->addWidget(_cancel);
 }
