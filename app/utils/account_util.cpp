@@ -3,14 +3,15 @@
 #include "app/utils/aliyun_disk_util.h"
 #include "app/utils/credential_store.h"
 #include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/str_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "platform/prefs/preferences_backup.h"
+#include "platform/webdav/client.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUuid>
 
 namespace account_util_detail {
 
@@ -119,7 +120,7 @@ QString AccountUtils::getDeviceId()
         cache = stored;
         return cache;
     }
-    cache = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+    cache = StrUtil::uuid();
     RvSpUtil::setString(kDeviceId, cache);
     return cache;
 }
@@ -203,6 +204,21 @@ platform::Status AccountUtils::setWebdavPwd(const QString& password)
 bool AccountUtils::isWebDavConfigured()
 {
     return !getWebdavUsername().isEmpty() && !getWebdavPwd().isEmpty();
+}
+
+std::unique_ptr<platform::webdav::Client> AccountUtils::createWebdavClient()
+{
+    QString address = getWebdavUrl();
+    if (!address.endsWith(QLatin1Char('/')))
+        address += QLatin1Char('/');
+    platform::webdav::ClientOptions options;
+    options.address = QUrl(address);
+    options.user = getWebdavUsername();
+    options.password = getWebdavPwd();
+    options.connectTimeoutMs = 10000;
+    options.receiveTimeoutMs = 50000;
+    options.sendTimeoutMs = 50000;
+    return std::make_unique<platform::webdav::Client>(options);
 }
 
 bool AccountUtils::isBackupAccountConfig()

@@ -11,7 +11,12 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace platform::webdav {
+class Client;
+}
 
 class AccountUtils {
 public:
@@ -114,6 +119,9 @@ public:
     // for the user when no credential store can be reached; the password is then not stored.
     static platform::Status setWebdavPwd(const QString& password);
     static bool isWebDavConfigured();
+    // A new WebDAV client for the stored account (the default address when none is stored, a
+    // missing trailing "/" added), connect time-out 10 s, receive and send time-outs 50 s each.
+    static std::unique_ptr<platform::webdav::Client> createWebdavClient();
     static bool isBackupAccountConfig();
     // The key of the last backup time of the current backup kind.
     static QString spKeyOfLastBackupTimeCloud();

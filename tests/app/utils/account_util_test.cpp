@@ -5,6 +5,7 @@
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "memory_credential_store.h"
+#include "platform/webdav/client.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -295,6 +296,42 @@ TEST_F(AccountUtilsTest, BackupAccountConfigFollowsKindAndDriveLoginAge)
         RvSpUtil::setInt(AliYunDiskUtil::kLoginTime, c.driveLoginTime ? std::optional<qint64>(c.driveLoginTime) : std::nullopt);
         EXPECT_EQ(AccountUtils::isBackupAccountConfig(), c.expected) << c.name;
     }
+}
+
+// ---- WebDAV client --------------------------------------------------------------------------
+
+TEST_F(AccountUtilsTest, WebdavClientUsesTheStoredAccount)
+{
+    struct Case {
+        const char* name;
+        QString storedUrl; // null: nothing stored
+        QString expectedAddress;
+    };
+    const Case cases[] = {
+        {"default address", QString(), AccountUtils::kDefaultWebdavUrl},
+        {"trailing slash added", QStringLiteral("https://dav.example.invalid/remote.php/dav"),
+         QStringLiteral("https://dav.example.invalid/remote.php/dav/")},
+        {"kept as it is", QStringLiteral("http://127.0.0.1:8080/dav/"), QStringLiteral("http://127.0.0.1:8080/dav/")},
+    };
+    AccountUtils::setWebdavUsername(QStringLiteral("writer"));
+    AccountUtils::setWebdavPwd(QStringLiteral("pw-1"));
+    for (const Case& c : cases) {
+        AccountUtils::setDavWebdavUrl(c.storedUrl);
+        const auto client = AccountUtils::createWebdavClient();
+        ASSERT_TRUE(client) << c.name;
+        EXPECT_EQ(client->options().address, QUrl(c.expectedAddress)) << c.name;
+        EXPECT_EQ(client->options().user, QStringLiteral("writer")) << c.name;
+        EXPECT_EQ(client->options().password, QStringLiteral("pw-1")) << c.name;
+        EXPECT_EQ(client->options().connectTimeoutMs, 10000);
+        EXPECT_EQ(client->options().receiveTimeoutMs, 50000);
+        EXPECT_EQ(client->options().sendTimeoutMs, 50000);
+    }
+
+    AccountUtils::setWebdavUsername(QString());
+    AccountUtils::setWebdavPwd(QString());
+    const auto anonymous = AccountUtils::createWebdavClient();
+    EXPECT_TRUE(anonymous->options().user.isEmpty());
+    EXPECT_TRUE(anonymous->options().password.isEmpty());
 }
 
 } // namespace
