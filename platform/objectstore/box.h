@@ -38,7 +38,7 @@ public:
     }
     Result<std::optional<R>> findFirst() const
     {
-        QuerySpec first = _spec;
+        QueryPlan first = _spec;
         first.limit = 1;
         auto rows = _store->findRows(entity(), first);
         if (!rows)
@@ -86,7 +86,7 @@ private:
     static const EntityModel& entity() { return R::binding().entity; }
 
     Store* _store;
-    QuerySpec _spec;
+    QueryPlan _spec;
 };
 
 template <class R>

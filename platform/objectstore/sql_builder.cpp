@@ -87,7 +87,7 @@ void compile(const EntityModel& entity, const ConditionNode& node, QByteArray& o
 }
 
 // " WHERE … ORDER BY … LIMIT ? OFFSET ?" for a query.
-QByteArray tail(const EntityModel& entity, const QuerySpec& query, QList<Value>& params, bool withOrder)
+QByteArray tail(const EntityModel& entity, const QueryPlan& query, QList<Value>& params, bool withOrder)
 {
     QByteArray out;
     if (query.condition) {
@@ -117,7 +117,7 @@ QByteArray tail(const EntityModel& entity, const QuerySpec& query, QList<Value>&
     return out;
 }
 
-bool narrowed(const QuerySpec& query)
+bool narrowed(const QueryPlan& query)
 {
     return query.limit > 0 || query.offset > 0;
 }
@@ -170,7 +170,7 @@ QByteArray selectById(const EntityModel& entity)
     return "SELECT " + columnList(entity) + " FROM " + quoted(entity.name) + " WHERE \"id\" = ?";
 }
 
-Statement select(const EntityModel& entity, const QuerySpec& query, Select what, quint32 sumPropertyId)
+Statement select(const EntityModel& entity, const QueryPlan& query, Select what, quint32 sumPropertyId)
 {
     Statement st;
     const QByteArray table = quoted(entity.name);
@@ -198,7 +198,7 @@ Statement select(const EntityModel& entity, const QuerySpec& query, Select what,
     return st;
 }
 
-Statement remove(const EntityModel& entity, const QuerySpec& query)
+Statement remove(const EntityModel& entity, const QueryPlan& query)
 {
     Statement st;
     const QByteArray table = quoted(entity.name);

@@ -18,7 +18,7 @@ QByteArray createTable(const EntityModel& entity);
 QByteArray columnType(PropertyType type);
 QByteArray insert(const EntityModel& entity);
 QByteArray selectById(const EntityModel& entity);
-Statement select(const EntityModel& entity, const QuerySpec& query, Select what, quint32 sumPropertyId = 0);
-Statement remove(const EntityModel& entity, const QuerySpec& query);
+Statement select(const EntityModel& entity, const QueryPlan& query, Select what, quint32 sumPropertyId = 0);
+Statement remove(const EntityModel& entity, const QueryPlan& query);
 
 } // namespace platform::objectstore::sql

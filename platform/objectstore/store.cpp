@@ -318,7 +318,7 @@ Status Store::run(const QByteArray& sql, const QList<Value>& params, const QStri
     return Status::success();
 }
 
-Result<std::vector<Row>> Store::findRows(const EntityModel& entity, const QuerySpec& query)
+Result<std::vector<Row>> Store::findRows(const EntityModel& entity, const QueryPlan& query)
 {
     const sql::Statement st = sql::select(entity, query, sql::Select::Rows);
     std::vector<Row> rows;
@@ -334,7 +334,7 @@ Result<std::vector<Row>> Store::findRows(const EntityModel& entity, const QueryS
     return rows;
 }
 
-Result<std::vector<qint64>> Store::findIds(const EntityModel& entity, const QuerySpec& query)
+Result<std::vector<qint64>> Store::findIds(const EntityModel& entity, const QueryPlan& query)
 {
     const sql::Statement st = sql::select(entity, query, sql::Select::Ids);
     std::vector<qint64> ids;
@@ -359,17 +359,17 @@ Result<qint64> Store::scalar(const sql::Statement& st, const QString& what)
     return value;
 }
 
-Result<qint64> Store::countRows(const EntityModel& entity, const QuerySpec& query)
+Result<qint64> Store::countRows(const EntityModel& entity, const QueryPlan& query)
 {
     return scalar(sql::select(entity, query, sql::Select::Count), u"统计%1失败"_s.arg(entity.name));
 }
 
-Result<qint64> Store::sumRows(const EntityModel& entity, const QuerySpec& query, quint32 propertyId)
+Result<qint64> Store::sumRows(const EntityModel& entity, const QueryPlan& query, quint32 propertyId)
 {
     return scalar(sql::select(entity, query, sql::Select::Sum, propertyId), u"统计%1失败"_s.arg(entity.name));
 }
 
-Result<qint64> Store::removeRows(const EntityModel& entity, const QuerySpec& query)
+Result<qint64> Store::removeRows(const EntityModel& entity, const QueryPlan& query)
 {
     const sql::Statement st = sql::remove(entity, query);
     if (Status done = run(st.sql, st.params, u"删除%1失败"_s.arg(entity.name)); !done)
@@ -385,13 +385,13 @@ Result<qint64> Store::removeIds(const EntityModel& entity, const QList<qint64>& 
     values.reserve(ids.size());
     for (qint64 id : ids)
         values.append(Value(id));
-    QuerySpec spec;
+    QueryPlan plan;
     auto node = std::make_shared<ConditionNode>();
     node->op = ConditionOp::OneOf;
     node->propertyId = 1;
     node->values = std::move(values);
-    spec.condition = std::move(node);
-    return removeRows(entity, spec);
+    plan.condition = std::move(node);
+    return removeRows(entity, plan);
 }
 
 } // namespace platform::objectstore

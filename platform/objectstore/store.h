@@ -59,7 +59,7 @@ struct OrderSpec {
     unsigned flags = Ascending;
 };
 
-struct QuerySpec {
+struct QueryPlan {
     std::shared_ptr<const ConditionNode> condition; // null: every row
     QList<OrderSpec> orders;                         // none: the store's order (by id)
     qint64 offset = 0;
@@ -93,11 +93,11 @@ public:
     // The untyped row layer under Box and Query. `entity` must be one of the model's entities.
     Result<qint64> putRow(const EntityModel& entity, const Row& row); // returns the id (new when 0)
     Result<std::optional<Row>> getRow(const EntityModel& entity, qint64 id);
-    Result<std::vector<Row>> findRows(const EntityModel& entity, const QuerySpec& query);
-    Result<std::vector<qint64>> findIds(const EntityModel& entity, const QuerySpec& query);
-    Result<qint64> countRows(const EntityModel& entity, const QuerySpec& query);
-    Result<qint64> sumRows(const EntityModel& entity, const QuerySpec& query, quint32 propertyId);
-    Result<qint64> removeRows(const EntityModel& entity, const QuerySpec& query);
+    Result<std::vector<Row>> findRows(const EntityModel& entity, const QueryPlan& query);
+    Result<std::vector<qint64>> findIds(const EntityModel& entity, const QueryPlan& query);
+    Result<qint64> countRows(const EntityModel& entity, const QueryPlan& query);
+    Result<qint64> sumRows(const EntityModel& entity, const QueryPlan& query, quint32 propertyId);
+    Result<qint64> removeRows(const EntityModel& entity, const QueryPlan& query);
     Result<qint64> removeIds(const EntityModel& entity, const QList<qint64>& ids);
 
 private:
