@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPair>
+#include <QStringList>
 #include <QTimeZone>
 
 class FakeOpenChapterEditor : public OpenChapterEditor {
@@ -52,6 +53,9 @@ public:
     QString author() override { return defaultAuthor; }
     void setAuthor(const QString& author) override { defaultAuthor = author; }
     qint64 lastBackupTimeCloud() override { return lastBackupCloud; }
+    int textCountShowType() override { return countShowType; }
+    bool bookOrderDesc() override { return orderDesc; }
+    void removePreference(const QString& key) override { removedPreferences.append(key); }
     OpenChapterEditor* openChapterEditor() override { return editor; }
 
     int editStamps = 0;
@@ -61,6 +65,9 @@ public:
     int sortType = 0;
     QString defaultAuthor;
     qint64 lastBackupCloud = 0;
+    int countShowType = 1;
+    bool orderDesc = false;
+    QStringList removedPreferences;
     OpenChapterEditor* editor = nullptr;
 
 private:

@@ -3,6 +3,7 @@
 #include "app/utils/account_util.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
+#include "lumenkit/utils/rv_sp_util.h"
 
 AppDataAccessContext& AppDataAccessContext::instance()
 {
@@ -44,6 +45,22 @@ void AppDataAccessContext::setAuthor(const QString& author)
 qint64 AppDataAccessContext::lastBackupTimeCloud()
 {
     return AccountUtils::getLastBackupTimeCloud();
+}
+
+int AppDataAccessContext::textCountShowType()
+{
+    return int(WriteSpUtil::getTextCountShowType());
+}
+
+bool AppDataAccessContext::bookOrderDesc()
+{
+    return WriteSpUtil::getBookOrderDesc();
+}
+
+void AppDataAccessContext::removePreference(const QString& key)
+{
+    // A failed write leaves the key; the next sync then only skips an import it would redo.
+    RvSpUtil::remove(key);
 }
 
 OpenChapterEditor* AppDataAccessContext::openChapterEditor()

@@ -17,6 +17,9 @@ public:
     QString author() override;
     void setAuthor(const QString& author) override;
     qint64 lastBackupTimeCloud() override;
+    int textCountShowType() override;
+    bool bookOrderDesc() override;
+    void removePreference(const QString& key) override;
     OpenChapterEditor* openChapterEditor() override;
 
     // The editor page installs a lookup of its registered controller; an empty one removes it.

@@ -2,9 +2,22 @@
 
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
+#include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/tables/card_box.h"
 
 using platform::Result;
 using platform::Status;
+namespace bin = dao::recycle_bin;
+
+Result<QList<CardTypeBox>> CardTypeDao::getAllCardTypes()
+{
+    return dao::box<CardTypeBox>().getAll();
+}
+
+Result<QList<CardTypeBox>> CardTypeDao::getAllCardTypesByBookId(qint64 bookId)
+{
+    return bin::inHandOrder<CardTypeBox, CardTypeBox_>(CardTypeBox_::bookId.equals(bookId));
+}
 
 Result<qint64> CardTypeDao::count(qint64 bookId)
 {
@@ -14,19 +27,31 @@ Result<qint64> CardTypeDao::count(qint64 bookId)
 Result<qint64> CardTypeDao::addCardType(const QString& name, qint64 bookId)
 {
     CardTypeBox type;
-    type.id = Tools::nanoTime();
     type.name = name;
     type.bookId = bookId;
-    type.createTime = Tools::currentTimeMillis();
-    type.updateTime = Tools::currentTimeMillis();
+    type.selected = false;
+    return bin::addAfter<CardTypeBox>(type, CardTypeBox_::bookId.equals(bookId));
+}
+
+Status CardTypeDao::update(const CardTypeBox& type)
+{
+    return bin::saveStamped(type);
+}
+
+Status CardTypeDao::putAll(QList<CardTypeBox> types)
+{
+    return bin::putAllStamped(std::move(types));
+}
+
+Status CardTypeDao::deleteCardType(qint64 typeId)
+{
     DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_LET(n, count(bookId));
-        type.sortIndex = n;
-        DAO_TRY(dao::box<CardTypeBox>().put(type));
-        return Status::success();
+        DAO_TRY(dao::box<CardTypeBox>().remove(typeId));
+        DAO_TRY(bin::trashWhere(CardBox_::typeId.equals(typeId)));
+        return LocalDeleteRecordDao::addRecord(typeId);
     }));
     dao::context().updateEditTime();
-    return type.id;
+    return Status::success();
 }
 
 Status CardTypeDao::deleteOfBook(qint64 bookId)

@@ -9,17 +9,18 @@
 
 #include <functional>
 
-// Returns the error of a failed Result/Status from the enclosing function.
-#define DAO_TRY(expr)                                                                              \
+// Returns the error of a failed Result/Status from the enclosing function. (Variadic, so that
+// template arguments with commas need no extra parentheses.)
+#define DAO_TRY(...)                                                                               \
     do {                                                                                           \
-        auto&& dao_try_result = (expr);                                                            \
+        auto&& dao_try_result = (__VA_ARGS__);                                                     \
         if (!dao_try_result)                                                                       \
             return ::platform::Error{dao_try_result.error()};                                      \
     } while (false)
 
 // Declares `var` with the value of a Result, or returns its error from the enclosing function.
-#define DAO_LET(var, expr)                                                                         \
-    auto var##_dao_result = (expr);                                                                \
+#define DAO_LET(var, ...)                                                                          \
+    auto var##_dao_result = (__VA_ARGS__);                                                         \
     if (!var##_dao_result)                                                                         \
         return ::platform::Error{var##_dao_result.error()};                                        \
     auto var = std::move(var##_dao_result).value()

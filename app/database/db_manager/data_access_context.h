@@ -15,7 +15,7 @@ public:
     // Notes that the user changed stored data now (the stamp that makes a backup upload due).
     virtual void updateEditTime() = 0;
 
-    // Preferences: indent new chapters, history size, chapter order, default author.
+    // Preferences: indent new chapters, history size, chapter order, default author, count display.
     virtual bool isFormatIndent() = 0;
     virtual qint64 historyMaxQty() = 0;
     virtual int chapterSortType() = 0;
@@ -23,6 +23,12 @@ public:
     virtual void setAuthor(const QString& author) = 0;
     // When the last backup was uploaded to the chosen cloud store (ms), 0 when never.
     virtual qint64 lastBackupTimeCloud() = 0;
+    // 1: counts are shown as characters (charCount); anything else: as words (textCount).
+    virtual int textCountShowType() = 0;
+    // Whether the chapter tree is shown in reversed order.
+    virtual bool bookOrderDesc() = 0;
+    // Removes a preference (the write is not waited for).
+    virtual void removePreference(const QString& key) = 0;
 
     // The open chapter editor, or null while none is open.
     virtual OpenChapterEditor* openChapterEditor() = 0;

@@ -2,6 +2,13 @@
 
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/tables/local_delete_record_box.h"
+#include "app/database/db_manager/card_dao.h"
+#include "app/database/db_manager/note_dao.h"
+#include "app/database/db_manager/relation_dao.h"
+#include "app/database/db_manager/relation_link_dao.h"
+#include "app/database/db_manager/relation_node_dao.h"
+#include "app/database/db_manager/time_line_dao.h"
+#include "app/database/db_manager/time_line_event_dao.h"
 
 platform::Status LocalDeleteRecordDao::addRecord(qint64 relativeId)
 {
@@ -24,4 +31,22 @@ platform::Status LocalDeleteRecordDao::addRecords(const QList<qint64>& relativeI
         records.append(record);
     }
     return dao::box<LocalDeleteRecordBox>().putMany(records);
+}
+
+platform::Status LocalDeleteRecordDao::clearAll()
+{
+    DAO_TRY(dao::inTransaction([]() -> platform::Status {
+        DAO_TRY(dao::box<LocalDeleteRecordBox>().removeAll());
+        DAO_TRY(CardDao::deleteAllLogicDeleted());
+        DAO_TRY(NoteDao::deleteAllLogicDeleted());
+        DAO_TRY(RelationDao::deleteAllLogicDeleted());
+        DAO_TRY(RelationLinkDao::deleteAllLogicDeleted());
+        DAO_TRY(RelationNodeDao::deleteAllLogicDeleted());
+        DAO_TRY(TimeLineDao::deleteAllLogicDeleted());
+        return TimeLineEventDao::deleteAllLogicDeleted();
+    }));
+    dao::context().removePreference(QStringLiteral("sp_key_of_last_sync_file_name"));
+    dao::context().removePreference(QStringLiteral("sp_key_of_last_sync_file_name2"));
+    dao::context().updateEditTime();
+    return platform::Status::success();
 }

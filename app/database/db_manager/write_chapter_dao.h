@@ -2,6 +2,7 @@
 // Chapters, outline items and outline folders: one record type (WriteChapterBox), three kinds of
 // row told apart by isGang and isType. Chapters belong to a volume (juanId); outline rows have
 // juanId -1 and form a tree per book through pid (0: the top of the book's outline).
+#include "app/database/db_manager/count_info.h"
 #include "app/database/tables/write_chapter_box.h"
 #include "platform/core/result.h"
 
@@ -76,6 +77,12 @@ public:
     static platform::Result<QList<WriteChapterBox>> searchChapterGlobal(const QString& text);
     static platform::Result<QList<WriteChapterBox>> searchGangWithBookId(const QString& text, qint64 bookId);
     static platform::Result<QList<WriteChapterBox>> searchGangGlobal(const QString& text);
+
+    // ---- Statistics (ranges in ms, both ends included; every delete state counts) -------------
+    static platform::Result<qint64> findChapterCreateQtyOfDuration(qint64 start, qint64 end);
+    // Outline items, not outline folders.
+    static platform::Result<qint64> findGangCreateQtyOfDuration(qint64 start, qint64 end);
+    static platform::Result<CountInfo> getCountData();
 
 private:
     static platform::Status moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid, QSet<qint64>& moved);

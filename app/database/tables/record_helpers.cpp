@@ -237,7 +237,9 @@ MindMapBox copyTo(const MindMapBox& map, const QString& title, const std::option
 RelationBox copyTo(const RelationBox& relation, const QString& name)
 {
     RelationBox r;
-    r.id = Tools::currentTimeMillis(); // a copied graph takes the millisecond clock as its id
+    // From the one id allocator like every other new record: two copies made within the same
+    // millisecond must not share an id.
+    r.id = Tools::nanoTime();
     r.name = name;
     r.remark = relation.remark;
     r.bookId = relation.bookId;

@@ -39,6 +39,7 @@ struct WriteDayRecordBox {
 
 // Query properties of WriteDayRecordBox: the stored properties that queries name.
 struct WriteDayRecordBox_ {
+    static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> id{&WriteDayRecordBox::id};
     static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> createTime{&WriteDayRecordBox::createTime};
     static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> writeCharCount{&WriteDayRecordBox::writeCharCount};
     static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> realWriteDuration{&WriteDayRecordBox::realWriteDuration};

@@ -4,6 +4,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "support/fake_data_access_context.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -18,6 +19,16 @@ T must(platform::Result<T> result)
         return T{};
     }
     return std::move(result).value();
+}
+
+// One text field of each row, in list order: the names a list query returned.
+template <class R>
+QStringList texts(const QList<R>& rows, QString R::*field)
+{
+    QStringList out;
+    for (const R& row : rows)
+        out << row.*field;
+    return out;
 }
 
 inline void must(const platform::Status& status)

@@ -200,7 +200,9 @@ TEST(RecordHelpers, CopiesTakeNewIdsAndTimesAndLeaveOutWhatIsNotCopied)
     RelationBox relation;
     relation.canvasDx = 4;
     const auto r = copyTo(relation, QStringLiteral("图"));
-    EXPECT_EQ(r.id, micros / 1000) << "a copied graph takes the millisecond clock";
+    const auto r2 = copyTo(relation, QStringLiteral("图"));
+    EXPECT_GE(r.id, micros) << "a copied graph takes its id from the id allocator";
+    EXPECT_NE(r.id, r2.id) << "two copies in the same millisecond get distinct ids";
     EXPECT_EQ(r.canvasDx, 4);
 
     CardBox card;
