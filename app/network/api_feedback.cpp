@@ -1,16 +1,17 @@
 #include "app/network/api_feedback.h"
 
-#include <QDebug>
+#include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/utils/toast_util.h"
 
 namespace api_feedback {
 
-// TEMPORARY until the library's overlay and toasts land.
+// The window's loading overlay and toasts of the widget library.
 class LibraryFeedback : public ApiFeedback {
 public:
-    void showLoading(const QString& msg) override { qDebug() << "loading" << msg; }
-    void closeLoading() override {}
-    void showToast(const QString& msg) override { qDebug() << "toast" << msg; }
-    void showErrorToast(const QString& msg) override { qDebug() << "toast" << msg; }
+    void showLoading(const QString& msg) override { RvDialog::showLoading(msg); }
+    void closeLoading() override { RvDialog::closeLoading(); }
+    void showToast(const QString& msg) override { RvToast::showNormal(msg, RvToastGravity::top); }
+    void showErrorToast(const QString& msg) override { RvToast::showError(msg); }
 };
 
 } // namespace api_feedback

@@ -1,7 +1,8 @@
 #pragma once
 // A fixture for tests of the server clients: a loopback HTTP fake as the server (base address
 // ".../Orvex/"), fresh preferences, an in-memory credential store, and a recorder in place of the
-// loading overlay and toasts.
+// loading overlay and toasts. ServerFixtureOn<Base> gives the same server on another fixture (the
+// overlay host, for tests of the real overlay and toasts) and leaves the feedback alone.
 #include "../utils/memory_credential_store.h"
 #include "app/network/api_feedback.h"
 #include "app/network/http.h"
@@ -35,10 +36,12 @@ public:
     bool overlayShown() const { return events.contains(QStringLiteral("show:请稍后...")); }
 };
 
-class ServerFixture : public ::testing::Test {
+template <class Base>
+class ServerFixtureOn : public Base {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
         ASSERT_TRUE(prefsDir.isValid());
         RvGlobal::init(prefsDir.path());
         AccountUtils::resetDeviceIdCache();
@@ -55,6 +58,7 @@ protected:
         network::Http::setBaseUrl(previousBase);
         AccountUtils::resetDeviceIdCache();
         RvGlobal::reset();
+        Base::TearDown();
     }
 
     static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
@@ -78,6 +82,10 @@ protected:
     QUrl previousBase;
     MemoryCredentialStore credentials;
     CredentialStore::Override useCredentials{credentials};
+};
+
+class ServerFixture : public ServerFixtureOn<::testing::Test> {
+protected:
     FeedbackRecorder feedback;
     ApiFeedback::Override useFeedback{feedback};
 };
