@@ -53,6 +53,20 @@ TEST_F(AppDataAccessContextTest, ReadsThePreferencesAndTheirDefaults)
     EXPECT_EQ(context.lastBackupTimeCloud(), 1234);
 }
 
+TEST_F(AppDataAccessContextTest, ReadsTheCountDisplayAndChapterOrderAndRemovesPreferences)
+{
+    EXPECT_EQ(context.textCountShowType(), 1);
+    EXPECT_FALSE(context.bookOrderDesc());
+    ASSERT_TRUE(WriteSpUtil::setTextCountShowType(2).ok());
+    ASSERT_TRUE(WriteSpUtil::setBookOrderDesc(true).ok());
+    EXPECT_EQ(context.textCountShowType(), 2);
+    EXPECT_TRUE(context.bookOrderDesc());
+
+    ASSERT_TRUE(RvSpUtil::setString(u"sp_key_of_last_sync_file_name"_s, u"2025_03_07_10_00_00"_s).ok());
+    context.removePreference(u"sp_key_of_last_sync_file_name"_s);
+    EXPECT_TRUE(RvSpUtil::getString(u"sp_key_of_last_sync_file_name"_s).isNull());
+}
+
 TEST_F(AppDataAccessContextTest, StampsTheEditTimeAndFindsTheEditorOnlyOnceItIsThere)
 {
     context.updateEditTime();
