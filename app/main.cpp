@@ -1,5 +1,7 @@
 #include "app/config/global.h"
 #include "app/config/startup_sequence.h"
+#include "app/database/db_manager/default_rows.h"
+#include "app/database/object_box.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
 #include "lumenkit/config/rv_global.h"
@@ -9,18 +11,18 @@
 #include "platform/media/qt_speech_engine.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <cstdio>
 
 namespace {
 
-// Until the object store is wired in, opening the data means making its folder.
-platform::Status openDataFolder()
+// The store in "pennova-writer" under the save path becomes the process-wide one.
+platform::Status openObjectBox()
 {
-    const QString folder = Global::getDocumentPath() + QStringLiteral("pennova-writer");
-    if (!QDir().mkpath(folder))
-        return platform::Status::failure(QStringLiteral("无法创建数据文件夹：%1").arg(QDir::toNativeSeparators(folder)));
+    auto box = ObjectBox::create();
+    if (!box)
+        return platform::Status::failure(box.error());
+    setObjectBox(*box);
     return platform::Status::success();
 }
 
@@ -61,7 +63,8 @@ int main(int argc, char* argv[])
     StartupHooks hooks;
     hooks.openPreferences = [] { return RvGlobal::init(); };
     hooks.unZipBgPic = &Global::unZipBgPic;
-    hooks.openStore = &openDataFolder;
+    hooks.openStore = &openObjectBox;
+    hooks.createDefaultRows = &DefaultRows::createIfNeeded;
     hooks.runRootApplication = [&] {
         MyApp::Options options;
         options.speech = &speech;

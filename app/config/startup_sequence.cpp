@@ -91,8 +91,12 @@ void StartupSequence::runTail()
         }
     }
     // 11. to 14. in one go, so the store and the default rows exist before the first page.
-    if (_hooks.createDefaultRows)
-        _hooks.createDefaultRows();
+    if (_hooks.createDefaultRows) {
+        if (auto created = _hooks.createDefaultRows(); !created) {
+            failWith(QStringLiteral("无法准备默认数据：%1").arg(created.error()));
+            return;
+        }
+    }
     if (_hooks.runRootApplication)
         _hooks.runRootApplication();
     if (auto* hotKeys = _desktop.hotKeys.get()) {

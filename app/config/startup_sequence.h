@@ -4,8 +4,9 @@
 // default rows and outline repair, the root application, and the boss key Ctrl+H.
 //
 // The neighbours each step calls come in as hooks, so tests can watch the order with fakes. A step
-// that must succeed (background pictures, the store) and fails ends the sequence through `fail`
-// with a message for the user; the program then exits instead of showing an empty window.
+// that must succeed (background pictures, the store, its default rows) and fails ends the sequence
+// through `fail` with a message for the user; the program then exits instead of showing an empty
+// window.
 #include "platform/core/result.h"
 #include "platform/desktop/desktop_services.h"
 
@@ -18,7 +19,7 @@ struct StartupHooks {
     std::function<platform::Status()> openPreferences;
     std::function<platform::Status()> unZipBgPic;
     std::function<platform::Status()> openStore;
-    std::function<void()> createDefaultRows;
+    std::function<platform::Status()> createDefaultRows;
     std::function<void()> runRootApplication;
     // Reports a failed step to the user and ends the program.
     std::function<void(const QString& message)> fail;

@@ -1,5 +1,7 @@
 #include "app/utils/window_utils.h"
 
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/toast_util.h"
 #include "platform/desktop/desktop_services.h"
 
 using platform::desktop::DesktopServices;
@@ -32,8 +34,10 @@ void WindowUtils::toggleBossKey()
 
 bool WindowUtils::forceFocusLoop(bool darkRoomOn, quintptr windowHandle)
 {
-    auto* foreground = DesktopServices::current().foreground.get();
-    if (!darkRoomOn || !foreground)
+    if (!darkRoomOn)
         return false;
-    return foreground->setForegroundWindow(windowHandle);
+    auto* foreground = DesktopServices::current().foreground.get();
+    const bool broughtBack = foreground && foreground->setForegroundWindow(windowHandle);
+    RvToast::showInCenter(RvGlobal::globalContext(), QStringLiteral("小黑屋锁定中，请完成设定目标后自动解锁，加油！"));
+    return broughtBack;
 }

@@ -16,7 +16,8 @@ public:
     static void toggleBossKey();
 
     // While dark-room mode holds the window (the editor's flag and the window that was in front
-    // when the mode started), brings that window back to the front.
+    // when the mode started), brings that window back to the front and says in a centred toast
+    // why; true when the window came back. Nothing while the mode is off.
     static bool forceFocusLoop(bool darkRoomOn, quintptr windowHandle);
 
     // Tests start from a visible window.

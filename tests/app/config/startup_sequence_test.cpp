@@ -37,7 +37,10 @@ protected:
             log() << "store.open";
             return storeResult;
         };
-        hooks.createDefaultRows = [this] { log() << "store.defaultRows"; };
+        hooks.createDefaultRows = [this] {
+            log() << "store.defaultRows";
+            return defaultRowsResult;
+        };
         hooks.runRootApplication = [this] { log() << "root.run"; };
         hooks.fail = [this](const QString& message) { failures << message; };
     }
@@ -65,6 +68,7 @@ protected:
     QVariantMap storedPrefs;
     platform::Status bgPicResult = platform::Status::success();
     platform::Status storeResult = platform::Status::success();
+    platform::Status defaultRowsResult = platform::Status::success();
     QStringList failures;
 };
 
@@ -137,13 +141,15 @@ TEST_F(StartupSequenceTest, AFailingStepIsReportedAndStopsTheSequence)
 {
     struct Row {
         const char* name;
-        bool bgPicFails, storeFails;
+        bool bgPicFails, storeFails, defaultRowsFail;
         QStringList ranAfterStart;
         QString messageStart;
     };
     const Row rows[] = {
-        {"background pictures", true, false, {"bgPic.unzip"}, "无法准备背景图片"},
-        {"store held by another Pennova", false, true, {"bgPic.unzip", "store.open"}, "无法打开数据"},
+        {"background pictures", true, false, false, {"bgPic.unzip"}, "无法准备背景图片"},
+        {"store held by another Pennova", false, true, false, {"bgPic.unzip", "store.open"}, "无法打开数据"},
+        {"default rows cannot be written", false, false, true, {"bgPic.unzip", "store.open", "store.defaultRows"},
+         "无法准备默认数据"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -153,6 +159,7 @@ TEST_F(StartupSequenceTest, AFailingStepIsReportedAndStopsTheSequence)
         bgPicResult = row.bgPicFails ? platform::Status::failure("磁盘已满") : platform::Status::success();
         storeResult = row.storeFails ? platform::Status::failure("数据文件夹正被另一个 Pennova 使用")
                                      : platform::Status::success();
+        defaultRowsResult = row.defaultRowsFail ? platform::Status::failure("磁盘只读") : platform::Status::success();
         StartupSequence sequence(fakes.services, hooks);
         sequence.start();
         log().clear();
