@@ -2,6 +2,7 @@
 
 #include "platform/desktop/in_app_hot_key_service.h"
 #include "platform/desktop/in_app_keyboard_listener.h"
+#include "platform/desktop/qt_file_dialogs.h"
 #include "platform/desktop/qt_foreground_window.h"
 #include "platform/desktop/qt_system_tray.h"
 #include "platform/desktop/qt_window_control.h"
@@ -31,6 +32,7 @@ std::unique_ptr<DesktopServices> DesktopServices::createNative(QWidget* window)
 #endif
     services->window = std::make_unique<QtWindowControl>(window);
     services->tray = std::make_unique<QtSystemTray>();
+    services->fileDialogs = std::make_unique<QtFileDialogs>(window);
     return services;
 }
 

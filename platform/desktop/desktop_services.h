@@ -3,6 +3,7 @@
 // backends of this system (native ones on Windows, in-application ones elsewhere) or installed by
 // tests as fakes. Code reaches them through DesktopServices::current(); a service may be absent
 // (no tray on a desktop without one), so callers check for null.
+#include "platform/desktop/file_dialogs.h"
 #include "platform/desktop/foreground_window.h"
 #include "platform/desktop/hot_key_service.h"
 #include "platform/desktop/keyboard_listener.h"
@@ -22,6 +23,7 @@ public:
     std::unique_ptr<WindowControl> window;
     std::unique_ptr<SystemTray> tray;
     std::unique_ptr<ForegroundWindow> foreground;
+    std::unique_ptr<FileDialogs> fileDialogs;
 
     // The backends of this system around the program's window.
     static std::unique_ptr<DesktopServices> createNative(QWidget* window);

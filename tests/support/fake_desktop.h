@@ -3,6 +3,7 @@
 // checks) and lets the test drive its events.
 #include "platform/desktop/desktop_services.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -196,6 +197,68 @@ public:
     std::vector<quintptr> broughtToFront;
 };
 
+// Answers file dialogs from a queue: each call takes the next answer (a path, or nothing for a
+// cancelled dialog); with no answer queued the dialog is cancelled. With `holdAnswers` the call
+// waits until the test calls answer(), as a dialog left open does.
+class FakeFileDialogs : public platform::desktop::FileDialogs {
+public:
+    struct Request {
+        QString kind; // "open", "save" or "folder"
+        QString title, fileName;
+        QStringList extensions;
+    };
+
+    void openFile(const QString& title, const QStringList& extensions, QObject* context,
+                  platform::desktop::PathChosen done) override
+    {
+        ask(Request{QStringLiteral("open"), title, {}, extensions}, context, std::move(done));
+    }
+    void saveFile(const QString& title, const QString& fileName, const QStringList& extensions, QObject* context,
+                  platform::desktop::PathChosen done) override
+    {
+        ask(Request{QStringLiteral("save"), title, fileName, extensions}, context, std::move(done));
+    }
+    void pickFolder(const QString& title, QObject* context, platform::desktop::PathChosen done) override
+    {
+        ask(Request{QStringLiteral("folder"), title, {}, {}}, context, std::move(done));
+    }
+
+    // Answers the held dialog; false when none is open.
+    bool answer(std::optional<QString> path)
+    {
+        if (!_pending)
+            return false;
+        auto done = std::move(_pending);
+        _pending = nullptr;
+        const bool gone = _pendingHadContext && !_pendingContext;
+        if (!gone)
+            done(std::move(path));
+        return true;
+    }
+    bool isOpen() const { return static_cast<bool>(_pending); }
+
+    QList<std::optional<QString>> answers;
+    bool holdAnswers = false;
+    QList<Request> requests;
+
+private:
+    void ask(Request request, QObject* context, platform::desktop::PathChosen done)
+    {
+        requests.append(std::move(request));
+        if (holdAnswers) {
+            _pending = std::move(done);
+            _pendingContext = context;
+            _pendingHadContext = context != nullptr;
+            return;
+        }
+        done(answers.isEmpty() ? std::nullopt : answers.takeFirst());
+    }
+
+    platform::desktop::PathChosen _pending;
+    QPointer<QObject> _pendingContext;
+    bool _pendingHadContext = false;
+};
+
 // A full set of fakes sharing one log; install() makes them the process's services.
 struct FakeDesktop {
     CallLog log = std::make_shared<QStringList>();
@@ -205,6 +268,7 @@ struct FakeDesktop {
     FakeHotKeyService* hotKeys;
     FakeKeyboardListener* keyboard;
     FakeForegroundWindow* foreground;
+    FakeFileDialogs* fileDialogs;
 
     FakeDesktop()
     {
@@ -218,6 +282,8 @@ struct FakeDesktop {
         hotKeys = static_cast<FakeHotKeyService*>(services.hotKeys.get());
         keyboard = static_cast<FakeKeyboardListener*>(services.keyboard.get());
         foreground = static_cast<FakeForegroundWindow*>(services.foreground.get());
+        services.fileDialogs = std::make_unique<FakeFileDialogs>();
+        fileDialogs = static_cast<FakeFileDialogs*>(services.fileDialogs.get());
     }
     ~FakeDesktop()
     {
