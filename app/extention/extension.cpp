@@ -31,6 +31,32 @@ QString StringExt::filePath(const QString& path)
     return i < 0 ? path : p.left(i);
 }
 
+QString StringExt::trimUnicode(const QString& text)
+{
+    const auto isBlank = [](QChar c) { return c.isSpace() || c == QChar(0x3000) || c == QChar(0xFEFF); };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text.at(start)))
+        ++start;
+    while (end > start && isBlank(text.at(end - 1)))
+        --end;
+    return start == 0 && end == text.size() ? text : text.mid(start, end - start);
+}
+
+QString StringExt::safeFileName(const QString& name)
+{
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name)
+        out += (c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c)) ? QLatin1Char('_') : c;
+    while (!out.isEmpty() && (out.endsWith(QLatin1Char('.')) || out.endsWith(QLatin1Char(' '))))
+        out.chop(1);
+    if (out.isEmpty())
+        return QStringLiteral("_");
+    return out;
+}
+
 QString StringExt2::placeHolder(const std::optional<QString>& text, const QString& str)
 {
     return text && !text->isEmpty() ? *text : str;

@@ -13,6 +13,13 @@ qsizetype lastSeparatorIndex(const QString& path);
 QString fileName(const QString& path);
 // The part before the last separator (without it); the path unchanged when it has none.
 QString filePath(const QString& path);
+// The text without Unicode white space at either end; the ideographic space U+3000 and the
+// byte-order mark U+FEFF count as white space.
+QString trimUnicode(const QString& text);
+// A text made fit to be one file name on every desktop system: each of \ / : * ? " < > | and
+// every control character becomes "_", dots and blanks at the end go (Windows drops them), and
+// a name left empty, "." or ".." becomes "_". So a title can never point into another folder.
+QString safeFileName(const QString& name);
 } // namespace StringExt
 
 namespace StringExt2 {

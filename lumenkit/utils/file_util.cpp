@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 using platform::Error;
@@ -119,6 +120,21 @@ Result<QString> FileUtil::readFileAsStringAutoEncoding(const QString& path)
     if (detectEncoding(*bytes) == TextEncoding::Gbk)
         return platform::text::decodeGbkStrict(*bytes);
     return platform::text::decodeUtf8Strict(*bytes);
+}
+
+platform::Status FileUtil::writeFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return platform::Error{QStringLiteral("无法写入文件：%1").arg(file.errorString())};
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return platform::Error{QStringLiteral("无法写入文件：%1").arg(why)};
+    }
+    if (!file.commit())
+        return platform::Error{QStringLiteral("无法写入文件：%1").arg(file.errorString())};
+    return platform::Status::success();
 }
 
 FileUtil::TextEncoding FileUtil::detectEncoding(const QByteArray& bytes)

@@ -39,6 +39,10 @@ public:
     // UTF-8 decoding error.
     static platform::Result<QString> readFileAsStringAutoEncoding(const QString& path);
     static TextEncoding detectEncoding(const QByteArray& bytes);
+    // Writes the bytes to the path, replacing any file there, through a temporary file beside it
+    // that takes the final name only once everything is written: a failure leaves no partial
+    // file under the name, and an older file there stays as it was.
+    static platform::Status writeFileAtomically(const QString& path, const QByteArray& bytes);
 
     // Copies the packaged background-picture archive to the download folder and unpacks it there.
     static platform::Status unZipAssetsFile(const QString& destination);

@@ -30,6 +30,49 @@ TEST(StringExt, SplitsAtEitherSeparator)
     EXPECT_EQ(FileSystemEntityExt::filePath(QFileInfo(QStringLiteral("/tmp/x/y.txt"))), QStringLiteral("/tmp/x"));
 }
 
+TEST(StringExt, TrimUnicodeRemovesEveryKindOfBlankAtTheEndsOnly)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* trimmed;
+    } cases[] = {
+        {u"\u3000\u3000天亮了。\n", u"天亮了。"},
+        {u"\uFEFF  a b \t\r\n", u"a b"},
+        {u"\u00A0x\u2003", u"x"},
+        {u"中\u3000间", u"中\u3000间"},
+        {u"\u3000 \n", u""},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StringExt::trimUnicode(QString::fromUtf16(c.text)), QString::fromUtf16(c.trimmed))
+            << QString::fromUtf16(c.text).toStdString();
+}
+
+TEST(StringExt, SafeFileNameNeverLeavesTheFolder)
+{
+    const struct {
+        const char* name;
+        const char* safe;
+    } cases[] = {
+        {"nominal: 第一章_2025年03月05日14时07分09秒", "第一章_2025年03月05日14时07分09秒"},
+        {"a/b", "a_b"},
+        {"../../etc/passwd", ".._.._etc_passwd"},
+        {"C:\\x", "C__x"},
+        {"why?*<>|\"", "why______"},
+        {"tab\there\x01", "tab_here_"},
+        {"ends with dots...", "ends with dots"},
+        {"..", "_"},
+        {"", "_"},
+        {"《长夜》(第一卷)[青山]", "《长夜》(第一卷)[青山]"},
+    };
+    for (const auto& c : cases) {
+        const QString in = QString::fromUtf8(c.name).remove(QStringLiteral("nominal: "));
+        const QString out = StringExt::safeFileName(in);
+        EXPECT_EQ(out, QString::fromUtf8(c.safe).remove(QStringLiteral("nominal: "))) << c.name;
+        EXPECT_FALSE(out.contains(u'/') || out.contains(u'\\')) << c.name;
+    }
+}
+
 TEST(StringExt2, PlaceHolder)
 {
     EXPECT_EQ(StringExt2::placeHolder(std::optional<QString>()), QStringLiteral("-"));
