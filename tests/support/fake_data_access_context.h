@@ -4,6 +4,7 @@
 // for the life of the object.
 #include "app/database/db_manager/data_access_context.h"
 #include "app/database/db_manager/open_chapter_editor.h"
+#include "app/database/tables/write_chapter_box.h"
 #include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
 
@@ -12,11 +13,32 @@
 #include <QPair>
 #include <QStringList>
 #include <QTimeZone>
+#include <functional>
 
 class FakeOpenChapterEditor : public OpenChapterEditor {
 public:
     void removeTag(qint64 chapterId, bool needSave) override { removed.append({chapterId, needSave}); }
+    bool setTextById(const QString& text, qint64 chapterId, bool fromSync, const WriteChapterBox& newChapter) override
+    {
+        shown.append({text, chapterId, fromSync, newChapter.hintText.value_or(QString()), newChapter.version});
+        if (onSetText)
+            onSetText(chapterId);
+        return openIds.contains(chapterId);
+    }
+    void showHintDialogIfNeeded() override { ++hintChecks; }
+
+    struct Shown {
+        QString text;
+        qint64 chapterId;
+        bool fromSync;
+        QString hintText;
+        qint64 version;
+    };
     QList<QPair<qint64, bool>> removed;
+    QList<Shown> shown;
+    int hintChecks = 0;
+    QList<qint64> openIds;                  // chapters that count as open somewhere
+    std::function<void(qint64)> onSetText;  // called as the editor is told (to look at the store then)
 };
 
 class FakeDataAccessContext : public DataAccessContext {

@@ -1,5 +1,6 @@
 #include "app/database/db_manager/auto_replace_dao.h"
 
+#include "app/database/db_manager/sync_merge_auto_replace.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -67,4 +68,9 @@ Status AutoReplaceDao::createDefDataIfNeeded()
     if (n > 0)
         return Status::success();
     return add(QStringLiteral("。。。"), QStringLiteral("……"), 2, QStringLiteral("输入3个句号自动变省略号"));
+}
+
+platform::Status AutoReplaceDao::syncAll(QList<AutoReplaceBox> remote)
+{
+    return SyncMergeAutoReplace::merge(std::move(remote));
 }

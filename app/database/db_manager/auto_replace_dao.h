@@ -22,4 +22,7 @@ public:
     static platform::Status deleteList(QList<AutoReplaceBox> rules);
     // The rule "。。。" → "……" when the table has no row at all.
     static platform::Status createDefDataIfNeeded();
+
+    // Merges another device's rules by id; then each typed text keeps one live rule, the newest.
+    static platform::Status syncAll(QList<AutoReplaceBox> remote);
 };

@@ -1,5 +1,6 @@
 #include "app/database/db_manager/bg_color_dao.h"
 
+#include "app/database/db_manager/sync_merge_content_key.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -28,4 +29,9 @@ Status BgColorDao::update(BgColorBox color, bool byHand)
 Status BgColorDao::remove(const BgColorBox& color, bool byHand)
 {
     return dao::word_list::removeWithRecords<BgColorBox>({color}, byHand);
+}
+
+platform::Status BgColorDao::syncAll(QList<BgColorBox> remote)
+{
+    return SyncMergeContentKey::merge(std::move(remote));
 }

@@ -14,4 +14,7 @@ public:
     static platform::Status update(BgColorBox color, bool byHand = true);
     // For good, with a delete record; stamps only when byHand.
     static platform::Status remove(const BgColorBox& color, bool byHand = true);
+
+    // Merges another device's saved colours, matched by colorString.
+    static platform::Status syncAll(QList<BgColorBox> remote);
 };

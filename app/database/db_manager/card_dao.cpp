@@ -2,6 +2,7 @@
 
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 
 using platform::Result;
 using platform::Status;
@@ -127,4 +128,9 @@ Status CardDao::deleteOfBook(qint64 bookId)
 Status CardDao::deleteAllLogicDeleted()
 {
     return bin::removeWithoutRecords(bin::trashed<CardBox, CardQ>());
+}
+
+platform::Status CardDao::syncAll(QList<CardBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

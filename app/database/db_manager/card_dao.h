@@ -48,4 +48,7 @@ public:
     static platform::Status deleteOfBook(qint64 bookId);
     // Every trashed card, without delete records (only the clearing of the delete records).
     static platform::Status deleteAllLogicDeleted();
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<CardBox> remote);
 };

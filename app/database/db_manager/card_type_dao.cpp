@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/tables/card_box.h"
 
 using platform::Result;
@@ -59,4 +60,9 @@ Status CardTypeDao::deleteOfBook(qint64 bookId)
     DAO_TRY(LocalDeleteRecordDao::removeMatching(CardTypeBox_::bookId.equals(bookId)));
     dao::context().updateEditTime();
     return Status::success();
+}
+
+platform::Status CardTypeDao::syncAll(QList<CardTypeBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

@@ -22,4 +22,7 @@ public:
     static platform::Status deleteCardType(qint64 typeId);
     // Removes every type of the book, each with a delete record.
     static platform::Status deleteOfBook(qint64 bookId);
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<CardTypeBox> remote);
 };

@@ -1,5 +1,6 @@
 #include "app/database/db_manager/fast_edit_char_dao.h"
 
+#include "app/database/db_manager/sync_merge_content_key.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -34,4 +35,9 @@ Status FastEditCharDao::createDefDataIfNeeded()
     for (const char16_t* symbol : defaults)
         DAO_TRY(addCharWithCursorIndex(QString::fromUtf16(symbol)));
     return Status::success();
+}
+
+platform::Status FastEditCharDao::syncAll(QList<FastEditCharBox> remote)
+{
+    return SyncMergeContentKey::merge(std::move(remote));
 }

@@ -13,4 +13,7 @@ public:
     static platform::Result<QList<FastEditCharBox>> getAll();
     // The 13 default symbols when the table has no row at all.
     static platform::Status createDefDataIfNeeded();
+
+    // Merges another device's symbols, matched by value.
+    static platform::Status syncAll(QList<FastEditCharBox> remote);
 };

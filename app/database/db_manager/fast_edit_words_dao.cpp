@@ -1,5 +1,6 @@
 #include "app/database/db_manager/fast_edit_words_dao.h"
 
+#include "app/database/db_manager/sync_merge_content_key.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -59,4 +60,9 @@ Status FastEditWordsDao::createDefDataIfNeeded()
     if (n > 0)
         return Status::success();
     return add(QStringLiteral("缩进"), QStringLiteral("\u3000\u3000"), 2);
+}
+
+platform::Status FastEditWordsDao::syncAll(QList<FastEditWordsBox> remote)
+{
+    return SyncMergeContentKey::merge(std::move(remote));
 }

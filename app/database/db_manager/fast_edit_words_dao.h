@@ -20,4 +20,7 @@ public:
     static platform::Status deleteList(const QList<FastEditWordsBox>& phrases);
     // The phrase "缩进" (two ideographic spaces) when there is none at all.
     static platform::Status createDefDataIfNeeded();
+
+    // Merges another device's phrases, matched by value.
+    static platform::Status syncAll(QList<FastEditWordsBox> remote);
 };

@@ -1,5 +1,6 @@
 #include "app/database/db_manager/fast_edit_words_of_book_dao.h"
 
+#include "app/database/db_manager/sync_merge_content_key.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -53,4 +54,9 @@ Status FastEditWordsOfBookDao::remove(const FastEditWordsBoxOfBook& phrase, bool
 Status FastEditWordsOfBookDao::deleteList(const QList<FastEditWordsBoxOfBook>& phrases)
 {
     return dao::word_list::removeWithRecords(phrases, false);
+}
+
+platform::Status FastEditWordsOfBookDao::syncAll(QList<FastEditWordsBoxOfBook> remote)
+{
+    return SyncMergeContentKey::merge(std::move(remote));
 }

@@ -17,4 +17,7 @@ public:
     static platform::Status updateList(QList<FastEditWordsBoxOfBook> phrases);
     static platform::Status remove(const FastEditWordsBoxOfBook& phrase, bool byHand = true);
     static platform::Status deleteList(const QList<FastEditWordsBoxOfBook>& phrases);
+
+    // Merges another device's per-book phrases, matched by value and book.
+    static platform::Status syncAll(QList<FastEditWordsBoxOfBook> remote);
 };

@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/tables/write_chapter_box.h"
 
 #include <QHash>
@@ -102,4 +103,9 @@ Status FuBiDao::deleteOfBook(qint64 bookId)
     }));
     dao::context().updateEditTime();
     return Status::success();
+}
+
+platform::Status FuBiDao::syncAll(QList<FuBiBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

@@ -28,4 +28,7 @@ public:
     static platform::Status deleteFuBi(qint64 id);
     // Removes every mark of the book with a delete record for each, and one holding the book's id.
     static platform::Status deleteOfBook(qint64 bookId);
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<FuBiBox> remote);
 };

@@ -1,5 +1,6 @@
 #include "app/database/db_manager/text_color_dao.h"
 
+#include "app/database/db_manager/sync_merge_content_key.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -28,4 +29,9 @@ Status TextColorDao::update(TextColorBox color, bool byHand)
 Status TextColorDao::remove(const TextColorBox& color, bool byHand)
 {
     return dao::word_list::removeWithRecords<TextColorBox>({color}, byHand);
+}
+
+platform::Status TextColorDao::syncAll(QList<TextColorBox> remote)
+{
+    return SyncMergeContentKey::merge(std::move(remote));
 }

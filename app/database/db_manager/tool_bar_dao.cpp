@@ -1,5 +1,6 @@
 #include "app/database/db_manager/tool_bar_dao.h"
 
+#include "app/database/db_manager/sync_merge_content_key.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -36,4 +37,9 @@ Status ToolBarDao::createDefDataIfNeeded()
     for (qint64 code = 1; code <= 13; ++code)
         DAO_TRY(add(QString::fromUtf16(names[code - 1]), code));
     return Status::success();
+}
+
+platform::Status ToolBarDao::syncAll(QList<ToolbarBox> remote)
+{
+    return SyncMergeContentKey::merge(std::move(remote));
 }

@@ -13,4 +13,7 @@ public:
     static platform::Result<QList<ToolbarBox>> getAll();
     // At every start: adds each of the 13 entries that is missing.
     static platform::Status createDefDataIfNeeded();
+
+    // Merges another device's toolbar rows, matched by code; a code not stored here is never added.
+    static platform::Status syncAll(QList<ToolbarBox> remote);
 };

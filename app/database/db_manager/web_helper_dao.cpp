@@ -1,5 +1,6 @@
 #include "app/database/db_manager/web_helper_dao.h"
 
+#include "app/database/db_manager/sync_merge_content_key.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -53,4 +54,9 @@ Status WebHelperDao::createDefDataIfNeeded()
     if (n > 0)
         return Status::success();
     return add(kDefaultSiteName, kDefaultSiteUrl);
+}
+
+platform::Status WebHelperDao::syncAll(QList<WebHelperBox> remote)
+{
+    return SyncMergeContentKey::merge(std::move(remote));
 }

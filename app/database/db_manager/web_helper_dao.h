@@ -20,4 +20,7 @@ public:
     // For good, with delete records; stamps the edit time.
     static platform::Status deleteList(const QList<WebHelperBox>& sites);
     static platform::Status createDefDataIfNeeded();
+
+    // Merges another device's sites, matched by url.
+    static platform::Status syncAll(QList<WebHelperBox> remote);
 };

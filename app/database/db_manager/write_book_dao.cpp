@@ -5,6 +5,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/fu_bi_dao.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/database/db_manager/write_day_record_dao.h"
@@ -247,4 +248,9 @@ Status WriteBookDao::deleteBook(qint64 id)
         DAO_TRY(CardTypeDao::deleteOfBook(id));
         return CardDao::deleteOfBook(id);
     });
+}
+
+platform::Status WriteBookDao::syncAll(QList<WriteBookBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

@@ -42,6 +42,9 @@ public:
 
     static inline const QString kCannotMoveIntoItself = QStringLiteral("不能移动到自身或其子分类中");
 
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<WriteBookBox> remote);
+
 private:
     static platform::Result<qint64> addShelfRow(const QString& name, qint64 pid, bool isType);
 };

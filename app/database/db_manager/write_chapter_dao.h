@@ -84,6 +84,27 @@ public:
     static platform::Result<qint64> findGangCreateQtyOfDuration(qint64 start, qint64 end);
     static platform::Result<CountInfo> getCountData();
 
+    // ---- Sync ------------------------------------------------------------------------------
+    // Merges another device's chapters and outline rows, matched by id. A stored chapter is
+    // replaced when the remote one wins by the version rule (remoteWins); its text is kept as a
+    // history version first. All in one transaction; the open editor is told of the replaced
+    // chapters only once they are stored. No edit stamp.
+    static platform::Status syncAll(QList<WriteChapterBox> remote);
+    // For a stored chapter that `remote` replaces: sets remote's hintText (the conflict notice, or
+    // "" without a conflict), appends it to rowsToStore and to replaced (the chapters the open
+    // editor is shown after the store), and keeps the local title and text as a history version.
+    static platform::Status applyRemoteOverride(const WriteChapterBox& local, QList<WriteChapterBox>& rowsToStore,
+                                                QList<WriteChapterBox>& replaced, WriteChapterBox remote);
+    // Both versions set and different: the higher version wins. Otherwise the newer updateTime,
+    // or failing that the newer deleteTime (a move to the recycle bin) wins.
+    static bool remoteWins(const WriteChapterBox& local, const WriteChapterBox& remote);
+    // Both sides edited since their last upload: the remote wins by version although the local
+    // copy was saved later, or this device began its latest editing after the other device began
+    // its own and before the other device's last save.
+    static bool isSyncConflict(const WriteChapterBox& local, const WriteChapterBox& remote);
+    // The conflict notice that names the device whose copy was kept.
+    static QString syncConflictHint(const std::optional<QString>& remoteLastEditedBy);
+
 private:
     static platform::Status moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid, QSet<qint64>& moved);
     static platform::Result<bool> isInsideFolder(qint64 folderId, qint64 candidate);

@@ -1,6 +1,7 @@
 #include "app/database/db_manager/write_day_record_dao.h"
 
 #include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/sync_merge_day_record.h"
 
 #include "app/utils/tools_clock.h"
 
@@ -149,4 +150,9 @@ platform::Status WriteDayRecordDao::update(WriteDayRecordBox record)
 platform::Result<QList<WriteDayRecordBox>> WriteDayRecordDao::getAll()
 {
     return dao::box<WriteDayRecordBox>().query().order(WriteDayRecordBox_::createTime, dao::kAsc).find();
+}
+
+platform::Status WriteDayRecordDao::syncAll(QList<WriteDayRecordBox> remote)
+{
+    return SyncMergeDayRecord::merge(std::move(remote));
 }

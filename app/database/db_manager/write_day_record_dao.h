@@ -69,6 +69,9 @@ public:
     // Rows created in the range with characters written.
     static platform::Result<qint64> writeDaysOfDuration(qint64 start, qint64 end);
 
+    // Merges another device's day records, matched by date.
+    static platform::Status syncAll(QList<WriteDayRecordBox> remote);
+
 private:
     static platform::Result<std::optional<WriteDayRecordBox>> findByDate(const QString& date);
     static platform::Result<WriteDayRecordBox> sumPeriod(qint64 start, qint64 end, const QString& label);

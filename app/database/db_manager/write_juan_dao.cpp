@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/row_labels.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/database/tables/write_book_box.h"
@@ -175,4 +176,9 @@ Status WriteJuanDao::putAll(QList<WriteJuanBox> juans)
     DAO_TRY(dao::box<WriteJuanBox>().putMany(juans));
     dao::context().updateEditTime();
     return Status::success();
+}
+
+platform::Status WriteJuanDao::syncAll(QList<WriteJuanBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

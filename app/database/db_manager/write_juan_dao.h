@@ -35,4 +35,7 @@ public:
     static platform::Result<QList<WriteJuanBox>> search(const QString& text);
     static platform::Result<QList<WriteJuanBox>> searchWithBookId(const QString& text, qint64 bookId);
     static platform::Status putAll(QList<WriteJuanBox> juans);
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<WriteJuanBox> remote);
 };

@@ -1,5 +1,6 @@
 #include "app/database/db_manager/write_min_gan_word_dao.h"
 
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -38,4 +39,9 @@ Status WriteMinGanWordDao::updateList(QList<WriteMinGanWordBox> words)
 Status WriteMinGanWordDao::deleteList(const QList<WriteMinGanWordBox>& words)
 {
     return dao::word_list::removeWithRecords(words, true);
+}
+
+platform::Status WriteMinGanWordDao::syncAll(QList<WriteMinGanWordBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

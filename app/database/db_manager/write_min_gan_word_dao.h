@@ -17,4 +17,7 @@ public:
     static platform::Status updateList(QList<WriteMinGanWordBox> words);
     // For good, with delete records; stamps the edit time.
     static platform::Status deleteList(const QList<WriteMinGanWordBox>& words);
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<WriteMinGanWordBox> remote);
 };

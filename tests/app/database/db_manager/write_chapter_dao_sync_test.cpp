@@ -1,0 +1,201 @@
+#include "app/database/db_manager/local_delete_record_dao.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
+#include "app/database/tables/write_chapter_history_box.h"
+#include "sync_merge_test_fixture.h"
+
+namespace {
+
+constexpr qint64 kChapterId = 1733000000000100;
+
+const QString kConflictPrefix = u"发现本章上次同步有冲突(未及时同步又编辑了同一章节)，已按"_s;
+const QString kConflictSuffix = u"设备编辑的覆盖处理，如果需要找回旧版本，请前往当时编辑的设备的右上角的历史版本里寻找。"_s;
+
+// The fields that the version rule and the conflict test read.
+struct Side {
+    qint64 version = 0;
+    qint64 updateTime = 0;
+    qint64 deleteTime = 0;
+    qint64 lastStartEditTime = 0;
+};
+
+QString chapterJson(qint64 id, const Side& s, const QString& content, const QString& extra = QString())
+{
+    return uR"({"id":%1,"createTime":1,"updateTime":%2,"bookId":7,"juanId":8,"name":"第1章","content":"%3",)"
+           uR"("deleteTime":%4,"version":%5,"lastStartEditTime":%6,"lastScrollY":40,"lastSelection":12%7})"_s
+        .arg(id)
+        .arg(s.updateTime)
+        .arg(content)
+        .arg(s.deleteTime)
+        .arg(s.version)
+        .arg(s.lastStartEditTime)
+        .arg(extra);
+}
+
+struct ChapterCase {
+    const char* name;
+    Side local;
+    Side remote;
+    const char* remoteDevice; // lastEditedBy of the remote copy; null: none
+    bool remoteWins;
+    bool conflict;
+};
+void PrintTo(const ChapterCase& c, std::ostream* os) { *os << c.name; }
+
+
+class ChapterMergeTable : public SyncMergeTest, public ::testing::WithParamInterface<ChapterCase> {};
+
+TEST_P(ChapterMergeTable, VersionRuleAndConflictNotice)
+{
+    const ChapterCase c = GetParam();
+    FakeOpenChapterEditor editor;
+    editor.openIds = {kChapterId};
+    ctx.editor = &editor;
+
+    WriteChapterBox local = record<WriteChapterBox>(chapterJson(kChapterId, c.local, u"本地正文"_s));
+    must(box<WriteChapterBox>().put(local));
+
+    const QString device = c.remoteDevice ? uR"("%1")"_s.arg(QString::fromUtf8(c.remoteDevice)) : u"null"_s;
+    // A notice carried in from the other device never survives: it is set anew here.
+    const QString extra = uR"(,"lastEditedBy":%1,"hintText":"对方的旧提示")"_s.arg(device);
+    must(WriteChapterDao::syncAll(remote<WriteChapterBox>(u"["_s + chapterJson(kChapterId, c.remote, u"远端正文"_s, extra) + u"]"_s)));
+
+    const WriteChapterBox after = *stored<WriteChapterBox>(kChapterId);
+    const QList<WriteChapterHistoryBox> history = must(WriteChapterHistoryDao::getAll(kChapterId));
+    if (!c.remoteWins) {
+        EXPECT_EQ(after.content, u"本地正文"_s);
+        EXPECT_EQ(after.version, c.local.version);
+        EXPECT_TRUE(history.isEmpty());
+        EXPECT_TRUE(editor.shown.isEmpty());
+        EXPECT_EQ(editor.hintChecks, 0);
+        return;
+    }
+    const QString expectedHint =
+        c.conflict ? kConflictPrefix + QString::fromUtf8(c.remoteDevice ? c.remoteDevice : "") + kConflictSuffix : QString();
+    EXPECT_EQ(after.content, u"远端正文"_s);
+    EXPECT_EQ(after.version, c.remote.version);
+    EXPECT_EQ(after.lastStartEditTime, c.remote.lastStartEditTime);
+    EXPECT_EQ(after.hintText.value_or(u"<null>"_s), expectedHint);
+
+    ASSERT_EQ(history.size(), 1) << "the replaced text is kept, conflict or not";
+    EXPECT_EQ(history[0].content, u"本地正文"_s);
+    EXPECT_EQ(history[0].bookId, 7);
+
+    ASSERT_EQ(editor.shown.size(), 1);
+    EXPECT_EQ(editor.shown[0].text, u"远端正文"_s);
+    EXPECT_EQ(editor.shown[0].chapterId, kChapterId);
+    EXPECT_TRUE(editor.shown[0].fromSync);
+    EXPECT_EQ(editor.shown[0].hintText, expectedHint);
+    EXPECT_EQ(editor.hintChecks, 1);
+    EXPECT_EQ(ctx.editStamps, 0);
+}
+
+// Times: a local save at 160, a remote save at 200 unless the row says otherwise.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChapterMergeTable,
+    ::testing::Values(
+        ChapterCase{"higher_local_version_stays_despite_newer_remote_time", {5, 100}, {3, 200}, "Android", false, false},
+        ChapterCase{"higher_remote_version_wins_though_local_saved_later", {3, 300}, {5, 200}, "Android", true, true},
+        ChapterCase{"conflict_names_no_device_when_remote_has_none", {3, 300}, {5, 200}, nullptr, true, true},
+        ChapterCase{"higher_remote_version_and_newer_time_no_conflict", {3, 100}, {5, 200}, "Windows", true, false},
+        ChapterCase{"both_unversioned_newer_delete_time_crosses_over", {0, 100, 0}, {0, 100, 150}, "Windows", true, false},
+        ChapterCase{"equal_versions_newer_remote_time_wins", {4, 100}, {4, 200}, "Windows", true, false},
+        ChapterCase{"equal_versions_equal_times_local_stays", {4, 100, 5}, {4, 100, 5}, "Windows", false, false},
+        ChapterCase{"unversioned_local_uses_times_only", {0, 300}, {9, 200}, "Windows", false, false},
+        ChapterCase{"unversioned_remote_uses_times_only", {9, 100}, {0, 200}, "Windows", true, false},
+        ChapterCase{"started_editing_here_between_remote_start_and_save", {4, 160, 0, 150}, {4, 200, 0, 100}, "iOS", true, true},
+        ChapterCase{"editing_here_started_at_remote_save_is_no_conflict", {4, 160, 0, 200}, {4, 200, 0, 100}, "iOS", true, false},
+        ChapterCase{"editing_here_started_before_remote_start_is_no_conflict", {4, 160, 0, 90}, {4, 200, 0, 100}, "iOS", true, false},
+        ChapterCase{"no_conflict_without_a_local_start", {4, 160, 0, 0}, {4, 200, 0, 100}, "iOS", true, false},
+        ChapterCase{"no_conflict_without_a_remote_start", {4, 160, 0, 150}, {4, 200, 0, 0}, "iOS", true, false},
+        ChapterCase{"no_start_conflict_when_update_times_equal", {4, 200, 0, 150}, {4, 200, 9, 100}, "iOS", true, false}),
+    [](const ::testing::TestParamInfo<ChapterCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SyncMergeTest, ChapterNotStoredIsAddedUnlessDeletedHereForGood)
+{
+    must(LocalDeleteRecordDao::addRecord(2));
+    must(WriteChapterDao::syncAll(remote<WriteChapterBox>(u"["_s + chapterJson(1, {1, 5}, u"新"_s) + u","_s
+                                                          + chapterJson(2, {1, 5}, u"已删"_s) + u"]"_s)));
+    EXPECT_TRUE(stored<WriteChapterBox>(1));
+    EXPECT_FALSE(stored<WriteChapterBox>(2));
+    EXPECT_TRUE(must(WriteChapterHistoryDao::getAll(1)).isEmpty());
+}
+
+TEST_F(SyncMergeTest, OpenEditorIsToldOnlyAfterTheChaptersAreStored)
+{
+    FakeOpenChapterEditor editor;
+    ctx.editor = &editor;
+    WriteChapterBox local = record<WriteChapterBox>(chapterJson(kChapterId, {1, 100}, u"旧"_s));
+    must(box<WriteChapterBox>().put(local));
+    QString storedWhenTold;
+    editor.onSetText = [&](qint64 id) { storedWhenTold = stored<WriteChapterBox>(id)->content; };
+
+    must(WriteChapterDao::syncAll(remote<WriteChapterBox>(u"["_s + chapterJson(kChapterId, {2, 200}, u"新"_s) + u"]"_s)));
+
+    EXPECT_EQ(storedWhenTold, u"新"_s);
+}
+
+TEST_F(SyncMergeTest, NoEditorOpenStillReplacesAndKeepsHistory)
+{
+    WriteChapterBox local = record<WriteChapterBox>(chapterJson(kChapterId, {1, 100}, u"旧"_s));
+    must(box<WriteChapterBox>().put(local));
+    must(WriteChapterDao::syncAll(remote<WriteChapterBox>(u"["_s + chapterJson(kChapterId, {2, 200}, u"新"_s) + u"]"_s)));
+    EXPECT_EQ(stored<WriteChapterBox>(kChapterId)->content, u"新"_s);
+    EXPECT_EQ(must(WriteChapterHistoryDao::getAll(kChapterId)).size(), 1);
+}
+
+TEST_F(SyncMergeTest, ChapterMergeFailingPartWayChangesNothingAndTellsNoEditor)
+{
+    FakeOpenChapterEditor editor;
+    ctx.editor = &editor;
+    WriteChapterBox local = record<WriteChapterBox>(chapterJson(kChapterId, {1, 100}, u"旧"_s));
+    must(box<WriteChapterBox>().put(local));
+    const QStringList chapters = picture<WriteChapterBox>();
+    failStoringId("WriteChapterBox", 555);
+
+    const platform::Status merged = WriteChapterDao::syncAll(remote<WriteChapterBox>(
+        u"["_s + chapterJson(kChapterId, {2, 200}, u"新"_s) + u","_s + chapterJson(555, {1, 5}, u"另一章"_s) + u"]"_s));
+
+    EXPECT_FALSE(merged.ok());
+    EXPECT_EQ(picture<WriteChapterBox>(), chapters);
+    EXPECT_TRUE(picture<WriteChapterHistoryBox>().isEmpty()) << "the history version is rolled back with the rest";
+    EXPECT_TRUE(editor.shown.isEmpty());
+    EXPECT_EQ(editor.hintChecks, 0);
+}
+
+TEST_F(SyncMergeTest, SeveralReplacedChaptersAskForTheNoticeOnce)
+{
+    FakeOpenChapterEditor editor;
+    ctx.editor = &editor;
+    QList<WriteChapterBox> local = remote<WriteChapterBox>(u"["_s + chapterJson(1, {1, 100}, u"一"_s) + u","_s
+                                                           + chapterJson(2, {1, 100}, u"二"_s) + u"]"_s);
+    must(box<WriteChapterBox>().putMany(local));
+    must(WriteChapterDao::syncAll(remote<WriteChapterBox>(u"["_s + chapterJson(1, {2, 200}, u"壹"_s) + u","_s
+                                                          + chapterJson(2, {2, 200}, u"贰"_s) + u"]"_s)));
+    ASSERT_EQ(editor.shown.size(), 2);
+    EXPECT_EQ(editor.shown[0].chapterId, 1);
+    EXPECT_EQ(editor.shown[1].chapterId, 2);
+    EXPECT_EQ(editor.hintChecks, 1);
+}
+
+TEST_F(SyncMergeTest, OutlineFolderLoopIsCut)
+{
+    const QString folder = uR"(,"isGang":true,"isType":true,"pid":%1)"_s;
+    QList<WriteChapterBox> local = remote<WriteChapterBox>(u"["_s + chapterJson(1, {1, 100}, u""_s, folder.arg(0)) + u","_s
+                                                           + chapterJson(2, {1, 110}, u""_s, folder.arg(1)) + u"]"_s);
+    must(box<WriteChapterBox>().putMany(local));
+
+    must(WriteChapterDao::syncAll(remote<WriteChapterBox>(u"["_s + chapterJson(1, {2, 200}, u""_s, folder.arg(2)) + u"]"_s)));
+
+    EXPECT_EQ(stored<WriteChapterBox>(1)->pid, 0);
+    EXPECT_EQ(stored<WriteChapterBox>(2)->pid, 1);
+}
+
+TEST(WriteChapterDaoSyncHint, NamesTheRemoteDevice)
+{
+    EXPECT_EQ(WriteChapterDao::syncConflictHint(u"Windows"_s),
+              u"发现本章上次同步有冲突(未及时同步又编辑了同一章节)，已按Windows设备编辑的覆盖处理，如果需要找回旧版本，请前往当时编辑的设备的右上角的历史版本里寻找。"_s);
+    EXPECT_EQ(WriteChapterDao::syncConflictHint(std::nullopt), kConflictPrefix + kConflictSuffix);
+}
+
+} // namespace
