@@ -5,7 +5,10 @@
 #include "app/widgets/vn_writer_formatter.h"
 #include "app/widgets/writer_text_edit.h"
 
+#include "lumenkit/config/rv_global.h"
+
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
@@ -14,7 +17,7 @@ namespace {
 
 constexpr int kChapterSize = 50000;
 
-class BenchEnv : public WriterFormatterEnv {
+class BenchEnv : public WriterFormatterEnv, public DayRecordSink {
 public:
     BenchEnv()
     {
@@ -24,6 +27,7 @@ public:
     QList<AutoReplaceRule> rules;
     QList<AutoReplaceRule> replaceRules() const override { return rules; }
     bool autoSpitChapter() override { return false; }
+    DayRecordSink& dayRecord() override { return *this; }
     void sendCharQty(qint64) override {}
     void addCharCount(qint64, qint64, bool) override {}
     void deleteCharCount(qint64, qint64, bool) override {}
@@ -118,6 +122,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QTemporaryDir prefs;  // the typing preferences are read at each use
+    RvGlobal::init(prefs.path());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

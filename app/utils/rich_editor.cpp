@@ -1,6 +1,37 @@
 #include "app/utils/rich_editor.h"
 
 #include <algorithm>
+#include <optional>
+
+namespace rich_editor {
+
+// One step of the left-to-right merge; `lastEnd` is the end of the last region taken (none
+// before the first). Returns false when the region is dropped; else sets `from` to where its
+// taken part starts.
+bool mergeStep(const SpanRegion& r, std::optional<int>& lastEnd, int& from)
+{
+    if (!lastEnd || r.start >= *lastEnd) {
+        from = r.start;
+    } else if (r.end <= *lastEnd) {
+        return false;
+    } else {
+        from = *lastEnd;
+    }
+    lastEnd = r.end;
+    return true;
+}
+
+SpanRegion clippedRegion(const SpanRegion& r, int from)
+{
+    if (from == r.start)
+        return r;
+    SpanRegion clipped = r;
+    clipped.text = r.text.mid(from - r.start);
+    clipped.start = from;
+    return clipped;
+}
+
+} // namespace rich_editor
 
 void RichPatternTextController::setPatternStyles(QList<PatternStyle> styles)
 {
@@ -76,8 +107,77 @@ void RichPatternTextController::applyChange(const QString& text, int pos, int re
     int dirtyTo = pos + added;
     for (int i = 0; i < _styles.size(); ++i)
         rescanRule(i, pos, removed, added, dirtyFrom, dirtyTo);
-    rebuildRegions();
+    spliceRegions(pos, removed, added, dirtyFrom, dirtyTo);
     Q_EMIT regionsChanged(dirtyFrom, std::min(dirtyTo, int(_text.size())));
+}
+
+void RichPatternTextController::spliceRegions(int pos, int removed, int added, int from, int to)
+{
+    // Every region starting before `from` is untouched by the edit, and every old region that
+    // started after the edited stretch and lands at or after `to` is the same match moved by the
+    // edit; only the regions in between come from the rules' updated matches.
+    const int delta = added - removed;
+    const auto startsBefore = [](const SpanRegion& r, int offset) { return r.start < offset; };
+    const qsizetype first = std::lower_bound(_regions.begin(), _regions.end(), from, startsBefore) - _regions.begin();
+    const int oldThreshold = std::max(pos + removed, to - delta);
+    const qsizetype last = std::lower_bound(_regions.begin() + first, _regions.end(), oldThreshold, startsBefore)
+        - _regions.begin();
+
+    QList<SpanRegion> middle;
+    for (int i = 0; i < _styles.size(); ++i) {
+        const PatternStyle& rule = _styles[i];
+        const Spans& spans = _matches[i];
+        auto it = std::lower_bound(spans.begin(), spans.end(), from,
+                                   [](const std::pair<int, int>& s, int offset) { return s.first < offset; });
+        for (; it != spans.end() && it->first < to; ++it)
+            middle.append({it->first, it->second, _text.mid(it->first, it->second - it->first), rule.style,
+                           rule.fuBiId, rule.cardId});
+    }
+    std::stable_sort(middle.begin(), middle.end(), [](const SpanRegion& a, const SpanRegion& b) {
+        return a.start != b.start ? a.start < b.start : a.end < b.end;
+    });
+    if (delta != 0) {
+        for (qsizetype j = last; j < _regions.size(); ++j) {
+            _regions[j].start += delta;
+            _regions[j].end += delta;
+        }
+    }
+    _regions.remove(first, last - first);
+    _regions.insert(first, middle.size(), SpanRegion{});
+    std::move(middle.begin(), middle.end(), _regions.begin() + first);
+
+    // The drawn list. Its part merged from the untouched regions stays, its part merged from the
+    // moved regions moves: nothing merged before them ends differently than before the edit
+    // (every region in between ends by `to`, or is a moved one that ended there before too).
+    // Only the part merged from the rescanned regions is merged anew.
+    std::optional<int> lastEnd;
+    int from0 = 0;
+    qsizetype keptHead = 0;
+    for (qsizetype j = 0; j < first; ++j)
+        keptHead += rich_editor::mergeStep(_regions[j], lastEnd, from0) ? 1 : 0;
+    QList<SpanRegion> mergedMiddle;
+    const qsizetype middleEnd = first + middle.size();
+    for (qsizetype j = first; j < middleEnd; ++j) {
+        if (rich_editor::mergeStep(_regions[j], lastEnd, from0))
+            mergedMiddle.append(rich_editor::clippedRegion(_regions[j], from0));
+    }
+    qsizetype keptTail = 0;
+    for (qsizetype j = middleEnd; j < _regions.size(); ++j)
+        keptTail += rich_editor::mergeStep(_regions[j], lastEnd, from0) ? 1 : 0;
+    const qsizetype oldSize = _merged.size();
+    if (oldSize - keptTail < keptHead) {  // cannot happen while the reasoning above holds
+        _merged = mergeRegions(_regions);
+        return;
+    }
+    if (delta != 0) {
+        for (qsizetype j = oldSize - keptTail; j < oldSize; ++j) {
+            _merged[j].start += delta;
+            _merged[j].end += delta;
+        }
+    }
+    _merged.remove(keptHead, oldSize - keptTail - keptHead);
+    _merged.insert(keptHead, mergedMiddle.size(), SpanRegion{});
+    std::move(mergedMiddle.begin(), mergedMiddle.end(), _merged.begin() + keptHead);
 }
 
 void RichPatternTextController::rescanRule(int index, int pos, int removed, int added,
@@ -166,21 +266,16 @@ void RichPatternTextController::rebuildRegions()
     _merged = mergeRegions(_regions);
 }
 
+
 QList<SpanRegion> RichPatternTextController::mergeRegions(const QList<SpanRegion>& sorted)
 {
     QList<SpanRegion> merged;
+    merged.reserve(sorted.size());
+    std::optional<int> lastEnd;
+    int from = 0;
     for (const SpanRegion& r : sorted) {
-        if (merged.isEmpty() || r.start >= merged.back().end) {
-            merged.append(r);
-            continue;
-        }
-        const int lastEnd = merged.back().end;
-        if (r.end <= lastEnd)
-            continue;
-        SpanRegion clipped = r;
-        clipped.text = r.text.mid(lastEnd - r.start);
-        clipped.start = lastEnd;
-        merged.append(clipped);
+        if (rich_editor::mergeStep(r, lastEnd, from))
+            merged.append(rich_editor::clippedRegion(r, from));
     }
     return merged;
 }

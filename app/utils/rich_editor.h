@@ -77,6 +77,8 @@ private:
     // Updates one rule's spans after an edit; widens [dirtyFrom, dirtyTo) by what it rescanned.
     void rescanRule(int index, int pos, int removed, int added, int& dirtyFrom, int& dirtyTo);
     void rebuildRegions();
+    // Brings the sorted regions up to date after an edit whose rescanned stretch is [from, to).
+    void spliceRegions(int pos, int removed, int added, int from, int to);
 
     QString _text;
     QList<PatternStyle> _styles;

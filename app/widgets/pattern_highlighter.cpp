@@ -4,42 +4,62 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 
 PatternHighlighter::PatternHighlighter(QTextDocument* document, RichPatternTextController* controller)
-    : QSyntaxHighlighter(document), _controller(controller)
+    : QObject(document), _document(document), _controller(controller)
 {
-    connect(controller, &RichPatternTextController::regionsChanged, this, &PatternHighlighter::repaintRange);
+    connect(controller, &RichPatternTextController::regionsChanged, this, &PatternHighlighter::restyle);
+    restyle(0, document->characterCount());
 }
 
-void PatternHighlighter::highlightBlock(const QString& text)
+PatternHighlighter::~PatternHighlighter()
 {
-    if (!_controller)
+    // Leaves the text unstyled.
+    if (!_document)
         return;
-    const int blockStart = currentBlock().position();
-    const int blockEnd = blockStart + int(text.size());
+    int first = -1, last = -1;
+    for (QTextBlock block = _document->begin(); block.isValid(); block = block.next()) {
+        if (block.layout() && !block.layout()->formats().isEmpty()) {
+            block.layout()->clearFormats();
+            first = first < 0 ? block.position() : first;
+            last = block.position() + block.length();
+        }
+    }
+    if (first >= 0)
+        _document->markContentsDirty(first, last - first);
+}
+
+void PatternHighlighter::restyle(int from, int to)
+{
+    if (!_document || !_controller)
+        return;
     const QList<SpanRegion>& merged = _controller->mergedRegions();
-    auto it = std::lower_bound(merged.begin(), merged.end(), blockStart,
-                               [](const SpanRegion& r, int pos) { return r.end <= pos; });
-    for (; it != merged.end() && it->start < blockEnd; ++it) {
-        const int from = std::max(it->start, blockStart);
-        const int to = std::min(it->end, blockEnd);
-        if (to > from)
-            setFormat(from - blockStart, to - from, it->style);
+    QTextBlock block = _document->findBlock(std::max(0, from));
+    const int until = std::max(from, to);
+    int dirtyFrom = -1, dirtyTo = -1;
+    for (; block.isValid() && block.position() <= until; block = block.next()) {
+        const int blockStart = block.position();
+        const int blockEnd = blockStart + block.length() - 1;
+        QList<QTextLayout::FormatRange> ranges;
+        auto it = std::lower_bound(merged.begin(), merged.end(), blockStart,
+                                   [](const SpanRegion& r, int pos) { return r.end <= pos; });
+        for (; it != merged.end() && it->start < blockEnd; ++it) {
+            const int start = std::max(it->start, blockStart);
+            const int end = std::min(it->end, blockEnd);
+            if (end > start)
+                ranges.append({start - blockStart, end - start, it->style});
+        }
+        QTextLayout* layout = block.layout();
+        if (!layout || layout->formats() == ranges)
+            continue;
+        layout->setFormats(ranges);
+        dirtyFrom = dirtyFrom < 0 ? blockStart : dirtyFrom;
+        dirtyTo = blockStart + block.length();
     }
-}
-
-void PatternHighlighter::repaintRange(int from, int to)
-{
-    QTextDocument* doc = document();
-    if (!doc)
-        return;
-    QTextBlock block = doc->findBlock(std::max(0, from));
-    const QTextBlock last = doc->findBlock(std::max(from, to));
-    while (block.isValid()) {
-        rehighlightBlock(block);
-        if (block == last)
-            break;
-        block = block.next();
-    }
+    // Inside the document's own change notice this only widens the stretch it lays out next;
+    // elsewhere (a new rule set, the pass after a pause) it lays the restyled blocks out now.
+    if (dirtyFrom >= 0)
+        _document->markContentsDirty(dirtyFrom, dirtyTo - dirtyFrom);
 }

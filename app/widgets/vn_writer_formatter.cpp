@@ -16,7 +16,7 @@ const QString kIdeographicIndent = QStringLiteral("\u3000\u3000");
 
 using namespace vn_writer_formatter;
 
-EditingValue VnWriterFormatter::finish(EditingValue value)
+RvTextEditingValue VnWriterFormatter::finish(RvTextEditingValue value) const
 {
     _state.isPasting = false;
     _state.isCutting = false;
@@ -24,27 +24,27 @@ EditingValue VnWriterFormatter::finish(EditingValue value)
     return value;
 }
 
-EditingValue VnWriterFormatter::formatEditUpdate(const EditingValue& oldValue,
-                                                 const EditingValue& newValue)
+RvTextEditingValue VnWriterFormatter::formatEditUpdate(const RvTextEditingValue& oldValue,
+                                                 const RvTextEditingValue& newValue) const
 {
     // 1. An open composition passes untouched and is counted once, when it ends.
-    if (newValue.composingValid()) {
+    if (newValue.composing.isValid()) {
         if (!_state.valueBeforeComposing)
             _state.valueBeforeComposing = oldValue;
         return newValue;
     }
     // 2. After a composition the committed text is compared with the value before it began.
-    const EditingValue prev = _state.valueBeforeComposing.value_or(oldValue);
+    const RvTextEditingValue prev = _state.valueBeforeComposing.value_or(oldValue);
     const QString& P = prev.text;
     const QString& T = newValue.text;
 
     // 3. Deletions. A selection replaced by shorter typed text is no deletion: it is typing
     // over a selection, and the typing rules below apply to it as to any key.
-    const bool typedOverSelection = !prev.isCollapsed() && newValue.selectionValid()
-        && newValue.selectionStart() > prev.selectionStart();
+    const bool typedOverSelection = !prev.selection.isCollapsed() && newValue.selection.isValid()
+        && newValue.selection.start() > prev.selection.start();
     if (T.size() < P.size() && !typedOverSelection) {
-        if (prev.isCollapsed()) {
-            const int from = std::clamp(newValue.selectionStart(), 0, int(P.size()));
+        if (prev.selection.isCollapsed()) {
+            const int from = std::clamp(newValue.selection.start(), 0, int(P.size()));
             countDelete(P.mid(from, P.size() - T.size()));
         } else {
             countDelete(prev.selectedText(), true);
@@ -53,17 +53,17 @@ EditingValue VnWriterFormatter::formatEditUpdate(const EditingValue& oldValue,
     }
 
     // 4. An invalid selection passes uncounted.
-    if (!newValue.selectionValid() || !prev.selectionValid())
+    if (!newValue.selection.isValid() || !prev.selection.isValid())
         return finish(newValue);
 
     // A key typed over a selection replaces it: the selected text is removed, whichever
     // direction it was made in.
-    const int k = prev.selectionStart();
-    const int kEnd = prev.selectionEnd();
-    const int c = newValue.base;
+    const int k = prev.selection.start();
+    const int kEnd = prev.selection.end();
+    const int c = newValue.selection.baseOffset;
     if (c < k)
         return finish(newValue);
-    if (!prev.isCollapsed())
+    if (!prev.selection.isCollapsed())
         countDelete(prev.selectedText());
 
     // 5. Auto-replace rules.
@@ -85,7 +85,7 @@ EditingValue VnWriterFormatter::formatEditUpdate(const EditingValue& oldValue,
     if (AppCache::maoAutoQuote && S == QStringLiteral("：")) {
         const QString marks = QStringLiteral("：“”");
         countAdd(marks);
-        return finish(EditingValue::collapsed(left + marks + right, k + 2));
+        return finish(RvTextEditingValue::collapsed(left + marks + right, k + 2));
     }
 
     // 9. Paired punctuation.
@@ -97,7 +97,7 @@ EditingValue VnWriterFormatter::formatEditUpdate(const EditingValue& oldValue,
             pair = WriteFormatUtil::getPairCharLeftOfRight(S) + S;
         if (!pair.isEmpty()) {
             countAdd(pair);
-            return finish(EditingValue::collapsed(left + pair + right, k + 1));
+            return finish(RvTextEditingValue::collapsed(left + pair + right, k + 1));
         }
     } else if (T.contains(QLatin1String("\r\n"))) {
         // 10. Windows line ends become "\n"; the caret stays right after the inserted text.
@@ -105,7 +105,7 @@ EditingValue VnWriterFormatter::formatEditUpdate(const EditingValue& oldValue,
         const int before = int(T.left(c).count(QLatin1String("\r\n")));
         QString normalised = T;
         normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        return finish(EditingValue::collapsed(normalised, c - before));
+        return finish(RvTextEditingValue::collapsed(normalised, c - before));
     }
 
     // 11. Plain typing.
@@ -115,10 +115,10 @@ EditingValue VnWriterFormatter::formatEditUpdate(const EditingValue& oldValue,
     return finish(newValue);
 }
 
-std::optional<EditingValue> VnWriterFormatter::autoReplace(const EditingValue& newValue)
+std::optional<RvTextEditingValue> VnWriterFormatter::autoReplace(const RvTextEditingValue& newValue) const
 {
     const QString& T = newValue.text;
-    const int c = newValue.base;
+    const int c = newValue.selection.baseOffset;
     const QList<AutoReplaceRule> rules = env()->replaceRules();
     for (const AutoReplaceRule& rule : rules) {
         const QString& a = rule.contentA;
@@ -128,8 +128,8 @@ std::optional<EditingValue> VnWriterFormatter::autoReplace(const EditingValue& n
             continue;
         const int start = c - int(a.size());
         const int caret = std::clamp(start + rule.cursorIndex, start, start + int(rule.contentB.size()));
-        EditingValue result =
-            EditingValue::collapsed(T.left(start) + rule.contentB + T.mid(c), caret);
+        RvTextEditingValue result =
+            RvTextEditingValue::collapsed(T.left(start) + rule.contentB + T.mid(c), caret);
         countDelete(a.left(a.size() - 1));
         countAdd(rule.contentB);
         return result;
@@ -137,14 +137,14 @@ std::optional<EditingValue> VnWriterFormatter::autoReplace(const EditingValue& n
     return std::nullopt;
 }
 
-EditingValue VnWriterFormatter::enter(const EditingValue& prev, const QString& left,
-                                      const QString& right, int k, const EditingValue& newValue)
+RvTextEditingValue VnWriterFormatter::enter(const RvTextEditingValue& prev, const QString& left,
+                                      const QString& right, int k, const RvTextEditingValue& newValue) const
 {
     const QString& T = newValue.text;
-    const int c = newValue.base;
+    const int c = newValue.selection.baseOffset;
     // Step over a closing mark instead of breaking the line before it.
-    if (prev.isCollapsed() && c < T.size() && WriteFormatUtil::isPairCharRight(T.mid(c, 1)))
-        return EditingValue::collapsed(prev.text, prev.base + 1);
+    if (prev.selection.isCollapsed() && c < T.size() && WriteFormatUtil::isPairCharRight(T.mid(c, 1)))
+        return RvTextEditingValue::collapsed(prev.text, prev.selection.baseOffset + 1);
 
     QString block = QStringLiteral("\n");
     for (int i = 0; i < AppCache::formatLines; ++i)
@@ -167,13 +167,13 @@ EditingValue VnWriterFormatter::enter(const EditingValue& prev, const QString& l
 
     if (AppCache::enableAutoChapter && env()->autoSpitChapter()) {
         countAdd(fullStop);
-        return EditingValue::collapsed(l + fullStop + right, k + int(fullStop.size()));
+        return RvTextEditingValue::collapsed(l + fullStop + right, k + int(fullStop.size()));
     }
     block = fullStop + block;
-    return EditingValue::collapsed(l + block + right, k + int(block.size()));
+    return RvTextEditingValue::collapsed(l + block + right, k + int(block.size()));
 }
 
-void VnWriterFormatter::countAdd(const QString& text)
+void VnWriterFormatter::countAdd(const QString& text) const
 {
     if (text.isEmpty())
         return;
@@ -184,15 +184,15 @@ void VnWriterFormatter::countAdd(const QString& text)
     if (_state.isPasting && _state.copyCountEnable != true)
         return;
     if (_state.isEditingGang) {
-        env()->addCharCount(chars, words, true);
+        env()->dayRecord().addCharCount(chars, words, true);
         return;
     }
     _state.curTimeCharQty.set(_state.curTimeCharQty() + chars);
     _state.curTimeTextQty.set(_state.curTimeTextQty() + words);
-    env()->addCharCount(chars, words, false);
+    env()->dayRecord().addCharCount(chars, words, false);
 }
 
-void VnWriterFormatter::countDelete(const QString& text, bool isSelectionDelete)
+void VnWriterFormatter::countDelete(const QString& text, bool isSelectionDelete) const
 {
     if (text.isEmpty())
         return;
@@ -204,16 +204,16 @@ void VnWriterFormatter::countDelete(const QString& text, bool isSelectionDelete)
     if (_state.isCutting && _state.copyCountEnable != true)
         return;
     if (_state.isEditingGang) {
-        env()->deleteCharCount(chars, words, true);
+        env()->dayRecord().deleteCharCount(chars, words, true);
         return;
     }
     if (deleteCountEnable)
-        env()->deleteCharCount(chars, words, false);
+        env()->dayRecord().deleteCharCount(chars, words, false);
     _state.curTimeCharQty.set(_state.curTimeCharQty() - chars);
     _state.curTimeTextQty.set(_state.curTimeTextQty() - words);
 }
 
-void VnWriterFormatter::countChange(const QString& removed, const QString& added)
+void VnWriterFormatter::countChange(const QString& removed, const QString& added) const
 {
     countDelete(removed);
     countAdd(added);

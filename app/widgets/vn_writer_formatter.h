@@ -9,32 +9,33 @@
 // The formatter itself holds nothing: what it remembers lives in the shared WriterTypingState, the
 // typing preferences it follows in AppCache, and its neighbours are reached through a
 // WriterFormatterEnv.
-#include "app/widgets/editing_value.h"
+#include "lumenkit/widgets/textFiled/rv_text_input_formatter.h"
 #include "app/widgets/writer_formatter_env.h"
 #include "app/widgets/writer_typing_state.h"
 
-class VnWriterFormatter {
+class VnWriterFormatter : public RvTextInputFormatter {
 public:
     VnWriterFormatter() : VnWriterFormatter(WriterTypingState::global(), nullptr) {}
     // `env` null: the environment in force at each call.
     VnWriterFormatter(WriterTypingState& state, WriterFormatterEnv* env) : _state(state), _env(env) {}
 
-    EditingValue formatEditUpdate(const EditingValue& oldValue, const EditingValue& newValue);
+    RvTextEditingValue formatEditUpdate(const RvTextEditingValue& oldValue,
+                                        const RvTextEditingValue& newValue) const override;
 
-    void countAdd(const QString& text);
-    void countDelete(const QString& text, bool isSelectionDelete = false);
+    void countAdd(const QString& text) const;
+    void countDelete(const QString& text, bool isSelectionDelete = false) const;
 
     // Counts a change that the typing rules do not reshape (undo, redo, a drag inside the field)
     // as the removal of `removed` and the writing of `added`; ends the change like
     // formatEditUpdate.
-    void countChange(const QString& removed, const QString& added);
+    void countChange(const QString& removed, const QString& added) const;
 
 private:
     WriterFormatterEnv* env() const { return _env ? _env : WriterFormatterEnv::current(); }
-    EditingValue finish(EditingValue value);
-    std::optional<EditingValue> autoReplace(const EditingValue& newValue);
-    EditingValue enter(const EditingValue& prev, const QString& left, const QString& right,
-                       int k, const EditingValue& newValue);
+    RvTextEditingValue finish(RvTextEditingValue value) const;
+    std::optional<RvTextEditingValue> autoReplace(const RvTextEditingValue& newValue) const;
+    RvTextEditingValue enter(const RvTextEditingValue& prev, const QString& left, const QString& right,
+                       int k, const RvTextEditingValue& newValue) const;
 
     WriterTypingState& _state;
     WriterFormatterEnv* _env;

@@ -1,11 +1,11 @@
 #pragma once
-// The right-click menu of the chapter editor's main text: the standard items that apply (cut,
-// copy, paste), "全选" whenever there is text, then the entries the editor adds.
-#include <QMenu>
+// The right-click menu of the chapter editor's main text: the library menu's items, wider, with the
+// entries the editor adds after them.
+#include "lumenkit/widgets/textFiled/vn_selection_toolbar.h"
 
 class QPlainTextEdit;
 
-class WriterDesktopTextSelectionToolbar : public QMenu {
+class WriterDesktopTextSelectionToolbar : public VnDesktopTextSelectionToolbar {
     Q_OBJECT
 public:
     static constexpr int kWidth = 160;

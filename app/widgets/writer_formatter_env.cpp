@@ -1,6 +1,7 @@
 #include "app/widgets/writer_formatter_env.h"
 
 #include "app/utils/eventbus/tts_event.h"
+#include "app/widgets/store_day_record_sink.h"
 
 namespace writer_formatter_env {
 
@@ -9,8 +10,7 @@ public:
     QList<AutoReplaceRule> replaceRules() const override { return {}; }
     bool autoSpitChapter() override { return false; }
     void sendCharQty(qint64) override {}
-    void addCharCount(qint64, qint64, bool) override {}
-    void deleteCharCount(qint64, qint64, bool) override {}
+    DayRecordSink& dayRecord() override { return StoreDayRecordSink::instance(); }
     void readAloud(const QString& text) override
     {
         (void)EventBusUtils::global()->fire(TtsEvent::getInstance(text));

@@ -2,8 +2,10 @@
 // What the writer's input formatter needs of its neighbours: the open chapter editor (auto-replace
 // rules, automatic chapter split), the writing room, today's writing record and the read-aloud
 // queue. The chapter editor installs its own environment while it is open; until then the
-// process-wide default one has no editor, no room and no record, and reads aloud through the
-// application event bus.
+// process-wide default one has no editor and no room, counts into today's record in the store and
+// reads aloud through the application event bus.
+#include "app/widgets/day_record_sink.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,9 +25,8 @@ public:
     virtual bool autoSpitChapter() = 0;
     // Typed (positive) or removed (negative) characters for a running writing-room game.
     virtual void sendCharQty(qint64 chars) = 0;
-    // Today's writing record; isGang selects the outline counters.
-    virtual void addCharCount(qint64 chars, qint64 words, bool isGang) = 0;
-    virtual void deleteCharCount(qint64 chars, qint64 words, bool isGang) = 0;
+    // Today's writing record.
+    virtual DayRecordSink& dayRecord() = 0;
     // Queues a short typed piece for reading aloud; the callee keeps its own copy.
     virtual void readAloud(const QString& text) = 0;
 

@@ -23,7 +23,7 @@ struct TextDiff {
     int newLength = 0;
 };
 
-TextDiff diffTexts(const QString& a, const QString& b)
+TextDiff diffTexts(QStringView a, QStringView b)
 {
     const int minLen = int(std::min(a.size(), b.size()));
     int prefix = 0;
@@ -117,62 +117,108 @@ void WriterTextEdit::setChapterText(const QString& text)
     document()->clearUndoRedoStacks();
 }
 
-EditingValue WriterTextEdit::editingValue() const
+RvTextEditingValue WriterTextEdit::editingValue() const
 {
     const QTextCursor c = textCursor();
-    return EditingValue::selected(_shadow, c.anchor(), c.position());
+    return RvTextEditingValue::selected(_shadow, c.anchor(), c.position());
 }
 
 void WriterTextEdit::typeText(const QString& typed)
 {
-    const EditingValue prev = editingValue();
-    const int s = prev.selectionStart();
-    const EditingValue proposed = EditingValue::collapsed(
-        prev.text.left(s) + typed + prev.text.mid(prev.selectionEnd()), s + int(typed.size()));
+    const RvTextEditingValue prev = editingValue();
+    const int s = prev.selection.start();
+    const RvTextEditingValue proposed = RvTextEditingValue::collapsed(
+        prev.text.left(s) + typed + prev.text.mid(prev.selection.end()), s + int(typed.size()));
     applyValue(prev, formatter().formatEditUpdate(prev, proposed));
 }
 
-void WriterTextEdit::applyValue(const EditingValue& from, const EditingValue& to)
+void WriterTextEdit::applyValue(const RvTextEditingValue& from, const RvTextEditingValue& to)
 {
     // The document reports an edit block's change when the block ends, so the whole block counts
     // as already counted.
     const int size = int(to.text.size());
     QTextCursor cursor = textCursor();
     _applying = true;
-    cursor.beginEditBlock();
+    _undoRhythm.begin(cursor);
     if (to.text != from.text) {
         const TextDiff d = diffTexts(from.text, to.text);
         cursor.setPosition(d.pos);
         cursor.setPosition(d.pos + d.oldLength, QTextCursor::KeepAnchor);
         cursor.insertText(to.text.mid(d.pos, d.newLength));
     }
-    cursor.setPosition(std::clamp(to.base, 0, size));
-    if (to.extent != to.base)
-        cursor.setPosition(std::clamp(to.extent, 0, size), QTextCursor::KeepAnchor);
-    cursor.endEditBlock();
+    cursor.setPosition(std::clamp(to.selection.baseOffset, 0, size));
+    if (to.selection.extentOffset != to.selection.baseOffset)
+        cursor.setPosition(std::clamp(to.selection.extentOffset, 0, size), QTextCursor::KeepAnchor);
+    _undoRhythm.end(cursor);
     _applying = false;
     setTextCursor(cursor);
     ensureCursorVisible();
 }
 
-void WriterTextEdit::onContentsChange(int, int, int)
+QString WriterTextEdit::documentText(int pos, int length) const
 {
-    const QString text = document()->toPlainText();
-    if (text.size() == _shadow.size() && text == _shadow)
-        return;
-    const TextDiff d = diffTexts(_shadow, text);
+    QTextCursor cursor(document());
+    cursor.setPosition(pos);
+    cursor.setPosition(pos + length, QTextCursor::KeepAnchor);
+    QString text = cursor.selectedText();
+    // As QTextDocument::toPlainText() gives it.
+    for (QChar& ch : text) {
+        switch (ch.unicode()) {
+        case 0xfdd0:
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+            ch = u'\n';
+            break;
+        case QChar::Nbsp:
+            ch = u' ';
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+void WriterTextEdit::onContentsChange(int pos, int removed, int added)
+{
+    // Only the reported stretch is read back; highlighting reports its restyled blocks the same
+    // way with an unchanged text, which ends here after comparing that stretch.
+    TextDiff d;
+    QString inserted;
+    const qsizetype length = document()->characterCount() - 1;
+    if (pos >= 0 && removed >= 0 && added >= 0 && pos + removed <= _shadow.size()
+        && length == _shadow.size() - removed + added) {
+        const QString span = documentText(pos, added);
+        d = diffTexts(QStringView(_shadow).mid(pos, removed), span);
+        if (d.oldLength == 0 && d.newLength == 0)
+            return;
+        inserted = span.mid(d.pos, d.newLength);
+        d.pos += pos;
+    } else {
+        const QString text = document()->toPlainText();
+        d = diffTexts(_shadow, text);
+        if (d.oldLength == 0 && d.newLength == 0)
+            return;
+        inserted = text.mid(d.pos, d.newLength);
+    }
+    const QString removedText = _shadow.mid(d.pos, d.oldLength);
+    _shadow.replace(d.pos, d.oldLength, inserted);
     if (!_applying && !_loading) {
-        if (_pendingPrev && text.size() < _shadow.size()) {
-            const int caret = std::clamp(textCursor().position(), 0, int(text.size()));
-            formatter().formatEditUpdate(*_pendingPrev, EditingValue::collapsed(text, caret));
+        if (_pendingPrev && d.newLength < d.oldLength) {
+            const int caret = std::clamp(textCursor().position(), 0, int(_shadow.size()));
+            formatter().formatEditUpdate(*_pendingPrev, RvTextEditingValue::collapsed(_shadow, caret));
         } else {
-            formatter().countChange(_shadow.mid(d.pos, d.oldLength), text.mid(d.pos, d.newLength));
+            formatter().countChange(removedText, inserted);
         }
     }
     _pendingPrev.reset();
-    _shadow = text;
     if (_patterns && !_loading) {
         _patterns->applyChange(_shadow, d.pos, d.oldLength, d.newLength);
+        // Blocks the document rebuilt (a split, an undone merge) lose their styles even where
+        // the regions did not move.
+        if (_highlighter)
+            _highlighter->restyle(std::min(pos, d.pos), std::max(pos + added, d.pos + d.newLength));
         _fullPass->start();
     }
 }
@@ -201,7 +247,17 @@ void WriterTextEdit::keyPressEvent(QKeyEvent* e)
         if (isDeletionKey(e))
             _pendingPrev = editingValue();
     }
-    QPlainTextEdit::keyPressEvent(e);
+    // Every other key that may change the text (deletions, a tab) joins the undo rhythm; undo and
+    // redo themselves stay outside it.
+    const bool undoKey = e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo);
+    if (isReadOnly() || undoKey) {
+        QPlainTextEdit::keyPressEvent(e);
+    } else {
+        QTextCursor step = textCursor();
+        _undoRhythm.begin(step);
+        QPlainTextEdit::keyPressEvent(e);
+        _undoRhythm.end(step);
+    }
     _pendingPrev.reset();
 }
 
@@ -248,11 +304,14 @@ void WriterTextEdit::cutWithHooks()
     if (onBeforeCut)
         onBeforeCut();
     _pendingPrev = editingValue();
+    QTextCursor step = textCursor();
+    _undoRhythm.begin(step);
     cut();
+    _undoRhythm.end(step);
     _pendingPrev.reset();
 }
 
-QMenu* WriterTextEdit::createWriterContextMenu()
+WriterDesktopTextSelectionToolbar* WriterTextEdit::createWriterContextMenu()
 {
     auto* menu = new WriterDesktopTextSelectionToolbar(
         this, [this] { cutWithHooks(); }, [this] { pasteWithHooks(); }, this);
@@ -263,7 +322,7 @@ QMenu* WriterTextEdit::createWriterContextMenu()
 
 void WriterTextEdit::contextMenuEvent(QContextMenuEvent* e)
 {
-    QMenu* menu = createWriterContextMenu();
+    WriterDesktopTextSelectionToolbar* menu = createWriterContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(e->globalPos());
+    menu->popupAt(e->globalPos(), this);
 }

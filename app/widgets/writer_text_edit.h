@@ -1,10 +1,13 @@
 #pragma once
 // The chapter text field: a plain-text editor whose typing goes through the writer's input
 // formatter. Typed keys, committed input-method text and pasted or dropped text are formatted
-// before they reach the document, each with its corrections in one edit block (one undo step);
-// every other change (deletions, cut, undo, redo) is counted from the document's own change
-// notices. Text the editor loads itself is not counted.
-#include "app/widgets/editing_value.h"
+// before they reach the document, each with its corrections in one edit block, so that an undo
+// never splits a key from its formatting. Undo steps follow the history's rhythm: the changes made
+// within 500 ms of the first change after a pause are one step. Every other change (deletions,
+// cut, undo, redo) is counted from the document's own change notices, reading back only the
+// stretch that changed. Text the editor loads itself is not counted.
+#include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
+#include "lumenkit/widgets/textFiled/rv_text_editing_value.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -16,8 +19,8 @@ class VnWriterFormatter;
 class RichPatternTextController;
 class PatternHighlighter;
 class QMenu;
+class WriterDesktopTextSelectionToolbar;
 class QTimer;
-class MyUndoHistoryController;
 
 class WriterTextEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -32,10 +35,12 @@ public:
     void setPatternController(RichPatternTextController* controller);
     // Follows this field's undo stack.
     void setUndoController(MyUndoHistoryController* controller);
+    // The clock of the undo rhythm (tests).
+    void setUndoClock(MyUndoRhythm::Clock clock) { _undoRhythm = MyUndoRhythm(std::move(clock)); }
 
     // Loads a text as a whole, uncounted, and forgets the undo history.
     void setChapterText(const QString& text);
-    EditingValue editingValue() const;
+    RvTextEditingValue editingValue() const;
     // The caret rectangle, for pop-ups placed at the caret.
     QRect getLocationOfCursor() const { return cursorRect(); }
 
@@ -46,7 +51,7 @@ public:
     std::function<void(QMenu*)> contextMenuExtender;
 
     // The right-click menu as it would open now (the caller owns it).
-    QMenu* createWriterContextMenu();
+    WriterDesktopTextSelectionToolbar* createWriterContextMenu();
     void pasteWithHooks();
     void cutWithHooks();
 
@@ -58,8 +63,10 @@ protected:
 
 private:
     void onContentsChange(int pos, int removed, int added);
+    // The document's text in [pos, pos + length), line breaks as "\n".
+    QString documentText(int pos, int length) const;
     void typeText(const QString& typed);
-    void applyValue(const EditingValue& from, const EditingValue& to);
+    void applyValue(const RvTextEditingValue& from, const RvTextEditingValue& to);
     VnWriterFormatter& formatter();
 
     std::unique_ptr<VnWriterFormatter> _ownFormatter;
@@ -70,5 +77,6 @@ private:
     QString _shadow;                       // the document's text as last seen
     bool _applying = false;                // a formatted edit is being written: already counted
     bool _loading = false;                 // a whole text is being loaded: not counted
-    std::optional<EditingValue> _pendingPrev;  // the value before a deletion key or a cut
+    std::optional<RvTextEditingValue> _pendingPrev;
+    MyUndoRhythm _undoRhythm;  // the value before a deletion key or a cut
 };

@@ -3,7 +3,7 @@
 // flags that the paste and cut hooks and the chapter editor raise, the held copy of the paste
 // counting switch, the composition in progress and the running counters of the open chapter
 // editor. The other typing preferences are held in AppCache.
-#include "app/widgets/editing_value.h"
+#include "lumenkit/widgets/textFiled/rv_text_editing_value.h"
 #include "platform/state/rx.h"
 
 #include <optional>
@@ -21,7 +21,7 @@ struct WriterTypingState {
     std::optional<bool> copyCountEnable;
 
     // The field's value just before the current input-method composition began.
-    std::optional<EditingValue> valueBeforeComposing;
+    std::optional<RvTextEditingValue> valueBeforeComposing;
 
     // Typed characters and words since the chapter editor opened.
     platform::state::Rx<qint64> curTimeCharQty{0};

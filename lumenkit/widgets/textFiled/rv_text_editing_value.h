@@ -19,6 +19,7 @@ struct RvTextSelection {
 struct RvTextRange {
     int start = -1;
     int end = -1;
+    bool isValid() const { return start >= 0 && end >= 0; }
     bool operator==(const RvTextRange&) const = default;
 };
 
@@ -26,5 +27,15 @@ struct RvTextEditingValue {
     QString text;
     RvTextSelection selection;
     RvTextRange composing;
+
+    static RvTextEditingValue collapsed(QString text, int caret)
+    {
+        return {std::move(text), RvTextSelection::collapsed(caret), {}};
+    }
+    static RvTextEditingValue selected(QString text, int base, int extent)
+    {
+        return {std::move(text), {base, extent}, {}};
+    }
+    QString selectedText() const { return text.mid(selection.start(), selection.end() - selection.start()); }
     bool operator==(const RvTextEditingValue&) const = default;
 };

@@ -2,6 +2,7 @@
 
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/utils/text_filed_utils.h"
+#include "lumenkit/widgets/textFiled/vn_selection_toolbar.h"
 #include "lumenkit/resources/l10n/rv_intl.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -74,6 +75,12 @@ RvTextFiled::RvTextFiled(const RvTextFiledOptions& options, QWidget* parent) : Q
     field->setFont(font);
     field->setEnabled(options.enabled);
     field->installEventFilter(this);
+    field->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(field, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        VnDesktopTextSelectionToolbar* menu = createContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popupAt(editor()->mapToGlobal(pos), editor());
+    });
     applyPalette();
     showValue(_controller->value());
     connect(_controller, &RvTextEditingController::valueChanged, this, &RvTextFiled::controllerChanged);
@@ -86,6 +93,13 @@ RvTextFiled::~RvTextFiled() = default;
 QWidget* RvTextFiled::editor() const
 {
     return _line ? static_cast<QWidget*>(_line) : static_cast<QWidget*>(_plain);
+}
+
+VnDesktopTextSelectionToolbar* RvTextFiled::createContextMenu()
+{
+    if (_line)
+        return VnDesktopTextSelectionToolbar::editableText(_line, this);
+    return VnDesktopTextSelectionToolbar::editableText(_plain, this);
 }
 
 QString RvTextFiled::hintText() const

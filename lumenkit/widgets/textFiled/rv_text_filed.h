@@ -15,6 +15,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
+class VnDesktopTextSelectionToolbar;
 
 struct RvTextFiledOptions {
     bool multiline = false;
@@ -65,6 +66,9 @@ public:
     QColor borderColor() const;
     QColor hintColor() const { return _hintColor; }
     QString hintText() const;
+
+    // The right-click menu as it would open now (owned by the field until closed).
+    VnDesktopTextSelectionToolbar* createContextMenu();
 
     // Restarts the delay of the delayed change callback, as a change would.
     void startTimer();

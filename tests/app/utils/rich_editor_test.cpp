@@ -138,6 +138,13 @@ TEST(RichPatternTextController, IncrementalUpdateMatchesAFullPass)
             ASSERT_EQ(incremental.regions()[i].start, full.regions()[i].start) << "step " << step;
             ASSERT_EQ(incremental.regions()[i].end, full.regions()[i].end) << "step " << step;
             ASSERT_EQ(incremental.regions()[i].text, full.regions()[i].text) << "step " << step;
+            ASSERT_EQ(incremental.regions()[i].cardId, full.regions()[i].cardId) << "step " << step;
+            ASSERT_EQ(incremental.regions()[i].fuBiId, full.regions()[i].fuBiId) << "step " << step;
+        }
+        ASSERT_EQ(mergedTexts(incremental), mergedTexts(full)) << "step " << step;
+        for (int i = 0; i < full.mergedRegions().size(); ++i) {
+            ASSERT_EQ(incremental.mergedRegions()[i].start, full.mergedRegions()[i].start) << "step " << step;
+            ASSERT_EQ(incremental.mergedRegions()[i].end, full.mergedRegions()[i].end) << "step " << step;
         }
     }
 }

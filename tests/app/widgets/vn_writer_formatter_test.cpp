@@ -13,7 +13,7 @@
 namespace {
 
 // Records what the formatter hands to its neighbours.
-class RecordingWriterEnv : public WriterFormatterEnv {
+class RecordingWriterEnv : public WriterFormatterEnv, public DayRecordSink {
 public:
     QList<AutoReplaceRule> rules;
     bool splitAnswer = false;
@@ -28,6 +28,7 @@ public:
         ++splitCalls;
         return splitAnswer;
     }
+    DayRecordSink& dayRecord() override { return *this; }
     void sendCharQty(qint64 chars) override { roomSends.push_back(chars); }
     void addCharCount(qint64 chars, qint64 words, bool isGang) override
     {
@@ -66,11 +67,11 @@ protected:
     }
 
     // Types `typed` over the selection of `before` (caret or selection given by base/extent).
-    EditingValue type(const EditingValue& before, const QString& typed)
+    RvTextEditingValue type(const RvTextEditingValue& before, const QString& typed)
     {
-        const int s = before.selectionStart();
-        const QString text = before.text.left(s) + typed + before.text.mid(before.selectionEnd());
-        return formatter.formatEditUpdate(before, EditingValue::collapsed(text, s + int(typed.size())));
+        const int s = before.selection.start();
+        const QString text = before.text.left(s) + typed + before.text.mid(before.selection.end());
+        return formatter.formatEditUpdate(before, RvTextEditingValue::collapsed(text, s + int(typed.size())));
     }
 
     QTemporaryDir folder;
@@ -89,27 +90,27 @@ struct TypingCase {
     qint64 wordDelta;
 };
 
-EditingValue parseValue(const char* marked)
+RvTextEditingValue parseValue(const char* marked)
 {
     QString text = QString::fromUtf8(marked);
     const int caret = int(text.indexOf(QLatin1Char('|')));
     if (caret >= 0) {
         text.remove(caret, 1);
-        return EditingValue::collapsed(text, caret);
+        return RvTextEditingValue::collapsed(text, caret);
     }
     const int open = int(text.indexOf(QLatin1Char('[')));
     text.remove(open, 1);
     const int close = int(text.indexOf(QLatin1Char(']')));
     text.remove(close, 1);
-    return EditingValue::selected(text, open, close);
+    return RvTextEditingValue::selected(text, open, close);
 }
 
-QString showValue(const EditingValue& v)
+QString showValue(const RvTextEditingValue& v)
 {
-    if (v.isCollapsed())
-        return v.text.left(v.base) + QLatin1Char('|') + v.text.mid(v.base);
-    return v.text.left(v.selectionStart()) + QLatin1Char('[') + v.selectedText() + QLatin1Char(']')
-        + v.text.mid(v.selectionEnd());
+    if (v.selection.isCollapsed())
+        return v.text.left(v.selection.baseOffset) + QLatin1Char('|') + v.text.mid(v.selection.baseOffset);
+    return v.text.left(v.selection.start()) + QLatin1Char('[') + v.selectedText() + QLatin1Char(']')
+        + v.text.mid(v.selection.end());
 }
 
 void lines(int n) { AppCache::formatLines = n; }
@@ -157,7 +158,7 @@ TEST_F(VnWriterFormatterTest, TypingRules)
         state.curTimeCharQty.set(0);
         state.curTimeTextQty.set(0);
         row.setup();
-        const EditingValue result = type(parseValue(row.before), QString::fromUtf8(row.typed));
+        const RvTextEditingValue result = type(parseValue(row.before), QString::fromUtf8(row.typed));
         EXPECT_EQ(showValue(result), QString::fromUtf8(row.expected));
         EXPECT_EQ(state.curTimeCharQty(), row.charDelta);
         EXPECT_EQ(state.curTimeTextQty(), row.wordDelta);
@@ -167,19 +168,19 @@ TEST_F(VnWriterFormatterTest, TypingRules)
 TEST_F(VnWriterFormatterTest, BackwardSelectionIsReplacedWholeWhicheverDirection)
 {
     // base after extent: the selection was made leftwards
-    const EditingValue before = EditingValue::selected(QStringLiteral("甲乙丙丁"), 3, 1);
-    const EditingValue result = type(before, QStringLiteral("x"));
+    const RvTextEditingValue before = RvTextEditingValue::selected(QStringLiteral("甲乙丙丁"), 3, 1);
+    const RvTextEditingValue result = type(before, QStringLiteral("x"));
     EXPECT_EQ(result.text, QStringLiteral("甲x丁"));
-    EXPECT_EQ(result.base, 2);
+    EXPECT_EQ(result.selection.baseOffset, 2);
 }
 
 TEST_F(VnWriterFormatterTest, AutoReplaceCountsOnlyTheChange)
 {
-    EditingValue v = EditingValue::collapsed({}, 0);
+    RvTextEditingValue v = RvTextEditingValue::collapsed({}, 0);
     for (int i = 0; i < 3; ++i)
         v = type(v, QStringLiteral("。"));
     EXPECT_EQ(v.text, QStringLiteral("……"));
-    EXPECT_EQ(v.base, 2);
+    EXPECT_EQ(v.selection.baseOffset, 2);
     // two full stops typed and taken back again, the two-character ellipsis added; the third
     // full stop itself is never counted
     EXPECT_EQ(env.dayChars, 2 - 2 + 2);
@@ -190,25 +191,25 @@ TEST_F(VnWriterFormatterTest, AutoReplaceSkipsIdentityRulesAndFiresOnPaste)
 {
     env.rules = {{QStringLiteral("ab"), QStringLiteral("ab"), 0}, {QStringLiteral("ab"), QStringLiteral("XY"), 1}};
     state.isPasting = true;
-    const EditingValue v = type(EditingValue::collapsed(QStringLiteral("z"), 1), QStringLiteral("ab"));
+    const RvTextEditingValue v = type(RvTextEditingValue::collapsed(QStringLiteral("z"), 1), QStringLiteral("ab"));
     EXPECT_EQ(showValue(v), QStringLiteral("zX|Y"));
     EXPECT_FALSE(state.isPasting);
 }
 
 TEST_F(VnWriterFormatterTest, CompositionIsCountedOnceWhenCommitted)
 {
-    const EditingValue start = EditingValue::collapsed(QStringLiteral("甲"), 1);
-    EditingValue composing = EditingValue::collapsed(QStringLiteral("甲ni"), 3);
-    composing.composingStart = 1;
-    composing.composingEnd = 3;
+    const RvTextEditingValue start = RvTextEditingValue::collapsed(QStringLiteral("甲"), 1);
+    RvTextEditingValue composing = RvTextEditingValue::collapsed(QStringLiteral("甲ni"), 3);
+    composing.composing.start = 1;
+    composing.composing.end = 3;
     EXPECT_EQ(formatter.formatEditUpdate(start, composing), composing);
-    EditingValue more = composing;
+    RvTextEditingValue more = composing;
     more.text = QStringLiteral("甲nihao");
-    more.base = more.extent = more.composingEnd = 6;
+    more.selection.baseOffset = more.selection.extentOffset = more.composing.end = 6;
     EXPECT_EQ(formatter.formatEditUpdate(composing, more), more);
     EXPECT_EQ(env.dayChars, 0);
 
-    const EditingValue committed = EditingValue::collapsed(QStringLiteral("甲你好"), 3);
+    const RvTextEditingValue committed = RvTextEditingValue::collapsed(QStringLiteral("甲你好"), 3);
     EXPECT_EQ(formatter.formatEditUpdate(more, committed), committed);
     EXPECT_EQ(env.dayChars, 2);
     EXPECT_EQ(env.dayWords, 2);
@@ -220,7 +221,7 @@ TEST_F(VnWriterFormatterTest, PasteAndCutCounting)
 {
     // paste counting off: the room never sees pasted text, today's record neither
     state.isPasting = true;
-    type(EditingValue::collapsed({}, 0), QStringLiteral("你好"));
+    type(RvTextEditingValue::collapsed({}, 0), QStringLiteral("你好"));
     EXPECT_TRUE(env.roomSends.empty());
     EXPECT_EQ(env.dayChars, 0);
     EXPECT_FALSE(state.isPasting) << "a paste marks exactly one change";
@@ -228,21 +229,21 @@ TEST_F(VnWriterFormatterTest, PasteAndCutCounting)
     // paste counting on: counted, still not sent to the room
     state.copyCountEnable = true;
     state.isPasting = true;
-    type(EditingValue::collapsed({}, 0), QStringLiteral("你好"));
+    type(RvTextEditingValue::collapsed({}, 0), QStringLiteral("你好"));
     EXPECT_TRUE(env.roomSends.empty());
     EXPECT_EQ(env.dayChars, 2);
 
     // a paste over a selection counts the selection as deleted
     state.copyCountEnable = false;
     state.isPasting = true;
-    type(EditingValue::selected(QStringLiteral("甲乙"), 0, 2), QStringLiteral("丙"));
+    type(RvTextEditingValue::selected(QStringLiteral("甲乙"), 0, 2), QStringLiteral("丙"));
     EXPECT_EQ(env.dayChars, 0);
 
     // a cut with counting off leaves the record alone
     env.roomSends.clear();
     state.isCutting = true;
-    formatter.formatEditUpdate(EditingValue::selected(QStringLiteral("甲乙丙"), 0, 2),
-                               EditingValue::collapsed(QStringLiteral("丙"), 0));
+    formatter.formatEditUpdate(RvTextEditingValue::selected(QStringLiteral("甲乙丙"), 0, 2),
+                               RvTextEditingValue::collapsed(QStringLiteral("丙"), 0));
     EXPECT_EQ(env.dayChars, 0);
     EXPECT_TRUE(env.roomSends.empty());
     EXPECT_FALSE(state.isCutting);
@@ -251,22 +252,22 @@ TEST_F(VnWriterFormatterTest, PasteAndCutCounting)
 TEST_F(VnWriterFormatterTest, DeletionCounting)
 {
     // Backspace: sent to the room as minus the removed characters
-    formatter.formatEditUpdate(EditingValue::collapsed(QStringLiteral("甲乙"), 2),
-                               EditingValue::collapsed(QStringLiteral("甲"), 1));
+    formatter.formatEditUpdate(RvTextEditingValue::collapsed(QStringLiteral("甲乙"), 2),
+                               RvTextEditingValue::collapsed(QStringLiteral("甲"), 1));
     EXPECT_EQ(env.roomSends, std::vector<qint64>{-1});
     EXPECT_EQ(env.dayChars, -1);
 
     // deleting a selection is not sent to the room
     env.roomSends.clear();
-    formatter.formatEditUpdate(EditingValue::selected(QStringLiteral("甲乙丙"), 0, 2),
-                               EditingValue::collapsed(QStringLiteral("丙"), 0));
+    formatter.formatEditUpdate(RvTextEditingValue::selected(QStringLiteral("甲乙丙"), 0, 2),
+                               RvTextEditingValue::collapsed(QStringLiteral("丙"), 0));
     EXPECT_TRUE(env.roomSends.empty());
     EXPECT_EQ(env.dayChars, -3);
 
     // deletion counting off: the record stays, the running counters drop below 0
     ASSERT_TRUE(WriteSpUtil::setDeleteCountEnable(false).ok());
-    formatter.formatEditUpdate(EditingValue::collapsed(QStringLiteral("甲乙"), 2),
-                               EditingValue::collapsed(QStringLiteral("甲"), 1));
+    formatter.formatEditUpdate(RvTextEditingValue::collapsed(QStringLiteral("甲乙"), 2),
+                               RvTextEditingValue::collapsed(QStringLiteral("甲"), 1));
     EXPECT_EQ(env.dayChars, -3);
     EXPECT_EQ(state.curTimeCharQty(), -4);
 }
@@ -275,9 +276,9 @@ TEST_F(VnWriterFormatterTest, OutlineItemsCountIntoTheOutlineCounters)
 {
     state.isEditingGang = true;
     ASSERT_TRUE(WriteSpUtil::setDeleteCountEnable(false).ok());
-    type(EditingValue::collapsed({}, 0), QStringLiteral("大纲"));
-    formatter.formatEditUpdate(EditingValue::collapsed(QStringLiteral("大纲"), 2),
-                               EditingValue::collapsed(QStringLiteral("大"), 1));
+    type(RvTextEditingValue::collapsed({}, 0), QStringLiteral("大纲"));
+    formatter.formatEditUpdate(RvTextEditingValue::collapsed(QStringLiteral("大纲"), 2),
+                               RvTextEditingValue::collapsed(QStringLiteral("大"), 1));
     EXPECT_EQ(env.gangChars, 1);
     EXPECT_EQ(env.gangWords, 1);
     EXPECT_EQ(env.dayChars, 0);
@@ -286,10 +287,10 @@ TEST_F(VnWriterFormatterTest, OutlineItemsCountIntoTheOutlineCounters)
 
 TEST_F(VnWriterFormatterTest, LargePiecesReachTheRecordButNotTheRoom)
 {
-    type(EditingValue::collapsed({}, 0), QString(100, QLatin1Char('a')));
+    type(RvTextEditingValue::collapsed({}, 0), QString(100, QLatin1Char('a')));
     EXPECT_TRUE(env.roomSends.empty());
     EXPECT_EQ(env.dayChars, 100);
-    type(EditingValue::collapsed({}, 0), QString(99, QLatin1Char('a')));
+    type(RvTextEditingValue::collapsed({}, 0), QString(99, QLatin1Char('a')));
     EXPECT_EQ(env.roomSends, std::vector<qint64>{99});
 }
 
@@ -297,12 +298,12 @@ TEST_F(VnWriterFormatterTest, ReadAloudOnlyShortPlainTyping)
 {
     AppCache::ttsEnable = true;
     AppCache::maoAutoQuote = true;
-    type(EditingValue::collapsed({}, 0), QString(19, QChar(0x4e00)));
-    type(EditingValue::collapsed({}, 0), QString(20, QChar(0x4e00)));
-    type(EditingValue::collapsed(QStringLiteral("甲"), 1), QStringLiteral("\n"));
-    type(EditingValue::collapsed({}, 0), QStringLiteral("："));
-    type(EditingValue::collapsed({}, 0), QStringLiteral("（"));
-    type(EditingValue::collapsed(QStringLiteral("。。"), 2), QStringLiteral("。"));
+    type(RvTextEditingValue::collapsed({}, 0), QString(19, QChar(0x4e00)));
+    type(RvTextEditingValue::collapsed({}, 0), QString(20, QChar(0x4e00)));
+    type(RvTextEditingValue::collapsed(QStringLiteral("甲"), 1), QStringLiteral("\n"));
+    type(RvTextEditingValue::collapsed({}, 0), QStringLiteral("："));
+    type(RvTextEditingValue::collapsed({}, 0), QStringLiteral("（"));
+    type(RvTextEditingValue::collapsed(QStringLiteral("。。"), 2), QStringLiteral("。"));
     EXPECT_EQ(env.spoken, QStringList{QString(19, QChar(0x4e00))});
 }
 
@@ -310,13 +311,13 @@ TEST_F(VnWriterFormatterTest, AutoChapterSplitAddsTheFullStopOnly)
 {
     AppCache::enableAutoChapter = true;
     env.splitAnswer = true;
-    const EditingValue v = type(EditingValue::collapsed(QStringLiteral("他走了"), 3), QStringLiteral("\n"));
+    const RvTextEditingValue v = type(RvTextEditingValue::collapsed(QStringLiteral("他走了"), 3), QStringLiteral("\n"));
     EXPECT_EQ(showValue(v), QStringLiteral("他走了。|"));
     EXPECT_EQ(env.dayChars, 1);
     EXPECT_EQ(env.splitCalls, 1);
 
     AppCache::enableAutoChapter = false;
-    type(EditingValue::collapsed(QStringLiteral("他"), 1), QStringLiteral("\n"));
+    type(RvTextEditingValue::collapsed(QStringLiteral("他"), 1), QStringLiteral("\n"));
     EXPECT_EQ(env.splitCalls, 1) << "the editor is not asked while auto split is off";
 }
 

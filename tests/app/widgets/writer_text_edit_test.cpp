@@ -3,6 +3,7 @@
 
 #include "app/utils/rich_editor.h"
 #include "app/widgets/vn_writer_formatter.h"
+#include "app/widgets/writer_desktop_text_selection_toolbar.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
 
@@ -15,13 +16,14 @@
 
 namespace {
 
-class CountingEnv : public WriterFormatterEnv {
+class CountingEnv : public WriterFormatterEnv, public DayRecordSink {
 public:
     QList<AutoReplaceRule> rules{{QStringLiteral("。。。"), QStringLiteral("……"), 2}};
     qint64 dayChars = 0;
     qint64 dayWords = 0;
     QList<AutoReplaceRule> replaceRules() const override { return rules; }
     bool autoSpitChapter() override { return false; }
+    DayRecordSink& dayRecord() override { return *this; }
     void sendCharQty(qint64) override {}
     void addCharCount(qint64 c, qint64 w, bool) override
     {
@@ -99,6 +101,41 @@ TEST_F(WriterTextEditTest, OneUndoRevertsAKeyAndItsCorrection)
     EXPECT_TRUE(undo.value().canRedo);
 }
 
+TEST_F(WriterTextEditTest, UndoStepsFollowTheRhythm)
+{
+    qint64 now = 0;
+    edit.setUndoClock([&now] { return now; });
+    MyUndoHistoryController undo;
+    edit.setUndoController(&undo);
+    for (qint64 t : {0, 200, 400}) {
+        now = t;
+        typeChars(&edit, QStringLiteral("字"));
+    }
+    now = 600;
+    typeChars(&edit, QStringLiteral("（"));
+    now = 700;
+    QTest::keyClick(&edit, Qt::Key_Backspace);  // joins the step opened at 600
+    ASSERT_EQ(caretText(), QStringLiteral("字字字|）"));
+    EXPECT_EQ(env.dayChars, 4);
+
+    undo.undo();
+    EXPECT_EQ(caretText(), QStringLiteral("字字字|")) << "the pair and the backspace go back together";
+    EXPECT_EQ(env.dayChars, 3) << "undo is counted like any other change";
+    undo.undo();
+    EXPECT_EQ(edit.toPlainText(), QString()) << "three keys within 500 ms are one step";
+    EXPECT_EQ(env.dayChars, 0);
+    EXPECT_FALSE(undo.value().canUndo);
+
+    undo.redo();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("字字字"));
+    EXPECT_EQ(env.dayChars, 3);
+    now = 800;
+    typeChars(&edit, QStringLiteral("甲"));
+    EXPECT_FALSE(undo.value().canRedo) << "typing after undo drops the redo steps";
+    undo.undo();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("字字字")) << "a key after a redo opens its own step";
+}
+
 TEST_F(WriterTextEditTest, UndoAndRedoAreCounted)
 {
     MyUndoHistoryController undo;
@@ -117,6 +154,20 @@ TEST_F(WriterTextEditTest, UndoAndRedoAreCounted)
     undo.clear();
     EXPECT_FALSE(undo.value().canUndo);
     EXPECT_FALSE(undo.value().canRedo);
+}
+
+TEST_F(WriterTextEditTest, KeyClicksAndChineseCommitTogether)
+{
+    QTest::keyClicks(&edit, QStringLiteral("ab"));
+    QInputMethodEvent preedit(QStringLiteral("zhong"), {});
+    QApplication::sendEvent(&edit, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中文，"));
+    QApplication::sendEvent(&edit, &commit);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    EXPECT_EQ(caretText(), QStringLiteral("ab中文。\n\u3000\u3000|"));
+    EXPECT_EQ(env.dayChars, 5);  // a b 中 文 ， (the comma turned full stop is not counted again)
+    EXPECT_EQ(env.dayWords, 4);
 }
 
 TEST_F(WriterTextEditTest, InputMethodCommitIsCountedOnce)

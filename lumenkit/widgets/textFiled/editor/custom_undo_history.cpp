@@ -1,6 +1,22 @@
 #include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
 
+#include <QElapsedTimer>
+#include <QTextCursor>
 #include <QTextDocument>
+
+namespace custom_undo_history {
+
+qint64 monotonicMs()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return timer.elapsed();
+}
+
+} // namespace custom_undo_history
 
 QString MyUndoHistoryValue::toString() const
 {
@@ -53,4 +69,37 @@ void MyUndoHistoryController::refresh()
         return;
     _value = next;
     Q_EMIT valueChanged();
+}
+
+MyUndoRhythm::MyUndoRhythm(Clock clock)
+    : _clock(clock ? std::move(clock) : Clock(&custom_undo_history::monotonicMs))
+{
+}
+
+void MyUndoRhythm::begin(QTextCursor& cursor)
+{
+    QTextDocument* document = cursor.document();
+    _now = _clock();
+    _stepsBefore = document->availableUndoSteps();
+    // The last change is still the newest step (nothing undone, redone or cleared since) and
+    // its step started less than 500 ms ago.
+    _joining = document == _document && _stepsBefore > 0 && _stepsBefore == _stepsAfterLastChange
+        && document->availableRedoSteps() == 0 && _now - _stepStartedAt < kStepMs;
+    if (_joining)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+}
+
+void MyUndoRhythm::end(QTextCursor& cursor)
+{
+    cursor.endEditBlock();
+    QTextDocument* document = cursor.document();
+    const int steps = document->availableUndoSteps();
+    if (!_joining && steps != _stepsBefore) {
+        _document = document;
+        _stepStartedAt = _now;
+    }
+    if (steps != _stepsBefore || _joining)
+        _stepsAfterLastChange = steps;
 }

@@ -5,7 +5,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
+class QTextCursor;
 class QTextDocument;
 
 struct MyUndoHistoryValue {
@@ -37,4 +39,30 @@ private:
     void refresh();
     QPointer<QTextDocument> _document;
     MyUndoHistoryValue _value;
+};
+
+// The recording rhythm of a field's undo history: a step holds every change made within 500 ms of
+// the first change after a quiet spell (a throttle, not a debounce: continuous typing still makes
+// a step every 500 ms). Each change is wrapped in begin()/end() on a cursor of the field's
+// document, which either opens a new edit block or joins the one still open. An undo or redo in
+// between, a cleared history or another document always opens a new step.
+class MyUndoRhythm {
+public:
+    static constexpr qint64 kStepMs = 500;
+    using Clock = std::function<qint64()>;  // a monotonic reading in milliseconds
+
+    // `clock` empty: the process's monotonic clock.
+    explicit MyUndoRhythm(Clock clock = {});
+
+    void begin(QTextCursor& cursor);
+    void end(QTextCursor& cursor);
+
+private:
+    Clock _clock;
+    QPointer<QTextDocument> _document;
+    qint64 _stepStartedAt = 0;
+    int _stepsAfterLastChange = -1;  // the document's undo steps when the last change ended
+    int _stepsBefore = 0;
+    qint64 _now = 0;
+    bool _joining = false;
 };

@@ -1,0 +1,95 @@
+#include "app/widgets/text_highlight.h"
+
+#include <QFontMetrics>
+#include <QResizeEvent>
+
+namespace text_highlight {
+
+QString css(const QTextCharFormat& format)
+{
+    QStringList rules;
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        rules << QStringLiteral("color:%1").arg(format.foreground().color().name(QColor::HexArgb));
+    if (format.hasProperty(QTextFormat::FontPixelSize))
+        rules << QStringLiteral("font-size:%1px").arg(format.intProperty(QTextFormat::FontPixelSize));
+    else if (format.hasProperty(QTextFormat::FontPointSize))
+        rules << QStringLiteral("font-size:%1pt").arg(format.fontPointSize());
+    if (format.hasProperty(QTextFormat::FontWeight))
+        rules << QStringLiteral("font-weight:%1").arg(format.fontWeight());
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        rules << QStringLiteral("background-color:%1").arg(format.background().color().name(QColor::HexArgb));
+    return rules.join(QLatin1Char(';'));
+}
+
+QString span(const QString& text, const QTextCharFormat& format)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
+    return QStringLiteral("<span style=\"%1\">%2</span>").arg(css(format), escaped);
+}
+
+} // namespace text_highlight
+
+TextHighlight::TextHighlight(const QTextCharFormat& style, const QTextCharFormat& highlightStyle, const QString& text,
+                             const QString& keyword, std::optional<int> maxLines, Qt::TextElideMode overflow,
+                             QWidget* parent)
+    : QLabel(parent),
+      _style(style),
+      _highlightStyle(highlightStyle),
+      _text(text),
+      _keyword(keyword),
+      _maxLines(maxLines),
+      _overflow(overflow)
+{
+    setTextFormat(Qt::RichText);
+    setWordWrap(!_maxLines || *_maxLines != 1);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    rebuild();
+}
+
+QList<TextHighlightPiece> TextHighlight::pieces(const QString& text, const QString& keyword)
+{
+    if (keyword.isEmpty())
+        return {{text, false}};
+    QList<TextHighlightPiece> out;
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(keyword); at >= 0; at = text.indexOf(keyword, from)) {
+        if (at > from)
+            out.append({text.mid(from, at - from), false});
+        out.append({keyword, true});
+        from = at + keyword.size();
+    }
+    if (from < text.size() || out.isEmpty())
+        out.append({text.mid(from), false});
+    return out;
+}
+
+void TextHighlight::rebuild()
+{
+    using namespace text_highlight;
+    QString shown = _text;
+    if (_maxLines && *_maxLines == 1 && _overflow != Qt::ElideNone && width() > 0) {
+        QFont font = this->font();
+        if (_style.hasProperty(QTextFormat::FontPixelSize))
+            font.setPixelSize(_style.intProperty(QTextFormat::FontPixelSize));
+        shown = QFontMetrics(font).elidedText(_text, _overflow, width());
+    }
+    QString html;
+    for (const TextHighlightPiece& piece : pieces(shown, _keyword))
+        html += span(piece.text, piece.highlighted ? _highlightStyle : _style);
+    setText(html);
+    if (_maxLines && *_maxLines > 0) {
+        QFont font = this->font();
+        if (_style.hasProperty(QTextFormat::FontPixelSize))
+            font.setPixelSize(_style.intProperty(QTextFormat::FontPixelSize));
+        setMaximumHeight(QFontMetrics(font).lineSpacing() * *_maxLines + contentsMargins().top()
+                         + contentsMargins().bottom());
+    }
+}
+
+void TextHighlight::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    if (_maxLines && *_maxLines == 1 && event->size().width() != event->oldSize().width())
+        rebuild();
+}
