@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace {
@@ -243,6 +244,35 @@ TEST_F(WriterTextEditTest, PatternRegionsFollowTheText)
     ASSERT_FALSE(formats.isEmpty());
     EXPECT_EQ(formats.front().start, 2);
     EXPECT_EQ(formats.front().length, 3);
+}
+
+TEST_F(WriterTextEditTest, StylesFollowBlocksThatAnEditSplitsOrJoins)
+{
+    RichPatternTextController patterns;
+    QTextCharFormat green;
+    green.setForeground(Qt::green);
+    patterns.setPatternStyles({{QRegularExpression(QStringLiteral("张三")), green, true, std::nullopt, 7}});
+    edit.setPatternController(&patterns);
+    edit.setChapterText(QStringLiteral("甲张三乙张三"));
+    const auto styled = [this] {
+        QStringList out;
+        for (QTextBlock b = edit.document()->begin(); b.isValid(); b = b.next())
+            for (const auto& f : b.layout()->formats())
+                out << b.text().mid(f.start, f.length);
+        return out;
+    };
+    EXPECT_EQ(styled(), (QStringList{QStringLiteral("张三"), QStringLiteral("张三")}));
+    QTextCursor c = edit.textCursor();
+    c.setPosition(3);
+    edit.setTextCursor(c);
+    QTest::keyClick(&edit, Qt::Key_Return);  // splits the block between the two names
+    ASSERT_EQ(edit.document()->blockCount(), 2);
+    EXPECT_EQ(styled(), (QStringList{QStringLiteral("张三"), QStringLiteral("张三")}));
+    edit.document()->undo();  // joins them again
+    ASSERT_EQ(edit.document()->blockCount(), 1);
+    EXPECT_EQ(styled(), (QStringList{QStringLiteral("张三"), QStringLiteral("张三")}));
+    edit.setPatternController(nullptr);
+    EXPECT_EQ(styled(), QStringList{}) << "without a controller the text is plain";
 }
 
 TEST_F(WriterTextEditTest, ContextMenuItems)
