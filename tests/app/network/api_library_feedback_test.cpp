@@ -44,11 +44,12 @@ protected:
         ServerFixtureOn<OverlayFixture>::TearDown();
     }
 
-    // GETs the path with the default overlay delay, and returns once the envelope has arrived.
-    ApiResponse<QJsonValue> getAndWait(const QString& path)
+    // GETs the path and returns once the envelope has arrived.
+    ApiResponse<QJsonValue> getAndWait(const QString& path, int showLoadingDelay = Api::Options{}.showLoadingDelay)
     {
         std::optional<ApiResponse<QJsonValue>> outcome;
-        Api::getAsync<QJsonValue>(path, {}, entity_json::raw, {}, {.showLoading = true}, nullptr,
+        Api::getAsync<QJsonValue>(path, {}, entity_json::raw, {},
+                                  {.showLoading = true, .showLoadingDelay = showLoadingDelay}, nullptr,
                                   [&](const ApiResponse<QJsonValue>& r) { outcome = r; });
         EXPECT_TRUE(waitFor([&] { return outcome.has_value(); }));
         return outcome.value_or(ApiResponse<QJsonValue>{});
@@ -66,12 +67,13 @@ protected:
 TEST_F(ApiLibraryFeedbackTest, QuickAnswerNeverShowsTheOverlayAndASlowOneShowsItAfterTheDelay)
 {
     ASSERT_EQ(Api::Options{}.showLoadingDelay, 300);
-    getAndWait(QStringLiteral("v1/test/quick"));
+    // A longer delay than the default keeps a loaded machine's slow loopback answer "quick"; the
+    // slow request below outlasts it, so the timer would have fired by then had it not been cancelled.
+    getAndWait(QStringLiteral("v1/test/quick"), 1200);
     EXPECT_EQ(overlay->loading(), nullptr);
 
-    // The slow answer's overlay appears only after its 300 ms, long after the quick request's own
-    // timer would have fired: seeing exactly one overlay proves the quick one never flashed.
-    fake.on("GET", QStringLiteral("/Orvex/v1/test/slow"), FakeAnswer(200, R"({"code":"1"})").withDelay(1500));
+    // Seeing exactly one overlay, the slow one's, proves the quick one never flashed.
+    fake.on("GET", QStringLiteral("/Orvex/v1/test/slow"), FakeAnswer(200, R"({"code":"1"})").withDelay(2000));
     std::optional<ApiResponse<QJsonValue>> slow;
     Api::getAsync<QJsonValue>(QStringLiteral("v1/test/slow"), {}, entity_json::raw, {}, {.showLoading = true}, nullptr,
                               [&](const ApiResponse<QJsonValue>& r) { slow = r; });
