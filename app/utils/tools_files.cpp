@@ -1,6 +1,7 @@
 // Files, folders, colours and small text helpers of Tools.
 #include "app/extention/extension.h"
 #include "app/utils/tools_util.h"
+#include "lumenkit/utils/dialog_util.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -138,8 +139,11 @@ platform::Result<bool> Tools::copyDirectoryPath(const QString& source, const QSt
 
 void Tools::openInFinder(const QString& path)
 {
+    RvDialog::showLoading();
+    // Neither open reports anything when the system cannot do it.
     QDesktopServices::openUrl(QUrl::fromLocalFile(StringExt::filePath(path)));
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    RvDialog::closeLoading();
 }
 
 QString Tools::safeDecode(const QString& text)

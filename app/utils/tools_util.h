@@ -75,6 +75,8 @@ public:
     static bool hasChildFile(const QString& folder);
     // false for a missing source; an error when listing or copying fails part-way.
     static platform::Result<bool> copyDirectoryPath(const QString& source, const QString& target);
+    // Opens the folder that holds `path`, then `path` itself, with their associated programs,
+    // under the loading overlay.
     static void openInFinder(const QString& path);
     static QString safeDecode(const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include "app/config/app_cache.h"
 #include "app/utils/write_sp_util.h"
+#include "lumenkit/utils/toast_util.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -98,7 +99,9 @@ QString WriteFormatUtil::autoFormat(const QString& text, std::optional<int> cust
     options.indent = customAutoIndent ? *customAutoIndent : WriteSpUtil::isFormatIndent();
     options.removeSpace = customAutoRemoveSpace ? *customAutoRemoveSpace : WriteSpUtil::isAutoRemoveSpace();
     options.chEnSpace = customAutoChEnSpace ? *customAutoChEnSpace : WriteSpUtil::isAutoChEnSpace();
-    return autoFormat(text, options);
+    const QString formatted = autoFormat(text, options);
+    RvToast::showNormal(QStringLiteral("一键排版完成"));
+    return formatted;
 }
 
 QString WriteFormatUtil::getIndent(const QString& text, qsizetype count)

@@ -18,7 +18,8 @@ public:
     // preferences.
     static QString autoFormat(const QString& text, const Options& options);
     // The same with each option taken from the argument when given, else from the user's
-    // typesetting preferences (read once per call) and the held blank-line count.
+    // typesetting preferences (read once per call) and the held blank-line count; then tells the
+    // user "一键排版完成" in a toast.
     static QString autoFormat(const QString& text, std::optional<int> customEmptyLine,
                               std::optional<bool> customAutoIndent = std::nullopt,
                               std::optional<bool> customAutoRemoveSpace = std::nullopt,

@@ -112,6 +112,11 @@ QPointF position(const RelationNodeBox& node)
     return QPointF(double(node.dx), double(node.dy));
 }
 
+QList<CardAttrEntity> attrs(const CardBox& card)
+{
+    return CardAttrEntity::parse(card.customAttrs.value_or(QString()));
+}
+
 QStringList alias(const CardBox& card)
 {
     return splitBars(card.aliasName);

@@ -17,6 +17,7 @@
 #include "app/database/tables/write_chapter_box.h"
 #include "app/database/tables/write_juan_box.h"
 #include "app/database/tables/write_min_gan_word_box.h"
+#include "app/pages/my_book/book_detail/entity/card_attr_entity.h"
 
 #include <QColor>
 #include <QPointF>
@@ -49,6 +50,8 @@ QColor toTextColor(const RelationNodeBox& node);
 QColor toBgColor(const RelationNodeBox& node);
 QPointF position(const RelationNodeBox& node);
 
+// The card's custom attributes; none for null, blank or unreadable customAttrs.
+QList<CardAttrEntity> attrs(const CardBox& card);
 // The card's aliases and tags: the text split at every "|", pieces as they are (empty ones kept).
 QStringList alias(const CardBox& card);
 QStringList tags(const CardBox& card);

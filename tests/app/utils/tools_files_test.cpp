@@ -1,5 +1,9 @@
 // Folder housekeeping, colours and text helpers of Tools.
 #include "app/utils/tools_util.h"
+#include "lumenkit/widgets/overlay/rv_loading_overlay.h"
+#include "support/overlay_fixture.h"
+
+#include <QDesktopServices>
 
 #include <QDateTime>
 #include <QDir>
@@ -205,3 +209,42 @@ TEST(ToolsText, RegularFromContentAlwaysCompilesAndFindsTheText)
 }
 
 } // namespace
+
+namespace tools_open_in_finder_test {
+
+// Takes the place of the system's file opener and notes, for every open, the address and whether
+// the loading overlay stood over the window at that moment.
+class FileOpener : public QObject {
+    Q_OBJECT
+public:
+    explicit FileOpener(RvOverlayHost* overlay) : _overlay(overlay) {}
+    QStringList opened;
+
+public Q_SLOTS:
+    void open(const QUrl& url)
+    {
+        const bool covered = _overlay->loading() && _overlay->loading()->isVisible()
+                             && _overlay->loading()->message() == QStringLiteral("加载中...");
+        opened << QDir::fromNativeSeparators(url.toLocalFile()) + (covered ? " (under the overlay)" : "");
+    }
+
+private:
+    RvOverlayHost* _overlay;
+};
+
+class OpenInFinderTest : public OverlayFixture {};
+
+TEST_F(OpenInFinderTest, OpensTheFolderThenTheFileUnderTheLoadingOverlay)
+{
+    FileOpener opener(overlay);
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
+    Tools::openInFinder(QStringLiteral("/tmp/exports/第1章.txt"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    EXPECT_EQ(opener.opened, (QStringList{"/tmp/exports (under the overlay)", "/tmp/exports/第1章.txt (under the overlay)"}));
+    EXPECT_EQ(overlay->loading(), nullptr) << "hidden afterwards";
+}
+
+} // namespace tools_open_in_finder_test
+
+#include "tools_files_test.moc"

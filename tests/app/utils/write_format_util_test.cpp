@@ -3,6 +3,8 @@
 #include "app/utils/write_format_util.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/toast_util.h"
+#include "support/overlay_fixture.h"
 
 #include <QTemporaryDir>
 
@@ -66,6 +68,25 @@ TEST(WriteFormatUtilAutoFormat, OptionsComeFromThePreferencesUnlessGiven)
     EXPECT_EQ(WriteFormatUtil::autoFormat(u8("甲a b\n乙"), std::nullopt), u8("甲ab\n\n乙"));
     EXPECT_EQ(WriteFormatUtil::autoFormat(u8("甲a b\n乙"), 0, true, false, true), u8("\u3000\u3000甲 a b\n\u3000\u3000乙"));
     AppCache::formatLines = heldLines;
+    RvGlobal::reset();
+}
+
+class WriteFormatUtilToastTest : public OverlayFixture {};
+
+TEST_F(WriteFormatUtilToastTest, TypesettingByThePreferencesSaysItIsDone)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
+    for (const QString& text : {u8("甲\n乙"), QString()}) {
+        if (auto last = RvToast::lastToast())
+            last->dismiss();
+        WriteFormatUtil::autoFormat(text, 0);
+        const auto toast = RvToast::lastToast();
+        ASSERT_NE(toast, nullptr);
+        EXPECT_TRUE(toast->isShowing()) << "on every call, an empty text too";
+        EXPECT_EQ(toast->entry()->text(), u8("一键排版完成"));
+        EXPECT_TRUE(overlay->toasts().contains(toast->entry()));
+    }
     RvGlobal::reset();
 }
 

@@ -120,6 +120,17 @@ TEST(RecordHelpers, ColoursAndPosition)
     EXPECT_EQ(position(node), QPointF(-12, 40));
 }
 
+TEST(RecordHelpers, CardAttrsReadTheCustomAttributes)
+{
+    CardBox card;
+    EXPECT_TRUE(attrs(card).isEmpty()) << "null";
+    card.customAttrs = QStringLiteral("not json");
+    EXPECT_TRUE(attrs(card).isEmpty());
+    card.customAttrs = CardAttrEntity::toJsonString({{"年龄", "十八"}, {"武器", "剑"}});
+    EXPECT_EQ(attrs(card), (QList<CardAttrEntity>{{"年龄", "十八"}, {"武器", "剑"}}));
+    EXPECT_EQ(attrs(copyTo(card)), attrs(card)) << "a copied card keeps its attributes";
+}
+
 TEST(RecordHelpers, CardAliasAndTags)
 {
     CardBox card;
