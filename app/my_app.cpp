@@ -3,6 +3,8 @@
 #include "app/config/app_cache.h"
 #include "app/config/global.h"
 #include "app/resources/l10n/app_localizations.h"
+#include "app/router/page_route_observer.h"
+#include "app/router/route_map.h"
 #include "app/utils/account_util.h"
 #include "app/utils/eventbus/font_bold_change_event.h"
 #include "app/utils/eventbus/font_size_change_event.h"
@@ -85,17 +87,19 @@ MyApp::MyApp(platform::state::Navigator* navigator, platform::desktop::DesktopSe
 
     build();
     if (_navigator) {
-        QWidget* home = _options.homePage ? _options.homePage() : nullptr;
-        if (!home) {
-            home = new QWidget;
-            home->setObjectName(QStringLiteral("homeArea"));
-        }
-        _navigator->pushPage(home, QStringLiteral("/"));
+        _navigator->setRouteTable(&RouteMap::routeTable());
+        _navigator->addObserver(&PageRouteObserver::instance().observer());
+        if (QWidget* home = _options.homePage ? _options.homePage() : nullptr)
+            _navigator->pushPage(home, RouteMap::home);
+        else
+            _navigator->pushNamed(RouteMap::home);
     }
 }
 
 MyApp::~MyApp()
 {
+    if (_navigator)
+        _navigator->removeObserver(&PageRouteObserver::instance().observer());
     if (my_app_detail::g_instance == this)
         my_app_detail::g_instance = nullptr;
     EventFactory::destroy();

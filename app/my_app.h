@@ -2,7 +2,8 @@
 // The root application: what is global to every screen. It sets the locale (Chinese), the text
 // scale and bold setting, the theme and night mode, reads aloud the texts the editor hands over,
 // keeps the tray icon with its menu, loads the cached settings, installs the clipboard-history key
-// fix when asked, and shows the home page in the window's navigator. It rebuilds on the locale,
+// fix when asked, installs the route table and the page-route observer in the window's navigator
+// and shows the home page. It rebuilds on the locale,
 // theme, text-size and bold events; pages follow through rebuilt().
 #include "platform/desktop/desktop_services.h"
 
@@ -31,7 +32,7 @@ public:
                                               QStringLiteral("同步并退出"), QStringLiteral("直接退出")};
 
     struct Options {
-        // The page of the home area; an empty page when none is given.
+        // The first page; the home page when none is given.
         std::function<QWidget*()> homePage;
         // The read-aloud engine (owned by the caller); none: nothing is read aloud.
         platform::media::SpeechEngine* speech = nullptr;

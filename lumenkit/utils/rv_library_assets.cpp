@@ -76,6 +76,34 @@ const std::map<QString, Painter>& painters()
              drawCheck(p, r, Qt::black, r.width() / 8);
              p.setCompositionMode(QPainter::CompositionMode_SourceOver);
          }},
+        // The drag handle of reorderable rows: three short bars.
+        {QStringLiteral("assets/images/common/ic_paixu_16.png"),
+         [](QPainter& p, const QRectF& r) {
+             p.setPen(QPen(QColor(0xFF262626), std::max(1.0, r.height() / 10), Qt::SolidLine, Qt::RoundCap));
+             for (double y : {0.3, 0.5, 0.7})
+                 p.drawLine(QPointF(r.left() + r.width() * 0.15, r.top() + r.height() * y),
+                            QPointF(r.right() - r.width() * 0.15, r.top() + r.height() * y));
+         }},
+        // The window buttons of the title bar: thin white strokes that a tint may recolour.
+        {QStringLiteral("assets/images/common/ic_min.png"),
+         [](QPainter& p, const QRectF& r) {
+             p.setPen(QPen(Qt::white, std::max(1.0, r.width() / 16), Qt::SolidLine, Qt::FlatCap));
+             const double y = r.center().y();
+             p.drawLine(QPointF(r.left() + r.width() * 0.27, y), QPointF(r.right() - r.width() * 0.27, y));
+         }},
+        {QStringLiteral("assets/images/common/ic_max.png"),
+         [](QPainter& p, const QRectF& r) {
+             p.setPen(QPen(Qt::white, std::max(1.0, r.width() / 16)));
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(r.adjusted(r.width() * 0.28, r.height() * 0.28, -r.width() * 0.28, -r.height() * 0.28));
+         }},
+        {QStringLiteral("assets/images/common/ic_close.png"),
+         [](QPainter& p, const QRectF& r) {
+             const QRectF cross = r.adjusted(r.width() * 0.28, r.height() * 0.28, -r.width() * 0.28, -r.height() * 0.28);
+             p.setPen(QPen(Qt::white, std::max(1.0, r.width() / 16), Qt::SolidLine, Qt::FlatCap));
+             p.drawLine(cross.topLeft(), cross.bottomRight());
+             p.drawLine(cross.topRight(), cross.bottomLeft());
+         }},
         {QStringLiteral("assets/images/common/ic_weixuan_16_fang.png"),
          [](QPainter& p, const QRectF& r) {
              p.setPen(QPen(QColor(0xFFBFBFBF), 1));

@@ -48,3 +48,13 @@ void RvMultiClickUtil::reset()
 {
     rv_multi_click_detail::last().reset();
 }
+
+std::function<void()> RvMultiClickUtil::guarded(std::function<void()> onTap, bool guard)
+{
+    return [onTap = std::move(onTap), guard] {
+        if (guard && isMultiClick())
+            return;
+        if (onTap)
+            onTap();
+    };
+}

@@ -12,6 +12,8 @@ public:
     static bool isMultiClick();
     // A monotonic clock in microseconds (tests); an empty function restores the real one.
     static void setClock(std::function<qint64()> nowUs);
+    // The tap as a guarded control runs it: with `guard`, a repeated click does nothing.
+    static std::function<void()> guarded(std::function<void()> onTap, bool guard);
     // Forgets the last accepted click.
     static void reset();
 };

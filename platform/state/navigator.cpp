@@ -88,6 +88,15 @@ bool Navigator::pop(const QVariant& result)
     return true;
 }
 
+bool Navigator::back(QWidget* from, const QVariant& result)
+{
+    for (QWidget* w = from; w; w = w->parentWidget())
+        if (auto* navigator = qobject_cast<Navigator*>(w); navigator && navigator->canPop())
+            return navigator->pop(result);
+    Navigator* rootNavigator = root();
+    return rootNavigator && rootNavigator->pop(result);
+}
+
 bool Navigator::popUntil(const QString& name)
 {
     if (!containsRoute(name))

@@ -37,6 +37,10 @@ public:
     bool canPop() const { return _routes.size() > 1; }
     // Pops the top route when another lies below it; its callback gets the result.
     bool pop(const QVariant& result = {});
+    // The back action of a page: the innermost navigator around `from` that can pop pops (so a
+    // nested navigator gives up its own pages before the page that holds it goes); with none,
+    // the root navigator pops. False when nothing could pop.
+    static bool back(QWidget* from = nullptr, const QVariant& result = {});
     // Pops routes above the first one with this name; false when there is none.
     bool popUntil(const QString& name);
 

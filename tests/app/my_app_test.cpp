@@ -71,7 +71,7 @@ protected:
     QPalette savedPalette;
 };
 
-TEST_F(MyAppTest, StartsInChineseWithTheTrayAndAnEmptyHomeArea)
+TEST_F(MyAppTest, StartsInChineseWithTheTrayAndTheHomePage)
 {
     auto& root = start();
     EXPECT_EQ(root.locale().language(), QLocale::Chinese);
@@ -80,7 +80,8 @@ TEST_F(MyAppTest, StartsInChineseWithTheTrayAndAnEmptyHomeArea)
     EXPECT_EQ(fakes.tray->toolTip, "Pennova");
     EXPECT_EQ(fakes.tray->menuItems, (QStringList{"显示", "隐藏", "同步并退出", "直接退出"}));
     ASSERT_EQ(navigator.depth(), 1);
-    EXPECT_EQ(navigator.current()->name, "/");
+    EXPECT_EQ(navigator.current()->name, "/Home");
+    EXPECT_EQ(navigator.current()->page->objectName(), "homePage");
     EXPECT_EQ(MyApp::instance(), &root);
 }
 

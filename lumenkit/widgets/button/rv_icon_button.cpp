@@ -19,10 +19,5 @@ RvIconButton::RvIconButton(QWidget* icon, int size, std::function<void()> onTap,
     _inkWell->setGeometry(0, 0, size, size);
     if (!tooltip.isEmpty())
         _inkWell->setTooltipText(tooltip);
-    _inkWell->setOnTap([onTap = std::move(onTap), guard] {
-        if (guard && RvMultiClickUtil::isMultiClick())
-            return;
-        if (onTap)
-            onTap();
-    });
+    _inkWell->setOnTap(RvMultiClickUtil::guarded(std::move(onTap), guard));
 }

@@ -1,0 +1,248 @@
+#include "app/pages/home/home_controller.h"
+
+#include "app/config/app_cache.h"
+#include "app/router/page_route_observer.h"
+#include "app/router/route_map.h"
+#include "app/utils/account_util.h"
+#include "app/utils/aliyun_disk_util.h"
+#include "app/utils/write_sp_util.h"
+#include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/utils/rv_sp_util.h"
+#include "lumenkit/utils/toast_util.h"
+
+#include <QPointer>
+#include <QTimer>
+
+HomeController::HomeController(QObject* parent) : RvPageController(parent) {}
+
+HomeController::~HomeController()
+{
+    PageRouteObserver::instance().unsubscribe(this);
+}
+
+void HomeController::onInit()
+{
+    RvPageController::onInit();
+    state.isLogin = AccountUtils::isLogin();
+    state.lockType = int(RvSpUtil::getInt(kAppLockType, 0));
+    const QString pwd = WriteSpUtil::getAppLockPwd();
+    state.lockPwd = pwd.isNull() ? std::nullopt : std::optional<QString>(pwd);
+    getOpenModules();
+    updateUserInfo();
+}
+
+void HomeController::onReady()
+{
+    // With a lock code the ready steps wait until the overlay has been opened.
+    if (!isLocked())
+        doReady();
+}
+
+void HomeController::onClose()
+{
+    PageRouteObserver::instance().unsubscribe(this);
+    if (auto& room = HomeNeighbours::current().writingRoom; room && room->hasSocket())
+        room->disposeSocket();
+    RvPageController::onClose();
+}
+
+void HomeController::afterNextFrame(std::function<void()> step)
+{
+    QTimer::singleShot(0, this, [this, step = std::move(step)] {
+        if (!isClosed())
+            step();
+    });
+}
+
+void HomeController::doReady()
+{
+    auto& neighbours = HomeNeighbours::current();
+    if (RvSpUtil::getBool(kAutoConnectPinZi, false) && neighbours.writingRoom)
+        neighbours.writingRoom->initSocket();
+    checkUpdate();
+    if (AccountUtils::isBackupAccountConfig())
+        oneKeySync(false, true);
+    else
+        autoJumpLastChapter();
+}
+
+void HomeController::checkUpdate(bool byHand)
+{
+    if (auto& update = HomeNeighbours::current().update)
+        update->checkUpdate(byHand);
+}
+
+void HomeController::getOpenModules()
+{
+    state.modules = MoldManageEntity::openModulesOf(AccountUtils::getString(MoldManageEntity::kOpenedTabIds));
+    if (!state.modules.isEmpty())
+        state.currentModule = state.modules.first();
+    update();
+}
+
+QString HomeController::getPage()
+{
+    if (state.currentIndex >= state.modules.size())
+        state.currentIndex = 0;
+    if (state.modules.isEmpty())
+        return QStringLiteral("0");
+    return state.modules.at(state.currentIndex).id;
+}
+
+void HomeController::onTapChange(int index)
+{
+    if (state.modules.isEmpty())
+        return;
+    const bool inside = index >= 0 && index < state.modules.size();
+    state.currentModule = state.modules.at(inside ? index : 0);
+    Q_EMIT moduleChosen(state.currentModule->id);
+    state.currentIndex = index;
+    update();
+    afterNextFrame([this] { oneKeySync(false); });
+}
+
+void HomeController::updateUserInfo()
+{
+    state.isLogin = AccountUtils::isLogin();
+    state.avatar = AccountUtils::getAvatar();
+    if (state.avatar.isNull())
+        state.avatar = QStringLiteral("");
+    const QString name = AccountUtils::getUsername();
+    state.userName = name.isNull() ? std::nullopt : std::optional<QString>(name);
+    state.userNo = AccountUtils::getUserNo();
+    if (state.userNo.isNull())
+        state.userNo = QStringLiteral("");
+    update();
+}
+
+void HomeController::oneKeySync(bool byHand, bool autoJump)
+{
+    if (!byHand && AppCache::onlyHandSync && AccountUtils::isBackupAccountConfig()) {
+        onlyJudgeNeedSync();
+        if (autoJump)
+            autoJumpLastChapter();
+        return;
+    }
+    startRotate();
+    if (isSyncing) {
+        if (byHand)
+            RvToast::showNormal(QStringLiteral("正在同步数据，请稍后..."));
+        return;
+    }
+    auto driver = HomeNeighbours::current().sync;
+    if (!driver) {
+        // Nothing can sync in this program yet: the run ends at once as one without an account.
+        stopRotate();
+        if (autoJump)
+            autoJumpLastChapter();
+        onlyJudgeNeedSync();
+        return;
+    }
+    isSyncing = true;
+    QPointer<HomeController> self(this);
+    HomeSyncDriver::Handlers handlers;
+    handlers.onDone = [self, autoJump] {
+        isSyncing = false;
+        RvDialog::closeLoading();
+        if (!self)
+            return;
+        self->stopRotate();
+        if (autoJump)
+            self->autoJumpLastChapter();
+        self->onlyJudgeNeedSync();
+        self->refreshEditPageData();
+    };
+    handlers.onFinished = [self] {
+        RvDialog::closeLoading();
+        if (self)
+            self->stopRotate();
+    };
+    handlers.onError = [self](const SyncFailure& failure) {
+        isSyncing = false;
+        if (self)
+            self->stopRotate();
+        RvDialog::closeLoading();
+        if (failure.responseText && failure.responseText->contains(QLatin1String("rate is exhausted")))
+            RvToast::showNormal(QStringLiteral("同步失败，坚果云的上传或下载流量已用完，建议切换阿里云盘"));
+        else
+            RvToast::showNormal(QStringLiteral("同步失败，请检查账号是否配置正确，错误信息：") + failure.message);
+    };
+    driver->oneKeySync(byHand, std::move(handlers));
+}
+
+void HomeController::onlyJudgeNeedSync()
+{
+    auto driver = HomeNeighbours::current().sync;
+    if (!AccountUtils::isBackupAccountConfig() || !driver) {
+        needSync = false;
+        return;
+    }
+    if (AppCache::onlyHandSync) {
+        QPointer<HomeController> self(this);
+        driver->isNeedSync([self](bool needBackup, bool needDownload) {
+            needSync = needBackup || needDownload;
+            if (self)
+                Q_EMIT self->needSyncChanged();
+        });
+        return;
+    }
+    needSync = driver->isNeedBackup();
+    Q_EMIT needSyncChanged();
+}
+
+void HomeController::startRotate() { Q_EMIT rotateChanged(true); }
+
+void HomeController::stopRotate() { Q_EMIT rotateChanged(false); }
+
+void HomeController::refreshEditPageData() { Q_EMIT editPageDataRefreshNeeded(); }
+
+void HomeController::autoJumpLastChapter()
+{
+    if (!canAutoJump || !WriteSpUtil::isAutoOpenLastChapter())
+        return;
+    canAutoJump = false;
+    if (auto& opener = HomeNeighbours::current().lastChapter)
+        opener->openLastEditedChapter();
+}
+
+void HomeController::didPopNext()
+{
+    afterNextFrame([this] { judgeNeedSync(); });
+}
+
+void HomeController::judgeNeedSync()
+{
+    if (AccountUtils::isBackupAccountConfig())
+        oneKeySync(false);
+    else
+        checkAliYunOverDated();
+}
+
+void HomeController::checkAliYunOverDated()
+{
+    if (!AccountUtils::isUseAliYunPan() || !AliYunDiskUtil::isNeedReAuth())
+        return;
+    afterNextFrame([] {
+        RvConfirmDialogOptions options;
+        options.rightBtnText = QStringLiteral("去授权");
+        RvDialog::showConfirmDialog(QStringLiteral("阿里云盘授权登录超过90天，已过期，请重新登录。"),
+                                    [] { RouteMap::goDataBackupPage(); }, options);
+    });
+}
+
+void HomeController::doLock()
+{
+    const QString pwd = WriteSpUtil::getAppLockPwd();
+    state.lockPwd = pwd.isNull() ? std::nullopt : std::optional<QString>(pwd);
+    state.lockType = int(RvSpUtil::getInt(kAppLockType, 0));
+    update();
+}
+
+void HomeController::onUnlocked()
+{
+    state.lockPwd.reset();
+    isAppLockShowing = false;
+    state.blurTime = 0;
+    update();
+    doReady();
+}

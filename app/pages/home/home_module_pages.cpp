@@ -1,0 +1,33 @@
+#include "app/pages/home/home_module_pages.h"
+
+#include <map>
+
+namespace home_module_pages_detail {
+
+const std::map<QString, HomeModulePages::Factory>& factories()
+{
+    static const std::map<QString, HomeModulePages::Factory> table = {
+        {QStringLiteral("0"), {}}, // MyBookPage
+        {QStringLiteral("1"), {}}, // RecentEditPage
+        {QStringLiteral("2"), {}}, // ComServicePage
+        {QStringLiteral("3"), {}}, // DataCountPage
+        {QStringLiteral("4"), {}}, // FunctionSettingPage
+    };
+    return table;
+}
+
+} // namespace home_module_pages_detail
+
+bool HomeModulePages::hasPage(const QString& moduleId)
+{
+    const auto& table = home_module_pages_detail::factories();
+    auto it = table.find(moduleId);
+    return it != table.end() && bool(it->second);
+}
+
+QWidget* HomeModulePages::build(const QString& moduleId)
+{
+    const auto& table = home_module_pages_detail::factories();
+    auto it = table.find(moduleId);
+    return it != table.end() && it->second ? it->second() : nullptr;
+}

@@ -1,0 +1,71 @@
+#pragma once
+// What the home page's controller asks of its neighbours: the sync driver, the update check, the
+// writing-room connection and the reopening of the last edited chapter. Each neighbour installs its
+// implementation when it is part of the program; a neighbour that is not installed is skipped.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Why a sync run failed.
+struct SyncFailure {
+    QString message;                     // the error's text
+    std::optional<QString> responseText; // an HTTP error's response text, when it carries one
+};
+
+class HomeSyncDriver {
+public:
+    virtual ~HomeSyncDriver() = default;
+    struct Handlers {
+        // The run ended without an error (or there is no backup account to sync with).
+        std::function<void()> onDone;
+        // The run has ended, whatever its outcome.
+        std::function<void()> onFinished;
+        // The run failed.
+        std::function<void(const SyncFailure&)> onError;
+    };
+    // One sync run.
+    virtual void oneKeySync(bool byHand, Handlers handlers) = 0;
+    // Whether a backup or a download is due compared with the newest remote backup.
+    virtual void isNeedSync(std::function<void(bool needBackup, bool needDownload)> callback) = 0;
+    // Whether local changes are newer than the last upload.
+    virtual bool isNeedBackup() = 0;
+};
+
+class UpdateChecker {
+public:
+    virtual ~UpdateChecker() = default;
+    virtual void checkUpdate(bool byHand) = 0;
+};
+
+class WritingRoomConnection {
+public:
+    virtual ~WritingRoomConnection() = default;
+    virtual void initSocket() = 0;
+    virtual bool hasSocket() const = 0;
+    virtual void disposeSocket() = 0;
+};
+
+class LastChapterOpener {
+public:
+    virtual ~LastChapterOpener() = default;
+    // Opens the last edited chapter in the editor, when there is one and no editor is open.
+    virtual void openLastEditedChapter() = 0;
+};
+
+struct HomeNeighbours {
+    std::shared_ptr<HomeSyncDriver> sync;
+    std::shared_ptr<UpdateChecker> update;
+    std::shared_ptr<WritingRoomConnection> writingRoom;
+    std::shared_ptr<LastChapterOpener> lastChapter;
+
+    // The process's neighbours. The last chapter is opened through the chapter store and the
+    // route table from the start; the others are installed by their parts.
+    static HomeNeighbours& current();
+};
+
+// Reads the last edited chapter from the store and asks the route table to open it.
+class StoreLastChapterOpener : public LastChapterOpener {
+public:
+    void openLastEditedChapter() override;
+};

@@ -1,0 +1,373 @@
+#include "app/pages/home/home_page.h"
+
+#include "app/config/global.h"
+#include "app/pages/home/home_controller.h"
+#include "app/pages/home/home_module_pages.h"
+#include "app/pages/home/vn_left_nav_bar.h"
+#include "app/router/page_route_observer.h"
+#include "app/router/route_map.h"
+#include "app/utils/account_util.h"
+#include "app/utils/theme_utils.h"
+#include "app/widgets/vn_card_view.h"
+#include "app/widgets/vn_scaffold.h"
+#include "app/widgets/vn_svg_image.h"
+#include "lumenkit/config/pc_scroll_config.h"
+#include "lumenkit/page/rv_page_builder.h"
+#include "lumenkit/theme/rv_theme_manager.h"
+#include "lumenkit/widgets/appbar/rv_window_caption.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/view/rv_image.h"
+
+#include <QGraphicsBlurEffect>
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace home_page_detail {
+
+HomePage::LockViewFactory& lockViewFactory()
+{
+    static HomePage::LockViewFactory factory;
+    return factory;
+}
+
+QColor commonColor(std::optional<QRgb> value, QRgb fallback)
+{
+    return QColor::fromRgba(value.value_or(fallback));
+}
+
+QWidget* withOpacity(QWidget* widget, double opacity)
+{
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(opacity);
+    widget->setGraphicsEffect(effect);
+    return widget;
+}
+
+// A filled block of one colour (the product header).
+class ColorBlock : public QWidget {
+public:
+    explicit ColorBlock(const QColor& color) : _color(color) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), _color); }
+
+private:
+    QColor _color;
+};
+
+// A rounded square of one colour behind the logo.
+class RoundedSquare : public QWidget {
+public:
+    RoundedSquare(const QColor& color, double radius) : _color(color), _radius(radius) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(_color);
+        p.drawRoundedRect(QRectF(rect()), _radius, _radius);
+    }
+
+private:
+    QColor _color;
+    double _radius;
+};
+
+// The lock overlay: a barrier that takes every click, the page blurred beneath, and the
+// verification box in the middle.
+class LockOverlay : public QWidget {
+public:
+    LockOverlay(QWidget* page, QWidget* verification) : QWidget(page)
+    {
+        setAttribute(Qt::WA_NoMousePropagation);
+        _backdrop = new QLabel(this);
+        auto* blur = new QGraphicsBlurEffect(_backdrop);
+        blur->setBlurRadius(15); // a Gaussian of sigma 5
+        _backdrop->setGraphicsEffect(blur);
+        _box = new RoundedSquare(ThemeUtils::isDarkMode() ? Qt::black : Qt::white, 10);
+        _box->setParent(this);
+        _box->setFixedSize(400, 550);
+        auto* shadow = new QGraphicsDropShadowEffect(_box);
+        QColor shade = ThemeUtils::isDarkMode() ? Qt::white : Qt::black;
+        shade.setAlphaF(0.1f);
+        shadow->setColor(shade);
+        shadow->setOffset(2, 4);
+        shadow->setBlurRadius(6);
+        _box->setGraphicsEffect(shadow);
+        auto* layout = new QVBoxLayout(_box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(verification);
+    }
+
+    void cover(QWidget* page)
+    {
+        setGeometry(page->rect());
+        hide();
+        _backdrop->setPixmap(page->grab());
+        show();
+        _backdrop->setGeometry(rect());
+        _box->move((width() - _box->width()) / 2, (height() - _box->height()) / 2);
+        raise();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent*) override {}
+
+private:
+    QLabel* _backdrop;
+    QWidget* _box;
+};
+
+} // namespace home_page_detail
+
+using namespace home_page_detail;
+
+void HomePage::setLockViewFactory(LockViewFactory factory)
+{
+    lockViewFactory() = std::move(factory);
+}
+
+HomePage::HomePage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("homePage"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* builder = new RvPageBuilder<HomeController>(new HomeController, true,
+                                                      [this](HomeController& c) { return buildView(c); });
+    _builder = builder;
+    layout->addWidget(new PcScrollConfig(builder));
+    if (auto* c = builder->controller())
+        PageRouteObserver::instance().subscribe(c, this);
+}
+
+HomePage::~HomePage() = default;
+
+HomeController* HomePage::controller() const
+{
+    return static_cast<RvPageBuilder<HomeController>*>(_builder)->controller();
+}
+
+QWidget* HomePage::contentArea() const
+{
+    return _content ? _content->currentWidget() : nullptr;
+}
+
+VnBottomTabBarItem HomePage::getTabItem(const QString& name, const QString& icon, bool selected)
+{
+    const auto common = RvThemeManager::getCommonConfig();
+    const QColor color = selected ? commonColor(common.accentColor, 0xFF40A9FF)
+                                  : commonColor(common.secondaryTextColor, 0xFF8C8C8C);
+    auto* title = new QLabel(name);
+    QFont font = title->font();
+    font.setPixelSize(14);
+    title->setFont(font);
+    return VnBottomTabBarItem{title, new VnSvgImage(icon, color)};
+}
+
+QWidget* HomePage::header() const
+{
+    const auto common = RvThemeManager::getCommonConfig();
+    const QColor primary = commonColor(common.primaryColor, 0xFF40A9FF);
+    auto* block = new ColorBlock(primary);
+    block->setFixedHeight(Global::titleBarHeight + 40);
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, Global::titleBarHeight, 0, 0);
+    column->setSpacing(0);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(20, 0, 0, 0);
+    row->setSpacing(16);
+    QColor square = Qt::white;
+    square.setAlphaF(0.6f);
+    auto* logoBack = new RoundedSquare(square, 6);
+    logoBack->setFixedSize(30, 30);
+    QColor logoColor = primary;
+    logoColor.setAlphaF(0.6f);
+    auto* logoLayout = new QHBoxLayout(logoBack);
+    logoLayout->setContentsMargins(0, 0, 0, 0);
+    logoLayout->addWidget(new VnSvgImage(QStringLiteral("assets/images/svg/logo.svg"), logoColor, 30), 0, Qt::AlignCenter);
+    row->addWidget(logoBack, 0, Qt::AlignVCenter);
+    auto* name = new QLabel;
+    const QPixmap picture(QStringLiteral(":/assets/images/home/name.png"));
+    if (!picture.isNull()) {
+        const double ratio = devicePixelRatioF();
+        QPixmap scaled = picture.scaledToWidth(int(94 * ratio), Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        name->setPixmap(scaled);
+        name->setFixedSize(scaled.deviceIndependentSize().toSize());
+    }
+    row->addWidget(withOpacity(name, 0.8), 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    column->addLayout(row, 1);
+    return block;
+}
+
+QWidget* HomePage::userCard()
+{
+    const auto common = RvThemeManager::getCommonConfig();
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    row->setContentsMargins(12, 12, 12, 12);
+    row->setSpacing(6);
+    _avatarSlot = new QWidget;
+    _avatarSlot->setFixedSize(40, 40);
+    new QVBoxLayout(_avatarSlot);
+    _avatarSlot->layout()->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(_avatarSlot);
+
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(5);
+    _userName = new QLabel;
+    QFont nameFont = _userName->font();
+    nameFont.setPixelSize(15);
+    nameFont.setWeight(QFont::Medium);
+    _userName->setFont(nameFont);
+    QPalette namePalette = _userName->palette();
+    namePalette.setColor(QPalette::WindowText, commonColor(common.mainTextColor, 0xFF262626));
+    _userName->setPalette(namePalette);
+    _userNo = new QLabel;
+    QFont noFont = _userNo->font();
+    noFont.setPixelSize(13);
+    _userNo->setFont(noFont);
+    QPalette noPalette = _userNo->palette();
+    noPalette.setColor(QPalette::WindowText, QColor(0xFF999999));
+    _userNo->setPalette(noPalette);
+    for (QLabel* line : {_userName, _userNo})
+        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lines->addWidget(_userName);
+    lines->addWidget(_userNo);
+    row->addLayout(lines, 1);
+
+    auto* ink = new RvInkWell(content);
+    ink->setOnTap([this] {
+        if (AccountUtils::isLogin()) {
+            RouteMap::goUserInfoPage();
+        } else {
+            QPointer<HomePage> self(this);
+            RouteMap::goLoginPage([self] {
+                if (self && self->controller())
+                    self->controller()->updateUserInfo();
+            });
+        }
+    });
+    return new VnCardView({ink}, 12, 12);
+}
+
+QWidget* HomePage::buildView(HomeController& controller)
+{
+    if (!_view) {
+        _navBar = new VnLeftNavBar(header(), userCard());
+        _content = new QStackedWidget;
+        auto* body = new QWidget;
+        auto* row = new QHBoxLayout(body);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(_navBar);
+        row->addWidget(_content, 1);
+        VnScaffoldOptions options;
+        options.body = body;
+        _view = new VnScaffold(options);
+    }
+    refresh(controller);
+    return _view;
+}
+
+void HomePage::refresh(HomeController& controller)
+{
+    const auto& state = controller.state;
+    QList<VnBottomTabBarItem> items;
+    for (int i = 0; i < state.modules.size(); ++i)
+        items.append(getTabItem(state.modules[i].getName(), state.modules[i].getIcon(), i == state.currentIndex));
+    QPointer<HomeController> c(&controller);
+    _navBar->setItems(items, state.currentIndex, [c](int index) {
+        if (c)
+            c->onTapChange(index);
+    });
+    showModule(controller.getPage());
+
+    _userName->setText(!state.isLogin ? QStringLiteral("未登录")
+                                      : (state.userName && !state.userName->isEmpty() ? *state.userName
+                                                                                       : QStringLiteral("-")));
+    _userNo->setText(state.isLogin ? state.userNo : QStringLiteral("登录享受更多权益"));
+    if (!_avatar || _avatarSource != state.avatar) {
+        delete _avatar;
+        RvImageOptions avatar;
+        avatar.imageType = ImageType::http;
+        avatar.width = 40;
+        avatar.height = 40;
+        avatar.radius = 150;
+        avatar.placeholder = QStringLiteral("assets/images/setting/ic_avatar_default.png");
+        avatar.errorImage = avatar.placeholder;
+        _avatar = new RvImage(state.avatar, avatar);
+        _avatarSource = state.avatar;
+        _avatarSlot->layout()->addWidget(_avatar);
+    }
+    syncLockOverlay(controller);
+}
+
+void HomePage::showModule(const QString& id)
+{
+    if (_shownModule == id && _content->count() > 0)
+        return;
+    _shownModule = id;
+    QWidget* page = _modulePages.value(id);
+    if (!page) {
+        page = HomeModulePages::build(id);
+        if (!page) {
+            // A module whose page is not part of the program yet: the window strip over an
+            // empty area.
+            page = new QWidget;
+            page->setObjectName(QStringLiteral("emptyModule"));
+            auto* column = new QVBoxLayout(page);
+            column->setContentsMargins(0, 0, 0, 0);
+            RvWindowCaptionOptions strip;
+            strip.background = commonColor(RvThemeManager::getCommonConfig().primaryColor, 0xFF40A9FF);
+            column->addWidget(new RvWindowCaption(Global::titleBarHeight, strip));
+            column->addStretch(1);
+        }
+        _modulePages.insert(id, page);
+        _content->addWidget(page);
+    }
+    _content->setCurrentWidget(page);
+}
+
+void HomePage::syncLockOverlay(HomeController& controller)
+{
+    if (!controller.isLocked()) {
+        if (_lockOverlay)
+            _lockOverlay->deleteLater();
+        return;
+    }
+    if (_lockOverlay)
+        return;
+    const auto& factory = lockViewFactory();
+    QPointer<HomeController> c(&controller);
+    if (!factory) {
+        // The program has no lock views to ask for the code with: the page opens as unlocked.
+        QMetaObject::invokeMethod(&controller, [c] {
+            if (c)
+                c->onUnlocked();
+        }, Qt::QueuedConnection);
+        return;
+    }
+    auto* overlay = new LockOverlay(this, factory(controller.state.lockType, [c] {
+        if (c)
+            c->onUnlocked();
+    }));
+    _lockOverlay = overlay;
+    overlay->cover(this);
+}
+
+void HomePage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (auto* overlay = static_cast<LockOverlay*>(_lockOverlay.data()))
+        overlay->cover(this);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The frame of the whole program: the module bar at the left (product header, one entry per open
+// module, user card), the chosen module's page at the right, and, while a lock code must be
+// entered, the lock overlay above everything.
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class HomeController;
+struct VnBottomTabBarItem;
+class QStackedWidget;
+class RvPageBuilderBase;
+class VnLeftNavBar;
+class QLabel;
+class RvImage;
+
+class HomePage : public QWidget {
+    Q_OBJECT
+public:
+    // The app lock's verification view for a lock kind (0 gesture, 1 PIN), calling onSuccess once
+    // the right code was entered. Installed by the app lock.
+    using LockViewFactory = std::function<QWidget*(int lockType, std::function<void()> onSuccess)>;
+    static void setLockViewFactory(LockViewFactory factory);
+
+    explicit HomePage(QWidget* parent = nullptr);
+    ~HomePage() override;
+
+    HomeController* controller() const;
+    VnLeftNavBar* navBar() const { return _navBar; }
+    // The module id whose page the content area shows.
+    QString shownModule() const { return _shownModule; }
+    QWidget* contentArea() const;
+    QWidget* lockOverlay() const { return _lockOverlay; }
+    QLabel* userNameLabel() const { return _userName; }
+    QLabel* userNoLabel() const { return _userNo; }
+
+    // One bar entry: the name at 14 and the SVG tinted by selection.
+    static VnBottomTabBarItem getTabItem(const QString& name, const QString& icon, bool selected);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildView(HomeController& controller);
+    void refresh(HomeController& controller);
+    QWidget* header() const;
+    QWidget* userCard();
+    void showModule(const QString& id);
+    void syncLockOverlay(HomeController& controller);
+
+    RvPageBuilderBase* _builder = nullptr;
+    QWidget* _view = nullptr;
+    VnLeftNavBar* _navBar = nullptr;
+    QStackedWidget* _content = nullptr;
+    QHash<QString, QWidget*> _modulePages;
+    QString _shownModule;
+    QLabel* _userName = nullptr;
+    QLabel* _userNo = nullptr;
+    QPointer<RvImage> _avatar;
+    QString _avatarSource;
+    QWidget* _avatarSlot = nullptr;
+    QPointer<QWidget> _lockOverlay;
+};

@@ -1,0 +1,369 @@
+#include "app/router/route_map.h"
+
+#include "app/database/db_manager/app_data_access_context.h"
+#include "app/database/tables/mind_map_box.h"
+#include "app/database/tables/relation_box.h"
+#include "app/database/tables/time_line_box.h"
+#include "app/database/tables/write_book_box.h"
+#include "app/database/tables/write_juan_box.h"
+#include "app/pages/function_setting/module_manage/module_manage_page.h"
+#include "app/pages/home/home_controller.h"
+#include "app/pages/home/home_page.h"
+#include "app/utils/eventbus/locale_change_event.h"
+#include "lumenkit/utils/event_bus.h"
+#include "platform/state/navigator.h"
+#include "platform/state/registry.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace route_map_detail {
+
+std::function<void(const QString&)>& urlOpener()
+{
+    static std::function<void(const QString&)> opener;
+    return opener;
+}
+
+void fireLocaleChange()
+{
+    EventBusUtils::global()->fire(LocaleChangeEvent::getInstance());
+}
+
+HomeController* registeredHome()
+{
+    return platform::state::Registry::instance().findOrNull<HomeController>();
+}
+
+} // namespace route_map_detail
+
+using namespace route_map_detail;
+
+const QList<RouteMap::Entry>& RouteMap::getPages()
+{
+    // Routes whose page belongs to a part of the program that is not built yet stand in the table
+    // without a page; their part adds the page here.
+    static const QList<Entry> pages = {
+        {home, [] { return static_cast<QWidget*>(new HomePage); }},
+        {about, {}},
+        {countCalendar, {}},
+        {bookSort, {}},
+        {moduleManage, [] { return static_cast<QWidget*>(new ModuleManagePage); }},
+        {nameHelper, {}},
+        {bookDetail, {}},
+        {recycleBin, {}},
+        {userInfo, {}},
+        {dataBackup, {}},
+        {editChapter, {}},
+        {chapterHistory, {}},
+        {web, {}},
+        {webHelper, {}},
+        {webManage, {}},
+        {globalFont, {}},
+        {myTarro, {}},
+        {tarroRanking, {}},
+        {dailyTask, {}},
+        {login, {}},
+        {shortWordManage, {}},
+        {shortWordOfBookManage, {}},
+        {trashChapter, {}},
+        {juanSort, {}},
+        {chapterSort, {}},
+        {chooseBook, {}},
+        {chooseJuan, {}},
+        {exportLongPic, {}},
+        {seeGang, {}},
+        {seeGangDetail, {}},
+        {updateLog, {}},
+        {gangSort, {}},
+        {minGanWordManage, {}},
+        {emailLogin, {}},
+        {resetPwd, {}},
+        {emailRegister, {}},
+        {qrCodeLogin, {}},
+        {moveBookTo, {}},
+        {moveGangTo, {}},
+        {globalSearch, {}},
+        {notes, {}},
+        {pinZiHome, {}},
+        {timelineEvent, {}},
+        {personGraph, {}},
+        {relationList, {}},
+        {autoReplace, {}},
+        {mindmapList, {}},
+        {mindMap, {}},
+        {diskFileManage, {}},
+    };
+    return pages;
+}
+
+const platform::state::RouteTable& RouteMap::routeTable()
+{
+    static const platform::state::RouteTable table = [] {
+        platform::state::RouteTable t;
+        for (const auto& entry : getPages())
+            t.add(entry.name, entry.page);
+        return t;
+    }();
+    return table;
+}
+
+void RouteMap::setUrlOpener(std::function<void(const QString&)> opener)
+{
+    urlOpener() = std::move(opener);
+}
+
+// ---- Placement ----------------------------------------------------------------------------------
+
+void RouteMap::push(const QString& name, const QVariantMap& arguments, ResultHandler onResult)
+{
+    auto* navigator = platform::state::Navigator::root();
+    if (!navigator)
+        return;
+    if (const auto* top = navigator->current(); top && top->name == name)
+        return;
+    navigator->pushNamed(name, arguments, std::move(onResult));
+}
+
+void RouteMap::pushAllowingDuplicates(const QString& name, const QVariantMap& arguments, ResultHandler onResult)
+{
+    if (auto* navigator = platform::state::Navigator::root())
+        navigator->pushNamed(name, arguments, std::move(onResult));
+}
+
+void RouteMap::replace(const QString& name, const QVariantMap& arguments, ResultHandler onResult)
+{
+    if (auto* navigator = platform::state::Navigator::root())
+        navigator->replaceNamed(name, arguments, std::move(onResult));
+}
+
+namespace route_map_detail {
+
+// The return handling of an operation whose callback takes no value: it runs whatever the page
+// returned.
+std::function<void(const QVariant&)> thenCall(RouteMap::Callback callback)
+{
+    if (!callback)
+        return {};
+    return [callback = std::move(callback)](const QVariant&) { callback(); };
+}
+
+QVariant nullable(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+QVariant nullable(const std::optional<qint64>& id)
+{
+    return id ? QVariant(*id) : QVariant();
+}
+
+} // namespace route_map_detail
+
+// ---- Operations ---------------------------------------------------------------------------------
+
+void RouteMap::goAboutPage() { push(about); }
+
+void RouteMap::goBookSortPage(qint64 pid, Callback callback)
+{
+    push(bookSort, {{argPid, pid}}, thenCall(std::move(callback)));
+}
+
+void RouteMap::goModuleManagePage() { push(moduleManage); }
+
+void RouteMap::goBookDetailPage(qint64 bookId, Callback callback, bool isGang)
+{
+    push(bookDetail, {{argBookId, bookId}, {argIsGang, isGang}}, thenCall(std::move(callback)));
+}
+
+void RouteMap::offToBookDetailPage(qint64 bookId, bool isGang)
+{
+    replace(bookDetail, {{argBookId, bookId}, {argIsGang, isGang}});
+}
+
+void RouteMap::goRecycleBinPage(bool fromEdit) { push(recycleBin, {{argFromEdit, fromEdit}}); }
+
+void RouteMap::goUserInfoPage()
+{
+    push(userInfo, {}, [](const QVariant&) {
+        fireLocaleChange();
+        if (auto* home = registeredHome())
+            home->updateUserInfo();
+    });
+}
+
+void RouteMap::goDataBackupPage(Callback callback) { push(dataBackup, {}, thenCall(std::move(callback))); }
+
+void RouteMap::goEditChapterPage(qint64 chapterId, Callback callback, std::optional<qint64> locationFuBiId,
+                                 std::optional<QString> searchText)
+{
+    // One editor serves the whole window: while it is open, it is the editor's to change chapters.
+    if (AppDataAccessContext::instance().openChapterEditor())
+        return;
+    push(editChapter,
+         {{argChapterId, chapterId}, {argSearchText, nullable(searchText)}, {argLocationFuBiId, nullable(locationFuBiId)}},
+         thenCall(std::move(callback)));
+}
+
+void RouteMap::goChapterHistoryPage(qint64 chapterId, const QString& curText,
+                                    std::function<void(std::optional<qint64>)> callback)
+{
+    push(chapterHistory, {{argChapterId, chapterId}, {argCurText, curText}}, [callback](const QVariant& result) {
+        if (!result.isValid() || result.isNull())
+            return;
+        const QVariant id = result.toMap().value(resultHistoryId);
+        callback(id.isValid() && !id.isNull() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
+    });
+}
+
+void RouteMap::goWebPage(const QString& title, const QString& url)
+{
+    Q_UNUSED(title);
+    if (urlOpener())
+        urlOpener()(url);
+    else
+        QDesktopServices::openUrl(QUrl(url));
+}
+
+void RouteMap::goWebHelper() { push(webHelper); }
+
+void RouteMap::goWebManagePage(Callback callback) { push(webManage, {}, thenCall(std::move(callback))); }
+
+void RouteMap::goGlobalFontPage() { push(globalFont); }
+
+void RouteMap::goMyTarroPage() { push(myTarro); }
+
+void RouteMap::goTarroRankingPage() { push(tarroRanking); }
+
+void RouteMap::goDailyTaskPage(Callback callback) { push(dailyTask, {}, thenCall(std::move(callback))); }
+
+void RouteMap::goLoginPage(Callback callback)
+{
+    push(login, {}, [callback = std::move(callback)](const QVariant&) {
+        if (callback)
+            callback();
+        fireLocaleChange();
+    });
+}
+
+void RouteMap::goShortWordManagePage(qint64 bookId, std::optional<QString> bookName)
+{
+    if (bookId != 0)
+        pushAllowingDuplicates(shortWordOfBookManage, {{argBookId, bookId}, {argBookName, nullable(bookName)}});
+    else
+        pushAllowingDuplicates(shortWordManage);
+}
+
+void RouteMap::goTrashChapterPage(qint64 chapterId, Callback callback)
+{
+    pushAllowingDuplicates(trashChapter, {{argChapterId, chapterId}}, thenCall(std::move(callback)));
+}
+
+void RouteMap::goJuanSortPage(qint64 bookId, Callback callback)
+{
+    push(juanSort, {{argBookId, bookId}}, thenCall(std::move(callback)));
+}
+
+void RouteMap::goChapterSortPage(qint64 juanId, Callback callback)
+{
+    push(chapterSort, {{argJuanId, juanId}}, thenCall(std::move(callback)));
+}
+
+void RouteMap::goChooseBookPage(std::function<void(const WriteBookBox&)> callback)
+{
+    push(chooseBook, {}, [callback = std::move(callback)](const QVariant& result) {
+        if (result.metaType() == QMetaType::fromType<WriteBookBox>())
+            callback(result.value<WriteBookBox>());
+    });
+}
+
+void RouteMap::goChooseJuanPage(qint64 bookId, std::function<void(const WriteJuanBox&)> callback)
+{
+    push(chooseJuan, {{argBookId, bookId}}, [callback = std::move(callback)](const QVariant& result) {
+        if (result.metaType() == QMetaType::fromType<WriteJuanBox>())
+            callback(result.value<WriteJuanBox>());
+    });
+}
+
+void RouteMap::goExportLongPicPage(const QString& title, const QString& content)
+{
+    push(exportLongPic, {{argTitle, title}, {argContent, content}});
+}
+
+void RouteMap::goSeeGangDetailPage(qint64 chapterId, Callback callback)
+{
+    push(seeGangDetail, {{argChapterId, chapterId}}, thenCall(std::move(callback)));
+}
+
+void RouteMap::goUpdateLogPage() { push(updateLog); }
+
+void RouteMap::goGangSortPage(qint64 bookId, qint64 pid, Callback callback)
+{
+    push(gangSort, {{argBookId, bookId}, {argPid, pid}}, thenCall(std::move(callback)));
+}
+
+void RouteMap::goMinGanWordManagePage() { pushAllowingDuplicates(minGanWordManage); }
+
+void RouteMap::goEmailLoginPage()
+{
+    replace(emailLogin, {}, [](const QVariant&) {
+        fireLocaleChange();
+        if (auto* home = registeredHome())
+            home->update();
+    });
+}
+
+void RouteMap::goResetPwdPage() { push(resetPwd); }
+
+void RouteMap::goEmailRegisterPage() { replace(emailRegister); }
+
+void RouteMap::goQrCodeLoginPage(Callback callback) { replace(qrCodeLogin, {}, thenCall(std::move(callback))); }
+
+void RouteMap::goMoveBookToPage(qint64 bookId, Callback callback)
+{
+    push(moveBookTo, {{argBookId, bookId}}, thenCall(std::move(callback)));
+}
+
+void RouteMap::goMoveGangToPage(qint64 bookId, qint64 gangId, std::function<void(qint64, qint64)> callback)
+{
+    push(moveGangTo, {{argBookId, bookId}, {argGangId, gangId}}, [callback = std::move(callback)](const QVariant& result) {
+        if (!result.isValid() || result.isNull())
+            return;
+        const QVariantMap map = result.toMap();
+        callback(map.value(resultBookId).toLongLong(), map.value(resultPid).toLongLong());
+    });
+}
+
+void RouteMap::goGlobalSearchPage(qint64 bookId, std::optional<QString> bookName)
+{
+    pushAllowingDuplicates(globalSearch, {{argBookId, bookId}, {argBookName, nullable(bookName)}});
+}
+
+void RouteMap::goNotesPage() { push(notes, QVariantMap()); }
+
+void RouteMap::goPinZiHomePage() { push(pinZiHome); }
+
+void RouteMap::goTimelineEventPage(const TimeLineBox& timeline, Callback callback, bool fromTrash)
+{
+    push(timelineEvent, {{argTimeline, QVariant::fromValue(timeline)}, {argFromTrash, fromTrash}},
+         thenCall(std::move(callback)));
+}
+
+void RouteMap::goPersonGraphPage(const RelationBox& relation, Callback callback, bool fromTrash)
+{
+    push(personGraph, {{argRelation, QVariant::fromValue(relation)}, {argFromTrash, fromTrash}},
+         thenCall(std::move(callback)));
+}
+
+void RouteMap::goRelationListPage() { push(relationList, QVariantMap()); }
+
+void RouteMap::goAutoReplacePage() { push(autoReplace, QVariantMap()); }
+
+void RouteMap::goMindmapListPage() { push(mindmapList, QVariantMap()); }
+
+void RouteMap::goMindMapPage(const MindMapBox& map, Callback callback, bool fromTrash)
+{
+    push(mindMap, {{argMap, QVariant::fromValue(map)}, {argFromTrash, fromTrash}}, thenCall(std::move(callback)));
+}
+
+void RouteMap::goDiskFileManagePage() { push(diskFileManage); }

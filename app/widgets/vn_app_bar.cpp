@@ -1,0 +1,93 @@
+#include "app/widgets/vn_app_bar.h"
+
+#include "app/widgets/spaced_row.h"
+#include "app/widgets/vn_head_button.h"
+#include "lumenkit/theme/rv_theme_manager.h"
+#include "lumenkit/widgets/appbar/rv_app_bar.h"
+#include "lumenkit/widgets/appbar/rv_window_caption.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+VnAppBar::VnAppBar(const VnAppBarOptions& options, QWidget* parent)
+    : QWidget(parent),
+      _background(options.backgroundColor.value_or(
+          QColor::fromRgba(RvThemeManager::getCommonConfig().primaryColor.value_or(0xFF40A9FF)))),
+      _actionsReversed(options.actionsReversed)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    RvWindowCaptionOptions strip;
+    strip.background = options.stripColor.value_or(Qt::transparent);
+    strip.buttonTint = options.windowButtonTint;
+    strip.hideButtons = options.hideWindowButtons;
+    strip.stripWidget = options.stripWidget;
+    strip.overlayColor = options.stripOverlayColor;
+    _strip = new RvWindowCaption(int(std::lround(RvThemeManager::getCommonConfig().titleBarHeight)), strip);
+    column->addWidget(_strip);
+
+    QList<QWidget*> items;
+    if (options.leading) {
+        _leading = new QWidget;
+        auto* group = new QHBoxLayout(_leading);
+        group->setContentsMargins(20, 0, 0, 0);
+        group->setSpacing(kGap);
+        group->addWidget(options.leading);
+        if (options.second)
+            group->addWidget(options.second);
+        items.append(_leading);
+    }
+    if (options.title)
+        items.append(options.title);
+    if (options.actions) {
+        QList<QWidget*> actions = *options.actions;
+        auto* tail = new QWidget;
+        tail->setFixedWidth(20);
+        actions.append(tail);
+        auto* content = new SpacedRow(actions, kGap, Qt::AlignLeft, true);
+        _actions = new QScrollArea;
+        _actions->setFrameShape(QFrame::NoFrame);
+        _actions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        _actions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        _actions->setWidgetResizable(false);
+        _actions->setStyleSheet(QStringLiteral("background: transparent;"));
+        _actions->setWidget(content);
+        _actions->setAlignment(options.actionsReversed ? (Qt::AlignRight | Qt::AlignVCenter)
+                                                       : (Qt::AlignLeft | Qt::AlignVCenter));
+        _actions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        _actions->setFixedHeight(kBarHeight);
+        if (options.actionsReversed) {
+            // Scrolled to its right end once laid out.
+            QTimer::singleShot(0, _actions, [area = _actions] {
+                area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+            });
+        }
+        items.append(_actions);
+    }
+    auto* bar = new SpacedRow(items, kGap, Qt::AlignLeft, false);
+    bar->setFixedHeight(kBarHeight);
+    column->addWidget(bar);
+    setFixedHeight(_strip->height() + kBarHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+}
+
+QSize VnAppBar::sizeHint() const
+{
+    return {QWIDGETSIZE_MAX, int(std::lround(RvAppBar::appBarHeight()))};
+}
+
+void VnAppBar::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), _background);
+}

@@ -1,0 +1,63 @@
+#include "app/widgets/vn_svg_image.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <cmath>
+
+double DoubleEvenExt::toEvenIfOdd(double value)
+{
+    if (std::floor(value) != value)
+        return value;
+    const auto whole = static_cast<long long>(value);
+    return whole % 2 == 0 ? value : value + 1;
+}
+
+VnSvgImage::VnSvgImage(const QString& assetPath, std::optional<QColor> color, std::optional<double> size,
+                       QWidget* parent)
+    : QWidget(parent), _path(assetPath), _color(color), _side(size ? DoubleEvenExt::toEvenIfOdd(*size) : 24)
+{
+    const int side = int(std::ceil(_side));
+    setFixedSize(side, side);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void VnSvgImage::setColor(std::optional<QColor> color)
+{
+    _color = color;
+    update();
+}
+
+QSize VnSvgImage::sizeHint() const
+{
+    const int side = int(std::ceil(_side));
+    return {side, side};
+}
+
+QImage VnSvgImage::render(double pixelRatio) const
+{
+    QSvgRenderer renderer(QStringLiteral(":/") + _path);
+    if (!renderer.isValid())
+        return {};
+    const int px = int(std::ceil(_side * pixelRatio));
+    QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p, QRectF(0, 0, px, px));
+    if (_color) {
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(image.rect(), *_color);
+    }
+    p.end();
+    image.setDevicePixelRatio(pixelRatio);
+    return image;
+}
+
+void VnSvgImage::paintEvent(QPaintEvent*)
+{
+    const QImage image = render(devicePixelRatioF());
+    if (image.isNull())
+        return;
+    QPainter(this).drawImage(QPointF(0, 0), image);
+}

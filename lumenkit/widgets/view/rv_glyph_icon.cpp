@@ -1,0 +1,47 @@
+#include "lumenkit/widgets/view/rv_glyph_icon.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+RvGlyphIcon::RvGlyphIcon(Glyph glyph, int size, const QColor& color, QWidget* parent)
+    : QWidget(parent), _glyph(glyph), _color(color)
+{
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void RvGlyphIcon::setColor(const QColor& color)
+{
+    _color = color;
+    update();
+}
+
+void RvGlyphIcon::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect());
+    const double w = r.width();
+    p.setPen(QPen(_color, std::max(1.5, w / 11), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath path;
+    switch (_glyph) {
+    case Glyph::backArrow:
+        path.moveTo(w * 0.62, w * 0.16);
+        path.lineTo(w * 0.28, w * 0.5);
+        path.lineTo(w * 0.62, w * 0.84);
+        break;
+    case Glyph::chevronLeft:
+        path.moveTo(w * 0.6, w * 0.25);
+        path.lineTo(w * 0.35, w * 0.5);
+        path.lineTo(w * 0.6, w * 0.75);
+        break;
+    case Glyph::close:
+        path.moveTo(w * 0.22, w * 0.22);
+        path.lineTo(w * 0.78, w * 0.78);
+        path.moveTo(w * 0.78, w * 0.22);
+        path.lineTo(w * 0.22, w * 0.78);
+        break;
+    }
+    p.drawPath(path);
+}

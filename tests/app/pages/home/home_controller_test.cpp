@@ -1,0 +1,314 @@
+#include "app/config/app_cache.h"
+#include "app/pages/home/home_controller.h"
+#include "app/utils/account_util.h"
+#include "app/utils/aliyun_disk_util.h"
+#include "app/utils/tools_util.h"
+#include "app/utils/write_sp_util.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/rv_sp_util.h"
+#include "lumenkit/utils/toast_util.h"
+#include "platform/state/registry.h"
+#include "support/overlay_fixture.h"
+#include "support/wait_until.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Log = std::shared_ptr<QStringList>;
+
+class FakeSync : public HomeSyncDriver {
+public:
+    explicit FakeSync(Log log) : _log(std::move(log)) {}
+    void oneKeySync(bool byHand, Handlers handlers) override
+    {
+        _log->append(QStringLiteral("sync(byHand=%1)").arg(byHand));
+        pending = std::move(handlers);
+    }
+    void isNeedSync(std::function<void(bool, bool)> callback) override
+    {
+        _log->append(QStringLiteral("isNeedSync"));
+        callback(needBackup, false);
+    }
+    bool isNeedBackup() override
+    {
+        _log->append(QStringLiteral("isNeedBackup"));
+        return needBackup;
+    }
+    // The run ends without an error.
+    void finishOk()
+    {
+        auto h = std::move(pending);
+        h.onDone();
+        h.onFinished();
+    }
+    void fail(const SyncFailure& failure)
+    {
+        auto h = std::move(pending);
+        h.onError(failure);
+    }
+    Handlers pending;
+    bool needBackup = true;
+
+private:
+    Log _log;
+};
+
+class FakeUpdate : public UpdateChecker {
+public:
+    explicit FakeUpdate(Log log) : _log(std::move(log)) {}
+    void checkUpdate(bool byHand) override { _log->append(QStringLiteral("checkUpdate(byHand=%1)").arg(byHand)); }
+
+private:
+    Log _log;
+};
+
+class FakeRoom : public WritingRoomConnection {
+public:
+    explicit FakeRoom(Log log) : _log(std::move(log)) {}
+    void initSocket() override
+    {
+        _log->append(QStringLiteral("initSocket"));
+        connected = true;
+    }
+    bool hasSocket() const override { return connected; }
+    void disposeSocket() override
+    {
+        _log->append(QStringLiteral("disposeSocket"));
+        connected = false;
+    }
+    bool connected = false;
+
+private:
+    Log _log;
+};
+
+class FakeLastChapter : public LastChapterOpener {
+public:
+    explicit FakeLastChapter(Log log) : _log(std::move(log)) {}
+    void openLastEditedChapter() override { _log->append(QStringLiteral("openLastChapter")); }
+
+private:
+    Log _log;
+};
+
+// On a window with the overlay host, so the toasts can be read.
+class HomeControllerTest : public OverlayFixture {
+protected:
+    void SetUp() override
+    {
+        OverlayFixture::SetUp();
+        ASSERT_TRUE(prefs.isValid());
+        RvGlobal::init(prefs.path());
+        saved = HomeNeighbours::current();
+        sync = std::make_shared<FakeSync>(log);
+        HomeNeighbours::current() = HomeNeighbours{sync, std::make_shared<FakeUpdate>(log),
+                                                   std::make_shared<FakeRoom>(log),
+                                                   std::make_shared<FakeLastChapter>(log)};
+        HomeController::isSyncing = false;
+        HomeController::needSync = false;
+        HomeController::canAutoJump = true;
+        AppCache::onlyHandSync = false;
+    }
+    void TearDown() override
+    {
+        controller.reset();
+        HomeNeighbours::current() = saved;
+        HomeController::isSyncing = false;
+        HomeController::canAutoJump = true;
+        AppCache::onlyHandSync = false;
+        RvGlobal::reset();
+        OverlayFixture::TearDown();
+    }
+    QString lastToastText() const
+    {
+        const auto toasts = overlay->toasts();
+        auto* toast = toasts.isEmpty() ? nullptr : qobject_cast<ToastChild*>(toasts.last());
+        return toast ? toast->text() : QString();
+    }
+
+    // A configured backup account: the cloud drive, signed in just now.
+    static void configureBackupAccount()
+    {
+        AccountUtils::setBackupCloudPanType(AccountUtils::kBackupAliYunPan);
+        RvSpUtil::setInt(AliYunDiskUtil::kLoginTime, QDateTime::currentMSecsSinceEpoch());
+    }
+
+    HomeController& start()
+    {
+        controller = std::make_unique<HomeController>();
+        controller->start();
+        return *controller;
+    }
+    // Lets the next-turn steps (onReady, after-next-frame work) run.
+    static void settle() { QCoreApplication::processEvents(); }
+
+    QTemporaryDir prefs;
+    Log log = std::make_shared<QStringList>();
+    std::shared_ptr<FakeSync> sync;
+    HomeNeighbours saved;
+    std::unique_ptr<HomeController> controller;
+};
+
+TEST_F(HomeControllerTest, ReadyStepsRunInOrderThenReopenTheChapterAfterTheSync)
+{
+    RvSpUtil::setBool(HomeController::kAutoConnectPinZi, true);
+    WriteSpUtil::setAutoOpenLastChapter(true);
+    configureBackupAccount();
+    start();
+    EXPECT_TRUE(log->isEmpty()) << "nothing runs before the first frame";
+    ASSERT_TRUE(waitUntil([&] { return !log->isEmpty(); }));
+    EXPECT_EQ(*log, (QStringList{"initSocket", "checkUpdate(byHand=0)", "sync(byHand=0)"}));
+    EXPECT_TRUE(HomeController::isSyncing);
+
+    sync->finishOk();
+    EXPECT_FALSE(HomeController::isSyncing);
+    EXPECT_EQ(log->mid(3), (QStringList{"openLastChapter", "isNeedBackup"}));
+    EXPECT_TRUE(HomeController::needSync);
+}
+
+TEST_F(HomeControllerTest, ReadyStepsWithoutAccountReopenAtOnceAndSkipTheWritingRoomWhenNotAsked)
+{
+    WriteSpUtil::setAutoOpenLastChapter(true);
+    start();
+    ASSERT_TRUE(waitUntil([&] { return log->size() >= 2; }));
+    EXPECT_EQ(*log, (QStringList{"checkUpdate(byHand=0)", "openLastChapter"}));
+}
+
+TEST_F(HomeControllerTest, AFailedStartUpSyncDoesNotReopenTheChapterAndSaysWhy)
+{
+    WriteSpUtil::setAutoOpenLastChapter(true);
+    configureBackupAccount();
+    start();
+    ASSERT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
+    sync->fail({QStringLiteral("boom"), QStringLiteral("upload rate is exhausted")});
+    EXPECT_FALSE(HomeController::isSyncing);
+    EXPECT_FALSE(log->contains("openLastChapter"));
+    EXPECT_EQ(lastToastText(), "同步失败，坚果云的上传或下载流量已用完，建议切换阿里云盘");
+
+    HomeController::isSyncing = false;
+    controller->oneKeySync(true);
+    sync->fail({QStringLiteral("401 Unauthorized"), std::nullopt});
+    EXPECT_EQ(lastToastText(), "同步失败，请检查账号是否配置正确，错误信息：401 Unauthorized");
+}
+
+TEST_F(HomeControllerTest, HandOnlyModeRefreshesTheMarkAndStillReopensWithoutSyncing)
+{
+    AppCache::onlyHandSync = true;
+    WriteSpUtil::setAutoOpenLastChapter(true);
+    configureBackupAccount();
+    start();
+    ASSERT_TRUE(waitUntil([&] { return log->contains("openLastChapter"); }));
+    EXPECT_EQ(*log, (QStringList{"checkUpdate(byHand=0)", "isNeedSync", "openLastChapter"}));
+    EXPECT_TRUE(HomeController::needSync);
+}
+
+TEST_F(HomeControllerTest, AStoredLockCodeHoldsTheReadyStepsUntilUnlocked)
+{
+    WriteSpUtil::setAppLockPwd(QStringLiteral("1234"));
+    WriteSpUtil::setAutoOpenLastChapter(true);
+    auto& home = start();
+    settle();
+    settle();
+    EXPECT_TRUE(home.isLocked());
+    EXPECT_TRUE(log->isEmpty()) << "no update check, sync or reopening before the code";
+
+    home.onUnlocked();
+    EXPECT_FALSE(home.isLocked());
+    EXPECT_EQ(*log, (QStringList{"checkUpdate(byHand=0)", "openLastChapter"}));
+}
+
+TEST_F(HomeControllerTest, TheLastChapterOpensOncePerProcessEvenAfterLockNow)
+{
+    WriteSpUtil::setAutoOpenLastChapter(true);
+    auto& home = start();
+    ASSERT_TRUE(waitUntil([&] { return log->contains("openLastChapter"); }));
+    WriteSpUtil::setAppLockPwd(QStringLiteral("1234"));
+    home.doLock();
+    EXPECT_TRUE(home.isLocked());
+    home.onUnlocked();
+    EXPECT_EQ(log->count("openLastChapter"), 1);
+    EXPECT_EQ(log->count("checkUpdate(byHand=0)"), 2) << "the ready steps run again after the lock-now overlay";
+}
+
+TEST_F(HomeControllerTest, ASecondHandSyncDuringARunStartsNothing)
+{
+    configureBackupAccount();
+    auto& home = start();
+    ASSERT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
+    home.oneKeySync(true);
+    EXPECT_EQ(log->count("sync(byHand=1)"), 0);
+    EXPECT_EQ(lastToastText(), "正在同步数据，请稍后...");
+}
+
+TEST_F(HomeControllerTest, ChoosingAModuleKeepsThePositionAndTriesASync)
+{
+    AccountUtils::setString(MoldManageEntity::kOpenedTabIds, QStringLiteral("0,1,4"));
+    configureBackupAccount();
+    auto& home = start();
+    ASSERT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
+    sync->finishOk();
+    log->clear();
+
+    home.onTapChange(2);
+    EXPECT_EQ(home.state.currentIndex, 2);
+    EXPECT_EQ(home.getPage(), "4");
+    ASSERT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
+
+    // A shorter list from the module manager: the position beyond it shows the first module.
+    AccountUtils::setString(MoldManageEntity::kOpenedTabIds, QStringLiteral("1,4"));
+    home.getOpenModules();
+    EXPECT_EQ(home.getPage(), "1");
+    EXPECT_EQ(home.state.currentIndex, 0);
+}
+
+TEST_F(HomeControllerTest, NeitherPreferenceStoredGivesAllFiveModules)
+{
+    auto& home = start();
+    QStringList ids;
+    for (const auto& m : home.state.modules)
+        ids << m.id;
+    EXPECT_EQ(ids, (QStringList{"0", "1", "2", "3", "4"}));
+    EXPECT_EQ(home.getPage(), "0");
+}
+
+TEST_F(HomeControllerTest, ReturningToHomeWithAnExpiredDriveLoginAsksToAuthoriseInsteadOfSyncing)
+{
+    AccountUtils::setBackupCloudPanType(AccountUtils::kBackupAliYunPan);
+    RvSpUtil::setInt(AliYunDiskUtil::kLoginTime,
+                     QDateTime::currentMSecsSinceEpoch() - AliYunDiskUtil::kLoginValidMs - 1000);
+    auto& home = start();
+    settle();
+    log->clear();
+    home.judgeNeedSync();
+    ASSERT_TRUE(waitUntil([&] { return !overlay->routes().isEmpty(); })) << "the re-authorisation notice";
+    EXPECT_FALSE(log->contains("sync(byHand=0)"));
+}
+
+TEST_F(HomeControllerTest, ClosingDisposesTheWritingRoomSocket)
+{
+    RvSpUtil::setBool(HomeController::kAutoConnectPinZi, true);
+    auto& home = start();
+    ASSERT_TRUE(waitUntil([&] { return log->contains("initSocket"); }));
+    home.dispose();
+    EXPECT_TRUE(log->contains("disposeSocket"));
+}
+
+TEST_F(HomeControllerTest, UserCardFollowsTheAccount)
+{
+    auto& home = start();
+    EXPECT_FALSE(home.state.isLogin);
+    EXPECT_EQ(home.state.avatar, "");
+    AccountUtils::setUserId(QStringLiteral("42"));
+    AccountUtils::setUsername(QStringLiteral("林"));
+    AccountUtils::setUserNo(QStringLiteral("No.7"));
+    home.updateUserInfo();
+    EXPECT_TRUE(home.state.isLogin);
+    EXPECT_EQ(home.state.userName, QStringLiteral("林"));
+    EXPECT_EQ(home.state.userNo, "No.7");
+}
+
+} // namespace

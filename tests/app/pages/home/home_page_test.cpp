@@ -1,0 +1,114 @@
+#include "app/config/global.h"
+#include "app/main_window.h"
+#include "app/my_app.h"
+#include "app/pages/home/home_controller.h"
+#include "app/pages/home/home_page.h"
+#include "app/pages/home/vn_left_nav_bar.h"
+#include "app/router/route_map.h"
+#include "app/utils/account_util.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/widgets/appbar/rv_window_caption.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "platform/state/navigator.h"
+#include "platform/state/registry.h"
+#include "support/fake_desktop.h"
+#include "support/wait_until.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program's window with the root application, as at start.
+class HomePageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(prefs.isValid());
+        RvGlobal::init(prefs.path());
+        Global::titleBarHeight = 34;
+        saved = HomeNeighbours::current();
+        HomeNeighbours::current() = HomeNeighbours{};
+        fakes.install();
+    }
+    void TearDown() override
+    {
+        app.reset();
+        window.reset();
+        HomeNeighbours::current() = saved;
+        RvGlobal::reset();
+    }
+
+    HomePage* open()
+    {
+        window = std::make_unique<MainWindow>();
+        app = std::make_unique<MyApp>(window->navigator(), fakes.services, MyApp::Options{});
+        window->resize(1280, 800);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return qobject_cast<HomePage*>(window->navigator()->current()->page);
+    }
+
+    QTemporaryDir prefs;
+    HomeNeighbours saved;
+    fakes::FakeDesktop fakes;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<MyApp> app;
+};
+
+TEST_F(HomePageTest, ShowsTheFiveModulesAndTheUserCardAndLooksRight)
+{
+    HomePage* home = open();
+    ASSERT_NE(home, nullptr);
+    ASSERT_NE(home->navBar(), nullptr);
+    EXPECT_EQ(home->navBar()->count(), 5);
+    EXPECT_EQ(home->navBar()->width(), VnLeftNavBar::kWidth);
+    EXPECT_EQ(home->userNameLabel()->text(), "未登录");
+    EXPECT_EQ(home->userNoLabel()->text(), "登录享受更多权益");
+    EXPECT_TRUE(platform::state::Registry::instance().isRegistered<HomeController>());
+
+    const QImage shot = window->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString path = QStringLiteral("/tmp/pennova_home_page.png");
+    EXPECT_TRUE(shot.save(path));
+}
+
+TEST_F(HomePageTest, ClickingAModuleSelectsItAndTheWindowStripWorks)
+{
+    HomePage* home = open();
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home->navBar()->entryAt(4), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return home->shownModule() == "4"; }));
+    EXPECT_EQ(home->controller()->state.currentIndex, 4);
+    EXPECT_EQ(home->navBar()->currentIndex(), 4);
+
+    auto* strip = home->contentArea()->findChild<RvWindowCaption*>();
+    ASSERT_NE(strip, nullptr) << "the window strip stands over a module without its page";
+    EXPECT_EQ(strip->height(), 34);
+    QTest::mouseClick(strip->maximizeButton(), Qt::LeftButton);
+    EXPECT_TRUE(fakes.window->maximized);
+    QTest::mouseClick(strip->maximizeButton(), Qt::LeftButton);
+    EXPECT_FALSE(fakes.window->maximized);
+    QTest::mouseClick(strip->minimizeButton(), Qt::LeftButton);
+    QTest::mouseClick(strip->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(fakes.log->contains("window.minimize"));
+    EXPECT_TRUE(fakes.log->contains("window.close"));
+}
+
+TEST_F(HomePageTest, TheRightClickMenuOpensTheModuleManager)
+{
+    HomePage* home = open();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(VnLeftNavBar::secondaryMenu(), (QStringList{"管理功能模块"}));
+    VnLeftNavBar::onSecondaryMenuChosen(0);
+    EXPECT_EQ(window->navigator()->current()->name, RouteMap::moduleManage);
+
+    // Back on the home page the bar shows the stored order.
+    AccountUtils::setString(QStringLiteral("sp_opened_tab_ids"), QStringLiteral("1,4"));
+    home->controller()->getOpenModules();
+    ASSERT_TRUE(waitUntil([&] { return home->navBar()->count() == 2; }));
+}
+
+} // namespace
