@@ -204,6 +204,8 @@ TEST_F(RouteMapTest, TheLoginPageRunsItsCallbackThenAnnouncesTheAccountChange)
 class OpenEditor : public OpenChapterEditor {
 public:
     void removeTag(qint64, bool) override {}
+    bool setTextById(const QString&, qint64, bool, const WriteChapterBox&) override { return false; }
+    void showHintDialogIfNeeded() override {}
 };
 
 TEST_F(RouteMapTest, AnOpenEditorRefusesAnotherChapterAndItsCallback)
