@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/tables/mind_map_node_box.h"
 
 using platform::Result;
@@ -145,4 +146,9 @@ Status MindMapDao::clearTrash()
         DAO_LET(ids, dao::box<MindMapBox>().query(bin::trashed<MindMapBox, MapQ>()).findIds());
         return mind_map_dao_cpp::removeMapsWithDeletedNodes(ids);
     });
+}
+
+Status MindMapDao::syncAll(QList<MindMapBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

@@ -43,4 +43,7 @@ public:
     static platform::Status deleteForever(const MindMapBox& map);
     // Every trashed map and its deleted nodes for good, each with a delete record; no edit stamp.
     static platform::Status clearTrash();
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<MindMapBox> remote);
 };

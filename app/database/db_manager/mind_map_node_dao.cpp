@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 
 #include <QSet>
 
@@ -101,4 +102,9 @@ Status MindMapNodeDao::deleteOfMindMap(qint64 mapId)
 Status MindMapNodeDao::deleteLogicDeletedOf(qint64 mapId)
 {
     return LocalDeleteRecordDao::removeMatching(NodeQ::mapId.equals(mapId) && bin::trashed<MindMapNodeBox, NodeQ>());
+}
+
+Status MindMapNodeDao::syncAll(QList<MindMapNodeBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

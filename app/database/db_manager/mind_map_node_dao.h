@@ -29,4 +29,8 @@ public:
     // The map's deleted nodes for good, each with a delete record; no edit stamp.
     static platform::Status deleteLogicDeletedOf(qint64 mapId);
     static platform::Status clearTrashOf(qint64 mapId) { return deleteLogicDeletedOf(mapId); }
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    // Parent-id loops that the merge leaves are cut.
+    static platform::Status syncAll(QList<MindMapNodeBox> remote);
 };

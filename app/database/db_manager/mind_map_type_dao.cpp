@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/tables/mind_map_box.h"
 
 using platform::Result;
@@ -53,4 +54,9 @@ Status MindMapTypeDao::update(const MindMapTypeBox& type)
 Status MindMapTypeDao::putAll(QList<MindMapTypeBox> types)
 {
     return bin::putAllStamped(std::move(types));
+}
+
+Status MindMapTypeDao::syncAll(QList<MindMapTypeBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

@@ -19,4 +19,7 @@ public:
     static platform::Status remove(qint64 typeId);
     static platform::Status update(const MindMapTypeBox& type);
     static platform::Status putAll(QList<MindMapTypeBox> types);
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<MindMapTypeBox> remote);
 };

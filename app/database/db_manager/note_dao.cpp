@@ -2,6 +2,7 @@
 
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 
 using platform::Result;
 using platform::Status;
@@ -75,4 +76,9 @@ Status NoteDao::deleteAllLogicDeleted()
 Result<qint64> NoteDao::getCountByCreateTime(qint64 start, qint64 end)
 {
     return dao::box<NoteBox>().query(NoteQ::createTime.between(start, end)).count();
+}
+
+Status NoteDao::syncAll(QList<NoteBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

@@ -25,4 +25,7 @@ public:
     static platform::Status deleteAllLogicDeleted();
     // Notes created in [start, end] (ms), in every delete state.
     static platform::Result<qint64> getCountByCreateTime(qint64 start, qint64 end);
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<NoteBox> remote);
 };

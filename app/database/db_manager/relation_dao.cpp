@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/tables/relation_link_box.h"
 #include "app/database/tables/relation_node_box.h"
 
@@ -118,4 +119,9 @@ Status RelationDao::clearTrash()
 Status RelationDao::deleteAllLogicDeleted()
 {
     return bin::removeWithoutRecords(bin::trashed<RelationBox, GraphQ>());
+}
+
+Status RelationDao::syncAll(QList<RelationBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

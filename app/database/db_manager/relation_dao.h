@@ -38,4 +38,7 @@ public:
     static platform::Status clearTrash();
     // Every trashed graph, without delete records (only the clearing of the delete records).
     static platform::Status deleteAllLogicDeleted();
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<RelationBox> remote);
 };

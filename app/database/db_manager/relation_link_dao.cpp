@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 
 using platform::Result;
 using platform::Status;
@@ -64,4 +65,9 @@ Status RelationLinkDao::deleteLogicDeletedOf(qint64 relationId)
 Status RelationLinkDao::deleteAllLogicDeleted()
 {
     return bin::removeWithoutRecords(bin::trashed<RelationLinkBox, LinkQ>());
+}
+
+Status RelationLinkDao::syncAll(QList<RelationLinkBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

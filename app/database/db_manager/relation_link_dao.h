@@ -26,4 +26,7 @@ public:
     static platform::Status clearTrashOf(qint64 relationId) { return deleteLogicDeletedOf(relationId); }
     // Every deleted link, without delete records (only the clearing of the delete records).
     static platform::Status deleteAllLogicDeleted();
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<RelationLinkBox> remote);
 };

@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/tables/relation_link_box.h"
 
 using platform::Result;
@@ -61,4 +62,9 @@ Status RelationNodeDao::deleteLogicDeletedOf(qint64 relationId)
 Status RelationNodeDao::deleteAllLogicDeleted()
 {
     return bin::removeWithoutRecords(bin::trashed<RelationNodeBox, PersonQ>());
+}
+
+Status RelationNodeDao::syncAll(QList<RelationNodeBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

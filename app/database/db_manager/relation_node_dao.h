@@ -23,4 +23,7 @@ public:
     static platform::Status clearTrashOf(qint64 relationId) { return deleteLogicDeletedOf(relationId); }
     // Every deleted person, without delete records (only the clearing of the delete records).
     static platform::Status deleteAllLogicDeleted();
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<RelationNodeBox> remote);
 };

@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/tables/time_line_event_box.h"
 
 using platform::Result;
@@ -135,4 +136,9 @@ Status TimeLineDao::deleteOfTypeId(qint64 typeId)
 Status TimeLineDao::deleteAllLogicDeleted()
 {
     return bin::removeWithoutRecords(bin::trashed<TimeLineBox, LineQ>());
+}
+
+Status TimeLineDao::syncAll(QList<TimeLineBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

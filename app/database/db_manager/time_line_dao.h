@@ -46,4 +46,7 @@ public:
     static platform::Status deleteOfTypeId(qint64 typeId);
     // Every trashed timeline, without delete records (only the clearing of the delete records).
     static platform::Status deleteAllLogicDeleted();
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<TimeLineBox> remote);
 };

@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 
 using platform::Result;
 using platform::Status;
@@ -84,4 +85,9 @@ Status TimeLineEventDao::deleteLogicDeletedOf(qint64 timeLineId)
 Status TimeLineEventDao::deleteAllLogicDeleted()
 {
     return bin::removeWithoutRecords(bin::trashed<TimeLineEventBox, EventQ>());
+}
+
+Status TimeLineEventDao::syncAll(QList<TimeLineEventBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

@@ -32,4 +32,7 @@ public:
     static platform::Status clearTrashOf(qint64 timeLineId) { return deleteLogicDeletedOf(timeLineId); }
     // Every trashed event, without delete records (only the clearing of the delete records).
     static platform::Status deleteAllLogicDeleted();
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<TimeLineEventBox> remote);
 };

@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/db_manager/time_line_dao.h"
 
 using platform::Result;
@@ -52,4 +53,9 @@ Status TimeLineTypeDao::remove(qint64 typeId)
         DAO_TRY(LocalDeleteRecordDao::addRecord(typeId));
         return TimeLineDao::deleteOfTypeId(typeId);
     });
+}
+
+Status TimeLineTypeDao::syncAll(QList<TimeLineTypeBox> remote)
+{
+    return SyncMergeById::merge(std::move(remote));
 }

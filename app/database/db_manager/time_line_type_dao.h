@@ -19,4 +19,7 @@ public:
     static platform::Status putAll(QList<TimeLineTypeBox> types);
     // Removes the type, its timelines and their events, each with a delete record, in one step.
     static platform::Status remove(qint64 typeId);
+
+    // Merges another device's rows (matched by id; the newer updateTime wins).
+    static platform::Status syncAll(QList<TimeLineTypeBox> remote);
 };
