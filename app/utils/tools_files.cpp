@@ -4,6 +4,7 @@
 #include "lumenkit/utils/dialog_util.h"
 
 #include <QClipboard>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -144,6 +145,55 @@ void Tools::openInFinder(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(StringExt::filePath(path)));
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     RvDialog::closeLoading();
+}
+
+QFileInfoList Tools::entriesInNameOrder(const QString& folder, QDir::Filters filters)
+{
+    QFileInfoList entries = QDir(folder).entryInfoList(filters | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        return naturalNameLess(a.fileName(), b.fileName());
+    });
+    return entries;
+}
+
+bool Tools::naturalNameLess(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        const bool digitA = a.at(i).isDigit() && a.at(i).unicode() < 128;
+        const bool digitB = b.at(j).isDigit() && b.at(j).unicode() < 128;
+        if (digitA && digitB) {
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && a.at(endA).unicode() >= u'0' && a.at(endA).unicode() <= u'9')
+                ++endA;
+            while (endB < b.size() && b.at(endB).unicode() >= u'0' && b.at(endB).unicode() <= u'9')
+                ++endB;
+            // Compare the values without parsing (any length): leading zeros off, then length,
+            // then digit by digit.
+            QStringView runA = QStringView(a).sliced(i, endA - i);
+            QStringView runB = QStringView(b).sliced(j, endB - j);
+            while (runA.size() > 1 && runA.front() == u'0')
+                runA = runA.sliced(1);
+            while (runB.size() > 1 && runB.front() == u'0')
+                runB = runB.sliced(1);
+            if (runA.size() != runB.size())
+                return runA.size() < runB.size();
+            if (const int c = runA.compare(runB); c != 0)
+                return c < 0;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a.at(i) != b.at(j))
+            return a.at(i) < b.at(j);
+        ++i;
+        ++j;
+    }
+    if ((a.size() - i) != (b.size() - j))
+        return (a.size() - i) < (b.size() - j);
+    return a < b;  // equal by value ("01" and "1"): a fixed order still
 }
 
 QString Tools::safeDecode(const QString& text)

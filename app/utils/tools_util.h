@@ -9,6 +9,8 @@
 
 #include <QColor>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -79,6 +81,11 @@ public:
     // under the loading overlay.
     static void openInFinder(const QString& path);
     static QString safeDecode(const QString& text);
+    // The folder's entries (no "." or "..") by name, runs of digits compared by their value, so
+    // that 「第2章.txt」 comes before 「第10章.txt」; the same order on every file system.
+    static QFileInfoList entriesInNameOrder(const QString& folder, QDir::Filters filters);
+    // The order of entriesInNameOrder: true when a goes before b.
+    static bool naturalNameLess(const QString& a, const QString& b);
 
     // ---- Colours ------------------------------------------------------------------------------
     static std::optional<QColor> hexToColorOrNull(const QString& text);

@@ -117,9 +117,19 @@ Result<QString> FileUtil::readFileAsStringAutoEncoding(const QString& path)
     auto bytes = file_util_detail::readAllBytes(path);
     if (!bytes)
         return Error{bytes.error()};
-    if (detectEncoding(*bytes) == TextEncoding::Gbk)
-        return platform::text::decodeGbkStrict(*bytes);
-    return platform::text::decodeUtf8Strict(*bytes);
+    auto text = decodeAutoEncoding(*bytes);
+    if (!text)
+        return Error{QStringLiteral("%1：%2").arg(QFileInfo(path).fileName(), text.error())};
+    return text;
+}
+
+Result<QString> FileUtil::decodeAutoEncoding(const QByteArray& bytes)
+{
+    if (auto utf8 = platform::text::decodeUtf8Strict(bytes))
+        return utf8;
+    if (auto gbk = platform::text::decodeGbkStrict(bytes))
+        return gbk;
+    return Error{QStringLiteral("文件既不是 UTF-8 也不是 GBK 编码的文本")};
 }
 
 platform::Status FileUtil::writeFileAtomically(const QString& path, const QByteArray& bytes)

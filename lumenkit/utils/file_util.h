@@ -35,9 +35,12 @@ public:
 
     // "" when no file exists at the path (nothing is created); else the whole file as strict UTF-8.
     static platform::Result<QString> readFileAsString(const QString& path);
-    // "" when no file exists; else decoded as UTF-8 when valid, else as GBK when valid, else the
-    // UTF-8 decoding error.
+    // "" when no file exists; else decoded as UTF-8 when valid, else as GBK when valid, else an
+    // error naming the file.
     static platform::Result<QString> readFileAsStringAutoEncoding(const QString& path);
+    // The bytes as strict UTF-8 when valid, else as GBK when valid (each decoded once), else an
+    // error that says the text is in neither encoding.
+    static platform::Result<QString> decodeAutoEncoding(const QByteArray& bytes);
     static TextEncoding detectEncoding(const QByteArray& bytes);
     // Writes the bytes to the path, replacing any file there, through a temporary file beside it
     // that takes the final name only once everything is written: a failure leaves no partial

@@ -1,6 +1,7 @@
 #pragma once
 // A window-like host for overlay tests: a plain QWidget holding the root navigator with one page,
-// the overlay host installed on it, shown offscreen at a chosen size.
+// the overlay host installed on it, shown offscreen at a chosen size. OverlayFixtureOn<Base> adds
+// the host to another fixture (a store, say).
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 #include "platform/state/navigator.h"
 
@@ -12,13 +13,19 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-class OverlayFixture : public ::testing::Test {
+template <class Base>
+class OverlayFixtureOn : public Base {
 protected:
-    void SetUp() override { makeHost(1280, 800); }
+    void SetUp() override
+    {
+        Base::SetUp();
+        makeHost(1280, 800);
+    }
     void TearDown() override
     {
         platform::state::Navigator::setRoot(nullptr);
         host.reset();
+        Base::TearDown();
     }
 
     void makeHost(int width, int height)
@@ -52,6 +59,8 @@ protected:
     QPushButton* page = nullptr;
     RvOverlayHost* overlay = nullptr;
 };
+
+using OverlayFixture = OverlayFixtureOn<::testing::Test>;
 
 // Saves what the host shows to $PENNOVA_SCREENSHOT_DIR/<name>.png when that variable is set, so a
 // person can look at each overlay kind; does nothing otherwise.

@@ -26,7 +26,7 @@ public:
     // Removes every volume of the book, each with a delete record.
     static platform::Status deleteOfBook(qint64 bookId);
     // A volume named after the folder, with one chapter per ".txt" file directly inside it, in
-    // the order the file system lists them. Every file is read before anything is stored, and
+    // name order (Tools::entriesInNameOrder). Every file is read before anything is stored, and
     // the volume with its chapters is stored in one transaction.
     static platform::Status importJuan(qint64 bookId, const QString& folder);
     static platform::Result<qint64> importJuanByName(qint64 bookId);

@@ -36,7 +36,7 @@ Status WriteJuanDao::importJuan(qint64 bookId, const QString& folder)
         QString text;
     };
     QList<TextFile> files;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QFileInfoList entries = Tools::entriesInNameOrder(folder, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         if (!entry.filePath().endsWith(QStringLiteral(".txt")))
             continue;

@@ -124,6 +124,22 @@ TEST_F(ToolsFolderTest, CopyDirectoryReportsAFailedCopy)
     EXPECT_FALSE(result.ok());
 }
 
+TEST_F(ToolsFolderTest, EntriesInNameOrderCompareNumbersByValue)
+{
+    const QString root = tmp.path();
+    for (const char* name : {"第10章.txt", "第2章.txt", "第1章.txt", "b.txt", "a10.txt", "a9.txt", "a09.txt", "a.txt"})
+        writeFile(root + QStringLiteral("/") + QString::fromUtf8(name), "x");
+    QDir().mkpath(root + QStringLiteral("/第3卷"));
+    QStringList names;
+    for (const QFileInfo& entry : Tools::entriesInNameOrder(root, QDir::Files | QDir::Dirs))
+        names << entry.fileName();
+    EXPECT_EQ(names, (QStringList{"a.txt", "a09.txt", "a9.txt", "a10.txt", "b.txt", QString::fromUtf8("第1章.txt"),
+                                  QString::fromUtf8("第2章.txt"), QString::fromUtf8("第3卷"), QString::fromUtf8("第10章.txt")}));
+    EXPECT_FALSE(Tools::naturalNameLess(QStringLiteral("a2"), QStringLiteral("a2")));
+    EXPECT_TRUE(Tools::naturalNameLess(QStringLiteral("a99999999999999999999"), QStringLiteral("a100000000000000000000")))
+        << "runs longer than 64 bits still compare by value";
+}
+
 TEST(ToolsTempUnzip, EndsWithUnzipFolderAndExists)
 {
     const QString p = Tools::getTempUnZipPath();

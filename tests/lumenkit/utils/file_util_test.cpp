@@ -74,7 +74,9 @@ TEST(FileUtilText, ReadingStrictAndAutoDetected)
     EXPECT_EQ(FileUtil::readFileAsStringAutoEncoding(dir.filePath("gbk.txt")).value(), QString::fromUtf8("第一章 开始"));
     EXPECT_EQ(FileUtil::readFileAsStringAutoEncoding(dir.filePath("utf8.txt")).value(), QString::fromUtf8("第一章 开始"));
     EXPECT_EQ(FileUtil::readFileAsStringAutoEncoding(dir.filePath("empty.txt")).value(), "");
-    EXPECT_FALSE(FileUtil::readFileAsStringAutoEncoding(dir.filePath("neither.txt")).ok());
+    const auto neither = FileUtil::readFileAsStringAutoEncoding(dir.filePath("neither.txt"));
+    ASSERT_FALSE(neither.ok());
+    EXPECT_EQ(neither.error(), QString::fromUtf8("neither.txt：文件既不是 UTF-8 也不是 GBK 编码的文本")) << "names the file";
     EXPECT_FALSE(FileUtil::readFileAsString(dir.filePath("gbk.txt")).ok()) << "strict UTF-8 refuses GBK";
 
     EXPECT_EQ(FileUtil::detectEncoding("ascii"), FileUtil::TextEncoding::Utf8);

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -68,9 +70,25 @@ protected:
         ASSERT_TRUE(dao::store().putRow(R::binding().entity, row).ok());
     }
 
+    // Every stored row of the record type in id order, as stored (for "the store is unchanged").
+    template <class R>
+    std::vector<platform::objectstore::Row> allRows()
+    {
+        std::vector<platform::objectstore::Row> rows;
+        for (const R& record : must(dao::box<R>().getAll()))
+            rows.push_back(platform::objectstore::Query<R>::encode(record));
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return std::get<qint64>(a.front()) < std::get<qint64>(b.front());
+        });
+        return rows;
+    }
+
     int deleteRecordsFor(qint64 relativeId);
     // From now on every insert, update or delete of the table fails, as a full disk would.
     void failWritesTo(const char* table);
+    // From now on every write of a row of the table for which the SQL condition holds fails, so a
+    // run that writes several rows fails part-way. "$ROW" names the row ("$ROW.name = 'x'").
+    void failWritesWhere(const char* table, const QByteArray& condition);
 
     QTemporaryDir dir;
     FakeDataAccessContext ctx;

@@ -1,0 +1,37 @@
+#include "app/utils/book_reformat_util.h"
+
+#include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/open_chapter_editor.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/utils/write_count_util.h"
+
+using platform::Result;
+using platform::Status;
+
+Result<QList<qint64>> BookReformatUtil::reformatBook(qint64 bookId, const WriteFormatUtil::Options& options)
+{
+    QList<WriteChapterBox> changed;
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        DAO_LET(chapters, WriteChapterDao::getAllChapter(bookId));
+        for (WriteChapterBox& chapter : chapters) {
+            QString text = WriteFormatUtil::autoFormat(chapter.content, options);
+            if (text == chapter.content)
+                continue;
+            chapter.content = std::move(text);
+            chapter.charCount = WriteTextCountUtil::charCount(chapter.content);
+            chapter.textCount = WriteTextCountUtil::textCount(chapter.content);
+            DAO_TRY(WriteChapterDao::update(&chapter, true));
+            changed.append(std::move(chapter));
+        }
+        return Status::success();
+    }));
+
+    QList<qint64> ids;
+    ids.reserve(changed.size());
+    for (const WriteChapterBox& chapter : changed) {
+        ids.append(chapter.id);
+        if (OpenChapterEditor* editor = dao::context().openChapterEditor())
+            editor->setTextById(chapter.content, chapter.id, true, chapter);
+    }
+    return ids;
+}

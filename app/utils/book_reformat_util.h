@@ -1,0 +1,20 @@
+#pragma once
+// Whole-book typesetting: the one-key typesetting of WriteFormatUtil applied to every live chapter
+// of a book at once (outline items and chapters in the recycle bin are left alone).
+//
+// The run is one transaction: either every changed chapter is stored or none is. Only a chapter
+// whose text the typesetting changes is stored again (new text and counts, and the edit stamp:
+// this device, version + 1, updateTime now), so typesetting an already tidy book creates no new
+// versions for sync to move around. Afterwards each changed chapter that is open in the editor
+// (main editor, floating window, pinned panes) is shown with its new text, so the editor does not
+// save its old text over it.
+#include "app/utils/write_format_util.h"
+#include "platform/core/result.h"
+
+#include <QList>
+
+class BookReformatUtil {
+public:
+    // The ids of the chapters whose text changed, in store order.
+    static platform::Result<QList<qint64>> reformatBook(qint64 bookId, const WriteFormatUtil::Options& options);
+};
