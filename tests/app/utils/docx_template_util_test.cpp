@@ -167,6 +167,8 @@ TEST_F(DocxTemplateUtilTest, LibreOfficeConvertsTheDocumentToPdf)
     QTemporaryDir converted;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The office suite's certificate store drops files into its working folder: keep them in the profile.
+    process.setWorkingDirectory(profile.path());
     process.start(office, {u"-env:UserInstallation="_s + QUrl::fromLocalFile(profile.path()).toString(), u"--headless"_s,
                            u"--norestore"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, converted.path(),
                            out(u"长夜.docx"_s)});
