@@ -19,18 +19,7 @@ RvConfirmDialog::RvConfirmDialog(const QString& title, const QString& message, Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (!title.isNull()) {
-        auto* titleLabel = RvDialogParts::label(title, 16, RvDialogParts::colorOr(theme.titleColor, QColor(0xFF262626)),
-                                                QFont::DemiBold);
-        titleLabel->setWordWrap(true);
-        titleLabel->setContentsMargins(24, 24, 24, 0);
-        column->addWidget(titleLabel);
-    }
-    auto* messageLabel = RvDialogParts::label(message, 16, RvDialogParts::colorOr(theme.contentColor, QColor(0xFF595959)),
-                                              QFont::Normal, msgTextAlign | Qt::AlignVCenter);
-    messageLabel->setContentsMargins(24, title.isNull() ? 24 : 12, 24, 24);
-    _area = RvDialogParts::messageArea(messageLabel, width, 450, false);
-    column->addWidget(_area);
+    _area = RvDialogParts::addTitleAndMessage(column, title, message, msgTextAlign, width, 450, false);
     column->addWidget(new RvDivider);
     auto* row = new QHBoxLayout;
     row->setSpacing(0);

@@ -1,6 +1,7 @@
 #include "lumenkit/widgets/dialog/rv_dialog_parts.h"
 
 #include "lumenkit/config/pc_scroll_config.h"
+#include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 
@@ -9,6 +10,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <cmath>
 
 RvDialogCard::RvDialogCard(int width, const QColor& background, double radius, QWidget* parent)
@@ -96,4 +98,22 @@ bool RvDialogParts::isLandscape()
         return true;
     const QSize size = overlay->host()->size();
     return size.width() > size.height();
+}
+
+QScrollArea* RvDialogParts::addTitleAndMessage(QVBoxLayout* column, const QString& title, const QString& message,
+                                               Qt::Alignment msgTextAlign, int width, int maxHeight, bool dragScroll)
+{
+    const auto theme = RvThemeManager::getDialogConfig();
+    if (!title.isNull()) {
+        auto* titleLabel = label(title, 16, colorOr(theme.titleColor, QColor(0xFF262626)), QFont::DemiBold);
+        titleLabel->setWordWrap(true);
+        titleLabel->setContentsMargins(24, 24, 24, 0);
+        column->addWidget(titleLabel);
+    }
+    auto* messageLabel = label(message, 16, colorOr(theme.contentColor, QColor(0xFF595959)), QFont::Normal,
+                               msgTextAlign | Qt::AlignVCenter);
+    messageLabel->setContentsMargins(24, title.isNull() ? 24 : 12, 24, 24);
+    auto* area = messageArea(messageLabel, width, maxHeight, dragScroll);
+    column->addWidget(area);
+    return area;
 }

@@ -8,6 +8,7 @@
 
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 class RvInkWell;
 
 // A card of a fixed width with a background colour and rounded corners that clip its content.
@@ -37,6 +38,10 @@ public:
     // The message in a vertical scroll area whose height is capped; with dragScroll it follows the
     // desktop scroll configuration (dragged with the mouse, no scroll bar).
     static QScrollArea* messageArea(QLabel* message, int width, int maxHeight, bool dragScroll);
+    // The optional title and the capped message of the message and confirm dialogs, added to the
+    // dialog's column; returns the message area.
+    static QScrollArea* addTitleAndMessage(QVBoxLayout* column, const QString& title, const QString& message,
+                                           Qt::Alignment msgTextAlign, int width, int maxHeight, bool dragScroll);
     // A frameless vertical scroll area around content that lets the card's background show through.
     static QScrollArea* scrollArea(QWidget* content);
     // A colour of the theme's dialog part, else the fallback.

@@ -17,18 +17,7 @@ RvMsgDialog::RvMsgDialog(const QString& title, const QString& message, Qt::Align
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    if (!title.isNull()) {
-        auto* titleLabel = RvDialogParts::label(title, 16, RvDialogParts::colorOr(theme.titleColor, QColor(0xFF262626)),
-                                                QFont::DemiBold);
-        titleLabel->setWordWrap(true);
-        titleLabel->setContentsMargins(24, 24, 24, 0);
-        column->addWidget(titleLabel);
-    }
-    auto* messageLabel = RvDialogParts::label(message, 16, RvDialogParts::colorOr(theme.contentColor, QColor(0xFF595959)),
-                                              QFont::Normal, msgTextAlign | Qt::AlignVCenter);
-    messageLabel->setContentsMargins(24, title.isNull() ? 24 : 12, 24, 24);
-    _area = RvDialogParts::messageArea(messageLabel, width, maxHeight, true);
-    column->addWidget(_area);
+    _area = RvDialogParts::addTitleAndMessage(column, title, message, msgTextAlign, width, maxHeight, true);
     column->addWidget(new RvDivider);
     _button = RvDialogParts::button(btnText, RvDialogParts::colorOr(theme.rightBtnTextColor, palette().color(QPalette::WindowText)),
                                     48, std::move(onBtnTap));
