@@ -1,4 +1,5 @@
 // Files, folders, colours and small text helpers of Tools.
+#include "app/config/global.h"
 #include "app/extention/extension.h"
 #include "app/utils/tools_util.h"
 #include "lumenkit/utils/dialog_util.h"
@@ -108,9 +109,9 @@ QString Tools::separator()
 
 QString Tools::getTempUnZipPath()
 {
-    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("Unzip")) + u'/';
-    QDir().mkpath(path);
-    return QDir::toNativeSeparators(path);
+    // Downloads, backups and book files unpack into the same temporary folder: one import runs at a
+    // time, and each empties the folder before it unpacks.
+    return Global::getTempUnZipPath();
 }
 
 void Tools::cleanFolderKeepRecent(const QString& folder)

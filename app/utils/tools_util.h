@@ -72,6 +72,7 @@ public:
 
     // ---- Files and folders --------------------------------------------------------------------
     static QString separator();
+    // The unpack folder in the temporary folder, created: Global::getTempUnZipPath.
     static QString getTempUnZipPath();
     static void cleanFolderKeepRecent(const QString& folder);
     static bool hasChildFile(const QString& folder);

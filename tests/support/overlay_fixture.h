@@ -2,6 +2,7 @@
 // A window-like host for overlay tests: a plain QWidget holding the root navigator with one page,
 // the overlay host installed on it, shown offscreen at a chosen size. OverlayFixtureOn<Base> adds
 // the host to another fixture (a store, say).
+#include "lumenkit/widgets/overlay/rv_modal_route.h"
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 #include "platform/state/navigator.h"
 
@@ -43,6 +44,21 @@ protected:
         host->resize(width, height);
         host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    }
+
+    // What the topmost modal route shows, when it is a View.
+    template <class View>
+    View* top() const
+    {
+        RvModalRoute* route = overlay->topRoute();
+        return route ? qobject_cast<View*>(route->content()) : nullptr;
+    }
+
+    // A left click in the middle of a widget (a dialog's button, a sheet's row).
+    static void tap(QWidget* widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
     }
 
     // Clicks at a point of the host, delivered to whatever widget lies there.

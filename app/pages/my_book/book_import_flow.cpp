@@ -4,8 +4,10 @@
 #include "app/utils/import_util.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/toast_util.h"
+#include "platform/desktop/desktop_services.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace book_import_flow_cpp {
@@ -23,6 +25,19 @@ void runUnderLoading(std::function<platform::Status()> work, std::function<void(
             RvToast::showError(BookImportFlow::kFailed + done.error());
         if (onRefresh)
             onRefresh();
+    });
+}
+
+// Asks for one file to open; `chosen` runs only when a file was picked while `context` (if any) lives.
+void chooseFileThen(const QString& title, const QStringList& extensions, QObject* context,
+                    std::function<void(const QString& path)> chosen)
+{
+    auto* dialogs = platform::desktop::DesktopServices::current().fileDialogs.get();
+    if (!dialogs)
+        return;
+    dialogs->openFile(title, extensions, context, [chosen = std::move(chosen)](std::optional<QString> path) {
+        if (path && !path->isEmpty())
+            chosen(*path);
     });
 }
 
@@ -49,6 +64,34 @@ const QString& BookImportFlow::importExplanation()
         "4. .txt 默认以文件名作为作品名称，匹配到章节时，会导入到默认分卷；匹配不到章节时，会当作一个章节导入\n\n"
         "5. 如果不满足上述格式，请先自行调整格式后再导入哦～");
     return text;
+}
+
+void BookImportFlow::importBook(qint64 pid, QObject* context, std::function<void()> onRefresh)
+{
+    RvConfirmDialogOptions options;
+    options.title = kImportTitle;
+    options.msgTextAlign = Qt::AlignLeading;
+    QPointer<QObject> guard(context);
+    const bool hadContext = context != nullptr;
+    RvDialog::showConfirmDialog(
+        importExplanation(),
+        [pid, guard, hadContext, onRefresh = std::move(onRefresh)]() mutable {
+            if (hadContext && !guard)
+                return;
+            chooseFileThen(kChooseBookTitle, kBookExtensions, guard,
+                           [pid, onRefresh = std::move(onRefresh)](const QString& path) {
+                               importBookFile(path, pid, onRefresh);
+                           });
+        },
+        options);
+}
+
+void BookImportFlow::importChapterToJuan(const WriteJuanBox& juan, QObject* context, std::function<void()> onRefresh)
+{
+    chooseFileThen(kChooseChapterTitle, kChapterExtensions, context,
+                   [bookId = juan.bookId, juanId = juan.id, onRefresh = std::move(onRefresh)](const QString& path) {
+                       importChapterFile(path, bookId, juanId, onRefresh);
+                   });
 }
 
 void BookImportFlow::importBookFile(const QString& path, qint64 pid, std::function<void()> onRefresh)

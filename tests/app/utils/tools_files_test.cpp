@@ -1,5 +1,7 @@
 // Folder housekeeping, colours and text helpers of Tools.
 #include "app/utils/tools_util.h"
+
+#include "app/config/global.h"
 #include "lumenkit/widgets/overlay/rv_loading_overlay.h"
 #include "support/overlay_fixture.h"
 
@@ -140,10 +142,11 @@ TEST_F(ToolsFolderTest, EntriesInNameOrderCompareNumbersByValue)
         << "runs longer than 64 bits still compare by value";
 }
 
-TEST(ToolsTempUnzip, EndsWithUnzipFolderAndExists)
+TEST(ToolsTempUnzip, IsTheOneUnpackFolderAndExists)
 {
     const QString p = Tools::getTempUnZipPath();
-    EXPECT_TRUE(QDir::fromNativeSeparators(p).endsWith(QStringLiteral("Unzip/")));
+    EXPECT_EQ(p, Global::getTempUnZipPath()) << "downloads and book files unpack into one folder";
+    EXPECT_TRUE(QDir::fromNativeSeparators(p).endsWith(QStringLiteral("/unzip/"), Qt::CaseInsensitive));
     EXPECT_TRUE(QFileInfo(p).isDir());
 }
 

@@ -25,19 +25,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
     }
 
-    template <class View>
-    View* top() const
-    {
-        RvModalRoute* route = overlay->topRoute();
-        return route ? qobject_cast<View*>(route->content()) : nullptr;
-    }
-
-    static void tap(QWidget* well)
-    {
-        ASSERT_NE(well, nullptr);
-        QTest::mouseClick(well, Qt::LeftButton, {}, well->rect().center());
-    }
-
     QStringList events;
 };
 

@@ -21,19 +21,6 @@ namespace {
 
 class DialogTest : public OverlayFixture {
 protected:
-    template <class View>
-    View* top() const
-    {
-        RvModalRoute* route = overlay->topRoute();
-        return route ? qobject_cast<View*>(route->content()) : nullptr;
-    }
-
-    static void tap(RvInkWell* well)
-    {
-        ASSERT_NE(well, nullptr);
-        QTest::mouseClick(well, Qt::LeftButton, {}, well->rect().center());
-    }
-
     // A click on the dimmed area, left of any card.
     void tapBarrier() { clickAt(QPoint(5, host->height() / 2)); }
 

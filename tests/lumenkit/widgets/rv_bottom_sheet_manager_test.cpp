@@ -22,13 +22,6 @@ protected:
         RvMultiClickUtil::reset();
     }
 
-    template <class View>
-    View* top() const
-    {
-        RvModalRoute* route = overlay->topRoute();
-        return route ? qobject_cast<View*>(route->content()) : nullptr;
-    }
-
     static QList<RvActionListData> rows(int count)
     {
         QList<RvActionListData> list;
@@ -36,8 +29,6 @@ protected:
             list.append({QStringLiteral("选项%1").arg(i), QString::number(i), std::nullopt, QString()});
         return list;
     }
-
-    static void tap(QWidget* well) { QTest::mouseClick(well, Qt::LeftButton, {}, well->rect().center()); }
 
     QStringList events;
 };

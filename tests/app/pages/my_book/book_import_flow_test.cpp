@@ -5,9 +5,15 @@
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/write_juan_dao.h"
 #include "lumenkit/utils/toast_util.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/dialog/rv_confirm_dialog.h"
+#include "support/fake_desktop.h"
 #include "support/overlay_fixture.h"
+#include "support/raw_zip.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QScrollArea>
 
 using namespace Qt::StringLiterals;
 using Kind = BookImportFlow::FileKind;
@@ -106,6 +112,159 @@ TEST_F(BookImportFlowTest, ChapterFileJoinsTheVolume)
     const QList<WriteChapterBox> chapters = must(WriteChapterDao::getAllChapterByJuanId(juanId, false));
     ASSERT_EQ(chapters.size(), 1);
     EXPECT_EQ(chapters[0].name, u"番外"_s);
+}
+
+} // namespace
+
+namespace {
+
+// The whole flows, with the file dialogs answered by the fake and a temporary folder of their own
+// (the ZIP import unpacks there).
+class BookImportEntryTest : public BookImportFlowTest {
+protected:
+    void SetUp() override
+    {
+        BookImportFlowTest::SetUp();
+        savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", temp.path().toUtf8());
+        desktop.install();
+    }
+    void TearDown() override
+    {
+        qputenv("TMPDIR", savedTmp);
+        BookImportFlowTest::TearDown();
+    }
+
+    RvConfirmDialog* confirmDialog() const { return top<RvConfirmDialog>(); }
+    // Starts the shelf's flow and confirms the explanation.
+    void startAndConfirm(qint64 pid = 0)
+    {
+        BookImportFlow::importBook(pid, page, countRefresh());
+        RvConfirmDialog* dialog = confirmDialog();
+        ASSERT_NE(dialog, nullptr);
+        tap(dialog->rightWell());
+    }
+
+    fakes::FakeDesktop desktop;
+    QTemporaryDir temp;
+    QByteArray savedTmp;
+};
+
+TEST_F(BookImportEntryTest, ExplanationShowsTheExactTitleAndMessageAlignedToTheStart)
+{
+    BookImportFlow::importBook(0, page, countRefresh());
+    RvConfirmDialog* dialog = confirmDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto* message = dialog->messageArea()->findChild<QLabel*>();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QString::fromUtf8(
+        "1. 仅支持 .zip 和 .txt 两种文件格式\n    \n2. 其中 .zip 格式需要满足压缩包里的文件结构如下：\n\n作品名称\n"
+        "├── 分卷1\n│   ├── 章节1.txt\n│   ├── 章节2.txt\n│   └── 章节3.txt\n├── 分卷2\n│   ├── 章节1.txt\n"
+        "│   ├── 章节2.txt\n│   └── 章节3.txt\n└── 大纲.txt\n\n3. .txt 只支持 UTF-8 和 GBK 两种编码格式\n\n"
+        "4. .txt 默认以文件名作为作品名称，匹配到章节时，会导入到默认分卷；匹配不到章节时，会当作一个章节导入\n\n"
+        "5. 如果不满足上述格式，请先自行调整格式后再导入哦～"));
+    EXPECT_TRUE(message->alignment() & Qt::AlignLeft);
+    QStringList titles;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label != message && !dialog->leftWell()->isAncestorOf(label) && !dialog->rightWell()->isAncestorOf(label))
+            titles << label->text();
+    EXPECT_EQ(titles, QStringList{u"导入作品说明"_s});
+    EXPECT_TRUE(desktop.fileDialogs->requests.isEmpty()) << "no file is asked for before the confirmation";
+}
+
+TEST_F(BookImportEntryTest, CancelAtTheExplanationEndsTheFlow)
+{
+    const QString path = writeFile(u"新书.txt"_s, u"第1章 开端\n正文"_s.toUtf8());
+    desktop.fileDialogs->answers = {path};
+    BookImportFlow::importBook(0, page, countRefresh());
+    ASSERT_NE(confirmDialog(), nullptr);
+    tap(confirmDialog()->leftWell());
+    EXPECT_EQ(overlay->topRoute(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(desktop.fileDialogs->requests.isEmpty());
+    EXPECT_EQ(overlay->loading(), nullptr);
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(must(WriteBookDao::count()), 0);
+}
+
+TEST_F(BookImportEntryTest, CancelAtTheFileDialogEndsTheFlow)
+{
+    startAndConfirm();
+    ASSERT_EQ(desktop.fileDialogs->requests.size(), 1);
+    const auto& request = desktop.fileDialogs->requests.first();
+    EXPECT_EQ(request.kind, u"open"_s);
+    EXPECT_EQ(request.title, u"选择作品导入(.zip或.txt)"_s);
+    EXPECT_EQ(request.extensions, (QStringList{u"zip"_s, u"txt"_s}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay->loading(), nullptr);
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(must(WriteBookDao::count()), 0);
+}
+
+TEST_F(BookImportEntryTest, ChosenTextOrZipFileBecomesAStoredBookInTheCategory)
+{
+    const qint64 category = 42;
+    const QString txt = writeFile(u"新书.txt"_s, u"第1章 开端\n正文一\n第2章 风起\n正文二\n"_s.toUtf8());
+    const QString zip = files.filePath(u"作品.zip"_s);
+    writeRawZip(zip, {{"作品A/分卷1/第1章.txt", "甲"}, {"作品A/大纲.txt", "设定"}});
+    const struct {
+        QString path, book;
+        int chapters;
+    } cases[] = {{txt, u"新书"_s, 2}, {zip, u"作品A"_s, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        refreshed = 0;
+        desktop.fileDialogs->answers = {c.path};
+        startAndConfirm(category);
+        QTRY_COMPARE(refreshed, 1);
+        EXPECT_EQ(overlay->loading(), nullptr);
+        EXPECT_EQ(toastText(), u"导入成功！"_s);
+        const QList<WriteBookBox> books = must(WriteBookDao::getAllWithPid(category));
+        const auto book = std::find_if(books.begin(), books.end(), [&](const WriteBookBox& b) { return b.name == c.book; });
+        ASSERT_NE(book, books.end());
+        const QList<WriteChapterBox> chapters = must(WriteChapterDao::getAllChapter(book->id));
+        EXPECT_EQ(chapters.size(), c.chapters);
+    }
+    EXPECT_EQ(must(WriteBookDao::count()), 2);
+}
+
+TEST_F(BookImportEntryTest, FileChosenAfterThePageClosedIsDropped)
+{
+    auto* shelf = new QObject;
+    const QString path = writeFile(u"新书.txt"_s, u"第1章 开端\n正文"_s.toUtf8());
+    desktop.fileDialogs->holdAnswers = true;
+    BookImportFlow::importBook(0, shelf, countRefresh());
+    tap(confirmDialog()->rightWell());
+    ASSERT_TRUE(desktop.fileDialogs->isOpen());
+    delete shelf;
+    EXPECT_TRUE(desktop.fileDialogs->answer(path));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(overlay->loading(), nullptr);
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(must(WriteBookDao::count()), 0);
+}
+
+TEST_F(BookImportEntryTest, VolumeFlowAsksForOneTextFileThenImportsIntoTheVolume)
+{
+    const qint64 bookId = must(WriteBookDao::importBook(u"书"_s, 0));
+    const qint64 juanId = must(WriteJuanDao::addJuan(bookId, u"卷"_s));
+    WriteJuanBox juan;
+    juan.id = juanId;
+    juan.bookId = bookId;
+
+    BookImportFlow::importChapterToJuan(juan, page, countRefresh());
+    ASSERT_EQ(desktop.fileDialogs->requests.size(), 1);
+    EXPECT_EQ(desktop.fileDialogs->requests[0].title, u"选择章节导入(.txt)"_s);
+    EXPECT_EQ(desktop.fileDialogs->requests[0].extensions, QStringList{u"txt"_s});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshed, 0) << "a cancelled dialog ends the flow";
+    EXPECT_EQ(overlay->loading(), nullptr);
+
+    desktop.fileDialogs->answers = {writeFile(u"番外.txt"_s, u"第1章 甲\n一\n第2章 乙\n二"_s.toUtf8())};
+    BookImportFlow::importChapterToJuan(juan, page, countRefresh());
+    QTRY_COMPARE(refreshed, 1);
+    EXPECT_EQ(toastText(), u"导入成功！"_s);
+    EXPECT_EQ(must(WriteChapterDao::getAllChapterByJuanId(juanId, false)).size(), 2);
 }
 
 } // namespace
