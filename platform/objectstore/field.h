@@ -7,7 +7,10 @@
 // by these tables, so a record type is described once.
 #include "platform/objectstore/model.h"
 #include <QString>
+#include <algorithm>
 #include <cassert>
+#include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -119,9 +122,11 @@ struct EntityBinding {
     void setId(R& record, qint64 id) const { fields.front().set(record, Value(id)); }
 };
 
+// `lookups` names the fields that queries select rows by; each gets an index in the store.
 template <class R>
 EntityBinding<R> makeBinding(quint32 entityId, quint64 entityUid, const char* name, quint32 lastPropertyId,
-                             quint64 lastPropertyUid, std::vector<Field<R>> fields)
+                             quint64 lastPropertyUid, std::vector<Field<R>> fields,
+                             std::initializer_list<const char*> lookups = {})
 {
     EntityBinding<R> b;
     b.entity.id = entityId;
@@ -138,6 +143,13 @@ EntityBinding<R> makeBinding(quint32 entityId, quint64 entityUid, const char* na
         p.nullable = f.nullable();
         p.flags = f.id == 1 ? kIdPropertyFlags : 0;
         b.entity.properties.append(p);
+    }
+    for (const char* lookup : lookups) {
+        const auto it = std::find_if(fields.begin(), fields.end(),
+                                     [lookup](const Field<R>& f) { return std::strcmp(f.name, lookup) == 0; });
+        assert(it != fields.end() && "a lookup names a field the record type does not have");
+        if (it != fields.end())
+            b.entity.lookupPropertyIds.append(it->id);
     }
     b.fields = std::move(fields);
     assert(!b.fields.empty() && b.fields.front().id == 1 && b.fields.front().member.index() == 0);

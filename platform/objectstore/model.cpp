@@ -64,6 +64,10 @@ Status Model::validate() const
             propertyNames.insert(p.name);
             uids.insert(p.uid);
         }
+        for (quint32 lookup : e.lookupPropertyIds) {
+            if (lookup == 1 || !propertyIds.contains(lookup) || e.lookupPropertyIds.count(lookup) > 1)
+                return Status::failure(where + u": bad or repeated lookup property "_s + QString::number(lookup));
+        }
     }
     return Status::success();
 }

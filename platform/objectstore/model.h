@@ -35,6 +35,10 @@ struct EntityModel {
     quint64 lastPropertyUid = 0;
     // In the record type's declaration order; the first is always the id property.
     QList<PropertyModel> properties;
+    // Properties that lookups select rows by (a book's chapters, a chapter's versions). The store
+    // keeps an index on each so those lookups stay fast as the table grows. A storage matter only:
+    // it is not part of the stored model and takes no index ids.
+    QList<quint32> lookupPropertyIds;
 
     const PropertyModel* property(quint32 propertyId) const;
     int indexOf(quint32 propertyId) const;

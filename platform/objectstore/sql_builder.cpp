@@ -157,6 +157,17 @@ QByteArray createTable(const EntityModel& entity)
     return out + ')';
 }
 
+QString lookupIndexName(const EntityModel& entity, const PropertyModel& property)
+{
+    return QLatin1String(kLookupIndexPrefix) + entity.name + u'_' + property.name;
+}
+
+QByteArray createLookupIndex(const EntityModel& entity, const PropertyModel& property)
+{
+    return "CREATE INDEX IF NOT EXISTS " + quoted(lookupIndexName(entity, property)) + " ON " + quoted(entity.name)
+        + " (" + quoted(property.name) + ')';
+}
+
 QByteArray insert(const EntityModel& entity)
 {
     QByteArray marks;

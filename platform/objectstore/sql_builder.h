@@ -15,6 +15,11 @@ enum class Select { Rows, Ids, Count, Sum };
 
 QByteArray quoted(const QString& identifier);
 QByteArray createTable(const EntityModel& entity);
+// The store's own lookup indexes carry this prefix; an index of that name the model no longer
+// declares is dropped when the store is opened.
+inline constexpr char kLookupIndexPrefix[] = "lookup_";
+QString lookupIndexName(const EntityModel& entity, const PropertyModel& property);
+QByteArray createLookupIndex(const EntityModel& entity, const PropertyModel& property);
 QByteArray columnType(PropertyType type);
 QByteArray insert(const EntityModel& entity);
 QByteArray selectById(const EntityModel& entity);

@@ -103,6 +103,7 @@ public:
 private:
     Store(QString directory, Model model);
     Status migrate();
+    Status syncLookupIndexes(const EntityModel& entity);
     Status exec(const QByteArray& sql);
     Result<sqlite3_stmt*> prepare(const QByteArray& sql);
     // Runs a cached statement with bound values, handing each result row to `onRow`.

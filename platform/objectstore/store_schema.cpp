@@ -158,6 +158,8 @@ Status Store::migrate()
                         return st;
                 }
             }
+            if (st = syncLookupIndexes(me); !st)
+                return st;
             st = run("INSERT OR REPLACE INTO objectstore_entity VALUES (?, ?, ?, ?, ?)",
                      {Value(qint64(me.id)), Value(uidText(me.uid)), Value(me.name), Value(qint64(me.lastPropertyId)),
                       Value(uidText(me.lastPropertyUid))},
@@ -180,6 +182,33 @@ Status Store::migrate()
         }
         return Status::success();
     });
+}
+
+Status Store::syncLookupIndexes(const EntityModel& entity)
+{
+    QSet<QString> wanted;
+    for (quint32 id : entity.lookupPropertyIds) {
+        const PropertyModel* p = entity.property(id);
+        wanted.insert(sql::lookupIndexName(entity, *p));
+        if (Status st = exec(sql::createLookupIndex(entity, *p)); !st)
+            return st;
+    }
+    // Our own indexes that the model no longer asks for only slow the writes down.
+    QStringList stale;
+    Status st = run("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND substr(name, 1, ?) = ?",
+                    {Value(entity.name), Value(qint64(qstrlen(sql::kLookupIndexPrefix))),
+                     Value(QString::fromLatin1(sql::kLookupIndexPrefix))},
+                    kReadModel, [&](sqlite3_stmt* s) {
+                        if (const QString name = text(s, 0); !wanted.contains(name))
+                            stale.append(name);
+                        return Status::success();
+                    });
+    for (const QString& name : std::as_const(stale)) {
+        if (!st)
+            break;
+        st = exec("DROP INDEX IF EXISTS " + sql::quoted(name));
+    }
+    return st;
 }
 
 } // namespace platform::objectstore

@@ -1,7 +1,9 @@
 #pragma once
 // Reading one record list of another device's backup document before it is merged. The list is
 // read whole or not at all: one item that is not an object, or that lacks a required key or holds
-// a value of the wrong kind, makes the list unreadable, and then nothing of it is merged.
+// a value of the wrong kind, makes the list unreadable, and then nothing of it is merged. An item
+// without an id (0 or less) names no record on the other device: it could never be matched, and
+// storing it would add a fresh copy on every sync, so it is passed over.
 #include "app/database/tables/record_json.h"
 #include "platform/core/result.h"
 
@@ -21,6 +23,10 @@ public:
             auto row = RecordJson::fromJson<R>(item.toObject());
             if (!row)
                 return platform::Error{row.error()};
+            if (R::binding().idOf(*row) <= 0) {
+                warnNoId(R::binding().entity.name);
+                continue;
+            }
             rows.append(std::move(row).value());
         }
         return rows;
@@ -37,4 +43,5 @@ public:
     }
 
     static QString notAnObjectMessage(const QString& recordType);
+    static void warnNoId(const QString& recordType);
 };

@@ -17,6 +17,7 @@ const platform::objectstore::EntityBinding<FuBiBox>& FuBiBox::binding()
             {"sortIndex", 10, 75532665369264576u, &FuBiBox::sortIndex},
             {"isDone", 11, 3628201611369604703u, &FuBiBox::isDone},
             {"textColor", 12, 6240915570131756138u, &FuBiBox::textColor},
-        });
+        },
+        {"chapterId", "bookId"});
     return binding;
 }

@@ -21,6 +21,7 @@ const platform::objectstore::EntityBinding<MindMapNodeBox>& MindMapNodeBox::bind
             {"createTime", 12, 2117690734342653751u, &MindMapNodeBox::createTime},
             {"updateTime", 13, 8867008431281996348u, &MindMapNodeBox::updateTime},
             {"isDelete", 14, 1872228934510330133u, &MindMapNodeBox::isDelete, platform::objectstore::jsonDefault(0)},
-        });
+        },
+        {"mapId"});
     return binding;
 }

@@ -30,6 +30,7 @@ const platform::objectstore::EntityBinding<WriteChapterBox>& WriteChapterBox::bi
             {"lastStartEditTime", 23, 952252798705392051u, &WriteChapterBox::lastStartEditTime, platform::objectstore::jsonDefault(0)},
             {"lastEditedBy", 24, 450880387606331213u, &WriteChapterBox::lastEditedBy},
             {"hintText", 25, 9160255148486090639u, &WriteChapterBox::hintText},
-        });
+        },
+        {"bookId", "juanId", "pid", "updateTime"});
     return binding;
 }

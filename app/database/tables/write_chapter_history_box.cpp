@@ -16,6 +16,7 @@ const platform::objectstore::EntityBinding<WriteChapterHistoryBox>& WriteChapter
             {"previewContent", 9, 2118973281016430668u, &WriteChapterHistoryBox::previewContent},
             {"lastScrollY", 10, 2418023774567432371u, &WriteChapterHistoryBox::lastScrollY},
             {"lastSelection", 11, 9040063802249412837u, &WriteChapterHistoryBox::lastSelection},
-        });
+        },
+        {"chapterId", "bookId"});
     return binding;
 }

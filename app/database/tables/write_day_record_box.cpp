@@ -28,6 +28,7 @@ const platform::objectstore::EntityBinding<WriteDayRecordBox>& WriteDayRecordBox
             {"hasGetTask3", 21, 3926932960007626721u, &WriteDayRecordBox::hasGetTask3, platform::objectstore::jsonDefault(0)},
             {"hasGetTask4", 22, 5051271228763344715u, &WriteDayRecordBox::hasGetTask4, platform::objectstore::jsonDefault(0)},
             {"hasGetTask5", 23, 4498789808402639325u, &WriteDayRecordBox::hasGetTask5, platform::objectstore::jsonDefault(0)},
-        });
+        },
+        {"date", "createTime"});
     return binding;
 }

@@ -15,6 +15,7 @@ const platform::objectstore::EntityBinding<WriteJuanBox>& WriteJuanBox::binding(
             {"name", 8, 7331891776208238940u, &WriteJuanBox::name},
             {"sortIndex", 10, 2865694711455310596u, &WriteJuanBox::sortIndex, platform::objectstore::jsonDefault(0)},
             {"expand", 11, 567754727516053027u, &WriteJuanBox::expand, platform::objectstore::jsonDefault(false)},
-        });
+        },
+        {"bookId"});
     return binding;
 }

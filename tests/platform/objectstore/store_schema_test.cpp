@@ -10,21 +10,24 @@ namespace {
 
 using SchemaTest = StoreFixture;
 
-QStringList columnsOf(const QString& dbFile, const char* table)
+// The text of `column` in each row that `sql` gives, read through a connection of its own.
+QStringList textsOf(const QString& dbFile, const QByteArray& sql, int column = 0)
 {
     QStringList out;
     sqlite3* db = nullptr;
     sqlite3_open(dbFile.toUtf8().constData(), &db);
     sqlite3_stmt* s = nullptr;
-    const QByteArray sql = QByteArray("SELECT name, type FROM pragma_table_info('") + table + "')";
     sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr);
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + u' '
-                   + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
-    }
+    while (sqlite3_step(s) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, column)));
     sqlite3_finalize(s);
     sqlite3_close(db);
     return out;
+}
+
+QStringList columnsOf(const QString& dbFile, const char* table)
+{
+    return textsOf(dbFile, QByteArray("SELECT name || ' ' || type FROM pragma_table_info('") + table + "')");
 }
 
 QVariant cellOf(const QString& dbFile, const QByteArray& sql)
@@ -121,6 +124,62 @@ TEST_F(SchemaTest, aStoreWhoseIdsOrUidsDisagreeIsRefusedAndLeftUntouched)
     }
     reopen();
     EXPECT_EQ((**notes().get(1)).title, QStringLiteral("kept"));
+}
+
+QStringList indexesOf(const QString& dbFile)
+{
+    return textsOf(dbFile, "SELECT name FROM sqlite_master WHERE type = 'index' AND name NOT LIKE 'sqlite_%' ORDER BY name");
+}
+
+// The details of SQLite's plan for `sql`.
+QString queryPlanOf(const QString& dbFile, const QByteArray& sql)
+{
+    return textsOf(dbFile, "EXPLAIN QUERY PLAN " + sql, 3).join(u'\n');
+}
+
+Model modelWithLookups(std::initializer_list<quint32> noteLookups)
+{
+    Model m = currentModel();
+    m.entities[0].lookupPropertyIds = noteLookups;
+    return m;
+}
+
+TEST_F(SchemaTest, lookupPropertiesGetAnIndexThatQueriesUseAndUndeclaredOnesAreDropped)
+{
+    for (int i = 1; i <= 50; ++i) {
+        Note n = makeNote(i, QStringLiteral("n"), i % 5);
+        n.link = i % 7;
+        ASSERT_TRUE(notes().put(n).ok());
+    }
+    reopen(modelWithLookups({6, 4})); // link, count
+    const QString db = folder() + QStringLiteral("/data.db");
+    EXPECT_EQ(indexesOf(db), QStringList({QStringLiteral("lookup_Note_count"), QStringLiteral("lookup_Note_link")}));
+    EXPECT_TRUE(queryPlanOf(db, "SELECT id FROM Note WHERE link = 3").contains(QStringLiteral("lookup_Note_link")))
+        << "a lookup by the property is answered from its index";
+    EXPECT_EQ(*notes().query(Note_::link.equals(3)).count(), 7);
+
+    // An index somebody made by hand is not ours to drop.
+    store.reset();
+    {
+        sqlite3* raw = nullptr;
+        sqlite3_open(db.toUtf8().constData(), &raw);
+        sqlite3_exec(raw, "CREATE INDEX handmade ON Note (rank)", nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+    }
+    reopen(modelWithLookups({6}));
+    EXPECT_EQ(indexesOf(db), QStringList({QStringLiteral("handmade"), QStringLiteral("lookup_Note_link")}));
+    EXPECT_EQ(*notes().count(), 50) << "changing the indexes keeps every row";
+    EXPECT_EQ(*notes().query(Note_::count.equals(2)).count(), 10);
+}
+
+TEST(ModelValidate, aLookupMustNameOneOfTheEntitysOwnPropertiesOtherThanTheIdAndOnlyOnce)
+{
+    EXPECT_TRUE(modelWithLookups({6}).validate().ok());
+    for (const QList<quint32>& bad : {QList<quint32>{1}, QList<quint32>{5}, QList<quint32>{99}, QList<quint32>{6, 6}}) {
+        Model m = currentModel();
+        m.entities[0].lookupPropertyIds = bad;
+        EXPECT_FALSE(m.validate().ok()) << bad.value(0);
+    }
 }
 
 TEST_F(SchemaTest, aSecondOpenOfTheSameFolderIsRefusedUntilTheFirstCloses)

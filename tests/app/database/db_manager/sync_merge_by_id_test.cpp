@@ -154,6 +154,17 @@ TEST_F(SyncMergeTest, MalformedListMergesNothing)
     EXPECT_TRUE(picture<WriteBookBox>().isEmpty());
 }
 
+TEST_F(SyncMergeTest, ItemWithoutAnIdIsPassedOverSoSyncingTwiceAddsNoCopies)
+{
+    const QJsonArray items =
+        QJsonDocument::fromJson((u"["_s + bookJson(0, 5, u"无号"_s) + u","_s + bookJson(4, 5, u"有号"_s) + u"]"_s).toUtf8())
+            .array();
+    for (int sync = 0; sync < 2; ++sync)
+        must(SyncRemoteList::merge<WriteBookBox>(items, &WriteBookDao::syncAll));
+    EXPECT_EQ(picture<WriteBookBox>().size(), 1);
+    EXPECT_EQ(stored<WriteBookBox>(4)->name, u"有号"_s);
+}
+
 TEST_F(SyncMergeTest, CategoryLoopFromTwoDevicesIsCut)
 {
     // Here B was moved under A; the other device moved A under B later.
