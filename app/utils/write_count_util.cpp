@@ -1,6 +1,7 @@
 #include "app/utils/write_count_util.h"
 
 #include <QChar>
+#include <bitset>
 
 namespace write_count_util {
 
@@ -32,20 +33,35 @@ bool countsAsCharacter(char32_t codePoint)
     }
 }
 
+// The answer for every code point of the basic plane, worked out once: looking up the category
+// of each character is most of the time spent counting a long text.
+const std::bitset<0x10000>& basicPlaneCharacters()
+{
+    static const std::bitset<0x10000> table = [] {
+        std::bitset<0x10000> counts;
+        for (char32_t c = 0; c < 0x10000; ++c)
+            counts[c] = countsAsCharacter(c);
+        return counts;
+    }();
+    return table;
+}
+
 } // namespace write_count_util
 
 qint64 WriteTextCountUtil::charCount(QStringView text)
 {
+    const std::bitset<0x10000>& basicPlane = write_count_util::basicPlaneCharacters();
     qint64 count = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        char32_t cp = text[i].unicode();
-        if (QChar::isHighSurrogate(cp) && i + 1 < n && text[i + 1].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+        const char16_t unit = text[i].unicode();
+        if (QChar::isHighSurrogate(unit) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            if (write_count_util::countsAsCharacter(QChar::surrogateToUcs4(unit, text[i + 1].unicode())))
+                ++count;
             ++i;
-        }
-        if (write_count_util::countsAsCharacter(cp))
+        } else if (basicPlane[unit]) {
             ++count;
+        }
     }
     return count;
 }

@@ -1,6 +1,7 @@
 #include "platform/text/strict_decoder.h"
 
 #include <QStringDecoder>
+#include <QSysInfo>
 #include <cerrno>
 #include <iconv.h>
 
@@ -8,6 +9,10 @@ namespace platform::text {
 
 Result<QString> decodeUtf8Strict(const QByteArray& bytes)
 {
+    // The check stops at the first bad sequence, so text in another encoding is turned away
+    // without decoding all of it first.
+    if (!bytes.isValidUtf8())
+        return Error{QStringLiteral("文件不是有效的 UTF-8 文本")};
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
@@ -17,24 +22,26 @@ Result<QString> decodeUtf8Strict(const QByteArray& bytes)
 
 Result<QString> decodeGbkStrict(const QByteArray& bytes)
 {
-    const Error malformed{QStringLiteral("文件不是有效的 GBK 文本")};
     if (bytes.isEmpty())
         return QString();
-    iconv_t cd = iconv_open("UTF-8", "GBK");
+    // Straight into the string's UTF-16 storage, in this machine's byte order.
+    iconv_t cd = iconv_open(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE", "GBK");
     if (cd == reinterpret_cast<iconv_t>(-1))
         return Error{QStringLiteral("系统不支持 GBK 解码")};
-    // GBK is at most two bytes per character and UTF-8 at most three for the BMP, so twice the
-    // input size always suffices; the loop still grows the buffer rather than trust that.
-    QByteArray out(bytes.size() * 2 + 16, Qt::Uninitialized);
+    // Every GBK character (one or two bytes) is one UTF-16 unit, so as many units as input bytes
+    // always suffice; the loop still grows the buffer rather than trust that.
+    QString out(bytes.size() + 8, Qt::Uninitialized);
     char* in = const_cast<char*>(bytes.constData());
     size_t inLeft = size_t(bytes.size());
-    size_t written = 0;
+    size_t written = 0;  // in bytes
     bool failed = false;
+    const auto outBytes = [&out] { return size_t(out.size()) * sizeof(char16_t); };
+    const auto outAt = [&out](size_t offset) { return reinterpret_cast<char*>(out.data()) + offset; };
     while (inLeft > 0) {
-        char* dst = out.data() + written;
-        size_t outLeft = size_t(out.size()) - written;
+        char* dst = outAt(written);
+        size_t outLeft = outBytes() - written;
         const size_t rc = iconv(cd, &in, &inLeft, &dst, &outLeft);
-        written = size_t(dst - out.data());
+        written = size_t(dst - outAt(0));
         if (rc != size_t(-1))
             break;
         if (errno == E2BIG) {
@@ -46,17 +53,17 @@ Result<QString> decodeGbkStrict(const QByteArray& bytes)
     }
     // Flush any shift state (none for GBK, but the call is cheap and correct).
     if (!failed) {
-        char* dst = out.data() + written;
-        size_t outLeft = size_t(out.size()) - written;
+        char* dst = outAt(written);
+        size_t outLeft = outBytes() - written;
         if (iconv(cd, nullptr, nullptr, &dst, &outLeft) == size_t(-1))
             failed = true;
-        written = size_t(dst - out.data());
+        written = size_t(dst - outAt(0));
     }
     iconv_close(cd);
     if (failed)
-        return malformed;
-    out.truncate(qsizetype(written));
-    return QString::fromUtf8(out);
+        return Error{QStringLiteral("文件不是有效的 GBK 文本")};
+    out.truncate(qsizetype(written / sizeof(char16_t)));
+    return out;
 }
 
 } // namespace platform::text

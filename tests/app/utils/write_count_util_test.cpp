@@ -35,6 +35,9 @@ TEST(WriteTextCountUtil, CountsByTheTwoRules)
         {"format and control", QStringLiteral("\u200B\u200D\u0007"), 0, 0},
         {"private use", QStringLiteral("\uE000"), 0, 0},
         {"lone surrogate", QString(QChar(0xD83D)), 0, 0},
+        {"lone low surrogate", QString(QChar(0xDE00)), 0, 0},
+        {"high surrogate before a letter", QString(QChar(0xD83D)) + QStringLiteral("a"), 1, 1},
+        {"pair after text", QStringLiteral("字") + QString::fromUtf8("😀") + QStringLiteral("字"), 3, 2},
         {"chapter sentence", QStringLiteral("　　他说：“走吧。”\n"), 8, 4},
     };
     for (const auto& c : cases) {
