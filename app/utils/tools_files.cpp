@@ -1,5 +1,4 @@
 // Files, folders, colours and small text helpers of Tools.
-#include "app/config/global.h"
 #include "app/extention/extension.h"
 #include "app/utils/tools_util.h"
 #include "lumenkit/utils/dialog_util.h"
@@ -109,9 +108,11 @@ QString Tools::separator()
 
 QString Tools::getTempUnZipPath()
 {
-    // Downloads, backups and book files unpack into the same temporary folder: one import runs at a
-    // time, and each empties the folder before it unpacks.
-    return Global::getTempUnZipPath();
+    // Backups and sync downloads unpack here, apart from the book import's folder: a sync in the
+    // background empties this folder before each download and must not pull an import's files away.
+    const QString path = QDir(QDir::tempPath()).filePath(QStringLiteral("Unzip")) + u'/';
+    QDir().mkpath(path);
+    return QDir::toNativeSeparators(path);
 }
 
 void Tools::cleanFolderKeepRecent(const QString& folder)

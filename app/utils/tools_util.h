@@ -72,7 +72,7 @@ public:
 
     // ---- Files and folders --------------------------------------------------------------------
     static QString separator();
-    // The unpack folder in the temporary folder, created: Global::getTempUnZipPath.
+    // The unpack folder of backups and sync downloads ("Unzip" in the temporary folder), created.
     static QString getTempUnZipPath();
     static void cleanFolderKeepRecent(const QString& folder);
     static bool hasChildFile(const QString& folder);

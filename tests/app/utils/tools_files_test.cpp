@@ -142,12 +142,13 @@ TEST_F(ToolsFolderTest, EntriesInNameOrderCompareNumbersByValue)
         << "runs longer than 64 bits still compare by value";
 }
 
-TEST(ToolsTempUnzip, IsTheOneUnpackFolderAndExists)
+TEST(ToolsTempUnzip, EndsWithUnzipFolderExistsAndIsNotTheBookImportsFolder)
 {
     const QString p = Tools::getTempUnZipPath();
-    EXPECT_EQ(p, Global::getTempUnZipPath()) << "downloads and book files unpack into one folder";
-    EXPECT_TRUE(QDir::fromNativeSeparators(p).endsWith(QStringLiteral("/unzip/"), Qt::CaseInsensitive));
+    EXPECT_TRUE(QDir::fromNativeSeparators(p).endsWith(QStringLiteral("Unzip/")));
     EXPECT_TRUE(QFileInfo(p).isDir());
+    EXPECT_NE(QDir(p).canonicalPath(), QDir(Global::getTempUnZipPath()).canonicalPath())
+        << "a background sync empties its folder and must not take a book import's files";
 }
 
 TEST(ToolsSafeDecode, DecodesPercentEscapesOrKeepsTheText)
