@@ -4,11 +4,9 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
-#include "app/database/db_manager/write_day_record_dao.h"
 #include "app/database/db_manager/write_juan_dao.h"
 #include "app/extention/extension.h"
 #include "app/utils/tools_util.h"
-#include "app/utils/write_count_util.h"
 #include "lumenkit/utils/file_util.h"
 #include "platform/archive/zip_archive.h"
 
@@ -82,38 +80,6 @@ bool hasRealTitle(const QList<TitleMatch>& matches)
             return true;
     }
     return false;
-}
-
-// The rows of the chapters found in a text file; `sortIndexOf` gives each one's position.
-QList<WriteChapterBox> chapterRows(const QList<ImportUtil::TxtChapter>& chapters, qint64 bookId, qint64 juanId,
-                                   const std::function<qint64(qsizetype, const QString&)>& sortIndexOf)
-{
-    const qint64 base = Tools::nanoTimeBlock(chapters.size());
-    QList<WriteChapterBox> rows;
-    rows.reserve(chapters.size());
-    for (qsizetype i = 0; i < chapters.size(); ++i) {
-        WriteChapterBox row;
-        row.id = base + i;
-        row.bookId = bookId;
-        row.juanId = juanId;
-        row.name = chapters[i].title;
-        row.content = chapters[i].body;
-        row.createTime = Tools::currentTimeMillis();
-        row.updateTime = 0;
-        row.charCount = WriteTextCountUtil::charCount(row.content);
-        row.textCount = WriteTextCountUtil::textCount(row.content);
-        row.sortIndex = sortIndexOf(i, row.name);
-        row.enable = true;
-        rows.append(std::move(row));
-    }
-    return rows;
-}
-
-Status storeChapterRows(QList<WriteChapterBox> rows)
-{
-    const qint64 n = rows.size();
-    DAO_TRY(WriteChapterDao::putAll(std::move(rows)));
-    return WriteDayRecordDao::addChapterCountByQty(n);
 }
 
 // An outline item read from a ".txt" file directly in a book folder.
@@ -246,8 +212,8 @@ Result<qint64> ImportUtil::importTxtBook(const QString& filePath, qint64 pid)
         if (!chapters)
             return WriteChapterDao::addChapter(bookId, juanId, Tools::nanoTime(), 0, false, false, name,
                                                trimUnicode(text));
-        return storeChapterRows(
-            chapterRows(*chapters, bookId, juanId, [](qsizetype i, const QString&) { return qint64(i); }));
+        return WriteChapterDao::addTextChapters(*chapters, bookId, juanId,
+                                                [](qsizetype i, const QString&) { return qint64(i); });
     }));
     return bookId;
 }
@@ -265,11 +231,11 @@ Status ImportUtil::importTxtToJuan(const QString& fileName, const QString& fullP
         DAO_LET(running, WriteChapterDao::chapterCountOfJuan(juanId));
         // A title with a number takes it as its place; the others are numbered on after the
         // volume's existing rows.
-        return storeChapterRows(chapterRows(*chapters, bookId, juanId, [&](qsizetype, const QString& title) {
+        return WriteChapterDao::addTextChapters(*chapters, bookId, juanId, [&](qsizetype, const QString& title) {
             if (const auto number = Tools::getChapterNum(title))
                 return *number;
             return running++;
-        }));
+        });
     });
 }
 

@@ -11,6 +11,7 @@
 // Every import reads, decodes and checks all of its input before it writes, and writes everything
 // in one transaction: when anything fails (a file in neither encoding, a broken or unsafe ZIP, a
 // store error) the store is left exactly as it was and the error text says why, in Chinese.
+#include "app/database/db_manager/write_chapter_dao.h"
 #include "platform/core/result.h"
 
 #include <QList>
@@ -22,11 +23,7 @@ public:
     // The title rules of a new book, or the slightly stricter ones of chapters added to a volume.
     enum class TitleRules { Book, Juan };
 
-    struct TxtChapter {
-        QString title;
-        QString body;
-        bool operator==(const TxtChapter&) const = default;
-    };
+    using TxtChapter = WriteChapterDao::TextChapter;
 
     // Every "\r\n" becomes "\n" and every U+0000 goes; a lone "\r" stays.
     static QString normalize(QString text);

@@ -27,11 +27,7 @@ Result<qint64> CardTypeDao::count(qint64 bookId)
 
 Result<qint64> CardTypeDao::addCardType(const QString& name, qint64 bookId)
 {
-    CardTypeBox type;
-    type.name = name;
-    type.bookId = bookId;
-    type.selected = false;
-    return bin::addAfter<CardTypeBox>(type, CardTypeBox_::bookId.equals(bookId));
+    return bin::addTypeOfBook<CardTypeBox, CardTypeBox_>(name, bookId);
 }
 
 Status CardTypeDao::update(const CardTypeBox& type)

@@ -13,11 +13,7 @@ namespace bin = dao::recycle_bin;
 
 Result<qint64> MindMapTypeDao::add(const QString& name, qint64 bookId)
 {
-    MindMapTypeBox type;
-    type.name = name;
-    type.bookId = bookId;
-    type.selected = false;
-    return bin::addAfter<MindMapTypeBox>(type, MapTypeQ::bookId.equals(bookId));
+    return bin::addTypeOfBook<MindMapTypeBox, MapTypeQ>(name, bookId);
 }
 
 Result<qint64> MindMapTypeDao::count(qint64 bookId)

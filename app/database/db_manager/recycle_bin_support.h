@@ -141,6 +141,17 @@ platform::Result<qint64> addAfter(R row, const std::optional<Condition<R>>& sibl
     return row.id;
 }
 
+// A new category row of a book (a card, timeline or mind-map type), after the book's others.
+template <class R, class Q>
+platform::Result<qint64> addTypeOfBook(const QString& name, qint64 bookId)
+{
+    R type;
+    type.name = name;
+    type.bookId = bookId;
+    type.selected = false;
+    return addAfter<R>(type, Q::bookId.equals(bookId));
+}
+
 // Fills bookName of each row: "未关联作品" for book 0, none where the book is gone.
 template <class R>
 platform::Status fillBookNames(QList<R>& rows)

@@ -28,11 +28,7 @@ Result<qint64> TimeLineTypeDao::count(qint64 bookId)
 
 Result<qint64> TimeLineTypeDao::add(const QString& name, qint64 bookId)
 {
-    TimeLineTypeBox type;
-    type.name = name;
-    type.bookId = bookId;
-    type.selected = false;
-    return bin::addAfter<TimeLineTypeBox>(type, LineTypeQ::bookId.equals(bookId));
+    return bin::addTypeOfBook<TimeLineTypeBox, LineTypeQ>(name, bookId);
 }
 
 Status TimeLineTypeDao::update(const TimeLineTypeBox& type)

@@ -7,6 +7,7 @@
 #include "app/database/db_manager/row_labels.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/database/db_manager/write_day_record_dao.h"
+#include "app/utils/tools_util.h"
 #include "app/utils/write_count_util.h"
 
 #include <algorithm>
@@ -32,6 +33,32 @@ constexpr platform::objectstore::LongProperty<WriteChapterBox> chapterWords{&Wri
 using namespace write_chapter_dao_cpp;
 
 // ---- Creating and saving -------------------------------------------------------------------
+
+Status WriteChapterDao::addTextChapters(const QList<TextChapter>& chapters, qint64 bookId, qint64 juanId,
+                                        const std::function<qint64(qsizetype, const QString&)>& sortIndexOf)
+{
+    const qint64 base = Tools::nanoTimeBlock(chapters.size());
+    const qint64 now = Tools::currentTimeMillis();
+    QList<WriteChapterBox> rows;
+    rows.reserve(chapters.size());
+    for (qsizetype i = 0; i < chapters.size(); ++i) {
+        WriteChapterBox row;
+        row.id = base + i;
+        row.bookId = bookId;
+        row.juanId = juanId;
+        row.name = chapters[i].title;
+        row.content = chapters[i].body;
+        row.createTime = now;
+        row.updateTime = 0;
+        row.charCount = WriteTextCountUtil::charCount(row.content);
+        row.textCount = WriteTextCountUtil::textCount(row.content);
+        row.sortIndex = sortIndexOf(i, row.name);
+        row.enable = true;
+        rows.append(std::move(row));
+    }
+    DAO_TRY(putAll(std::move(rows)));
+    return WriteDayRecordDao::addChapterCountByQty(chapters.size());
+}
 
 Status WriteChapterDao::addChapter(qint64 bookId, qint64 juanId, qint64 id, qint64 pid, bool isGang, bool isType,
                                    const QString& name, const QString& content, std::optional<qint64> sortIndex)

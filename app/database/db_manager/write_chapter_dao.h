@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QSet>
+#include <functional>
 #include <optional>
 
 class WriteChapterDao {
@@ -16,6 +17,17 @@ public:
     static inline const QString kLastEditedBy = QStringLiteral("Windows");
 
     // ---- Creating and saving ---------------------------------------------------------------
+    // A chapter read from a text file.
+    struct TextChapter {
+        QString title;
+        QString body;
+        bool operator==(const TextChapter&) const = default;
+    };
+    // Stores chapters read from text files as new rows of the volume, in order, with ids from one
+    // block of the allocator and no edit time yet, and counts them in today's record.
+    // `sortIndexOf(i, title)` gives the i-th one's position.
+    static platform::Status addTextChapters(const QList<TextChapter>& chapters, qint64 bookId, qint64 juanId,
+                                            const std::function<qint64(qsizetype, const QString&)>& sortIndexOf);
     // Creates a row; an empty content becomes the indent (two ideographic spaces, caret after
     // them) while indenting is on. Without sortIndex the row goes after its live siblings.
     static platform::Status addChapter(qint64 bookId, qint64 juanId, qint64 id, qint64 pid, bool isGang,

@@ -3,9 +3,7 @@
 
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/write_chapter_dao.h"
-#include "app/database/db_manager/write_day_record_dao.h"
 #include "app/utils/tools_util.h"
-#include "app/utils/write_count_util.h"
 #include "lumenkit/utils/file_util.h"
 
 #include <QDir>
@@ -31,11 +29,7 @@ QString folderName(const QString& folder)
 
 Status WriteJuanDao::importJuan(qint64 bookId, const QString& folder)
 {
-    struct TextFile {
-        QString name;
-        QString text;
-    };
-    QList<TextFile> files;
+    QList<WriteChapterDao::TextChapter> files;
     const QFileInfoList entries = Tools::entriesInNameOrder(folder, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         if (!entry.filePath().endsWith(QStringLiteral(".txt")))
@@ -50,27 +44,8 @@ Status WriteJuanDao::importJuan(qint64 bookId, const QString& folder)
         DAO_LET(juanId, addJuan(bookId, write_juan_dao_import_cpp::folderName(folder)));
         if (files.isEmpty())
             return Status::success();
-        const qint64 t = Tools::nanoTimeBlock(int(files.size()));
-        const qint64 now = Tools::currentTimeMillis();
-        QList<WriteChapterBox> chapters;
-        chapters.reserve(files.size());
-        for (qsizetype i = 0; i < files.size(); ++i) {
-            WriteChapterBox chapter;
-            chapter.id = t + i;
-            chapter.bookId = bookId;
-            chapter.juanId = juanId;
-            chapter.name = files[i].name;
-            chapter.content = files[i].text;
-            chapter.createTime = now;
-            chapter.updateTime = 0;
-            chapter.enable = true;
-            chapter.charCount = WriteTextCountUtil::charCount(chapter.content);
-            chapter.textCount = WriteTextCountUtil::textCount(chapter.content);
-            chapter.sortIndex = i;
-            chapters.append(std::move(chapter));
-        }
-        DAO_TRY(WriteChapterDao::putAll(std::move(chapters)));
-        return WriteDayRecordDao::addChapterCountByQty(files.size());
+        return WriteChapterDao::addTextChapters(files, bookId, juanId,
+                                                [](qsizetype i, const QString&) { return qint64(i); });
     }));
     dao::context().updateEditTime();
     return Status::success();
