@@ -56,4 +56,3 @@ void BM_DiffUnrelatedTexts(benchmark::State& state)
 
 BENCHMARK(BM_DiffScatteredEdits)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiffUnrelatedTexts)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK_MAIN();

@@ -8,7 +8,6 @@
 #include "bench/bench_store.h"
 #include "lumenkit/utils/file_util.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <benchmark/benchmark.h>
 
@@ -128,12 +127,3 @@ void BM_ExportTxt(benchmark::State& state)
 BENCHMARK(BM_ExportTxt)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

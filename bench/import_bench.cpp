@@ -5,7 +5,6 @@
 #include "bench/bench_store.h"
 #include "tests/support/gbk_text.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -79,12 +78,3 @@ void BM_ImportGbkTxtBook(benchmark::State& state)
 BENCHMARK(BM_ImportGbkTxtBook)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

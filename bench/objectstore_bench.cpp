@@ -126,5 +126,3 @@ void BM_CountBookChapters(benchmark::State& state)
 BENCHMARK(BM_CountBookChapters)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
-
-BENCHMARK_MAIN();

@@ -10,7 +10,6 @@
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "bench/bench_store.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -211,12 +210,3 @@ void BM_SyncAutoReplace(benchmark::State& state)
 BENCHMARK(BM_SyncAutoReplace)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,7 +5,6 @@
 #include "app/database/db_manager/write_juan_dao.h"
 #include "bench/bench_store.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -119,12 +118,3 @@ void BM_AddBook(benchmark::State& state)
 BENCHMARK(BM_AddBook)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -117,15 +117,3 @@ BENCHMARK(BM_Enter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Paste2000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir prefs;  // the typing preferences are read at each use
-    RvGlobal::init(prefs.path());
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
