@@ -1,3 +1,4 @@
+#include "app/config/app_context.h"
 #include "app/config/global.h"
 #include "app/config/startup_sequence.h"
 #include "app/database/db_manager/default_rows.h"
@@ -59,6 +60,8 @@ int main(int argc, char* argv[])
         qWarning().noquote() << "plug-in:" << loaded.error();
 
     platform::media::QtSpeechEngine speech;
+    // What the screens share for the whole run; outlives the root application.
+    AppContext context;
     std::unique_ptr<MyApp> root;
     StartupHooks hooks;
     hooks.openPreferences = [] { return RvGlobal::init(); };
@@ -68,7 +71,7 @@ int main(int argc, char* argv[])
     hooks.runRootApplication = [&] {
         MyApp::Options options;
         options.speech = &speech;
-        root = std::make_unique<MyApp>(window.navigator(), *desktop, std::move(options));
+        root = std::make_unique<MyApp>(window.navigator(), *desktop, context, std::move(options));
     };
     hooks.fail = &reportAndExit;
 

@@ -52,9 +52,10 @@ QPalette paletteOfCurrentTheme()
 
 } // namespace my_app_detail
 
-MyApp::MyApp(platform::state::Navigator* navigator, platform::desktop::DesktopServices& desktop, Options options,
-             QObject* parent)
-    : QObject(parent), _navigator(navigator), _desktop(desktop), _options(std::move(options)),
+MyApp::MyApp(platform::state::Navigator* navigator, platform::desktop::DesktopServices& desktop, AppContext& context,
+             Options options, QObject* parent)
+    : QObject(parent), _navigator(navigator), _desktop(desktop), _context(context),
+      _routes(RouteMap::routeTable(context)), _options(std::move(options)),
       _readAloud(std::make_unique<ReadAloudQueue>(_options.speech))
 {
     my_app_detail::g_instance = this;
@@ -87,7 +88,7 @@ MyApp::MyApp(platform::state::Navigator* navigator, platform::desktop::DesktopSe
 
     build();
     if (_navigator) {
-        _navigator->setRouteTable(&RouteMap::routeTable());
+        _navigator->setRouteTable(&_routes);
         _navigator->addObserver(&PageRouteObserver::instance().observer());
         if (QWidget* home = _options.homePage ? _options.homePage() : nullptr)
             _navigator->pushPage(home, RouteMap::home);
@@ -98,8 +99,12 @@ MyApp::MyApp(platform::state::Navigator* navigator, platform::desktop::DesktopSe
 
 MyApp::~MyApp()
 {
-    if (_navigator)
+    if (_navigator) {
         _navigator->removeObserver(&PageRouteObserver::instance().observer());
+        // The table is ours and goes with us.
+        if (_navigator->routeTable() == &_routes)
+            _navigator->setRouteTable(nullptr);
+    }
     if (my_app_detail::g_instance == this)
         my_app_detail::g_instance = nullptr;
     EventFactory::destroy();

@@ -6,6 +6,7 @@
 // and shows the home page. It rebuilds on the locale,
 // theme, text-size and bold events; pages follow through rebuilt().
 #include "platform/desktop/desktop_services.h"
+#include "platform/state/route.h"
 
 #include <QLocale>
 #include <QObject>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+struct AppContext;
 class KeyDataChannel;
 class ReadAloudQueue;
 class QWidget;
@@ -41,8 +43,9 @@ public:
         KeyDataChannel* keyData = nullptr;
     };
 
-    MyApp(platform::state::Navigator* navigator, platform::desktop::DesktopServices& desktop, Options options,
-          QObject* parent = nullptr);
+    // The context (owned by the caller, alive as long as this) is what every page receives.
+    MyApp(platform::state::Navigator* navigator, platform::desktop::DesktopServices& desktop, AppContext& context,
+          Options options, QObject* parent = nullptr);
     ~MyApp() override;
 
     static MyApp* instance();
@@ -54,6 +57,7 @@ public:
     bool isBold() const { return _bold; }
     int buildCount() const { return _buildCount; }
     ReadAloudQueue& readAloud() { return *_readAloud; }
+    AppContext& context() const { return _context; }
 
     // The tray's actions (also what its menu items and clicks call).
     void onTrayEvent(const QString& eventName);
@@ -71,6 +75,8 @@ private:
 
     QPointer<platform::state::Navigator> _navigator;
     platform::desktop::DesktopServices& _desktop;
+    AppContext& _context;
+    platform::state::RouteTable _routes;
     Options _options;
     std::unique_ptr<ReadAloudQueue> _readAloud;
     QLocale _locale;

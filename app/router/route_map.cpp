@@ -39,12 +39,12 @@ HomeController* registeredHome()
 
 using namespace route_map_detail;
 
-const QList<RouteMap::Entry>& RouteMap::getPages()
+QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
 {
     // Routes whose page belongs to a part of the program that is not built yet stand in the table
     // without a page; their part adds the page here.
-    static const QList<Entry> pages = {
-        {home, [] { return static_cast<QWidget*>(new HomePage); }},
+    return {
+        {home, [&context] { return static_cast<QWidget*>(new HomePage(context)); }},
         {about, {}},
         {countCalendar, {}},
         {bookSort, {}},
@@ -94,17 +94,13 @@ const QList<RouteMap::Entry>& RouteMap::getPages()
         {mindMap, {}},
         {diskFileManage, {}},
     };
-    return pages;
 }
 
-const platform::state::RouteTable& RouteMap::routeTable()
+platform::state::RouteTable RouteMap::routeTable(AppContext& context)
 {
-    static const platform::state::RouteTable table = [] {
-        platform::state::RouteTable t;
-        for (const auto& entry : getPages())
-            t.add(entry.name, entry.page);
-        return t;
-    }();
+    platform::state::RouteTable table;
+    for (const auto& entry : getPages(context))
+        table.add(entry.name, entry.page);
     return table;
 }
 

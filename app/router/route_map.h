@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+struct AppContext;
 struct WriteBookBox;
 struct WriteJuanBox;
 struct TimeLineBox;
@@ -105,10 +106,10 @@ public:
         QString name;
         platform::state::RouteTable::Factory page; // empty while the page is not part of the program
     };
-    // The 49 routes in their order, made once.
-    static const QList<Entry>& getPages();
-    // The same as a table for the navigator.
-    static const platform::state::RouteTable& routeTable();
+    // The 49 routes in their order; the pages they make receive the application's context.
+    static QList<Entry> getPages(AppContext& context);
+    // The same as a table for the navigator (the caller keeps it while the navigator uses it).
+    static platform::state::RouteTable routeTable(AppContext& context);
 
     using Callback = std::function<void()>;
 

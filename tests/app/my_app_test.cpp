@@ -1,3 +1,4 @@
+#include "app/config/app_context.h"
 #include "app/my_app.h"
 
 #include "app/config/app_cache.h"
@@ -58,12 +59,13 @@ protected:
     {
         MyApp::Options options;
         options.speech = &speech;
-        app = std::make_unique<MyApp>(&navigator, fakes.services, std::move(options));
+        app = std::make_unique<MyApp>(&navigator, fakes.services, context, std::move(options));
         return *app;
     }
 
     QTemporaryDir prefs;
     fakes::FakeDesktop fakes;
+    AppContext context;
     platform::state::Navigator navigator;
     SilentSpeech speech;
     std::unique_ptr<MyApp> app;
@@ -208,7 +210,7 @@ TEST_F(MyAppTest, InstallsTheClipboardKeyFixWhenTheSettingIsOn)
     RecordingKeyDataChannel channel;
     MyApp::Options options;
     options.keyData = &channel;
-    app = std::make_unique<MyApp>(&navigator, fakes.services, std::move(options));
+    app = std::make_unique<MyApp>(&navigator, fakes.services, context, std::move(options));
     QTRY_VERIFY_WITH_TIMEOUT(WindowsInjector::instance().isInstalled(), 5000);
 }
 

@@ -1,6 +1,7 @@
 #include "app/pages/home/home_controller.h"
 
 #include "app/config/app_cache.h"
+#include "app/config/app_context.h"
 #include "app/router/page_route_observer.h"
 #include "app/router/route_map.h"
 #include "app/utils/account_util.h"
@@ -13,7 +14,9 @@
 #include <QPointer>
 #include <QTimer>
 
-HomeController::HomeController(QObject* parent) : RvPageController(parent) {}
+HomeController::HomeController(AppContext& context, QObject* parent) : RvPageController(parent), _context(context)
+{
+}
 
 HomeController::~HomeController()
 {
@@ -41,7 +44,7 @@ void HomeController::onReady()
 void HomeController::onClose()
 {
     PageRouteObserver::instance().unsubscribe(this);
-    if (auto& room = HomeNeighbours::current().writingRoom; room && room->hasSocket())
+    if (auto& room = _context.neighbours.writingRoom; room && room->hasSocket())
         room->disposeSocket();
     RvPageController::onClose();
 }
@@ -56,7 +59,7 @@ void HomeController::afterNextFrame(std::function<void()> step)
 
 void HomeController::doReady()
 {
-    auto& neighbours = HomeNeighbours::current();
+    const auto& neighbours = _context.neighbours;
     if (RvSpUtil::getBool(kAutoConnectPinZi, false) && neighbours.writingRoom)
         neighbours.writingRoom->initSocket();
     checkUpdate();
@@ -68,7 +71,7 @@ void HomeController::doReady()
 
 void HomeController::checkUpdate(bool byHand)
 {
-    if (auto& update = HomeNeighbours::current().update)
+    if (auto& update = _context.neighbours.update)
         update->checkUpdate(byHand);
 }
 
@@ -124,12 +127,12 @@ void HomeController::oneKeySync(bool byHand, bool autoJump)
         return;
     }
     startRotate();
-    if (isSyncing) {
+    if (_context.sync.isSyncing()) {
         if (byHand)
             RvToast::showNormal(QStringLiteral("正在同步数据，请稍后..."));
         return;
     }
-    auto driver = HomeNeighbours::current().sync;
+    auto driver = _context.neighbours.sync;
     if (!driver) {
         // Nothing can sync in this program yet: the run ends at once as one without an account.
         stopRotate();
@@ -138,11 +141,14 @@ void HomeController::oneKeySync(bool byHand, bool autoJump)
         onlyJudgeNeedSync();
         return;
     }
-    isSyncing = true;
+    _context.sync.setIsSyncing(true);
+    // The run may outlive this controller (the home page closed meanwhile), never the coordinator.
     QPointer<HomeController> self(this);
+    QPointer<SyncCoordinator> coordinator(&_context.sync);
     HomeSyncDriver::Handlers handlers;
-    handlers.onDone = [self, autoJump] {
-        isSyncing = false;
+    handlers.onDone = [self, coordinator, autoJump] {
+        if (coordinator)
+            coordinator->setIsSyncing(false);
         RvDialog::closeLoading();
         if (!self)
             return;
@@ -157,8 +163,9 @@ void HomeController::oneKeySync(bool byHand, bool autoJump)
         if (self)
             self->stopRotate();
     };
-    handlers.onError = [self](const SyncFailure& failure) {
-        isSyncing = false;
+    handlers.onError = [self, coordinator](const SyncFailure& failure) {
+        if (coordinator)
+            coordinator->setIsSyncing(false);
         if (self)
             self->stopRotate();
         RvDialog::closeLoading();
@@ -172,22 +179,20 @@ void HomeController::oneKeySync(bool byHand, bool autoJump)
 
 void HomeController::onlyJudgeNeedSync()
 {
-    auto driver = HomeNeighbours::current().sync;
+    auto driver = _context.neighbours.sync;
     if (!AccountUtils::isBackupAccountConfig() || !driver) {
-        needSync = false;
+        _context.sync.setNeedSync(false);
         return;
     }
     if (AppCache::onlyHandSync) {
-        QPointer<HomeController> self(this);
-        driver->isNeedSync([self](bool needBackup, bool needDownload) {
-            needSync = needBackup || needDownload;
-            if (self)
-                Q_EMIT self->needSyncChanged();
+        QPointer<SyncCoordinator> coordinator(&_context.sync);
+        driver->isNeedSync([coordinator](bool needBackup, bool needDownload) {
+            if (coordinator)
+                coordinator->setNeedSync(needBackup || needDownload);
         });
         return;
     }
-    needSync = driver->isNeedBackup();
-    Q_EMIT needSyncChanged();
+    _context.sync.setNeedSync(driver->isNeedBackup());
 }
 
 void HomeController::startRotate() { Q_EMIT rotateChanged(true); }
@@ -198,10 +203,10 @@ void HomeController::refreshEditPageData() { Q_EMIT editPageDataRefreshNeeded();
 
 void HomeController::autoJumpLastChapter()
 {
-    if (!canAutoJump || !WriteSpUtil::isAutoOpenLastChapter())
+    if (!_context.session.canAutoJump() || !WriteSpUtil::isAutoOpenLastChapter())
         return;
-    canAutoJump = false;
-    if (auto& opener = HomeNeighbours::current().lastChapter)
+    _context.session.setCanAutoJump(false);
+    if (auto& opener = _context.neighbours.lastChapter)
         opener->openLastEditedChapter();
 }
 
@@ -241,7 +246,7 @@ void HomeController::doLock()
 void HomeController::onUnlocked()
 {
     state.lockPwd.reset();
-    isAppLockShowing = false;
+    _context.session.setIsAppLockShowing(false);
     state.blurTime = 0;
     update();
     doReady();

@@ -1,14 +1,17 @@
 #pragma once
 // The home page's controller: the open modules of the bar and the chosen one, the user card, the
 // start-up lock, the ready steps after start-up, and every automatic sync trigger with the mark
-// that a sync is due and the reopening of the last edited chapter once per run.
+// that a sync is due and the reopening of the last edited chapter once per run. The run-wide flags
+// it reads and sets live in the application's AppContext (SyncCoordinator, AppSession), which it
+// receives when it is made.
 #include "app/pages/function_setting/module_manage/mold_manage_entity.h"
-#include "app/pages/home/home_neighbours.h"
 #include "lumenkit/page/rv_page_controller.h"
 #include "platform/state/route_observer.h"
 #include "platform/state/rx.h"
 
 #include <optional>
+
+struct AppContext;
 
 struct HomeState {
     int currentIndex = 0;
@@ -30,15 +33,7 @@ public:
     static inline const QString kAppLockType = QStringLiteral("app_lock_type");
     static inline const QString kAutoConnectPinZi = QStringLiteral("auto_connect_pin_zi");
 
-    // Process-wide flags (the hand-only mode is AppCache::onlyHandSync).
-    static inline bool isSyncing = false;
-    static inline bool needSync = false;
-    static inline bool canAutoJump = true;
-    static inline bool isAppLockShowing = false;
-    static inline bool isExitDialogShowing = false;
-    static inline bool isDownloadingInstaller = false;
-
-    explicit HomeController(QObject* parent = nullptr);
+    explicit HomeController(AppContext& context, QObject* parent = nullptr);
     ~HomeController() override;
 
     HomeState state;
@@ -71,8 +66,6 @@ public:
 Q_SIGNALS:
     // The pages with a sync icon turn it while a run is under way.
     void rotateChanged(bool rotating);
-    // needSync was recomputed: the pages with a sync button redraw its mark.
-    void needSyncChanged();
     // A sync merged data: the open chapter tree, outline, pinned panes, cards and timelines reload.
     void editPageDataRefreshNeeded();
     // The chosen module needs its list reloaded (recent edits) or its counts redone (settings).
@@ -84,5 +77,7 @@ protected:
     void onClose() override;
 
 private:
+    AppContext& _context;
+
     void afterNextFrame(std::function<void()> step);
 };

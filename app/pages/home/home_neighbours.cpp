@@ -5,10 +5,9 @@
 
 #include <QDebug>
 
-HomeNeighbours& HomeNeighbours::current()
+HomeNeighbours HomeNeighbours::ofProgram()
 {
-    static HomeNeighbours neighbours{{}, {}, {}, std::make_shared<StoreLastChapterOpener>()};
-    return neighbours;
+    return HomeNeighbours{{}, {}, {}, std::make_shared<StoreLastChapterOpener>()};
 }
 
 void StoreLastChapterOpener::openLastEditedChapter()

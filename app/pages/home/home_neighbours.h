@@ -1,7 +1,8 @@
 #pragma once
 // What the home page's controller asks of its neighbours: the sync driver, the update check, the
-// writing-room connection and the reopening of the last edited chapter. Each neighbour installs its
-// implementation when it is part of the program; a neighbour that is not installed is skipped.
+// writing-room connection and the reopening of the last edited chapter. The application holds one
+// set (in its AppContext); each neighbour is filled in when it is part of the program, and one that
+// is not is skipped.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -59,9 +60,9 @@ struct HomeNeighbours {
     std::shared_ptr<WritingRoomConnection> writingRoom;
     std::shared_ptr<LastChapterOpener> lastChapter;
 
-    // The process's neighbours. The last chapter is opened through the chapter store and the
-    // route table from the start; the others are installed by their parts.
-    static HomeNeighbours& current();
+    // The program's neighbours: the last chapter is opened through the chapter store and the route
+    // table from the start; the others are filled in by their parts.
+    static HomeNeighbours ofProgram();
 };
 
 // Reads the last edited chapter from the store and asks the route table to open it.

@@ -135,12 +135,12 @@ void HomePage::setLockViewFactory(LockViewFactory factory)
     lockViewFactory() = std::move(factory);
 }
 
-HomePage::HomePage(QWidget* parent) : QWidget(parent)
+HomePage::HomePage(AppContext& context, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("homePage"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* builder = new RvPageBuilder<HomeController>(new HomeController, true,
+    auto* builder = new RvPageBuilder<HomeController>(new HomeController(context), true,
                                                       [this](HomeController& c) { return buildView(c); });
     _builder = builder;
     layout->addWidget(new PcScrollConfig(builder));

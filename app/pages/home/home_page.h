@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+struct AppContext;
 class HomeController;
 struct VnBottomTabBarItem;
 class QStackedWidget;
@@ -23,7 +24,7 @@ public:
     using LockViewFactory = std::function<QWidget*(int lockType, std::function<void()> onSuccess)>;
     static void setLockViewFactory(LockViewFactory factory);
 
-    explicit HomePage(QWidget* parent = nullptr);
+    explicit HomePage(AppContext& context, QWidget* parent = nullptr);
     ~HomePage() override;
 
     HomeController* controller() const;

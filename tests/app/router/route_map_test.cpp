@@ -1,5 +1,6 @@
 #include "app/router/route_map.h"
 
+#include "app/config/app_context.h"
 #include "app/database/db_manager/app_data_access_context.h"
 #include "app/database/db_manager/open_chapter_editor.h"
 #include "app/database/tables/mind_map_box.h"
@@ -26,7 +27,7 @@ protected:
     {
         ASSERT_TRUE(prefs.isValid());
         RvGlobal::init(prefs.path());
-        for (const auto& entry : RouteMap::getPages())
+        for (const auto& entry : RouteMap::getPages(context))
             table.add(entry.name, [name = entry.name] {
                 auto* page = new QWidget;
                 page->setObjectName(name);
@@ -54,13 +55,15 @@ protected:
     QVariantMap topArguments() const { return navigator->current()->arguments; }
 
     QTemporaryDir prefs;
+    AppContext context;
     platform::state::RouteTable table;
     std::unique_ptr<platform::state::Navigator> navigator;
 };
 
 TEST(RouteMapTable, HoldsTheFortyNineRoutesInOrderAndListsWhichHavePages)
 {
-    const auto& pages = RouteMap::getPages();
+    AppContext context;
+    const auto pages = RouteMap::getPages(context);
     ASSERT_EQ(pages.size(), 49);
     EXPECT_EQ(pages.first().name, "/Home");
     EXPECT_EQ(pages.at(4).name, "/ModuleManage");
@@ -70,8 +73,9 @@ TEST(RouteMapTable, HoldsTheFortyNineRoutesInOrderAndListsWhichHavePages)
         if (entry.page)
             withPages << entry.name;
     EXPECT_EQ(withPages, kRoutesWithPages);
-    EXPECT_EQ(RouteMap::routeTable().names().size(), 49);
-    EXPECT_FALSE(RouteMap::routeTable().contains("/About")) << "a route without its page pushes nothing";
+    const auto table = RouteMap::routeTable(context);
+    EXPECT_EQ(table.names().size(), 49);
+    EXPECT_FALSE(table.contains("/About")) << "a route without its page pushes nothing";
 }
 
 TEST_F(RouteMapTest, PushIgnoresTheRouteAlreadyOnTopAndItsCallback)

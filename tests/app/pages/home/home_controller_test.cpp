@@ -1,4 +1,5 @@
 #include "app/config/app_cache.h"
+#include "app/config/app_context.h"
 #include "app/pages/home/home_controller.h"
 #include "app/utils/account_util.h"
 #include "app/utils/aliyun_disk_util.h"
@@ -103,22 +104,14 @@ protected:
         OverlayFixture::SetUp();
         ASSERT_TRUE(prefs.isValid());
         RvGlobal::init(prefs.path());
-        saved = HomeNeighbours::current();
         sync = std::make_shared<FakeSync>(log);
-        HomeNeighbours::current() = HomeNeighbours{sync, std::make_shared<FakeUpdate>(log),
-                                                   std::make_shared<FakeRoom>(log),
-                                                   std::make_shared<FakeLastChapter>(log)};
-        HomeController::isSyncing = false;
-        HomeController::needSync = false;
-        HomeController::canAutoJump = true;
+        context.neighbours = HomeNeighbours{sync, std::make_shared<FakeUpdate>(log), std::make_shared<FakeRoom>(log),
+                                            std::make_shared<FakeLastChapter>(log)};
         AppCache::onlyHandSync = false;
     }
     void TearDown() override
     {
         controller.reset();
-        HomeNeighbours::current() = saved;
-        HomeController::isSyncing = false;
-        HomeController::canAutoJump = true;
         AppCache::onlyHandSync = false;
         RvGlobal::reset();
         OverlayFixture::TearDown();
@@ -139,7 +132,7 @@ protected:
 
     HomeController& start()
     {
-        controller = std::make_unique<HomeController>();
+        controller = std::make_unique<HomeController>(context);
         controller->start();
         return *controller;
     }
@@ -149,7 +142,7 @@ protected:
     QTemporaryDir prefs;
     Log log = std::make_shared<QStringList>();
     std::shared_ptr<FakeSync> sync;
-    HomeNeighbours saved;
+    AppContext context;
     std::unique_ptr<HomeController> controller;
 };
 
@@ -162,12 +155,12 @@ TEST_F(HomeControllerTest, ReadyStepsRunInOrderThenReopenTheChapterAfterTheSync)
     EXPECT_TRUE(log->isEmpty()) << "nothing runs before the first frame";
     ASSERT_TRUE(waitUntil([&] { return !log->isEmpty(); }));
     EXPECT_EQ(*log, (QStringList{"initSocket", "checkUpdate(byHand=0)", "sync(byHand=0)"}));
-    EXPECT_TRUE(HomeController::isSyncing);
+    EXPECT_TRUE(context.sync.isSyncing());
 
     sync->finishOk();
-    EXPECT_FALSE(HomeController::isSyncing);
+    EXPECT_FALSE(context.sync.isSyncing());
     EXPECT_EQ(log->mid(3), (QStringList{"openLastChapter", "isNeedBackup"}));
-    EXPECT_TRUE(HomeController::needSync);
+    EXPECT_TRUE(context.sync.needSync());
 }
 
 TEST_F(HomeControllerTest, ReadyStepsWithoutAccountReopenAtOnceAndSkipTheWritingRoomWhenNotAsked)
@@ -185,11 +178,11 @@ TEST_F(HomeControllerTest, AFailedStartUpSyncDoesNotReopenTheChapterAndSaysWhy)
     start();
     ASSERT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
     sync->fail({QStringLiteral("boom"), QStringLiteral("upload rate is exhausted")});
-    EXPECT_FALSE(HomeController::isSyncing);
+    EXPECT_FALSE(context.sync.isSyncing());
     EXPECT_FALSE(log->contains("openLastChapter"));
     EXPECT_EQ(lastToastText(), "同步失败，坚果云的上传或下载流量已用完，建议切换阿里云盘");
 
-    HomeController::isSyncing = false;
+    context.sync.setIsSyncing(false);
     controller->oneKeySync(true);
     sync->fail({QStringLiteral("401 Unauthorized"), std::nullopt});
     EXPECT_EQ(lastToastText(), "同步失败，请检查账号是否配置正确，错误信息：401 Unauthorized");
@@ -203,7 +196,7 @@ TEST_F(HomeControllerTest, HandOnlyModeRefreshesTheMarkAndStillReopensWithoutSyn
     start();
     ASSERT_TRUE(waitUntil([&] { return log->contains("openLastChapter"); }));
     EXPECT_EQ(*log, (QStringList{"checkUpdate(byHand=0)", "isNeedSync", "openLastChapter"}));
-    EXPECT_TRUE(HomeController::needSync);
+    EXPECT_TRUE(context.sync.needSync());
 }
 
 TEST_F(HomeControllerTest, AStoredLockCodeHoldsTheReadyStepsUntilUnlocked)
@@ -240,6 +233,27 @@ TEST_F(HomeControllerTest, ASecondHandSyncDuringARunStartsNothing)
     auto& home = start();
     ASSERT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
     home.oneKeySync(true);
+    EXPECT_EQ(log->count("sync(byHand=1)"), 0);
+    EXPECT_EQ(lastToastText(), "正在同步数据，请稍后...");
+}
+
+TEST_F(HomeControllerTest, ASyncRunThatOutlivesTheHomeControllerStillEndsForTheRestOfTheProgram)
+{
+    configureBackupAccount();
+    start();
+    ASSERT_TRUE(waitUntil([&] { return context.sync.isSyncing(); }));
+    controller.reset();
+    sync->finishOk();
+    EXPECT_FALSE(context.sync.isSyncing()) << "a later run must not be refused forever";
+}
+
+TEST_F(HomeControllerTest, TwoHomeControllersOfOneRunShareTheGuardAgainstASecondSync)
+{
+    configureBackupAccount();
+    start();
+    ASSERT_TRUE(waitUntil([&] { return context.sync.isSyncing(); }));
+    HomeController other(context);
+    other.oneKeySync(true);
     EXPECT_EQ(log->count("sync(byHand=1)"), 0);
     EXPECT_EQ(lastToastText(), "正在同步数据，请稍后...");
 }

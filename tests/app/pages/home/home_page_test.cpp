@@ -1,3 +1,4 @@
+#include "app/config/app_context.h"
 #include "app/config/global.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
@@ -29,22 +30,20 @@ protected:
         ASSERT_TRUE(prefs.isValid());
         RvGlobal::init(prefs.path());
         Global::titleBarHeight = 34;
-        saved = HomeNeighbours::current();
-        HomeNeighbours::current() = HomeNeighbours{};
+        context.neighbours = HomeNeighbours{};
         fakes.install();
     }
     void TearDown() override
     {
         app.reset();
         window.reset();
-        HomeNeighbours::current() = saved;
         RvGlobal::reset();
     }
 
     HomePage* open()
     {
         window = std::make_unique<MainWindow>();
-        app = std::make_unique<MyApp>(window->navigator(), fakes.services, MyApp::Options{});
+        app = std::make_unique<MyApp>(window->navigator(), fakes.services, context, MyApp::Options{});
         window->resize(1280, 800);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -52,7 +51,7 @@ protected:
     }
 
     QTemporaryDir prefs;
-    HomeNeighbours saved;
+    AppContext context;
     fakes::FakeDesktop fakes;
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<MyApp> app;

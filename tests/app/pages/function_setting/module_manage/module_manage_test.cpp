@@ -1,3 +1,4 @@
+#include "app/config/app_context.h"
 #include "app/pages/function_setting/module_manage/module_manage_controller.h"
 #include "app/pages/function_setting/module_manage/module_manage_page.h"
 #include "app/pages/home/home_controller.h"
@@ -20,20 +21,18 @@ protected:
     {
         ASSERT_TRUE(prefs.isValid());
         RvGlobal::init(prefs.path());
-        saved = HomeNeighbours::current();
-        HomeNeighbours::current() = HomeNeighbours{};
+        context.neighbours = HomeNeighbours{};
     }
     void TearDown() override
     {
         platform::state::Registry::instance().clear();
-        HomeNeighbours::current() = saved;
         RvGlobal::reset();
     }
     static QString all() { return AccountUtils::getString(MoldManageEntity::kAllTabIds); }
     static QString opened() { return AccountUtils::getString(MoldManageEntity::kOpenedTabIds); }
 
     QTemporaryDir prefs;
-    HomeNeighbours saved;
+    AppContext context;
 };
 
 TEST(MoldManageEntityTest, NamesIconsAndSwitchesFollowTheId)
@@ -100,7 +99,7 @@ TEST_F(ModuleManageTest, TheSettingsModuleStaysOnAndAloneWhenAllOthersAreOff)
 
 TEST_F(ModuleManageTest, SavingReloadsTheHomeBarAndKeepsItsPosition)
 {
-    auto* home = platform::state::Registry::instance().put(new HomeController);
+    auto* home = platform::state::Registry::instance().put(new HomeController(context));
     home->state.currentIndex = 3;
     ModuleManageController c;
     c.start();
