@@ -75,7 +75,7 @@ int main(int argc, char* argv[])
     };
     hooks.fail = &reportAndExit;
 
-    StartupSequence startup(*desktop, std::move(hooks));
+    StartupSequence startup(*desktop, context.settings, std::move(hooks));
     startup.start();
     const int code = app.exec();
 

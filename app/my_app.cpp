@@ -1,6 +1,6 @@
 #include "app/my_app.h"
 
-#include "app/config/app_cache.h"
+#include "app/config/app_context.h"
 #include "app/config/global.h"
 #include "app/resources/l10n/app_localizations.h"
 #include "app/router/page_route_observer.h"
@@ -131,7 +131,7 @@ void MyApp::initTts()
         qWarning().noquote() << "read aloud:" << ready.error();
     // Loaded whether or not the engine came up: typing sounds, sync and the editor's input rules
     // depend on them, reading aloud does not.
-    AppCache::load();
+    _context.settings.load();
 }
 
 void MyApp::initSystemTray()

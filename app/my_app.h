@@ -1,7 +1,7 @@
 #pragma once
 // The root application: what is global to every screen. It sets the locale (Chinese), the text
 // scale and bold setting, the theme and night mode, reads aloud the texts the editor hands over,
-// keeps the tray icon with its menu, loads the cached settings, installs the clipboard-history key
+// keeps the tray icon with its menu, loads the held settings of its context, installs the clipboard-history key
 // fix when asked, installs the route table and the page-route observer in the window's navigator
 // and shows the home page. It rebuilds on the locale,
 // theme, text-size and bold events; pages follow through rebuilt().

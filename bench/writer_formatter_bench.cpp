@@ -1,6 +1,7 @@
 // Our own work per key in the chapter text field: formatter, counting and the pattern-region
 // update, in a 50,000-character chapter with 20 auto-replace rules and the mark, dialogue and card
 // patterns on. Each figure is printed with the chapter size.
+#include "app/config/app_settings.h"
 #include "app/utils/rich_editor.h"
 #include "app/widgets/vn_writer_formatter.h"
 #include "app/widgets/writer_text_edit.h"
@@ -46,10 +47,11 @@ QString chapterText(int size)
 
 struct Fixture {
     WriterTypingState state;
+    AppSettings settings;
     BenchEnv env;
-    VnWriterFormatter formatter{state, &env};
+    VnWriterFormatter formatter{state, settings, &env};
     RichPatternTextController patterns;
-    WriterTextEdit edit;
+    WriterTextEdit edit{formatter};
 
     Fixture()
     {
@@ -63,7 +65,6 @@ struct Fixture {
             {QRegularExpression(QStringLiteral("张三|老张"), QRegularExpression::MultilineOption), f, true, std::nullopt, 2},
             {QRegularExpression(QStringLiteral("李四"), QRegularExpression::MultilineOption), f, true, std::nullopt, 3},
         });
-        edit.setFormatter(&formatter);
         edit.setPatternController(&patterns);
         edit.resize(800, 600);
         edit.setChapterText(chapterText(kChapterSize));

@@ -1,6 +1,6 @@
 #include "app/config/startup_sequence.h"
 
-#include "app/config/app_cache.h"
+#include "app/config/app_settings.h"
 #include "app/config/global.h"
 #include "app/utils/eventbus/key_voice_event.h"
 #include "app/utils/window_utils.h"
@@ -11,8 +11,9 @@
 #include <QUuid>
 #include <algorithm>
 
-StartupSequence::StartupSequence(platform::desktop::DesktopServices& desktop, StartupHooks hooks, QObject* parent)
-    : QObject(parent), _desktop(desktop), _hooks(std::move(hooks))
+StartupSequence::StartupSequence(platform::desktop::DesktopServices& desktop, const AppSettings& settings,
+                                 StartupHooks hooks, QObject* parent)
+    : QObject(parent), _desktop(desktop), _settings(settings), _hooks(std::move(hooks))
 {
 }
 
@@ -23,9 +24,9 @@ std::optional<QSize> StartupSequence::initialWindowSize(double width, double hei
     return QSize(int(std::max(width, double(kMinWidth))), int(std::max(height, double(kMinHeight))));
 }
 
-void StartupSequence::listener(const platform::desktop::KeyboardEvent& event)
+void StartupSequence::listener(const AppSettings& settings, const platform::desktop::KeyboardEvent& event)
 {
-    if (!event.keyDown || !(AppCache::keyboardVoiceEnable || AppCache::liHuaEnable))
+    if (!event.keyDown || !(settings.keyboardVoiceEnable() || settings.liHuaEnable()))
         return;
     EventBusUtils::global()->fire(KeyVoiceEvent::getInstance(event.label));
 }
@@ -34,7 +35,8 @@ void StartupSequence::start()
 {
     // 1. The keyboard listener feeds the typing sounds; without one the program simply has none.
     if (auto* keyboard = _desktop.keyboard.get(); keyboard && keyboard->initialize())
-        keyboard->setCallback(&StartupSequence::listener);
+        keyboard->setCallback(
+            [&settings = _settings](const platform::desktop::KeyboardEvent& event) { listener(settings, event); });
 
     // 2. The UI binding is the QApplication, which exists before the sequence starts.
     // 3. No system-wide hot key of an earlier run stays registered.

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+class AppSettings;
+
 struct StartupHooks {
     std::function<platform::Status()> openPreferences;
     std::function<platform::Status()> unZipBgPic;
@@ -32,7 +34,10 @@ public:
     static constexpr int kMinWidth = 640;
     static constexpr int kMinHeight = 400;
 
-    StartupSequence(platform::desktop::DesktopServices& desktop, StartupHooks hooks, QObject* parent = nullptr);
+    // The settings (owned by the caller, alive as long as the keyboard listener) decide whether
+    // key presses make sounds.
+    StartupSequence(platform::desktop::DesktopServices& desktop, const AppSettings& settings, StartupHooks hooks,
+                    QObject* parent = nullptr);
 
     // Runs the steps up to showing the window now and the rest on later turns of the event loop.
     void start();
@@ -45,7 +50,7 @@ public:
     static std::optional<QSize> initialWindowSize(double width, double height);
     // The keyboard listener's callback: a key-down fires the key's sound event while typing
     // sounds or the particle burst are on.
-    static void listener(const platform::desktop::KeyboardEvent& event);
+    static void listener(const AppSettings& settings, const platform::desktop::KeyboardEvent& event);
 
 Q_SIGNALS:
     void finished();
@@ -55,6 +60,7 @@ private:
     void failWith(const QString& message);
 
     platform::desktop::DesktopServices& _desktop;
+    const AppSettings& _settings;
     StartupHooks _hooks;
     bool _finished = false;
     bool _failed = false;

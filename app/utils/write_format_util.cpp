@@ -1,6 +1,6 @@
 #include "app/utils/write_format_util.h"
 
-#include "app/config/app_cache.h"
+#include "app/config/app_settings.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
 
@@ -90,12 +90,12 @@ QString WriteFormatUtil::autoFormat(const QString& text, const Options& options)
     return paragraphs.join(between);
 }
 
-QString WriteFormatUtil::autoFormat(const QString& text, std::optional<int> customEmptyLine,
+QString WriteFormatUtil::autoFormat(const AppSettings& settings, const QString& text, std::optional<int> customEmptyLine,
                                     std::optional<bool> customAutoIndent, std::optional<bool> customAutoRemoveSpace,
                                     std::optional<bool> customAutoChEnSpace)
 {
     Options options;
-    options.emptyLines = customEmptyLine.value_or(int(AppCache::formatLines));
+    options.emptyLines = customEmptyLine.value_or(int(settings.formatLines()));
     options.indent = customAutoIndent ? *customAutoIndent : WriteSpUtil::isFormatIndent();
     options.removeSpace = customAutoRemoveSpace ? *customAutoRemoveSpace : WriteSpUtil::isAutoRemoveSpace();
     options.chEnSpace = customAutoChEnSpace ? *customAutoChEnSpace : WriteSpUtil::isAutoChEnSpace();

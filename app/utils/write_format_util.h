@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+class AppSettings;
+
 class WriteFormatUtil {
 public:
     // What one typesetting run does; the caller resolves each option from the user's
@@ -20,7 +22,7 @@ public:
     // The same with each option taken from the argument when given, else from the user's
     // typesetting preferences (read once per call) and the held blank-line count; then tells the
     // user "一键排版完成" in a toast.
-    static QString autoFormat(const QString& text, std::optional<int> customEmptyLine,
+    static QString autoFormat(const AppSettings& settings, const QString& text, std::optional<int> customEmptyLine,
                               std::optional<bool> customAutoIndent = std::nullopt,
                               std::optional<bool> customAutoRemoveSpace = std::nullopt,
                               std::optional<bool> customAutoChEnSpace = std::nullopt);

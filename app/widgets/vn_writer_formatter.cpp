@@ -1,6 +1,6 @@
 #include "app/widgets/vn_writer_formatter.h"
 
-#include "app/config/app_cache.h"
+#include "app/config/app_settings.h"
 #include "app/utils/write_count_util.h"
 #include "app/utils/write_format_util.h"
 #include "app/utils/write_sp_util.h"
@@ -82,14 +82,14 @@ RvTextEditingValue VnWriterFormatter::formatEditUpdate(const RvTextEditingValue&
         return finish(enter(prev, left, right, k, newValue));
 
     // 8. Quotes after a full-width colon.
-    if (AppCache::maoAutoQuote && S == QStringLiteral("：")) {
+    if (_settings.maoAutoQuote() && S == QStringLiteral("：")) {
         const QString marks = QStringLiteral("：“”");
         countAdd(marks);
         return finish(RvTextEditingValue::collapsed(left + marks + right, k + 2));
     }
 
     // 9. Paired punctuation.
-    if (AppCache::autoFillDoubleChar && S.size() == 1) {
+    if (_settings.autoFillDoubleChar() && S.size() == 1) {
         QString pair;
         if (WriteFormatUtil::isPairCharLeft(S))
             pair = S + WriteFormatUtil::getPairCharRightOfLeft(S);
@@ -110,7 +110,7 @@ RvTextEditingValue VnWriterFormatter::formatEditUpdate(const RvTextEditingValue&
 
     // 11. Plain typing.
     countAdd(S);
-    if (AppCache::ttsEnable && S.size() < kReadAloudMaxLength)
+    if (_settings.ttsEnable() && S.size() < kReadAloudMaxLength)
         env()->readAloud(S);
     return finish(newValue);
 }
@@ -147,7 +147,7 @@ RvTextEditingValue VnWriterFormatter::enter(const RvTextEditingValue& prev, cons
         return RvTextEditingValue::collapsed(prev.text, prev.selection.baseOffset + 1);
 
     QString block = QStringLiteral("\n");
-    for (int i = 0; i < AppCache::formatLines; ++i)
+    for (int i = 0; i < _settings.formatLines(); ++i)
         block += QLatin1Char('\n');
     if (WriteSpUtil::isFormatIndent())
         block += kIdeographicIndent;
@@ -165,7 +165,7 @@ RvTextEditingValue VnWriterFormatter::enter(const RvTextEditingValue& prev, cons
             fullStop = QStringLiteral("。");
     }
 
-    if (AppCache::enableAutoChapter && env()->autoSpitChapter()) {
+    if (_settings.enableAutoChapter() && env()->autoSpitChapter()) {
         countAdd(fullStop);
         return RvTextEditingValue::collapsed(l + fullStop + right, k + int(fullStop.size()));
     }

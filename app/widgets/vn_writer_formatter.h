@@ -6,18 +6,23 @@
 // deleted text (the editor's running counters, today's record, the writing room) and hands short
 // typed pieces to the read-aloud queue.
 //
-// The formatter itself holds nothing: what it remembers lives in the shared WriterTypingState, the
-// typing preferences it follows in AppCache, and its neighbours are reached through a
-// WriterFormatterEnv.
+// The formatter itself holds nothing: what it remembers lives in the typing state it is given, the
+// typing preferences it follows in the application's settings, and its neighbours are reached
+// through a WriterFormatterEnv.
 #include "lumenkit/widgets/textFiled/rv_text_input_formatter.h"
 #include "app/widgets/writer_formatter_env.h"
 #include "app/widgets/writer_typing_state.h"
 
+class AppSettings;
+
 class VnWriterFormatter : public RvTextInputFormatter {
 public:
-    VnWriterFormatter() : VnWriterFormatter(WriterTypingState::global(), nullptr) {}
-    // `env` null: the environment in force at each call.
-    VnWriterFormatter(WriterTypingState& state, WriterFormatterEnv* env) : _state(state), _env(env) {}
+    // `state` and `settings` are the application's (the caller keeps them alive); `env` null: the
+    // environment in force at each call.
+    VnWriterFormatter(WriterTypingState& state, const AppSettings& settings, WriterFormatterEnv* env)
+        : _state(state), _settings(settings), _env(env)
+    {
+    }
 
     RvTextEditingValue formatEditUpdate(const RvTextEditingValue& oldValue,
                                         const RvTextEditingValue& newValue) const override;
@@ -38,5 +43,6 @@ private:
                        int k, const RvTextEditingValue& newValue) const;
 
     WriterTypingState& _state;
+    const AppSettings& _settings;
     WriterFormatterEnv* _env;
 };

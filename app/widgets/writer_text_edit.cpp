@@ -60,7 +60,8 @@ bool isTypedText(QKeyEvent* e)
 
 using namespace writer_text_edit;
 
-WriterTextEdit::WriterTextEdit(QWidget* parent) : QPlainTextEdit(parent)
+WriterTextEdit::WriterTextEdit(VnWriterFormatter& formatter, QWidget* parent)
+    : QPlainTextEdit(parent), _formatter(formatter)
 {
     // Connected before any highlighter, so regions are current when blocks are restyled.
     connect(document(), &QTextDocument::contentsChange, this, &WriterTextEdit::onContentsChange);
@@ -74,20 +75,6 @@ WriterTextEdit::WriterTextEdit(QWidget* parent) : QPlainTextEdit(parent)
 }
 
 WriterTextEdit::~WriterTextEdit() = default;
-
-VnWriterFormatter& WriterTextEdit::formatter()
-{
-    if (_formatter)
-        return *_formatter;
-    if (!_ownFormatter)
-        _ownFormatter = std::make_unique<VnWriterFormatter>();
-    return *_ownFormatter;
-}
-
-void WriterTextEdit::setFormatter(VnWriterFormatter* formatter)
-{
-    _formatter = formatter;
-}
 
 void WriterTextEdit::setPatternController(RichPatternTextController* controller)
 {

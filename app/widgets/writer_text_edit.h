@@ -25,12 +25,10 @@ class QTimer;
 class WriterTextEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
-    explicit WriterTextEdit(QWidget* parent = nullptr);
+    // Typing goes through `formatter` (the caller keeps it alive as long as the field).
+    explicit WriterTextEdit(VnWriterFormatter& formatter, QWidget* parent = nullptr);
     ~WriterTextEdit() override;
 
-    // The formatter in use (a default one on the shared typing state when none is given; the
-    // caller keeps ownership of a given one).
-    void setFormatter(VnWriterFormatter* formatter);
     // Styles the text by the controller's regions (the caller keeps ownership).
     void setPatternController(RichPatternTextController* controller);
     // Follows this field's undo stack.
@@ -67,10 +65,9 @@ private:
     QString documentText(int pos, int length) const;
     void typeText(const QString& typed);
     void applyValue(const RvTextEditingValue& from, const RvTextEditingValue& to);
-    VnWriterFormatter& formatter();
+    VnWriterFormatter& formatter() { return _formatter; }
 
-    std::unique_ptr<VnWriterFormatter> _ownFormatter;
-    VnWriterFormatter* _formatter = nullptr;
+    VnWriterFormatter& _formatter;
     QPointer<RichPatternTextController> _patterns;
     PatternHighlighter* _highlighter = nullptr;
     QTimer* _fullPass = nullptr;           // exact region pass once typing pauses

@@ -1,8 +1,9 @@
 #pragma once
-// The process-wide values of the writer's typing rules, shared by every chapter text field: the
+// The values of the writer's typing rules for the run, shared by every chapter text field: the
 // flags that the paste and cut hooks and the chapter editor raise, the held copy of the paste
 // counting switch, the composition in progress and the running counters of the open chapter
-// editor. The other typing preferences are held in AppCache.
+// editor. The application owns one (in its AppContext); the other typing preferences are held in
+// AppSettings.
 #include "lumenkit/widgets/textFiled/rv_text_editing_value.h"
 #include "platform/state/rx.h"
 
@@ -26,6 +27,4 @@ struct WriterTypingState {
     // Typed characters and words since the chapter editor opened.
     platform::state::Rx<qint64> curTimeCharQty{0};
     platform::state::Rx<qint64> curTimeTextQty{0};
-
-    static WriterTypingState& global();
 };

@@ -1,7 +1,6 @@
 #include "app/config/app_context.h"
 #include "app/my_app.h"
 
-#include "app/config/app_cache.h"
 #include "app/utils/account_util.h"
 #include "app/utils/eventbus/font_bold_change_event.h"
 #include "app/utils/eventbus/font_size_change_event.h"
@@ -93,10 +92,10 @@ TEST_F(MyAppTest, LoadsTheCachedSettingsAtStart)
     RvSpUtil::setInt("keyboard_voice_volume", 35);
     RvSpUtil::setBool("only_hand_sync", true);
     start();
-    EXPECT_TRUE(AppCache::keyboardVoiceEnable);
-    EXPECT_EQ(AppCache::keyboardVoiceVolume, 35);
-    EXPECT_TRUE(AppCache::onlyHandSync);
-    EXPECT_TRUE(AppCache::autoFillDoubleChar);
+    EXPECT_TRUE(context.settings.keyboardVoiceEnable());
+    EXPECT_EQ(context.settings.keyboardVoiceVolume(), 35);
+    EXPECT_TRUE(context.settings.onlyHandSync());
+    EXPECT_TRUE(context.settings.autoFillDoubleChar());
 }
 
 TEST_F(MyAppTest, ScalesAndBoldsTheTextFromSettingsAndEvents)

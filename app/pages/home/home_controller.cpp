@@ -1,6 +1,5 @@
 #include "app/pages/home/home_controller.h"
 
-#include "app/config/app_cache.h"
 #include "app/config/app_context.h"
 #include "app/router/page_route_observer.h"
 #include "app/router/route_map.h"
@@ -120,7 +119,7 @@ void HomeController::updateUserInfo()
 
 void HomeController::oneKeySync(bool byHand, bool autoJump)
 {
-    if (!byHand && AppCache::onlyHandSync && AccountUtils::isBackupAccountConfig()) {
+    if (!byHand && _context.settings.onlyHandSync() && AccountUtils::isBackupAccountConfig()) {
         onlyJudgeNeedSync();
         if (autoJump)
             autoJumpLastChapter();
@@ -184,7 +183,7 @@ void HomeController::onlyJudgeNeedSync()
         _context.sync.setNeedSync(false);
         return;
     }
-    if (AppCache::onlyHandSync) {
+    if (_context.settings.onlyHandSync()) {
         QPointer<SyncCoordinator> coordinator(&_context.sync);
         driver->isNeedSync([coordinator](bool needBackup, bool needDownload) {
             if (coordinator)

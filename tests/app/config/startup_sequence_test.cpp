@@ -1,6 +1,6 @@
 #include "app/config/startup_sequence.h"
 
-#include "app/config/app_cache.h"
+#include "app/config/app_settings.h"
 #include "app/config/global.h"
 #include "app/utils/eventbus/key_voice_event.h"
 #include "app/utils/window_utils.h"
@@ -48,8 +48,6 @@ protected:
     {
         RvGlobal::reset();
         EventFactory::destroy();
-        AppCache::keyboardVoiceEnable = false;
-        AppCache::liHuaEnable = false;
     }
 
     QStringList& log() { return *fakes.log; }
@@ -64,6 +62,7 @@ protected:
 
     QTemporaryDir prefsFolder;
     fakes::FakeDesktop fakes;
+    AppSettings settings;
     StartupHooks hooks;
     QVariantMap storedPrefs;
     platform::Status bgPicResult = platform::Status::success();
@@ -74,7 +73,7 @@ protected:
 
 TEST_F(StartupSequenceTest, RunsTheStepsInOrder)
 {
-    StartupSequence sequence(fakes.services, hooks);
+    StartupSequence sequence(fakes.services, settings, hooks);
     sequence.start();
     // The window is shown when it is ready; the rest of the sequence runs after start returns.
     EXPECT_EQ(log(), (QStringList{"keyboard.initialize", "keyboard.setCallback", "hotKeys.unregisterAll",
@@ -90,7 +89,7 @@ TEST_F(StartupSequenceTest, RunsTheStepsInOrder)
 
 TEST_F(StartupSequenceTest, ShowsAFramelessCentredWindowWithItsMinimumSizeAndTitle)
 {
-    StartupSequence sequence(fakes.services, hooks);
+    StartupSequence sequence(fakes.services, settings, hooks);
     runToEnd(sequence);
     const auto& options = fakes.window->lastOptions;
     EXPECT_EQ(options.title, "Pennova");
@@ -106,7 +105,7 @@ TEST_F(StartupSequenceTest, ShowsAFramelessCentredWindowWithItsMinimumSizeAndTit
 TEST_F(StartupSequenceTest, RestoresTheLastWindowSizeRaisedToTheMinimum)
 {
     storedPrefs = {{"lastWindowWidth", 500.0}, {"lastWindowHeight", 300.0}};
-    StartupSequence sequence(fakes.services, hooks);
+    StartupSequence sequence(fakes.services, settings, hooks);
     runToEnd(sequence);
     EXPECT_EQ(fakes.window->lastOptions.size, QSize(640, 400));
 }
@@ -131,7 +130,7 @@ TEST(StartupWindowSize, ClampsEachSideAndNeedsBothAboveZero)
 TEST_F(StartupSequenceTest, GoesOnWithoutAKeyboardListener)
 {
     fakes.keyboard->available = false;
-    StartupSequence sequence(fakes.services, hooks);
+    StartupSequence sequence(fakes.services, settings, hooks);
     runToEnd(sequence);
     EXPECT_FALSE(log().contains("keyboard.setCallback"));
     EXPECT_TRUE(sequence.isFinished());
@@ -160,7 +159,7 @@ TEST_F(StartupSequenceTest, AFailingStepIsReportedAndStopsTheSequence)
         storeResult = row.storeFails ? platform::Status::failure("数据文件夹正被另一个 Pennova 使用")
                                      : platform::Status::success();
         defaultRowsResult = row.defaultRowsFail ? platform::Status::failure("磁盘只读") : platform::Status::success();
-        StartupSequence sequence(fakes.services, hooks);
+        StartupSequence sequence(fakes.services, settings, hooks);
         sequence.start();
         log().clear();
         QTRY_VERIFY(sequence.hasFailed());
@@ -174,7 +173,7 @@ TEST_F(StartupSequenceTest, AFailingStepIsReportedAndStopsTheSequence)
 
 TEST_F(StartupSequenceTest, TheBossKeyHidesAndRestoresTheWindowAndItsTaskbarEntry)
 {
-    StartupSequence sequence(fakes.services, hooks);
+    StartupSequence sequence(fakes.services, settings, hooks);
     runToEnd(sequence);
     ASSERT_EQ(fakes.hotKeys->entries.size(), 1u);
     const auto& bossKey = fakes.hotKeys->entries.begin()->second.hotKey;
@@ -194,18 +193,18 @@ TEST_F(StartupSequenceTest, TheBossKeyHidesAndRestoresTheWindowAndItsTaskbarEntr
 
 TEST_F(StartupSequenceTest, TheKeyboardListenerFiresKeySoundsOnlyForKeyDownsWhileASoundFlagIsOn)
 {
-    StartupSequence sequence(fakes.services, hooks);
+    StartupSequence sequence(fakes.services, settings, hooks);
     runToEnd(sequence);
     QStringList heard;
     QObject context;
     EventBusUtils::global()->on<KeyVoiceEvent>(&context, [&](KeyVoiceEvent& e) { heard << e.keyLabel; });
 
     fakes.keyboard->emitKey("A");                 // both flags off
-    AppCache::keyboardVoiceEnable = true;
+    ASSERT_TRUE(settings.setKeyboardVoiceEnable(true).ok());
     fakes.keyboard->emitKey("B", false);          // key-up
     fakes.keyboard->emitKey("Space");
-    AppCache::keyboardVoiceEnable = false;
-    AppCache::liHuaEnable = true;
+    ASSERT_TRUE(settings.setKeyboardVoiceEnable(false).ok());
+    ASSERT_TRUE(settings.setLiHuaEnable(true).ok());
     fakes.keyboard->emitKey("Enter");
     QTRY_COMPARE(heard.size(), 2);
     EXPECT_EQ(heard, (QStringList{"Space", "Enter"}));

@@ -1,5 +1,5 @@
 // One-key typesetting and the punctuation tables.
-#include "app/config/app_cache.h"
+#include "app/config/app_settings.h"
 #include "app/utils/write_format_util.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/config/rv_global.h"
@@ -58,16 +58,15 @@ TEST(WriteFormatUtilAutoFormat, OptionsComeFromThePreferencesUnlessGiven)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
-    const qint64 heldLines = AppCache::formatLines;
-    AppCache::formatLines = 1;
+    AppSettings settings;
+    ASSERT_TRUE(settings.setFormatLines(1).ok());
     // Defaults: indentation on, spaces kept, Chinese and Latin spaced.
-    EXPECT_EQ(WriteFormatUtil::autoFormat(u8("甲a b\n乙"), std::nullopt), u8("\u3000\u3000甲 a b\n\n\u3000\u3000乙"));
+    EXPECT_EQ(WriteFormatUtil::autoFormat(settings, u8("甲a b\n乙"), std::nullopt), u8("\u3000\u3000甲 a b\n\n\u3000\u3000乙"));
     WriteSpUtil::setFormatIndent(false);
     WriteSpUtil::setAutoRemoveSpace(true);
     WriteSpUtil::setAutoChEnSpace(false);
-    EXPECT_EQ(WriteFormatUtil::autoFormat(u8("甲a b\n乙"), std::nullopt), u8("甲ab\n\n乙"));
-    EXPECT_EQ(WriteFormatUtil::autoFormat(u8("甲a b\n乙"), 0, true, false, true), u8("\u3000\u3000甲 a b\n\u3000\u3000乙"));
-    AppCache::formatLines = heldLines;
+    EXPECT_EQ(WriteFormatUtil::autoFormat(settings, u8("甲a b\n乙"), std::nullopt), u8("甲ab\n\n乙"));
+    EXPECT_EQ(WriteFormatUtil::autoFormat(settings, u8("甲a b\n乙"), 0, true, false, true), u8("\u3000\u3000甲 a b\n\u3000\u3000乙"));
     RvGlobal::reset();
 }
 
@@ -77,10 +76,11 @@ TEST_F(WriteFormatUtilToastTest, TypesettingByThePreferencesSaysItIsDone)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
+    AppSettings settings;
     for (const QString& text : {u8("甲\n乙"), QString()}) {
         if (auto last = RvToast::lastToast())
             last->dismiss();
-        WriteFormatUtil::autoFormat(text, 0);
+        WriteFormatUtil::autoFormat(settings, text, 0);
         const auto toast = RvToast::lastToast();
         ASSERT_NE(toast, nullptr);
         EXPECT_TRUE(toast->isShowing()) << "on every call, an empty text too";

@@ -2,6 +2,7 @@
 // undone and redone text, and the outline counters.
 #include "app/widgets/store_day_record_sink.h"
 
+#include "app/config/app_settings.h"
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/widgets/vn_writer_formatter.h"
@@ -55,9 +56,9 @@ TEST_F(StoreDayRecordSinkTest, FailedWriteLosesOnlyTheCount)
 TEST_F(StoreDayRecordSinkTest, TypingUndoAndRedoInTheFieldReachTheStore)
 {
     WriterTypingState state;
-    VnWriterFormatter formatter(state, nullptr);
-    WriterTextEdit edit;
-    edit.setFormatter(&formatter);
+    AppSettings settings;
+    VnWriterFormatter formatter(state, settings, nullptr);
+    WriterTextEdit edit(formatter);
     MyUndoHistoryController undo;
     edit.setUndoController(&undo);
     edit.setUndoClock([] { return qint64(0); });  // every key within one step

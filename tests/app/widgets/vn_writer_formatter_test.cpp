@@ -1,7 +1,7 @@
 // The writer's typing rules and live counting, driven without a widget.
 #include "app/widgets/vn_writer_formatter.h"
 
-#include "app/config/app_cache.h"
+#include "app/config/app_settings.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/config/rv_global.h"
 
@@ -51,19 +51,16 @@ protected:
         RvGlobal::init(folder.path());
         env.rules = {{QStringLiteral("。。。"), QStringLiteral("……"), 2}};
     }
-    void TearDown() override
-    {
-        RvGlobal::reset();
-        resetAppCache();
-    }
+    void TearDown() override { RvGlobal::reset(); }
 
-    static void resetAppCache()
+    // The typing settings as a fresh run starts with them.
+    void resetSettings()
     {
-        AppCache::formatLines = 0;
-        AppCache::autoFillDoubleChar = true;
-        AppCache::maoAutoQuote = false;
-        AppCache::enableAutoChapter = false;
-        AppCache::ttsEnable = false;
+        EXPECT_TRUE(settings.setFormatLines(0).ok());
+        EXPECT_TRUE(settings.setAutoFillDoubleChar(true).ok());
+        EXPECT_TRUE(settings.setMaoAutoQuote(false).ok());
+        EXPECT_TRUE(settings.setEnableAutoChapter(false).ok());
+        EXPECT_TRUE(settings.setTtsEnable(false).ok());
     }
 
     // Types `typed` over the selection of `before` (caret or selection given by base/extent).
@@ -76,13 +73,14 @@ protected:
 
     QTemporaryDir folder;
     WriterTypingState state;
+    AppSettings settings;
     RecordingWriterEnv env;
-    VnWriterFormatter formatter{state, &env};
+    VnWriterFormatter formatter{state, settings, &env};
 };
 
 struct TypingCase {
     const char* name;
-    std::function<void()> setup;
+    std::function<void(AppSettings&)> setup;
     const char* before;  // "|" marks the caret, or "[" and "]" a selection
     const char* typed;
     const char* expected;  // "|" marks the caret
@@ -113,16 +111,16 @@ QString showValue(const RvTextEditingValue& v)
         + v.text.mid(v.selection.end());
 }
 
-void lines(int n) { AppCache::formatLines = n; }
+void lines(AppSettings& settings, int n) { EXPECT_TRUE(settings.setFormatLines(n).ok()); }
 
 TEST_F(VnWriterFormatterTest, TypingRules)
 {
-    const auto none = [] {};
+    const auto none = [](AppSettings&) {};
     const TypingCase cases[] = {
         {"auto-replace: the third full stop becomes an ellipsis, caret after it", none,
          "他走了。。|", "。", "他走了……|", 0, 0},
         {"Enter after a comma: full stop, one blank line, indent, nothing counted",
-         [] { lines(1); }, "他说，|", "\n", "他说。\n\n\u3000\u3000|", 0, 0},
+         [](AppSettings& s) { lines(s, 1); }, "他说，|", "\n", "他说。\n\n\u3000\u3000|", 0, 0},
         {"Enter after an ideograph adds a full stop", none, "他来了|", "\n", "他来了。\n\u3000\u3000|", 0, 0},
         {"Enter after a full stop adds none", none, "他来了。|", "\n", "他来了。\n\u3000\u3000|", 0, 0},
         {"Enter after a closing quote adds none", none, "“好”|", "\n", "“好”\n\u3000\u3000|", 0, 0},
@@ -130,17 +128,17 @@ TEST_F(VnWriterFormatterTest, TypingRules)
         {"Enter before a closing quote steps over it", none, "“好|”", "\n", "“好”|", 0, 0},
         {"Enter before a closing bracket steps over it", none, "（好|）", "\n", "（好）|", 0, 0},
         {"Enter before a closing title mark steps over it", none, "《书|》", "\n", "《书》|", 0, 0},
-        {"formatLines -1 inserts a single break", [] { lines(-1); }, "甲。|", "\n",
+        {"formatLines -1 inserts a single break", [](AppSettings& s) { lines(s, -1); }, "甲。|", "\n",
          "甲。\n\u3000\u3000|", 0, 0},
-        {"formatLines 3 inserts three blank lines", [] { lines(3); }, "甲。|", "\n",
+        {"formatLines 3 inserts three blank lines", [](AppSettings& s) { lines(s, 3); }, "甲。|", "\n",
          "甲。\n\n\n\n\u3000\u3000|", 0, 0},
         {"opening bracket is paired", none, "甲|", "（", "甲（|）", 2, 0},
         {"opening quote is paired", none, "|", "“", "“|”", 2, 0},
         {"closing quote typed alone gets its opening mark", none, "|", "”", "“|”", 2, 0},
         {"ASCII apostrophe is paired", none, "|", "'", "'|'", 2, 0},
         {"pair completion off: the mark goes in alone",
-         [] { AppCache::autoFillDoubleChar = false; }, "|", "（", "（|", 1, 0},
-        {"colon quotes", [] { AppCache::maoAutoQuote = true; }, "他说|", "：", "他说：“|”", 3, 0},
+         [](AppSettings& s) { EXPECT_TRUE(s.setAutoFillDoubleChar(false).ok()); }, "|", "（", "（|", 1, 0},
+        {"colon quotes", [](AppSettings& s) { EXPECT_TRUE(s.setMaoAutoQuote(true).ok()); }, "他说|", "：", "他说：“|”", 3, 0},
         {"colon without colon quotes is plain typing", none, "他说|", "：", "他说：|", 1, 0},
         {"Windows line ends in pasted text become \\n, caret after the paste", none, "甲|乙", "一\r\n二\r\n",
          "甲一\n二\n|乙", 2, 2},
@@ -154,10 +152,10 @@ TEST_F(VnWriterFormatterTest, TypingRules)
     };
     for (const TypingCase& row : cases) {
         SCOPED_TRACE(row.name);
-        resetAppCache();
+        resetSettings();
         state.curTimeCharQty.set(0);
         state.curTimeTextQty.set(0);
-        row.setup();
+        row.setup(settings);
         const RvTextEditingValue result = type(parseValue(row.before), QString::fromUtf8(row.typed));
         EXPECT_EQ(showValue(result), QString::fromUtf8(row.expected));
         EXPECT_EQ(state.curTimeCharQty(), row.charDelta);
@@ -296,8 +294,8 @@ TEST_F(VnWriterFormatterTest, LargePiecesReachTheRecordButNotTheRoom)
 
 TEST_F(VnWriterFormatterTest, ReadAloudOnlyShortPlainTyping)
 {
-    AppCache::ttsEnable = true;
-    AppCache::maoAutoQuote = true;
+    ASSERT_TRUE(settings.setTtsEnable(true).ok());
+    ASSERT_TRUE(settings.setMaoAutoQuote(true).ok());
     type(RvTextEditingValue::collapsed({}, 0), QString(19, QChar(0x4e00)));
     type(RvTextEditingValue::collapsed({}, 0), QString(20, QChar(0x4e00)));
     type(RvTextEditingValue::collapsed(QStringLiteral("甲"), 1), QStringLiteral("\n"));
@@ -309,14 +307,14 @@ TEST_F(VnWriterFormatterTest, ReadAloudOnlyShortPlainTyping)
 
 TEST_F(VnWriterFormatterTest, AutoChapterSplitAddsTheFullStopOnly)
 {
-    AppCache::enableAutoChapter = true;
+    ASSERT_TRUE(settings.setEnableAutoChapter(true).ok());
     env.splitAnswer = true;
     const RvTextEditingValue v = type(RvTextEditingValue::collapsed(QStringLiteral("他走了"), 3), QStringLiteral("\n"));
     EXPECT_EQ(showValue(v), QStringLiteral("他走了。|"));
     EXPECT_EQ(env.dayChars, 1);
     EXPECT_EQ(env.splitCalls, 1);
 
-    AppCache::enableAutoChapter = false;
+    ASSERT_TRUE(settings.setEnableAutoChapter(false).ok());
     type(RvTextEditingValue::collapsed(QStringLiteral("他"), 1), QStringLiteral("\n"));
     EXPECT_EQ(env.splitCalls, 1) << "the editor is not asked while auto split is off";
 }

@@ -1,6 +1,7 @@
 // The chapter text field driven offscreen: keys, input-method commits, paste, undo and the menu.
 #include "app/widgets/writer_text_edit.h"
 
+#include "app/config/app_settings.h"
 #include "app/utils/rich_editor.h"
 #include "app/widgets/vn_writer_formatter.h"
 #include "app/widgets/writer_desktop_text_selection_toolbar.h"
@@ -53,7 +54,6 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         RvGlobal::init(folder.path());
-        edit.setFormatter(&formatter);
         edit.onBeforePaste = [this] { state.isPasting = true; };
         edit.onBeforeCut = [this] { state.isCutting = true; };
         edit.show();
@@ -70,9 +70,10 @@ protected:
 
     QTemporaryDir folder;
     WriterTypingState state;
+    AppSettings settings;
     CountingEnv env;
-    VnWriterFormatter formatter{state, &env};
-    WriterTextEdit edit;
+    VnWriterFormatter formatter{state, settings, &env};
+    WriterTextEdit edit{formatter};
 };
 
 TEST_F(WriterTextEditTest, TypedKeysGoThroughTheTypingRules)

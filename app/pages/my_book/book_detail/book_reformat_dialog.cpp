@@ -1,6 +1,6 @@
 #include "app/pages/my_book/book_detail/book_reformat_dialog.h"
 
-#include "app/config/app_cache.h"
+#include "app/config/app_settings.h"
 #include "app/utils/book_reformat_util.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/dialog_util.h"
@@ -35,7 +35,8 @@ QString BookReformatDialog::blankLinesRowText(int value)
     return QStringLiteral("段落间") + middle + QStringLiteral("行");
 }
 
-BookReformatDialog::BookReformatDialog(QWidget* parent) : QWidget(parent), _emptyLines(int(AppCache::formatLines))
+BookReformatDialog::BookReformatDialog(const AppSettings& settings, QWidget* parent)
+    : QWidget(parent), _emptyLines(int(settings.formatLines()))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 0, 24, 0);
@@ -86,7 +87,7 @@ void BookReformatDialog::pickBlankLines(int index)
     _blankLinesLabel->setText(QStringLiteral("段落间") + choices[index].second);
 }
 
-void BookReformatDialog::show(qint64 bookId)
+void BookReformatDialog::show(qint64 bookId, const AppSettings& settings)
 {
     auto form = std::make_shared<QPointer<BookReformatDialog>>();
     RvCustomDialogOptions options;
@@ -97,7 +98,8 @@ void BookReformatDialog::show(qint64 bookId)
         if (*form)
             run(bookId, (*form)->options());
     };
-    RvDialog::showCustomDialog([form] { return *form = new BookReformatDialog; }, options);
+    // The settings are the application's and outlive every dialog.
+    RvDialog::showCustomDialog([form, &settings] { return *form = new BookReformatDialog(settings); }, options);
 }
 
 void BookReformatDialog::run(qint64 bookId, const WriteFormatUtil::Options& options)

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <utility>
 
+class AppSettings;
 class QCheckBox;
 class QLabel;
 
@@ -16,7 +17,7 @@ class BookReformatDialog : public QWidget {
     Q_OBJECT
 public:
     // Opens the dialog; "确认" closes it and typesets the book with the chosen options.
-    static void show(qint64 bookId);
+    static void show(qint64 bookId, const AppSettings& settings);
     // Typesets the book and tells the user how it went ("全书排版完成" or why it failed).
     static void run(qint64 bookId, const WriteFormatUtil::Options& options);
 
@@ -25,7 +26,7 @@ public:
     // Row 1's text for a value: "段落间" + "不处理空" / "无空" / "空 n " + "行".
     static QString blankLinesRowText(int value);
 
-    explicit BookReformatDialog(QWidget* parent = nullptr);
+    explicit BookReformatDialog(const AppSettings& settings, QWidget* parent = nullptr);
 
     WriteFormatUtil::Options options() const;
     // What a pick in row 1's list does.

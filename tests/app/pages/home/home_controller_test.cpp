@@ -1,4 +1,3 @@
-#include "app/config/app_cache.h"
 #include "app/config/app_context.h"
 #include "app/pages/home/home_controller.h"
 #include "app/utils/account_util.h"
@@ -107,12 +106,10 @@ protected:
         sync = std::make_shared<FakeSync>(log);
         context.neighbours = HomeNeighbours{sync, std::make_shared<FakeUpdate>(log), std::make_shared<FakeRoom>(log),
                                             std::make_shared<FakeLastChapter>(log)};
-        AppCache::onlyHandSync = false;
     }
     void TearDown() override
     {
         controller.reset();
-        AppCache::onlyHandSync = false;
         RvGlobal::reset();
         OverlayFixture::TearDown();
     }
@@ -190,7 +187,7 @@ TEST_F(HomeControllerTest, AFailedStartUpSyncDoesNotReopenTheChapterAndSaysWhy)
 
 TEST_F(HomeControllerTest, HandOnlyModeRefreshesTheMarkAndStillReopensWithoutSyncing)
 {
-    AppCache::onlyHandSync = true;
+    ASSERT_TRUE(context.settings.setOnlyHandSync(true).ok());
     WriteSpUtil::setAutoOpenLastChapter(true);
     configureBackupAccount();
     start();

@@ -1,6 +1,6 @@
 #include "app/pages/my_book/book_detail/book_reformat_dialog.h"
 
-#include "app/config/app_cache.h"
+#include "app/config/app_settings.h"
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
@@ -27,17 +27,15 @@ protected:
         OverlayFixtureOn<DaoTest>::SetUp();
         ASSERT_TRUE(prefsFolder.isValid());
         RvGlobal::init(prefsFolder.path());
-        heldLines = AppCache::formatLines;
     }
     void TearDown() override
     {
-        AppCache::formatLines = heldLines;
         RvGlobal::reset();
         OverlayFixtureOn<DaoTest>::TearDown();
     }
 
     QTemporaryDir prefsFolder;
-    qint64 heldLines = 0;
+    AppSettings settings;
 };
 
 TEST(BookReformatDialogText, BlankLinesRowTextFollowsTheValue)
@@ -58,9 +56,9 @@ TEST_F(BookReformatDialogTest, RowsStartFromThePreferencesAndChoicesAreNotStored
     ASSERT_TRUE(WriteSpUtil::setFormatIndent(false).ok());
     ASSERT_TRUE(WriteSpUtil::setAutoRemoveSpace(true).ok());
     ASSERT_TRUE(WriteSpUtil::setAutoChEnSpace(false).ok());
-    AppCache::formatLines = 2;
+    ASSERT_TRUE(settings.setFormatLines(2).ok());
 
-    BookReformatDialog form;
+    BookReformatDialog form(settings);
     EXPECT_EQ(form.blankLinesLabel()->text(), u"段落间空 2 行"_s);
     EXPECT_FALSE(form.indentBox()->isChecked());
     EXPECT_TRUE(form.removeSpaceBox()->isChecked());
@@ -76,7 +74,7 @@ TEST_F(BookReformatDialogTest, RowsStartFromThePreferencesAndChoicesAreNotStored
     EXPECT_TRUE(chosen.removeSpace);
     EXPECT_FALSE(chosen.chEnSpace);
     EXPECT_FALSE(WriteSpUtil::isFormatIndent()) << "the dialog's switches are not stored";
-    EXPECT_EQ(AppCache::formatLines, 2);
+    EXPECT_EQ(settings.formatLines(), 2);
 }
 
 TEST_F(BookReformatDialogTest, ConfirmTypesetsTheBookAndSaysSo)
@@ -85,9 +83,9 @@ TEST_F(BookReformatDialogTest, ConfirmTypesetsTheBookAndSaysSo)
     const qint64 juanId = must(WriteJuanDao::addJuan(bookId, u"卷"_s));
     const qint64 id = ctx.nanoTime();
     must(WriteChapterDao::addChapter(bookId, juanId, id, 0, false, false, u"第1章"_s, u"甲abc\n\n乙"_s));
-    AppCache::formatLines = 0;
+    ASSERT_TRUE(settings.setFormatLines(0).ok());
 
-    BookReformatDialog::show(bookId);
+    BookReformatDialog::show(bookId, settings);
     RvModalRoute* route = overlay->topRoute();
     ASSERT_NE(route, nullptr);
     auto* dialog = qobject_cast<RvCustomDialog*>(route->content());

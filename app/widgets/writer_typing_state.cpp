@@ -1,7 +1,0 @@
-#include "app/widgets/writer_typing_state.h"
-
-WriterTypingState& WriterTypingState::global()
-{
-    static WriterTypingState state;
-    return state;
-}
