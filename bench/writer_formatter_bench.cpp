@@ -49,7 +49,7 @@ struct Fixture {
     WriterTypingState state;
     AppSettings settings;
     BenchEnv env;
-    VnWriterFormatter formatter{state, settings, &env};
+    VnWriterFormatter formatter{state, settings, env};
     RichPatternTextController patterns;
     WriterTextEdit edit{formatter};
 

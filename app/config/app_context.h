@@ -1,19 +1,24 @@
 #pragma once
 // What the application owns for the whole run and hands down to every screen it builds: the held
-// settings, the sync state, the run's session state, the chapter text fields' typing state and the
-// neighbours the home page calls. main() makes one, the
+// settings, the sync state, the run's session state, the chapter text fields' typing state and
+// program environment, and the neighbours the home page calls. main() makes one, the
 // root application passes it to the route table's page factories, and each page gives it to its
 // controller; a test makes its own.
 #include "app/config/app_session.h"
 #include "app/config/app_settings.h"
 #include "app/config/sync_coordinator.h"
 #include "app/pages/home/home_neighbours.h"
+#include "app/widgets/writer_formatter_env.h"
 #include "app/widgets/writer_typing_state.h"
+
+#include <memory>
 
 struct AppContext {
     AppSettings settings;
     SyncCoordinator sync;
     AppSession session;
     WriterTypingState typing;
+    // The chapter text fields' neighbours while no chapter editor is open.
+    std::unique_ptr<WriterFormatterEnv> writerEnv = WriterFormatterEnv::ofProgram();
     HomeNeighbours neighbours = HomeNeighbours::ofProgram();
 };

@@ -17,9 +17,9 @@ class AppSettings;
 
 class VnWriterFormatter : public RvTextInputFormatter {
 public:
-    // `state` and `settings` are the application's (the caller keeps them alive); `env` null: the
-    // environment in force at each call.
-    VnWriterFormatter(WriterTypingState& state, const AppSettings& settings, WriterFormatterEnv* env)
+    // `state` and `settings` are the application's, `env` the open editor's or the program's (the
+    // caller keeps all three alive).
+    VnWriterFormatter(WriterTypingState& state, const AppSettings& settings, WriterFormatterEnv& env)
         : _state(state), _settings(settings), _env(env)
     {
     }
@@ -36,7 +36,7 @@ public:
     void countChange(const QString& removed, const QString& added) const;
 
 private:
-    WriterFormatterEnv* env() const { return _env ? _env : WriterFormatterEnv::current(); }
+    WriterFormatterEnv* env() const { return &_env; }
     RvTextEditingValue finish(RvTextEditingValue value) const;
     std::optional<RvTextEditingValue> autoReplace(const RvTextEditingValue& newValue) const;
     RvTextEditingValue enter(const RvTextEditingValue& prev, const QString& left, const QString& right,
@@ -44,5 +44,5 @@ private:
 
     WriterTypingState& _state;
     const AppSettings& _settings;
-    WriterFormatterEnv* _env;
+    WriterFormatterEnv& _env;
 };

@@ -17,27 +17,9 @@ public:
     }
 };
 
-DefaultEnv& defaultEnv()
-{
-    static DefaultEnv env;
-    return env;
-}
-
-WriterFormatterEnv*& installed()
-{
-    static WriterFormatterEnv* env = nullptr;
-    return env;
-}
-
 } // namespace writer_formatter_env
 
-WriterFormatterEnv* WriterFormatterEnv::current()
+std::unique_ptr<WriterFormatterEnv> WriterFormatterEnv::ofProgram()
 {
-    auto* env = writer_formatter_env::installed();
-    return env ? env : &writer_formatter_env::defaultEnv();
-}
-
-void WriterFormatterEnv::install(WriterFormatterEnv* env)
-{
-    writer_formatter_env::installed() = env;
+    return std::make_unique<writer_formatter_env::DefaultEnv>();
 }

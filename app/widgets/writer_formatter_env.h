@@ -1,13 +1,14 @@
 #pragma once
 // What the writer's input formatter needs of its neighbours: the open chapter editor (auto-replace
 // rules, automatic chapter split), the writing room, today's writing record and the read-aloud
-// queue. The chapter editor installs its own environment while it is open; until then the
-// process-wide default one has no editor and no room, counts into today's record in the store and
-// reads aloud through the application event bus.
+// queue. The chapter editor gives its formatter its own environment; the program's own one
+// (ofProgram) has no editor and no room, counts into today's record in the store and reads aloud
+// through the application event bus.
 #include "app/widgets/day_record_sink.h"
 
 #include <QList>
 #include <QString>
+#include <memory>
 
 struct AutoReplaceRule {
     QString contentA;     // the text to watch for
@@ -30,8 +31,6 @@ public:
     // Queues a short typed piece for reading aloud; the callee keeps its own copy.
     virtual void readAloud(const QString& text) = 0;
 
-    // The environment in force (never null).
-    static WriterFormatterEnv* current();
-    // Installs `env` (the caller keeps ownership); nullptr restores the default one.
-    static void install(WriterFormatterEnv* env);
+    // The program's environment while no chapter editor is open.
+    static std::unique_ptr<WriterFormatterEnv> ofProgram();
 };

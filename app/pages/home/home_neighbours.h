@@ -1,9 +1,11 @@
 #pragma once
-// What the home page's controller asks of its neighbours: the sync driver, the update check, the
-// writing-room connection and the reopening of the last edited chapter. The application holds one
+// What the home page and its controller ask of their neighbours: the sync driver, the update check,
+// the writing-room connection, the reopening of the last edited chapter and the app lock's view. The application holds one
 // set (in its AppContext); each neighbour is filled in when it is part of the program, and one that
 // is not is skipped.
 #include <QString>
+
+class QWidget;
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +61,10 @@ struct HomeNeighbours {
     std::shared_ptr<UpdateChecker> update;
     std::shared_ptr<WritingRoomConnection> writingRoom;
     std::shared_ptr<LastChapterOpener> lastChapter;
+    // The app lock's verification view for a lock kind (0 gesture, 1 PIN), calling onSuccess once
+    // the right code was entered. Filled in by the app lock.
+    using LockViewFactory = std::function<QWidget*(int lockType, std::function<void()> onSuccess)>;
+    LockViewFactory lockView;
 
     // The program's neighbours: the last chapter is opened through the chapter store and the route
     // table from the start; the others are filled in by their parts.

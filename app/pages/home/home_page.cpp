@@ -1,5 +1,6 @@
 #include "app/pages/home/home_page.h"
 
+#include "app/config/app_context.h"
 #include "app/config/global.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/home/home_module_pages.h"
@@ -28,12 +29,6 @@
 #include <QVBoxLayout>
 
 namespace home_page_detail {
-
-HomePage::LockViewFactory& lockViewFactory()
-{
-    static HomePage::LockViewFactory factory;
-    return factory;
-}
 
 QColor commonColor(std::optional<QRgb> value, QRgb fallback)
 {
@@ -130,12 +125,7 @@ private:
 
 using namespace home_page_detail;
 
-void HomePage::setLockViewFactory(LockViewFactory factory)
-{
-    lockViewFactory() = std::move(factory);
-}
-
-HomePage::HomePage(AppContext& context, QWidget* parent) : QWidget(parent)
+HomePage::HomePage(AppContext& context, QWidget* parent) : QWidget(parent), _context(context)
 {
     setObjectName(QStringLiteral("homePage"));
     auto* layout = new QVBoxLayout(this);
@@ -347,7 +337,7 @@ void HomePage::syncLockOverlay(HomeController& controller)
     }
     if (_lockOverlay)
         return;
-    const auto& factory = lockViewFactory();
+    const auto& factory = _context.neighbours.lockView;
     QPointer<HomeController> c(&controller);
     if (!factory) {
         // The program has no lock views to ask for the code with: the page opens as unlocked.

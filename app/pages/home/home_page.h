@@ -19,11 +19,6 @@ class RvImage;
 class HomePage : public QWidget {
     Q_OBJECT
 public:
-    // The app lock's verification view for a lock kind (0 gesture, 1 PIN), calling onSuccess once
-    // the right code was entered. Installed by the app lock.
-    using LockViewFactory = std::function<QWidget*(int lockType, std::function<void()> onSuccess)>;
-    static void setLockViewFactory(LockViewFactory factory);
-
     explicit HomePage(AppContext& context, QWidget* parent = nullptr);
     ~HomePage() override;
 
@@ -50,6 +45,7 @@ private:
     void showModule(const QString& id);
     void syncLockOverlay(HomeController& controller);
 
+    AppContext& _context;
     RvPageBuilderBase* _builder = nullptr;
     QWidget* _view = nullptr;
     VnLeftNavBar* _navBar = nullptr;

@@ -20,7 +20,6 @@ protected:
         DaoTest::SetUp();
         ASSERT_TRUE(prefs.isValid());
         RvGlobal::init(prefs.path());
-        WriterFormatterEnv::install(nullptr);  // the program's own environment
     }
     void TearDown() override
     {
@@ -57,7 +56,8 @@ TEST_F(StoreDayRecordSinkTest, TypingUndoAndRedoInTheFieldReachTheStore)
 {
     WriterTypingState state;
     AppSettings settings;
-    VnWriterFormatter formatter(state, settings, nullptr);
+    const auto env = WriterFormatterEnv::ofProgram();
+    VnWriterFormatter formatter(state, settings, *env);
     WriterTextEdit edit(formatter);
     MyUndoHistoryController undo;
     edit.setUndoController(&undo);

@@ -75,7 +75,7 @@ protected:
     WriterTypingState state;
     AppSettings settings;
     RecordingWriterEnv env;
-    VnWriterFormatter formatter{state, settings, &env};
+    VnWriterFormatter formatter{state, settings, env};
 };
 
 struct TypingCase {

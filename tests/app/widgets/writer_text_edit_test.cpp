@@ -72,7 +72,7 @@ protected:
     WriterTypingState state;
     AppSettings settings;
     CountingEnv env;
-    VnWriterFormatter formatter{state, settings, &env};
+    VnWriterFormatter formatter{state, settings, env};
     WriterTextEdit edit{formatter};
 };
 
