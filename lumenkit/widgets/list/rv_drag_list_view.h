@@ -1,58 +1,136 @@
 #pragma once
 // A vertical list whose rows the user reorders by dragging the handle at the end of each row (the
 // library's picture "ic_paixu_16", 16 × 16, tinted with the handle colour, `handleOffset` from the
-// row's end, 16 when it gives nothing). A row whose handle is hidden cannot be dragged. onReorder
-// gets the row's final position: remove at `from`, then insert at `to`.
+// row's end, 16 when it gives nothing). A press on a handle lifts the row at once: it follows the
+// pointer as a picture with a shadow, the other rows make room, and near an edge the list scrolls
+// (max(overdrag, 20) px every 20 ms). A row whose handle is hidden cannot be dragged. The list
+// stores nothing: onReorder gets the row's final position (remove at `from`, then insert at `to`),
+// as the last thing the list does, so the owner may rebuild or delete it there.
+//
+// Rows are either widgets (short lists whose rows hold controls; a dropped row takes its new place
+// at once) or the rows of an item model painted by a delegate (long lists: only the rows in view
+// are painted, and the owner moves the row in its model).
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
-#include <QWidget>
+#include <QAbstractScrollArea>
 #include <functional>
 #include <optional>
+#include <vector>
 
-class QLabel;
-class QVBoxLayout;
+class QAbstractItemDelegate;
+class QAbstractItemModel;
+class QTimer;
+class QVariantAnimation;
 
 struct RvDragListOptions {
-    QWidget* header = nullptr;
-    QColor handleColor = QColor(0xFF262626);
-    std::function<std::optional<int>(int index)> handleOffset;
-    std::function<bool(int index)> hideDragIcon;
-    int spacing = 0;                                 // gap between rows
+    QWidget* header = nullptr;                 // above the rows, never moved, not counted
+    std::function<bool(int index)> hideDragIcon; // true hides that row's handle
+    bool scrollable = true;                    // false: never scrolls by itself
+    bool shrinkWrap = false;                   // as high as its content
+    int spacing = 0;                           // gap between rows
 };
 
-class RvDragListView : public QWidget {
+class RvDragListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    RvDragListView(const QList<QWidget*>& children, std::function<void(int from, int to)> onReorder,
-                   const RvDragListOptions& options = {}, QWidget* parent = nullptr);
+    using HandleOffset = std::function<std::optional<double>(int index)>;
+    using OnReorder = std::function<void(int from, int to)>;
 
-    int count() const { return int(_rows.size()); }
-    // The row widget now at `index` (the child given for it).
+    static constexpr int kHandleSize = 16;
+    static constexpr int kAutoScrollIntervalMs = 20;
+    static constexpr int kMinAutoScrollStep = 20;
+    static constexpr double kLiftedElevation = 6;
+
+    RvDragListView(const QList<QWidget*>& children, const QColor& handleColor, HandleOffset handleOffset,
+                   OnReorder onReorder, const RvDragListOptions& options = {}, QWidget* parent = nullptr);
+    RvDragListView(QAbstractItemModel* model, QAbstractItemDelegate* delegate, const QColor& handleColor,
+                   HandleOffset handleOffset, OnReorder onReorder, const RvDragListOptions& options = {},
+                   QWidget* parent = nullptr);
+    ~RvDragListView() override;
+
+    int count() const;
+    // The row widget now at `index` (widget rows only).
     QWidget* childAt(int index) const;
-    QWidget* handleAt(int index) const;
-    // Where a row dragged from `from` would land with its centre at `y` (list coordinates).
-    int targetIndexFor(int from, int y) const;
-    // Moves the row as a finished drag does, then reports it.
+    bool isHandleShown(int index) const;
+    // The handle's rectangle in viewport coordinates (empty when hidden or out of view).
+    QRect handleRect(int index) const;
+    // The row's rectangle in viewport coordinates as shown now (rows make room during a drag).
+    QRect rowRect(int index) const;
+    bool isDragging() const { return _dragFrom >= 0; }
+    int dragFrom() const { return _dragFrom; }
+    // Where the lifted row would land now (its final index).
+    int dropIndex() const { return _gap; }
+    QRect liftedRect() const;
+    int scrollOffset() const;
+
+    // A finished move: widget rows take their new place, then the move is reported.
     void moveRow(int from, int to);
+    // The accessibility move actions.
+    void moveToStart(int index) { moveRow(index, 0); }
+    void moveUp(int index) { moveRow(index, index - 1); }
+    void moveDown(int index) { moveRow(index, index + 1); }
+    void moveToEnd(int index) { moveRow(index, count() - 1); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
-    struct Row {
-        QWidget* frame;
-        QWidget* child;
-        QLabel* handle;
-    };
-    void relayout();
-    void placeHandle(int index);
+    class Overlay;
+    friend class Overlay;
 
-    QList<Row> _rows;
-    std::function<void(int, int)> _onReorder;
+    void init(const RvDragListOptions& options);
+    void measure();
+    void relayout();
+    void placeRows();
+    void paintRows(QPainter& painter);
+    void paintOverlay(QPainter& painter);
+    int rowHeight(int index) const;
+    double handleOffsetOf(int index) const;
+    QPixmap rowPicture(int index) const;
+    int rowAtHandle(QPoint viewportPos) const;
+    void startDrag(int index, QPoint viewportPos);
+    void dragTo(QPoint viewportPos);
+    void autoScrollTick();
+    void finishDrag();
+    void cancelDrag();
+    void updateGap();
+    int firstVisibleSlot() const;
+
+    QList<QWidget*> _children;
+    QPointer<QAbstractItemModel> _model;
+    QPointer<QAbstractItemDelegate> _delegate;
+    QColor _handleColor;
+    HandleOffset _handleOffset;
+    OnReorder _onReorder;
     RvDragListOptions _options;
-    QVBoxLayout* _layout;
+    QPointer<QWidget> _header;
+    QWidget* _overlay = nullptr;
+    QPixmap _handlePixmap;
+
+    // Row heights (without spacing) in list order; the top of each row as shown, in content
+    // coordinates, and the order rows are shown in (the lifted row left out during a drag).
+    std::vector<int> _heights;
+    std::vector<int> _shownTops;
+    std::vector<int> _shownOrder;
+    int _headerHeight = 0;
+    int _contentHeight = 0;
+    QList<QWidget*> _visibleWidgets;
+
+    // Drag.
     int _dragFrom = -1;
-    int _dragGrabY = 0;
-    QPointer<QLabel> _ghost;
+    int _gap = -1;
+    int _grabOffsetY = 0;
+    int _pointerY = 0; // viewport coordinates
+    QPixmap _lifted;
+    double _elevation = 0;
+    QVariantAnimation* _lift = nullptr;
+    QTimer* _autoScroll = nullptr;
 };

@@ -151,14 +151,15 @@ TEST(RvDragListViewTest, ReportsTheFinalPositionAndHidesHandles)
         rows << new QLabel(QString::fromLatin1(t));
     RvDragListOptions options;
     options.hideDragIcon = [](int i) { return i == 3; };
-    RvDragListView list(rows, [&](int from, int to) { moves.emplace_back(from, to); }, options);
+    RvDragListView list(rows, Qt::black, {}, [&](int from, int to) { moves.emplace_back(from, to); }, options);
     list.resize(300, 200);
     list.show();
     list.moveRow(0, 2);
     EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 2}}));
     EXPECT_EQ(static_cast<QLabel*>(list.childAt(2))->text(), "A");
     EXPECT_EQ(static_cast<QLabel*>(list.childAt(0))->text(), "B");
-    EXPECT_TRUE(list.handleAt(3)->isHidden());
+    EXPECT_FALSE(list.isHandleShown(3));
+    EXPECT_TRUE(list.isHandleShown(2));
 }
 
 } // namespace

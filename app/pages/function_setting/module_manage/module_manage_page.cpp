@@ -129,14 +129,18 @@ QWidget* ModuleManagePage::buildView(ModuleManageController& controller)
     hint->setContentsMargins(16, 12, 16, 12);
     RvDragListOptions options;
     options.header = hint;
-    options.handleColor = mainTextColor();
-    options.handleOffset = [](int) { return std::optional<int>(16); };
     options.spacing = 1;
+    // The list takes the height of its rows and leaves scrolling to the page.
+    options.shrinkWrap = true;
+    options.scrollable = false;
     QPointer<ModuleManageController> c(&controller);
-    _list = new RvDragListView(rows, [c](int from, int to) {
-        if (c)
-            c->swap(from, to);
-    }, options);
+    _list = new RvDragListView(
+        rows, mainTextColor(), [](int) { return std::optional<double>(16); },
+        [c](int from, int to) {
+            if (c)
+                c->swap(from, to);
+        },
+        options);
     _listSlot->layout()->addWidget(_list);
     return _view;
 }

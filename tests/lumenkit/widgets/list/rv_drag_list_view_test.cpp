@@ -1,0 +1,235 @@
+#include "lumenkit/widgets/list/rv_drag_list_view.h"
+#include "support/wait_until.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Moves = std::vector<std::pair<int, int>>;
+constexpr int kRowHeight = 40;
+
+// Rows of a fixed height that paint their letter.
+class LetterRow : public QLabel {
+public:
+    explicit LetterRow(const QString& text) : QLabel(text) { setFixedHeight(kRowHeight); }
+    QSize sizeHint() const override { return {200, kRowHeight}; }
+};
+
+class FixedHeightDelegate : public QStyledItemDelegate {
+public:
+    mutable int painted = 0;
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {200, kRowHeight}; }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++painted;
+        painter->drawText(option.rect, Qt::AlignVCenter, index.data().toString());
+    }
+};
+
+// One list of either kind, shown off screen 300 wide.
+struct ListFixture {
+    bool painted;
+    Moves moves;
+    QStandardItemModel model;
+    FixedHeightDelegate delegate;
+    std::unique_ptr<RvDragListView> list;
+
+    ListFixture(bool paintedRows, int rows, int height, RvDragListOptions options = {}) : painted(paintedRows)
+    {
+        const auto report = [this](int from, int to) { moves.emplace_back(from, to); };
+        if (painted) {
+            for (int i = 0; i < rows; ++i)
+                model.appendRow(new QStandardItem(QStringLiteral("第%1章").arg(i + 1)));
+            list = std::make_unique<RvDragListView>(&model, &delegate, Qt::black, RvDragListView::HandleOffset{},
+                                                    report, options);
+        } else {
+            QList<QWidget*> children;
+            for (int i = 0; i < rows; ++i)
+                children.append(new LetterRow(QString(QChar(u'A' + i))));
+            list = std::make_unique<RvDragListView>(children, Qt::black, RvDragListView::HandleOffset{}, report,
+                                                    options);
+        }
+        list->resize(300, height);
+        list->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    }
+    QWidget* viewport() const { return list->viewport(); }
+    // Press on the row's handle, move the pointer to viewport y in steps, release.
+    void drag(int row, int toY, bool release = true)
+    {
+        const QPoint from = list->handleRect(row).center();
+        QTest::mousePress(viewport(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(viewport(), QPoint(from.x(), from.y() + (toY - from.y()) * step / 8));
+        if (release)
+            QTest::mouseRelease(viewport(), Qt::LeftButton, {}, QPoint(from.x(), toY));
+    }
+};
+
+TEST(RvDragListViewTest, HandleDragsReportTheFinalPosition)
+{
+    struct Row {
+        const char* what;
+        int from;
+        int toY; // where the pointer is released (the grab point is the handle's centre)
+        Moves expected;
+    };
+    const std::vector<Row> rows = {
+        {"first of five below the third", 0, 110, {{0, 2}}},
+        {"last to the top", 4, 5, {{4, 0}}},
+        {"dropped where it was", 2, 95, {}},
+        {"a little move stays", 1, 70, {}},
+    };
+    for (bool painted : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (painted ? " (painted rows)" : " (widget rows)"));
+            ListFixture f(painted, 5, 300);
+            f.drag(row.from, row.toY);
+            EXPECT_EQ(f.moves, row.expected);
+            EXPECT_FALSE(f.list->isDragging());
+        }
+    }
+}
+
+TEST(RvDragListViewTest, WidgetRowsTakeTheirNewPlaceAndTheCallerCanApplyTheSameMove)
+{
+    ListFixture f(false, 5, 300);
+    QStringList records{"A", "B", "C", "D", "E"};
+    f.drag(0, 110);
+    ASSERT_EQ(f.moves.size(), 1u);
+    records.move(f.moves[0].first, f.moves[0].second);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(static_cast<QLabel*>(f.list->childAt(i))->text(), records.at(i)) << i;
+    EXPECT_EQ(f.list->rowRect(2).top(), 2 * kRowHeight);
+}
+
+TEST(RvDragListViewTest, RowsMakeRoomWhileARowIsLifted)
+{
+    ListFixture f(true, 5, 300);
+    const int grab = f.list->handleRect(0).center().y();
+    f.drag(0, 110, false);
+    ASSERT_TRUE(f.list->isDragging());
+    EXPECT_EQ(f.list->dropIndex(), 2);
+    EXPECT_EQ(f.list->rowRect(1).top(), 0);
+    EXPECT_EQ(f.list->rowRect(2).top(), kRowHeight);
+    EXPECT_EQ(f.list->rowRect(3).top(), 3 * kRowHeight) << "below the gap";
+    EXPECT_EQ(f.list->liftedRect().top(), 110 - grab) << "the lifted row follows the pointer";
+    f.drag(0, 50, false);
+    EXPECT_EQ(f.list->dropIndex(), 0) << "moving back up closes the gap again";
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, QPoint(280, 50));
+}
+
+TEST(RvDragListViewTest, AHiddenHandleKeepsItsRowInPlaceButOthersPassIt)
+{
+    RvDragListOptions options;
+    options.hideDragIcon = [](int i) { return i == 1; };
+    ListFixture f(false, 5, 300, options);
+    EXPECT_TRUE(f.list->handleRect(1).isEmpty());
+    const QPoint where(300 - 16 - 8, kRowHeight + kRowHeight / 2);
+    QTest::mousePress(f.viewport(), Qt::LeftButton, {}, where);
+    QTest::mouseMove(f.viewport(), where + QPoint(0, 100));
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, where + QPoint(0, 100));
+    EXPECT_TRUE(f.moves.empty());
+    f.drag(3, 5);
+    EXPECT_EQ(f.moves, (Moves{{3, 0}})) << "dropped above the row without a handle";
+}
+
+TEST(RvDragListViewTest, TheHeaderNeverMovesAndIsNotCounted)
+{
+    auto* header = new QLabel(QStringLiteral("按住右侧图标拖拽即可排序"));
+    header->setFixedHeight(30);
+    RvDragListOptions options;
+    options.header = header;
+    ListFixture f(false, 3, 300, options);
+    EXPECT_EQ(f.list->count(), 3);
+    EXPECT_EQ(f.list->rowRect(0).top(), 30);
+    f.drag(2, 0);
+    EXPECT_EQ(f.moves, (Moves{{2, 0}}));
+    EXPECT_EQ(header->y(), 0);
+    EXPECT_EQ(f.list->rowRect(0).top(), 30);
+}
+
+TEST(RvDragListViewTest, ARowNearTheBottomEdgeScrollsTheList)
+{
+    ListFixture f(true, 100, 200);
+    f.drag(0, 199, false);
+    ASSERT_TRUE(f.list->isDragging());
+    EXPECT_TRUE(waitUntil([&] { return f.list->scrollOffset() >= 400; }));
+    QTest::mouseRelease(f.viewport(), Qt::LeftButton, {}, QPoint(270, 199));
+    ASSERT_EQ(f.moves.size(), 1u);
+    EXPECT_GE(f.moves[0].second, 10);
+    EXPECT_LT(f.delegate.painted, 1000) << "only the rows in view are painted";
+}
+
+TEST(RvDragListViewTest, AShrinkWrappedListIsAsHighAsItsRowsAndLeavesTheWheelToThePage)
+{
+    RvDragListOptions options;
+    options.shrinkWrap = true;
+    options.scrollable = false;
+    options.spacing = 1;
+    ListFixture f(false, 5, 100, options);
+    EXPECT_EQ(f.list->sizeHint().height(), 5 * kRowHeight + 4);
+    QWheelEvent wheel(QPointF(10, 10), f.viewport()->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120), Qt::NoButton,
+                      {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(f.viewport(), &wheel);
+    EXPECT_FALSE(wheel.isAccepted());
+    EXPECT_EQ(f.list->scrollOffset(), 0);
+}
+
+TEST(RvDragListViewTest, TheMoveActionsReportTheFinalPosition)
+{
+    struct Row {
+        const char* what;
+        std::function<void(RvDragListView&)> act;
+        Moves expected;
+    };
+    const std::vector<Row> rows = {
+        {"move to the start", [](RvDragListView& l) { l.moveToStart(3); }, {{3, 0}}},
+        {"move up", [](RvDragListView& l) { l.moveUp(3); }, {{3, 2}}},
+        {"move down", [](RvDragListView& l) { l.moveDown(1); }, {{1, 2}}},
+        {"move to the end", [](RvDragListView& l) { l.moveToEnd(1); }, {{1, 4}}},
+        {"the first row cannot move up", [](RvDragListView& l) { l.moveUp(0); }, {}},
+        {"the last row cannot move down", [](RvDragListView& l) { l.moveDown(4); }, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ListFixture f(true, 5, 300);
+        row.act(*f.list);
+        EXPECT_EQ(f.moves, row.expected);
+    }
+}
+
+TEST(RvDragListViewTest, AnOwnerDeletingTheListInsideOnReorderIsSafe)
+{
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    QList<QWidget*> rows;
+    for (const char* t : {"A", "B", "C", "D"})
+        rows.append(new LetterRow(QString::fromLatin1(t)));
+    QPointer<RvDragListView> list;
+    Moves moves;
+    list = new RvDragListView(rows, Qt::black, {}, [&](int from, int to) {
+        moves.emplace_back(from, to);
+        delete list.data(); // the owner rebuilds its page at once
+    });
+    column->addWidget(list);
+    page.resize(300, 200);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QWidget* viewport = list->viewport();
+    const QPoint from = list->handleRect(0).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, from + QPoint(0, 100));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 100));
+    EXPECT_EQ(moves, (Moves{{0, 2}}));
+    EXPECT_TRUE(list.isNull());
+}
+
+} // namespace
