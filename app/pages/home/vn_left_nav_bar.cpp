@@ -4,9 +4,9 @@
 #include "app/utils/theme_utils.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/dropDownMenu/rv_drop_down_menu.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -94,7 +94,7 @@ void VnLeftNavBar::setItems(const QList<VnBottomTabBarItem>& items, int currentI
         QPointer<VnLeftNavBar> self(this);
         entry->setOnSecondaryTapUp([self, entry](QPointF local) {
             if (self)
-                self->showSecondaryMenu(entry->mapToGlobal(local.toPoint()));
+                self->showSecondaryMenu(entry, local);
         });
         // 8 above every entry.
         _entriesLayout->insertSpacing(_entriesLayout->count() - 1, 8);
@@ -109,12 +109,13 @@ void VnLeftNavBar::onSecondaryMenuChosen(int index)
         RouteMap::goModuleManagePage();
 }
 
-void VnLeftNavBar::showSecondaryMenu(const QPoint& globalPos)
+void VnLeftNavBar::showSecondaryMenu(QWidget* entry, QPointF local)
 {
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QList<RvDropMenuData> entries;
     const QStringList texts = secondaryMenu();
     for (int i = 0; i < texts.size(); ++i)
-        menu->addAction(texts.at(i), [i] { onSecondaryMenuChosen(i); });
-    menu->popup(globalPos);
+        entries.append(RvDropMenuData{texts.at(i), QString::number(i), false, i});
+    RvDropDownMenu::showPopMenu(entry, RvDropDownMenu::positionAt(entry, local), {}, entries,
+                                [](const RvDropMenuData& chosen) { onSecondaryMenuChosen(chosen.intValue.value_or(-1)); },
+                                this);
 }

@@ -39,7 +39,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void showSecondaryMenu(const QPoint& globalPos);
+    void showSecondaryMenu(QWidget* entry, QPointF local);
 
     QVBoxLayout* _entriesLayout;
     QList<RvInkWell*> _entries;

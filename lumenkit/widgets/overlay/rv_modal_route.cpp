@@ -68,6 +68,8 @@ void RvModalRoute::close()
 QRect RvModalRoute::contentGeometry() const
 {
     const QSize area = size();
+    if (_placement == Placement::Anchored)
+        return _placer ? _placer(area) : QRect(QPoint(0, 0), _content->sizeHint());
     if (_placement == Placement::Center) {
         // A card keeps its own size whatever the window's size.
         const QSize hint = _content->sizeHint();

@@ -1,6 +1,6 @@
 #pragma once
 // One modal route of the overlay host: a dimmed barrier over the whole window with one content view,
-// centred (dialogs) or at the bottom edge (sheets). A click on the barrier closes it when allowed;
+// centred (dialogs), at the bottom edge (sheets) or where a placer puts it (menus next to an anchor). A click on the barrier closes it when allowed;
 // a sheet also closes when dragged down. After it closed, however, its completion runs on a later
 // turn of the event loop.
 #include <QColor>
@@ -13,7 +13,7 @@ class RvOverlayHost;
 class RvModalRoute : public QWidget {
     Q_OBJECT
 public:
-    enum class Placement { Center, Bottom };
+    enum class Placement { Center, Bottom, Anchored };
 
     // The content may be given later (a view whose buttons need the route), before the route is pushed.
     explicit RvModalRoute(QWidget* content, Placement placement = Placement::Center);
@@ -30,6 +30,8 @@ public:
     void setMaxContentWidth(int width) { _maxContentWidth = width; }
     // Lifts a centred card by this much above the centre (an on-screen keyboard's height).
     void setBottomInset(int inset) { _bottomInset = inset; }
+    // Anchored routes: the content's rectangle for the route's size, asked at every layout.
+    void setPlacer(std::function<QRect(QSize)> placer) { _placer = std::move(placer); }
     // Runs on a later turn after the route closed, whatever closed it.
     void setOnComplete(std::function<void()> onComplete) { _onComplete = std::move(onComplete); }
 
@@ -72,4 +74,5 @@ private:
     int _dragStartY = 0;
     int _dragOffset = 0;
     std::function<void()> _onComplete;
+    std::function<QRect(QSize)> _placer;
 };

@@ -10,6 +10,8 @@
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/widgets/appbar/rv_window_caption.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/overlay/rv_overlay_host.h"
+#include "lumenkit/widgets/popupMenu/rv_popup_menu.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 #include "support/fake_desktop.h"
@@ -101,8 +103,20 @@ TEST_F(HomePageTest, TheRightClickMenuOpensTheModuleManager)
     HomePage* home = open();
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(VnLeftNavBar::secondaryMenu(), (QStringList{"管理功能模块"}));
-    VnLeftNavBar::onSecondaryMenuChosen(0);
-    EXPECT_EQ(window->navigator()->current()->name, RouteMap::moduleManage);
+    RvInkWell* entry = home->navBar()->entryAt(1);
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry, Qt::RightButton, {}, QPoint(30, 10));
+    RvOverlayHost* overlay = RvOverlayHost::of(window.get());
+    ASSERT_NE(overlay, nullptr);
+    auto* card = overlay->topRoute() ? qobject_cast<RvPopupMenuCard*>(overlay->topRoute()->content()) : nullptr;
+    ASSERT_NE(card, nullptr) << "a right click opens the library's menu";
+    ASSERT_EQ(card->entries().size(), 1);
+    const QPoint clickedAt = entry->mapTo(window.get(), QPoint(30, 10));
+    EXPECT_EQ(card->geometry().topLeft() + QPoint(card->shadowMargin(), card->shadowMargin()), clickedAt)
+        << "the menu opens at the pointer";
+    card->setProgress(1);
+    QTest::mouseClick(card->entries().at(0), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window->navigator()->current()->name == RouteMap::moduleManage; }));
 
     // Back on the home page the bar shows the stored order.
     AccountUtils::setString(QStringLiteral("sp_opened_tab_ids"), QStringLiteral("1,4"));
