@@ -20,6 +20,42 @@ void drawCheck(QPainter& p, const QRectF& r, const QColor& colour, double width)
     p.drawPath(tick);
 }
 
+// A small filled triangle in the middle of the square, pointing the given way.
+void drawTriangle(QPainter& p, const QRectF& r, Qt::ArrowType direction)
+{
+    const QPointF c = r.center();
+    const double a = r.width() * 0.22;
+    QPolygonF t;
+    if (direction == Qt::DownArrow)
+        t << QPointF(c.x() - a, c.y() - a * 0.6) << QPointF(c.x() + a, c.y() - a * 0.6) << QPointF(c.x(), c.y() + a * 0.7);
+    else
+        t << QPointF(c.x() - a * 0.6, c.y() - a) << QPointF(c.x() - a * 0.6, c.y() + a) << QPointF(c.x() + a * 0.7, c.y());
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF8C8C8C));
+    p.drawPolygon(t);
+}
+
+// An open chevron (two strokes) in the middle of the square, pointing the given way.
+void drawChevron(QPainter& p, const QRectF& r, Qt::ArrowType direction)
+{
+    const QPointF c = r.center();
+    const double a = r.width() * 0.2;
+    QPolygonF line;
+    switch (direction) {
+    case Qt::DownArrow:
+        line << QPointF(c.x() - a * 1.4, c.y() - a * 0.7) << QPointF(c.x(), c.y() + a * 0.7) << QPointF(c.x() + a * 1.4, c.y() - a * 0.7);
+        break;
+    case Qt::UpArrow:
+        line << QPointF(c.x() - a * 1.4, c.y() + a * 0.7) << QPointF(c.x(), c.y() - a * 0.7) << QPointF(c.x() + a * 1.4, c.y() + a * 0.7);
+        break;
+    default:
+        line << QPointF(c.x() - a * 0.7, c.y() - a * 1.4) << QPointF(c.x() + a * 0.7, c.y()) << QPointF(c.x() - a * 0.7, c.y() + a * 1.4);
+    }
+    p.setPen(QPen(QColor(0xFF8C8C8C), std::max(1.2, r.width() / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(line);
+}
+
 const std::map<QString, Painter>& painters()
 {
     static const std::map<QString, Painter> table = {
@@ -104,6 +140,62 @@ const std::map<QString, Painter>& painters()
              p.drawLine(cross.topLeft(), cross.bottomRight());
              p.drawLine(cross.topRight(), cross.bottomLeft());
          }},
+        // A magnifier: a ring and a short handle to the lower right.
+        {QStringLiteral("assets/images/common/ic_search_16.png"),
+         [](QPainter& p, const QRectF& r) {
+             const double w = std::max(1.2, r.width() / 11);
+             p.setPen(QPen(QColor(0xFF8C8C8C), w, Qt::SolidLine, Qt::RoundCap));
+             p.setBrush(Qt::NoBrush);
+             const QRectF lens(r.left() + r.width() * 0.14, r.top() + r.height() * 0.14, r.width() * 0.56, r.height() * 0.56);
+             p.drawEllipse(lens);
+             p.drawLine(QPointF(r.left() + r.width() * 0.63, r.top() + r.height() * 0.63),
+                        QPointF(r.right() - r.width() * 0.14, r.bottom() - r.height() * 0.14));
+         }},
+        // A loudspeaker for notices.
+        {QStringLiteral("assets/images/common/ic_notice_inform.png"),
+         [](QPainter& p, const QRectF& r) {
+             const QColor c(0xFF0A84FF);
+             QPainterPath horn;
+             horn.moveTo(r.left() + r.width() * 0.16, r.top() + r.height() * 0.4);
+             horn.lineTo(r.left() + r.width() * 0.32, r.top() + r.height() * 0.4);
+             horn.lineTo(r.left() + r.width() * 0.56, r.top() + r.height() * 0.2);
+             horn.lineTo(r.left() + r.width() * 0.56, r.top() + r.height() * 0.8);
+             horn.lineTo(r.left() + r.width() * 0.32, r.top() + r.height() * 0.6);
+             horn.lineTo(r.left() + r.width() * 0.16, r.top() + r.height() * 0.6);
+             horn.closeSubpath();
+             p.setPen(Qt::NoPen);
+             p.setBrush(c);
+             p.drawPath(horn);
+             p.setPen(QPen(c, std::max(1.2, r.width() / 14), Qt::SolidLine, Qt::RoundCap));
+             p.setBrush(Qt::NoBrush);
+             p.drawArc(QRectF(r.left() + r.width() * 0.46, r.top() + r.height() * 0.32, r.width() * 0.24, r.height() * 0.36), -60 * 16, 120 * 16);
+             p.drawArc(QRectF(r.left() + r.width() * 0.42, r.top() + r.height() * 0.2, r.width() * 0.42, r.height() * 0.6), -60 * 16, 120 * 16);
+         }},
+        // A cross in a thin ring, to close a notice.
+        {QStringLiteral("assets/images/common/ic_close_blue.png"),
+         [](QPainter& p, const QRectF& r) {
+             const QColor c(0xFF0A84FF);
+             const double w = std::max(1.2, r.width() / 16);
+             p.setPen(QPen(c, w));
+             p.setBrush(Qt::NoBrush);
+             p.drawEllipse(r.adjusted(r.width() * 0.12, r.height() * 0.12, -r.width() * 0.12, -r.height() * 0.12));
+             const QRectF cross = r.adjusted(r.width() * 0.36, r.height() * 0.36, -r.width() * 0.36, -r.height() * 0.36);
+             p.setPen(QPen(c, w, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(cross.topLeft(), cross.bottomRight());
+             p.drawLine(cross.topRight(), cross.bottomLeft());
+         }},
+        // Expand-group arrows: a filled triangle pointing down (open) or right (closed), and
+        // chevrons pointing down (open) or up (closed).
+        {QStringLiteral("assets/images/common/ic_yizhankai_16_grey.png"),
+         [](QPainter& p, const QRectF& r) { drawTriangle(p, r, Qt::DownArrow); }},
+        {QStringLiteral("assets/images/common/ic_yishouqi_16_grey.png"),
+         [](QPainter& p, const QRectF& r) { drawTriangle(p, r, Qt::RightArrow); }},
+        {QStringLiteral("assets/images/common/ic_jiantou_bottom_16.png"),
+         [](QPainter& p, const QRectF& r) { drawChevron(p, r, Qt::DownArrow); }},
+        {QStringLiteral("assets/images/common/ic_jiantou_top_16.png"),
+         [](QPainter& p, const QRectF& r) { drawChevron(p, r, Qt::UpArrow); }},
+        {QStringLiteral("assets/images/common/ic_arrow_right.png"),
+         [](QPainter& p, const QRectF& r) { drawChevron(p, r, Qt::RightArrow); }},
         {QStringLiteral("assets/images/common/ic_weixuan_16_fang.png"),
          [](QPainter& p, const QRectF& r) {
              p.setPen(QPen(QColor(0xFFBFBFBF), 1));

@@ -267,6 +267,11 @@ void RvTextFiled::startTimer()
     _delay->start();
 }
 
+void RvTextFiled::cancelDelay()
+{
+    _delay->stop();
+}
+
 bool RvTextFiled::isDelayPending() const
 {
     return _delay->isActive();

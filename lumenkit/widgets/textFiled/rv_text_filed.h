@@ -73,6 +73,8 @@ public:
     // Restarts the delay of the delayed change callback, as a change would.
     void startTimer();
     bool isDelayPending() const;
+    // Drops a pending delayed change report (the owner emptied the field on purpose).
+    void cancelDelay();
     // A controlled field's new text (the rebuild of its parent with another text).
     void setText(const QString& text);
 

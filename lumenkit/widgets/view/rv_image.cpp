@@ -67,6 +67,19 @@ RvImage::~RvImage()
         _reply->abort();
 }
 
+RvImage* RvImage::libraryPicture(const QString& name, double size, const std::optional<QColor>& tint)
+{
+    RvImageOptions options;
+    options.width = size;
+    options.height = size;
+    options.color = tint;
+    options.fit = Qt::KeepAspectRatio;
+    options.package = RvLibraryAssets::packageName;
+    auto* image = new RvImage(name, options);
+    image->setFixedSize(int(std::lround(size)), int(std::lround(size)));
+    return image;
+}
+
 bool RvImage::isWebSource(const QString& src, ImageType type)
 {
     return src.startsWith(QStringLiteral("http://")) || src.startsWith(QStringLiteral("https://")) ||

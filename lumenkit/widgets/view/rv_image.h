@@ -33,6 +33,8 @@ public:
     ~RvImage() override;
 
     Shown shown() const { return _shown; }
+    // One of the library's own pictures, size × size, fitted and tinted when a tint is given.
+    static RvImage* libraryPicture(const QString& name, double size, const std::optional<QColor>& tint = std::nullopt);
     // Whether the source is read from the web (an http(s) address, or the http type).
     static bool isWebSource(const QString& src, ImageType type);
     QSize sizeHint() const override;
