@@ -5,6 +5,7 @@
 #include "app/database/object_box.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
+#include "app/utils/library_api_feedback.h"
 #include "lumenkit/config/rv_global.h"
 #include "platform/channel/plugin_host.h"
 #include "platform/desktop/desktop_services.h"
@@ -48,6 +49,9 @@ int main(int argc, char* argv[])
     platform::desktop::quitOnTerminationSignals(&app);
 
     MainWindow window;
+    // Requests show their loading overlay and failure toasts in the window.
+    LibraryApiFeedback requestFeedback;
+    ApiFeedback::Override useRequestFeedback{requestFeedback};
     auto desktop = platform::desktop::DesktopServices::createNative(&window);
     platform::desktop::DesktopServices::install(desktop.get());
 

@@ -1,17 +1,14 @@
 #include "app/network/api_feedback.h"
 
-#include "lumenkit/utils/dialog_util.h"
-#include "lumenkit/utils/toast_util.h"
-
 namespace api_feedback {
 
-// The window's loading overlay and toasts of the widget library.
-class LibraryFeedback : public ApiFeedback {
+// Shows nothing: what requests report before the program installs its feedback.
+class QuietFeedback : public ApiFeedback {
 public:
-    void showLoading(const QString& msg) override { RvDialog::showLoading(msg); }
-    void closeLoading() override { RvDialog::closeLoading(); }
-    void showToast(const QString& msg) override { RvToast::showNormal(msg, RvToastGravity::top); }
-    void showErrorToast(const QString& msg) override { RvToast::showError(msg); }
+    void showLoading(const QString&) override {}
+    void closeLoading() override {}
+    void showToast(const QString&) override {}
+    void showErrorToast(const QString&) override {}
 };
 
 } // namespace api_feedback
@@ -26,8 +23,8 @@ ApiFeedback& ApiFeedback::instance()
 {
     if (ApiFeedback* feedback = current())
         return *feedback;
-    static api_feedback::LibraryFeedback library;
-    return library;
+    static api_feedback::QuietFeedback quiet;
+    return quiet;
 }
 
 ApiFeedback::Override::Override(ApiFeedback& feedback) : _previous(current())

@@ -1,6 +1,7 @@
 #pragma once
-// What the request facade shows the user: the window's loading overlay and toasts. The program
-// uses the widget library's overlay and toasts; tests put a recorder in their place to see
+// What the request facade asks the screens to show: the window's loading overlay and toasts. The
+// network layer only reports through this interface; the program installs the widget library's
+// overlay and toasts (LibraryApiFeedback) as it starts, and tests install a recorder to see
 // exactly when the overlay was shown and hidden.
 #include <QString>
 
@@ -15,7 +16,7 @@ public:
     // The failure toast at the bottom of the window.
     virtual void showErrorToast(const QString& msg) = 0;
 
-    // The process-wide one: the widget library's, unless an Override is alive.
+    // The installed one (the innermost Override alive); while none is, requests show nothing.
     static ApiFeedback& instance();
 
     class Override {

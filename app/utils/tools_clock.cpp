@@ -38,6 +38,16 @@ qint64 ToolsClock::nowMicros()
     return s ? s() : tools_clock::wallClockMicros();
 }
 
+qint64 ToolsClock::currentTimeMillis()
+{
+    return nowMicros() / 1000;
+}
+
+qint64 ToolsClock::nanoTime()
+{
+    return allocateIds(1);
+}
+
 QTimeZone ToolsClock::timeZone()
 {
     return tools_clock::zone();

@@ -18,6 +18,11 @@ public:
     // The time zone of "local" dates and times.
     static QTimeZone timeZone();
 
+    // The current time in ms since the epoch: creation and update times of records.
+    static qint64 currentTimeMillis();
+    // The id of a new record (a block of one).
+    static qint64 nanoTime();
+
     // A block of `count` consecutive ids, none of which was handed out before in this process:
     // the first id is the clock in microseconds, or one past the last id handed out when the
     // clock has not moved on since. Returns the first id of the block.

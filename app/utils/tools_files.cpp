@@ -1,19 +1,14 @@
 // Files, folders, colours and small text helpers of Tools.
 #include "app/extention/extension.h"
 #include "app/utils/tools_util.h"
-#include "lumenkit/utils/dialog_util.h"
 
-#include <QClipboard>
 #include <algorithm>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QStringDecoder>
-#include <QUrl>
 
 namespace tools_files {
 
@@ -138,15 +133,6 @@ platform::Result<bool> Tools::copyDirectoryPath(const QString& source, const QSt
     if (!QFileInfo(source).isDir())
         return false;
     return copyTree(source, target);
-}
-
-void Tools::openInFinder(const QString& path)
-{
-    RvDialog::showLoading();
-    // Neither open reports anything when the system cannot do it.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(StringExt::filePath(path)));
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    RvDialog::closeLoading();
 }
 
 QFileInfoList Tools::entriesInNameOrder(const QString& folder, QDir::Filters filters)
@@ -274,12 +260,6 @@ QString Tools::getRegularFromContent(const QString& text)
     const QStringView view(t);
     return escapeRegex(view.first(headLength(view, n))) + QStringLiteral(".{0,")
            + QString::number(length + 20) + u'}' + escapeRegex(view.mid(tailStart(view, n)));
-}
-
-void Tools::copyString(const QString& text)
-{
-    if (auto* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(text);
 }
 
 qint64 Tools::versionCode()

@@ -60,12 +60,12 @@ using namespace tools_time;
 
 qint64 Tools::currentTimeMillis()
 {
-    return ToolsClock::nowMicros() / 1000;
+    return ToolsClock::currentTimeMillis();
 }
 
 qint64 Tools::nanoTime()
 {
-    return ToolsClock::allocateIds(1);
+    return ToolsClock::nanoTime();
 }
 
 qint64 Tools::nanoTimeBlock(qint64 count)

@@ -4,7 +4,8 @@
 // time texts, folder housekeeping, file-name splitting and hex colours.
 //
 // Everything is static and stateless except what goes through ToolsClock (time source, time
-// zone, id allocator) and the edit stamp in the preferences.
+// zone, id allocator) and the edit stamp in the preferences. The data layer takes its clock and
+// ids from ToolsClock itself.
 #include "platform/core/result.h"
 
 #include <QColor>
@@ -79,7 +80,8 @@ public:
     // false for a missing source; an error when listing or copying fails part-way.
     static platform::Result<bool> copyDirectoryPath(const QString& source, const QString& target);
     // Opens the folder that holds `path`, then `path` itself, with their associated programs,
-    // under the loading overlay.
+    // under the loading overlay. (Defined with the screens, in tools_desktop.cpp, as is
+    // copyString: records, DAOs and requests never call them.)
     static void openInFinder(const QString& path);
     static QString safeDecode(const QString& text);
     // The folder's entries (no "." or "..") by name, runs of digits compared by their value, so

@@ -54,7 +54,7 @@ Status AutoReplaceDao::updateList(QList<AutoReplaceBox> rules)
 
 Status AutoReplaceDao::deleteList(QList<AutoReplaceBox> rules)
 {
-    const qint64 now = Tools::currentTimeMillis();
+    const qint64 now = ToolsClock::currentTimeMillis();
     for (AutoReplaceBox& rule : rules) {
         rule.isDelete = 1;
         rule.updateTime = now;

@@ -3,7 +3,7 @@
 // the context (clock, ids, edit stamp, preferences) and the error propagation of store results.
 // A store failure is never caught here: it goes back to the caller, and a transaction rolls back.
 #include "app/database/db_manager/data_access_context.h"
-#include "app/utils/tools_util.h"
+#include "app/utils/tools_clock.h"
 #include "platform/core/result.h"
 #include "platform/objectstore/box.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The neighbours that the data-access classes call, behind one small interface: the edit stamp,
 // the few preferences they read, the time of the last cloud upload and the open chapter editor.
-// (Clock and ids come from Tools.) The program installs an implementation on the real helpers;
+// (Clock and ids come from ToolsClock.) The program installs an implementation on the real helpers;
 // tests install one with preferences held in memory and a fake editor.
 #include <QString>
 #include <QtGlobal>

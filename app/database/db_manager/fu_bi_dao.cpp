@@ -5,6 +5,7 @@
 #include "app/database/db_manager/recycle_bin_support.h"
 #include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/tables/write_chapter_box.h"
+#include "app/utils/tools_util.h"
 
 #include <QHash>
 #include <algorithm>
@@ -23,7 +24,7 @@ Status FuBiDao::addBiaoJi(const QString& relativeContent, const QString& content
                           const std::optional<QString>& textColor, const QString& title)
 {
     FuBiBox mark;
-    mark.id = Tools::nanoTime();
+    mark.id = ToolsClock::nanoTime();
     mark.relativeContent = relativeContent;
     mark.relativeRegular = Tools::getRegularFromContent(relativeContent);
     mark.content = content;
@@ -33,8 +34,8 @@ Status FuBiDao::addBiaoJi(const QString& relativeContent, const QString& content
     mark.title = title;
     mark.isDone = 0;
     mark.sortIndex = 0;
-    mark.createTime = Tools::currentTimeMillis();
-    mark.updateTime = Tools::currentTimeMillis();
+    mark.createTime = ToolsClock::currentTimeMillis();
+    mark.updateTime = ToolsClock::currentTimeMillis();
     return bin::saveStamped(mark);
 }
 

@@ -19,8 +19,8 @@ platform::Status LocalDeleteRecordDao::addRecords(const QList<qint64>& relativeI
 {
     if (relativeIds.isEmpty())
         return platform::Status::success();
-    const qint64 first = Tools::nanoTimeBlock(int(relativeIds.size()));
-    const qint64 now = Tools::currentTimeMillis();
+    const qint64 first = ToolsClock::allocateIds(int(relativeIds.size()));
+    const qint64 now = ToolsClock::currentTimeMillis();
     QList<LocalDeleteRecordBox> records;
     records.reserve(relativeIds.size());
     for (qsizetype i = 0; i < relativeIds.size(); ++i) {

@@ -33,15 +33,15 @@ Status removeMapsWithDeletedNodes(const QList<qint64>& ids)
 Status MindMapDao::add(qint64 bookId, const std::optional<QString>& remark, const QString& title, qint64 typeId)
 {
     MindMapBox map;
-    map.id = Tools::nanoTime();
+    map.id = ToolsClock::nanoTime();
     MindMapNodeBox root;
-    root.id = Tools::nanoTime();
+    root.id = ToolsClock::nanoTime();
     root.mapId = map.id;
     root.pid = 0;
     root.content = title;
     root.sortIndex = 0;
-    root.createTime = Tools::currentTimeMillis();
-    root.updateTime = Tools::currentTimeMillis();
+    root.createTime = ToolsClock::currentTimeMillis();
+    root.updateTime = ToolsClock::currentTimeMillis();
 
     map.bookId = bookId;
     map.typeId = typeId;
@@ -49,8 +49,8 @@ Status MindMapDao::add(qint64 bookId, const std::optional<QString>& remark, cons
     map.remark = remark;
     map.rootNodeId = root.id;
     map.isDelete = 0;
-    map.createTime = Tools::currentTimeMillis();
-    map.updateTime = Tools::currentTimeMillis();
+    map.createTime = ToolsClock::currentTimeMillis();
+    map.updateTime = ToolsClock::currentTimeMillis();
     // The map and its root land together: a map without its root cannot be opened.
     DAO_TRY(dao::inTransaction([&]() -> Status {
         DAO_TRY(dao::box<MindMapNodeBox>().put(root));

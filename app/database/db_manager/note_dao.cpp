@@ -17,7 +17,7 @@ Result<QList<NoteBox>> NoteDao::getAllNotes()
 Status NoteDao::addNote(const QString& content, const std::optional<QString>& bgColor, qint64 bookId)
 {
     NoteBox note;
-    note.id = Tools::nanoTime();
+    note.id = ToolsClock::nanoTime();
     note.content = content;
     note.bgColor = bgColor;
     note.bookId = bookId;
@@ -28,8 +28,8 @@ Status NoteDao::addNote(const QString& content, const std::optional<QString>& bg
     note.sortIndex = 0;
     note.isDone = 0;
     note.isDelete = 0;
-    note.createTime = Tools::currentTimeMillis();
-    note.updateTime = Tools::currentTimeMillis();
+    note.createTime = ToolsClock::currentTimeMillis();
+    note.updateTime = ToolsClock::currentTimeMillis();
     return bin::saveStamped(note);
 }
 

@@ -70,7 +70,7 @@ platform::Result<QList<R>> trashList(const QString& text, std::initializer_list<
 template <class R>
 platform::Status trash(QList<R>& rows)
 {
-    const qint64 now = Tools::currentTimeMillis();
+    const qint64 now = ToolsClock::currentTimeMillis();
     for (R& row : rows) {
         row.isDelete = 1;
         row.updateTime = now;
@@ -128,9 +128,9 @@ platform::Status putAllStamped(QList<R> rows)
 template <class R>
 platform::Result<qint64> addAfter(R row, const std::optional<Condition<R>>& siblings = std::nullopt)
 {
-    row.id = Tools::nanoTime();
-    row.createTime = Tools::currentTimeMillis();
-    row.updateTime = Tools::currentTimeMillis();
+    row.id = ToolsClock::nanoTime();
+    row.createTime = ToolsClock::currentTimeMillis();
+    row.updateTime = ToolsClock::currentTimeMillis();
     DAO_TRY(inTransaction([&]() -> platform::Status {
         DAO_LET(n, siblings ? box<R>().query(*siblings).count() : box<R>().count());
         row.sortIndex = n;

@@ -14,12 +14,12 @@ platform::Status SearchWordDao::addSearchWord(const QString& word)
             record = *found;
             record.sortIndex = 0;
         } else {
-            record.id = Tools::nanoTime();
+            record.id = ToolsClock::nanoTime();
             record.searchWord = word;
             DAO_LET(count, box.count());
             record.sortIndex = count;
         }
-        record.createTime = Tools::currentTimeMillis();
+        record.createTime = ToolsClock::currentTimeMillis();
         DAO_TRY(box.put(record));
         return platform::Status::success();
     });

@@ -45,7 +45,7 @@ Status SyncMergeAutoReplace::trashOlderDuplicates()
     }
     if (trashed.isEmpty())
         return Status::success();
-    const qint64 now = Tools::currentTimeMillis();
+    const qint64 now = ToolsClock::currentTimeMillis();
     QList<AutoReplaceBox> changed;
     changed.reserve(trashed.size());
     for (qsizetype i : trashed) {

@@ -145,7 +145,7 @@ public:
                 R& mine = local[*found];
                 if (mine.updateTime < row.updateTime) {
                     Keys::copy(mine, row);
-                    mine.updateTime = Tools::currentTimeMillis();
+                    mine.updateTime = ToolsClock::currentTimeMillis();
                     DAO_TRY(box.put(mine));
                 }
             }

@@ -33,7 +33,7 @@ Status TimeLineEventDao::add(const std::optional<QString>& showTime, const std::
                              qint64 timeLineId, qint64 bookId, qint64 sortIndex)
 {
     TimeLineEventBox event;
-    event.id = Tools::nanoTime();
+    event.id = ToolsClock::nanoTime();
     event.showTime = showTime;
     event.address = address;
     event.events = events;
@@ -45,8 +45,8 @@ Status TimeLineEventDao::add(const std::optional<QString>& showTime, const std::
     event.bgColorValue = 0;
     event.textColorValue = 0;
     event.isDelete = 0;
-    event.createTime = Tools::currentTimeMillis();
-    event.updateTime = Tools::currentTimeMillis();
+    event.createTime = ToolsClock::currentTimeMillis();
+    event.updateTime = ToolsClock::currentTimeMillis();
     return bin::saveStamped(event);
 }
 

@@ -28,14 +28,14 @@ platform::Result<QList<R>> findInHandOrder(const platform::objectstore::QueryCon
 template <class R>
 platform::Status add(R row, bool stamp = true)
 {
-    row.id = Tools::nanoTime();
+    row.id = ToolsClock::nanoTime();
     DAO_TRY(inTransaction([&]() -> platform::Status {
         if constexpr (requires(R r) { r.sortIndex; }) {
             DAO_LET(n, box<R>().count());
             row.sortIndex = n;
         }
-        row.createTime = Tools::currentTimeMillis();
-        row.updateTime = Tools::currentTimeMillis();
+        row.createTime = ToolsClock::currentTimeMillis();
+        row.updateTime = ToolsClock::currentTimeMillis();
         DAO_TRY(box<R>().put(row));
         return platform::Status::success();
     }));
@@ -48,7 +48,7 @@ platform::Status add(R row, bool stamp = true)
 template <class R>
 platform::Status update(R row, bool byHand)
 {
-    row.updateTime = Tools::currentTimeMillis();
+    row.updateTime = ToolsClock::currentTimeMillis();
     DAO_TRY(box<R>().put(row));
     if (byHand)
         context().updateEditTime();
@@ -59,7 +59,7 @@ platform::Status update(R row, bool byHand)
 template <class R>
 platform::Status updateList(QList<R> rows)
 {
-    const qint64 now = Tools::currentTimeMillis();
+    const qint64 now = ToolsClock::currentTimeMillis();
     for (R& row : rows)
         row.updateTime = now;
     DAO_TRY(box<R>().putMany(rows));

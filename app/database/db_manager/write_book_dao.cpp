@@ -41,7 +41,7 @@ WriteBookBox newShelfRow(qint64 id, const QString& name, qint64 pid, bool isType
     row.name = name;
     row.pid = pid;
     row.isType = isType;
-    row.createTime = Tools::currentTimeMillis();
+    row.createTime = ToolsClock::currentTimeMillis();
     row.updateTime = 0;
     row.lastFloatingId = 0;
     row.lastFixRightId = 0;
@@ -61,7 +61,7 @@ Result<bool> WriteBookDao::addBook(const QString& name, const QString& author, c
 {
     bool created = false;
     DAO_TRY(dao::inTransaction([&]() -> Status {
-        WriteBookBox book = newShelfRow(Tools::nanoTime(), name, pid, false);
+        WriteBookBox book = newShelfRow(ToolsClock::nanoTime(), name, pid, false);
         book.author = author;
         book.picUrl = picUrl;
         book.label = label;
@@ -73,7 +73,7 @@ Result<bool> WriteBookDao::addBook(const QString& name, const QString& author, c
         if (savedId < 1)
             return Status::success();
 
-        const qint64 t = Tools::nanoTimeBlock(6);
+        const qint64 t = ToolsClock::allocateIds(6);
         for (int i = 0; i < 4; ++i) {
             DAO_TRY(WriteChapterDao::addChapter(book.id, -1, t + i, 0, true, false,
                                                 QString::fromUtf16(kDefaultOutline[i]), QString()));
@@ -102,7 +102,7 @@ Result<qint64> WriteBookDao::importBook(const QString& name, qint64 pid)
 
 Result<qint64> WriteBookDao::addShelfRow(const QString& name, qint64 pid, bool isType)
 {
-    WriteBookBox row = newShelfRow(Tools::nanoTime(), name, pid, isType);
+    WriteBookBox row = newShelfRow(ToolsClock::nanoTime(), name, pid, isType);
     row.author = dao::context().author();
     DAO_TRY(dao::inTransaction([&]() -> Status {
         DAO_LET(sortIndex, countWithTypeAndPid(pid));

@@ -37,8 +37,8 @@ using namespace write_chapter_dao_cpp;
 Status WriteChapterDao::addTextChapters(const QList<TextChapter>& chapters, qint64 bookId, qint64 juanId,
                                         const std::function<qint64(qsizetype, const QString&)>& sortIndexOf)
 {
-    const qint64 base = Tools::nanoTimeBlock(chapters.size());
-    const qint64 now = Tools::currentTimeMillis();
+    const qint64 base = ToolsClock::allocateIds(chapters.size());
+    const qint64 now = ToolsClock::currentTimeMillis();
     QList<WriteChapterBox> rows;
     rows.reserve(chapters.size());
     for (qsizetype i = 0; i < chapters.size(); ++i) {
@@ -89,7 +89,7 @@ Status WriteChapterDao::addChapter(qint64 bookId, qint64 juanId, qint64 id, qint
             DAO_LET(n, box.query(siblings && notTrashed()).count());
             row.sortIndex = n;
         }
-        row.createTime = Tools::currentTimeMillis();
+        row.createTime = ToolsClock::currentTimeMillis();
         row.updateTime = 0;
         row.isDelete = false;
         row.isMarkdown = false;
@@ -108,13 +108,13 @@ Status WriteChapterDao::update(WriteChapterBox* record, bool needUpdateEditTime)
         return Status::success();
     if (needUpdateEditTime) {
         record->lastEditedBy = kLastEditedBy;
-        const qint64 now = Tools::currentTimeMillis();
+        const qint64 now = ToolsClock::currentTimeMillis();
         const qint64 lastUpload = dao::context().lastBackupTimeCloud();
         // The first save after the last upload marks when this round of editing began.
         if (lastUpload < now && record->lastStartEditTime < lastUpload)
             record->lastStartEditTime = now;
         record->version += 1;
-        record->updateTime = Tools::currentTimeMillis();
+        record->updateTime = ToolsClock::currentTimeMillis();
     }
     DAO_TRY(dao::box<WriteChapterBox>().put(*record));
     if (needUpdateEditTime)
@@ -139,7 +139,7 @@ Status WriteChapterDao::renameChapter(qint64 id, const QString& name)
         return Status::success();
     row->name = name;
     row->version += 1;
-    row->updateTime = Tools::currentTimeMillis();
+    row->updateTime = ToolsClock::currentTimeMillis();
     DAO_TRY(box.put(*row));
     dao::context().updateEditTime();
     return Status::success();
@@ -180,7 +180,7 @@ Status WriteChapterDao::moveToJuan(qint64 id, qint64 bookId, qint64 juanId)
     row->bookId = bookId;
     row->juanId = juanId;
     row->version += 1;
-    row->updateTime = Tools::currentTimeMillis();
+    row->updateTime = ToolsClock::currentTimeMillis();
     DAO_TRY(dao::inTransaction([&]() -> Status {
         DAO_TRY(box.put(*row));
         if (bookChanged)
@@ -200,7 +200,7 @@ Status WriteChapterDao::batchMoveToJuan(QList<WriteChapterBox>& records, qint64 
             const bool bookChanged = row.bookId != bookId;
             row.bookId = bookId;
             row.juanId = juanId;
-            row.updateTime = Tools::currentTimeMillis();
+            row.updateTime = ToolsClock::currentTimeMillis();
             if (bookChanged)
                 DAO_TRY(WriteChapterHistoryDao::moveToBookId(row.id, bookId));
         }
@@ -227,7 +227,7 @@ Status WriteChapterDao::moveToTrash(qint64 id)
     auto box = dao::box<WriteChapterBox>();
     DAO_LET(row, box.get(id));
     if (row) {
-        markTrashed(*row, Tools::currentTimeMillis());
+        markTrashed(*row, ToolsClock::currentTimeMillis());
         DAO_TRY(box.put(*row));
     }
     if (OpenChapterEditor* editor = dao::context().openChapterEditor())
@@ -240,7 +240,7 @@ Status WriteChapterDao::batchMoveToTrashWithEntity(QList<WriteChapterBox>& recor
 {
     if (records.isEmpty())
         return Status::success();
-    const qint64 now = Tools::currentTimeMillis();
+    const qint64 now = ToolsClock::currentTimeMillis();
     for (WriteChapterBox& row : records)
         markTrashed(row, now);
     DAO_TRY(dao::box<WriteChapterBox>().putMany(records));

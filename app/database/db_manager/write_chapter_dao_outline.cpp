@@ -132,7 +132,7 @@ Status WriteChapterDao::moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid
     const bool bookChanged = row.bookId != bookId;
     row.bookId = bookId;
     row.pid = pid;
-    row.updateTime = Tools::currentTimeMillis();
+    row.updateTime = ToolsClock::currentTimeMillis();
     DAO_TRY(dao::box<WriteChapterBox>().put(row));
     if (bookChanged) {
         if (!row.isType) {

@@ -27,8 +27,8 @@ platform::Status WriteChapterHistoryDao::addHistory(qint64 bookId, qint64 chapte
             return platform::Status::success();
 
         WriteChapterHistoryBox version;
-        version.id = Tools::nanoTime();
-        version.createTime = Tools::currentTimeMillis();
+        version.id = ToolsClock::nanoTime();
+        version.createTime = ToolsClock::currentTimeMillis();
         version.bookId = bookId;
         version.chapterId = chapterId;
         version.charCount = WriteTextCountUtil::charCount(content);

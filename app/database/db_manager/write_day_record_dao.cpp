@@ -23,15 +23,15 @@ platform::Result<std::optional<WriteDayRecordBox>> WriteDayRecordDao::findByDate
 
 platform::Result<WriteDayRecordBox> WriteDayRecordDao::getTodayBox()
 {
-    const QString today = dateKey(Tools::currentTimeMillis());
+    const QString today = dateKey(ToolsClock::currentTimeMillis());
     DAO_LET(found, findByDate(today));
     if (found)
         return *found;
     WriteDayRecordBox record;
-    record.id = Tools::nanoTime();
+    record.id = ToolsClock::nanoTime();
     record.date = today;
-    record.createTime = Tools::currentTimeMillis();
-    record.updateTime = Tools::currentTimeMillis();
+    record.createTime = ToolsClock::currentTimeMillis();
+    record.updateTime = ToolsClock::currentTimeMillis();
     DAO_TRY(dao::box<WriteDayRecordBox>().put(record));
     return record;
 }
@@ -42,10 +42,10 @@ platform::Result<WriteDayRecordBox> WriteDayRecordDao::getDay(const QString& dat
     if (found)
         return *found;
     WriteDayRecordBox record;
-    record.id = Tools::nanoTime();
+    record.id = ToolsClock::nanoTime();
     record.date = date;
-    record.createTime = Tools::currentTimeMillis();
-    record.updateTime = Tools::currentTimeMillis();
+    record.createTime = ToolsClock::currentTimeMillis();
+    record.updateTime = ToolsClock::currentTimeMillis();
     return record;
 }
 
@@ -53,7 +53,7 @@ platform::Status WriteDayRecordDao::changeToday(const std::function<void(WriteDa
 {
     DAO_LET(today, getTodayBox());
     change(today);
-    today.updateTime = Tools::currentTimeMillis();
+    today.updateTime = ToolsClock::currentTimeMillis();
     DAO_TRY(dao::box<WriteDayRecordBox>().put(today));
     return platform::Status::success();
 }

@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/utils/tools_clock.h"
+#include "app/utils/tools_util.h"
 #include "app/utils/writing_speed.h"
 
 #include <QDateTime>
@@ -66,7 +67,7 @@ Result<WriteDayRecordBox> WriteDayRecordDao::sumPeriod(qint64 start, qint64 end,
 {
     DAO_LET(rows, day_stats::rowsCreatedIn(start, end));
     WriteDayRecordBox sum;
-    sum.id = Tools::currentTimeMillis();
+    sum.id = ToolsClock::currentTimeMillis();
     sum.date = label;
     sum.createTime = start;
     sum.updateTime = start;
@@ -85,7 +86,7 @@ Result<QList<WriteDayRecordBox>> WriteDayRecordDao::getCountBeforeDays(int n)
 {
     // Calendar days, not 24-hour steps: a day on which the clocks change lasts 23 or 25 hours.
     QList<WriteDayRecordBox> out;
-    const QDate today = day_stats::localDate(Tools::currentTimeMillis());
+    const QDate today = day_stats::localDate(ToolsClock::currentTimeMillis());
     for (int back = n - 1; back >= 0; --back) {
         const QDate day = today.addDays(-back);
         const QString key = day.toString(QStringLiteral("yyyy-MM-dd"));
@@ -95,10 +96,10 @@ Result<QList<WriteDayRecordBox>> WriteDayRecordDao::getCountBeforeDays(int n)
             continue;
         }
         WriteDayRecordBox placeholder;
-        placeholder.id = Tools::nanoTime();
+        placeholder.id = ToolsClock::nanoTime();
         placeholder.date = key;
         placeholder.createTime = day_stats::startOfDay(day);
-        placeholder.updateTime = Tools::currentTimeMillis();
+        placeholder.updateTime = ToolsClock::currentTimeMillis();
         out.append(placeholder);
     }
     return out;

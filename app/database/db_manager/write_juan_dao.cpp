@@ -16,11 +16,11 @@ Result<qint64> WriteJuanDao::addJuan(qint64 bookId, const QString& name, std::op
 {
     auto box = dao::box<WriteJuanBox>();
     WriteJuanBox juan;
-    juan.id = juanId ? *juanId : Tools::nanoTime();
+    juan.id = juanId ? *juanId : ToolsClock::nanoTime();
     juan.bookId = bookId;
     juan.name = name;
-    juan.createTime = Tools::currentTimeMillis();
-    juan.updateTime = Tools::currentTimeMillis();
+    juan.createTime = ToolsClock::currentTimeMillis();
+    juan.updateTime = ToolsClock::currentTimeMillis();
     juan.expand = true;
     DAO_TRY(dao::inTransaction([&]() -> Status {
         DAO_LET(n, box.query(J::bookId.equals(bookId)).count());
@@ -88,7 +88,7 @@ Status WriteJuanDao::renameJuan(qint64 id, const QString& name)
     if (!juan)
         return Status::success();
     juan->name = name;
-    juan->updateTime = Tools::currentTimeMillis();
+    juan->updateTime = ToolsClock::currentTimeMillis();
     DAO_TRY(box.put(*juan));
     dao::context().updateEditTime();
     return Status::success();

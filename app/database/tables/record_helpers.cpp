@@ -1,7 +1,7 @@
 #include "app/database/tables/record_helpers.h"
 
 #include "app/extention/extension.h"
-#include "app/pages/com_service/mind_map/mind_map_style_config.h"
+#include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
 
@@ -22,15 +22,6 @@ QStringList splitBars(const std::optional<QString>& text)
     if (!text || text->isEmpty())
         return {};
     return text->split(u'|', Qt::KeepEmptyParts);
-}
-
-QColor ownOrLevelColor(const std::optional<QString>& own, const QColor& levelDefault)
-{
-    if (own && !own->isEmpty()) {
-        if (auto color = Tools::hexToColorOrNull(*own))
-            return *color;
-    }
-    return levelDefault;
 }
 
 // A file name that stays inside the folder it is joined to; empty when none is left.
@@ -127,44 +118,10 @@ QStringList tags(const CardBox& card)
     return splitBars(card.labels);
 }
 
-QColor getDefLeverTextColor(const MindMapNodeBox& node)
-{
-    return ownOrLevelColor(node.textColor, MindMapStyleConfig::instance().getDefTextColor(int(node.level)));
-}
-
-QColor getDefLeverBgColor(const MindMapNodeBox& node)
-{
-    return ownOrLevelColor(node.bgColor, MindMapStyleConfig::instance().getDefBgColor(int(node.level)));
-}
-
-QColor getDefLeverBorderColor(const MindMapNodeBox& node)
-{
-    return ownOrLevelColor(node.borderColor, MindMapStyleConfig::instance().getDefBorderColor(int(node.level)));
-}
-
-QColor getDefLeverLineColor(const MindMapNodeBox& node)
-{
-    return ownOrLevelColor(node.lineColor, MindMapStyleConfig::instance().getDefLineColor(int(node.level)));
-}
-
-bool getDefLeverBold(const MindMapNodeBox& node, bool onlyDef)
-{
-    if (!onlyDef && node.isBold == 1)
-        return true;
-    return MindMapStyleConfig::instance().getDefBold(int(node.level));
-}
-
-double getDefFontSize(const MindMapNodeBox& node)
-{
-    if (node.fontSize != 0)
-        return double(node.fontSize);
-    return double(MindMapStyleConfig::instance().getDefFontSize(int(node.level)));
-}
-
 CardBox copyTo(const CardBox& card)
 {
     CardBox c;
-    c.id = Tools::nanoTime();
+    c.id = ToolsClock::nanoTime();
     c.name = card.name;
     c.remark = card.remark;
     c.labels = card.labels;
@@ -175,8 +132,8 @@ CardBox copyTo(const CardBox& card)
     c.isHighlight = card.isHighlight;
     c.bookId = card.bookId;
     c.sortIndex = card.sortIndex;
-    c.createTime = Tools::currentTimeMillis();
-    c.updateTime = Tools::currentTimeMillis();
+    c.createTime = ToolsClock::currentTimeMillis();
+    c.updateTime = ToolsClock::currentTimeMillis();
     c.typeId = card.typeId;
     c.isDelete = 0;
     return c;
@@ -185,7 +142,7 @@ CardBox copyTo(const CardBox& card)
 TimeLineEventBox copyTo(const TimeLineEventBox& event)
 {
     TimeLineEventBox e;
-    e.id = Tools::nanoTime();
+    e.id = ToolsClock::nanoTime();
     e.events = event.events;
     e.showTime = event.showTime;
     e.address = event.address;
@@ -198,8 +155,8 @@ TimeLineEventBox copyTo(const TimeLineEventBox& event)
     e.timeLineId = event.timeLineId;
     e.bookId = event.bookId;
     e.sortIndex = event.sortIndex;
-    e.createTime = Tools::currentTimeMillis();
-    e.updateTime = Tools::currentTimeMillis();
+    e.createTime = ToolsClock::currentTimeMillis();
+    e.updateTime = ToolsClock::currentTimeMillis();
     e.isDelete = 0;
     return e;
 }
@@ -207,7 +164,7 @@ TimeLineEventBox copyTo(const TimeLineEventBox& event)
 TimeLineBox copyTo(const TimeLineBox& timeLine, const QString& name, const std::optional<QString>& remark)
 {
     TimeLineBox t;
-    t.id = Tools::nanoTime();
+    t.id = ToolsClock::nanoTime();
     t.name = name;
     t.remark = remark;
     t.isDesc = timeLine.isDesc;
@@ -217,8 +174,8 @@ TimeLineBox copyTo(const TimeLineBox& timeLine, const QString& name, const std::
     t.cardId = timeLine.cardId;
     t.bookId = timeLine.bookId;
     t.sortIndex = timeLine.sortIndex;
-    t.createTime = Tools::currentTimeMillis();
-    t.updateTime = Tools::currentTimeMillis();
+    t.createTime = ToolsClock::currentTimeMillis();
+    t.updateTime = ToolsClock::currentTimeMillis();
     t.isDelete = 0;
     return t; // header and footer stay null
 }
@@ -226,14 +183,14 @@ TimeLineBox copyTo(const TimeLineBox& timeLine, const QString& name, const std::
 MindMapBox copyTo(const MindMapBox& map, const QString& title, const std::optional<QString>& remark)
 {
     MindMapBox m;
-    m.id = Tools::nanoTime();
+    m.id = ToolsClock::nanoTime();
     m.typeId = map.typeId;
     m.title = title;
     m.remark = remark;
     m.rootNodeId = map.rootNodeId;
     m.bookId = map.bookId;
-    m.createTime = Tools::currentTimeMillis();
-    m.updateTime = Tools::currentTimeMillis();
+    m.createTime = ToolsClock::currentTimeMillis();
+    m.updateTime = ToolsClock::currentTimeMillis();
     m.isDelete = 0;
     m.sortIndex = map.sortIndex;
     return m;
@@ -244,7 +201,7 @@ RelationBox copyTo(const RelationBox& relation, const QString& name)
     RelationBox r;
     // From the one id allocator like every other new record: two copies made within the same
     // millisecond must not share an id.
-    r.id = Tools::nanoTime();
+    r.id = ToolsClock::nanoTime();
     r.name = name;
     r.remark = relation.remark;
     r.bookId = relation.bookId;
@@ -252,8 +209,8 @@ RelationBox copyTo(const RelationBox& relation, const QString& name)
     r.canvasDx = relation.canvasDx;
     r.canvasDy = relation.canvasDy;
     r.sortIndex = relation.sortIndex;
-    r.createTime = Tools::currentTimeMillis();
-    r.updateTime = Tools::currentTimeMillis();
+    r.createTime = ToolsClock::currentTimeMillis();
+    r.updateTime = ToolsClock::currentTimeMillis();
     r.isDelete = 0;
     return r;
 }
@@ -274,8 +231,8 @@ MindMapNodeBox copyTo(const MindMapNodeBox& node, qint64 id, qint64 pid, qint64 
     n.direction = node.direction;
     n.bookId = node.bookId;
     n.sortIndex = node.sortIndex;
-    n.createTime = Tools::currentTimeMillis();
-    n.updateTime = Tools::currentTimeMillis();
+    n.createTime = ToolsClock::currentTimeMillis();
+    n.updateTime = ToolsClock::currentTimeMillis();
     n.isDelete = 0;
     // The copy feature walks the source's subtree through the copy's children.
     n.children = node.children;

@@ -1,8 +1,9 @@
 #pragma once
 // Small operations that screens use to show or copy a record: count texts, chapter previews,
-// cover paths, colours parsed from stored colour texts, card alias and tag lists, the effective
-// style of a mind-map node, the plain text of a sensitive word, the copies made by the copy
-// features, and a diagnostic text. None of them touches the store; copies come back unsaved.
+// cover paths, colours parsed from stored colour texts, card alias and tag lists, the plain text
+// of a sensitive word, the copies made by the copy features, and a diagnostic text. None of them
+// touches the store; copies come back unsaved. (The effective style of a mind-map node depends on
+// the theme and lives beside the mind-map screens.)
 #include "app/database/tables/card_box.h"
 #include "app/database/tables/fu_bi_box.h"
 #include "app/database/tables/mind_map_box.h"
@@ -55,14 +56,6 @@ QList<CardAttrEntity> attrs(const CardBox& card);
 // The card's aliases and tags: the text split at every "|", pieces as they are (empty ones kept).
 QStringList alias(const CardBox& card);
 QStringList tags(const CardBox& card);
-
-// The node's own style where it has one, else the default of its level.
-QColor getDefLeverTextColor(const MindMapNodeBox& node);
-QColor getDefLeverBgColor(const MindMapNodeBox& node);
-QColor getDefLeverBorderColor(const MindMapNodeBox& node);
-QColor getDefLeverLineColor(const MindMapNodeBox& node);
-bool getDefLeverBold(const MindMapNodeBox& node, bool onlyDef = false);
-double getDefFontSize(const MindMapNodeBox& node);
 
 // Copies with new ids and times, not stored.
 CardBox copyTo(const CardBox& card);

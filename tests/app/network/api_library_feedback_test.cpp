@@ -1,10 +1,11 @@
-// The request pipeline against the widget library's real loading overlay and toasts, on a window
-// with an overlay host, talking to the loopback fake.
+// The request pipeline against the program's feedback, the widget library's real loading overlay
+// and toasts, on a window with an overlay host, talking to the loopback fake.
 #include "server_fixture.h"
 #include "support/overlay_fixture.h"
 
 #include "app/network/api.h"
 #include "app/network/entity/entity_json.h"
+#include "app/utils/library_api_feedback.h"
 #include "lumenkit/utils/toast_util.h"
 #include "lumenkit/widgets/overlay/rv_loading_overlay.h"
 
@@ -62,6 +63,8 @@ protected:
     }
 
     std::unique_ptr<OverlayWatcher> watcher;
+    LibraryApiFeedback library;
+    ApiFeedback::Override useLibrary{library};
 };
 
 TEST_F(ApiLibraryFeedbackTest, QuickAnswerNeverShowsTheOverlayAndASlowOneShowsItAfterTheDelay)

@@ -1,8 +1,7 @@
-// Record helpers: count texts, previews, cover paths, colours, card lists, mind-map node styles,
-// copies and sensitive words.
+// Record helpers: count texts, previews, cover paths, colours, card lists, copies and sensitive
+// words.
 #include "app/database/tables/card_type_box.h"
 #include "app/database/tables/record_helpers.h"
-#include "app/pages/com_service/mind_map/mind_map_style_config.h"
 #include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
@@ -20,11 +19,7 @@ using namespace RecordHelpers;
 class RecordHelpersTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(RvGlobal::init(folder.path()).ok()); }
-    void TearDown() override
-    {
-        RvGlobal::reset();
-        MindMapStyleConfig::instance().values.clear();
-    }
+    void TearDown() override { RvGlobal::reset(); }
     QTemporaryDir folder;
 };
 
@@ -141,38 +136,6 @@ TEST(RecordHelpers, CardAliasAndTags)
     EXPECT_EQ(alias(card), (QStringList{"阿甲", "小甲", ""}));
     card.labels = QStringLiteral(" a||b ");
     EXPECT_EQ(tags(card), (QStringList{" a", "", "b "}));
-}
-
-TEST_F(RecordHelpersTest, MindMapNodeStyle)
-{
-    auto& config = MindMapStyleConfig::instance();
-    config.values.insert(MindMapStyleConfig::key(2, QStringLiteral("bold")), true);
-
-    MindMapNodeBox node;
-    node.level = 2;
-    node.isBold = 0;
-    EXPECT_TRUE(getDefLeverBold(node)) << "a level default of bold is not turned off by the node";
-    EXPECT_TRUE(getDefLeverBold(node, true));
-    node.level = 3;
-    node.isBold = 1;
-    EXPECT_TRUE(getDefLeverBold(node));
-    EXPECT_FALSE(getDefLeverBold(node, true));
-
-    node.level = 7;
-    node.fontSize = 0;
-    EXPECT_EQ(getDefFontSize(node), 15.0);
-    node.fontSize = 24;
-    EXPECT_EQ(getDefFontSize(node), 24.0);
-
-    node.level = 1;
-    EXPECT_EQ(getDefLeverBgColor(node).rgba(), 0xFF3042A7u);
-    node.bgColor = QStringLiteral("#FF00FF00");
-    EXPECT_EQ(getDefLeverBgColor(node).rgba(), 0xFF00FF00u);
-    node.textColor = QStringLiteral("#GGGGGG");
-    EXPECT_EQ(getDefLeverTextColor(node).rgba(), 0xFFFFFFFFu);
-    node.borderColor = QString();
-    EXPECT_EQ(getDefLeverBorderColor(node).rgba(), 0xFF3042A7u);
-    EXPECT_EQ(getDefLeverLineColor(node).rgba(), 0xFF727ECBu);
 }
 
 TEST(RecordHelpers, CopiesTakeNewIdsAndTimesAndLeaveOutWhatIsNotCopied)
