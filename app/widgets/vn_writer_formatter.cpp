@@ -74,12 +74,18 @@ RvTextEditingValue VnWriterFormatter::formatEditUpdate(const RvTextEditingValue&
     const QString S = T.mid(k, c - k);
     if (S.isEmpty())
         return finish(newValue);
-    const QString left = P.left(k);
-    const QString right = P.mid(kEnd);
+    // The rules below rebuild the text around the inserted piece. Both sides come from the new
+    // text: for a plain key they equal prev's, and when the same change also altered the text
+    // beyond the caret (a paste that replaced more than the selection, an input method) that
+    // text is kept instead of being lost.
+    const QString left = T.left(k);
+    const QString right = T.mid(c);
+    const bool onlyInserted = T.size() == P.size() - (kEnd - k) + S.size()
+        && QStringView(T).left(k) == QStringView(P).left(k) && QStringView(T).mid(c) == QStringView(P).mid(kEnd);
 
     // 7. Enter.
     if (S == QLatin1String("\n"))
-        return finish(enter(prev, left, right, k, newValue));
+        return finish(enter(prev, left, right, k, onlyInserted));
 
     // 8. Quotes after a full-width colon.
     if (_settings.maoAutoQuote() && S == QStringLiteral("：")) {
@@ -138,12 +144,12 @@ std::optional<RvTextEditingValue> VnWriterFormatter::autoReplace(const RvTextEdi
 }
 
 RvTextEditingValue VnWriterFormatter::enter(const RvTextEditingValue& prev, const QString& left,
-                                      const QString& right, int k, const RvTextEditingValue& newValue) const
+                                      const QString& right, int k, bool onlyInserted) const
 {
-    const QString& T = newValue.text;
-    const int c = newValue.selection.baseOffset;
-    // Step over a closing mark instead of breaking the line before it.
-    if (prev.selection.isCollapsed() && c < T.size() && WriteFormatUtil::isPairCharRight(T.mid(c, 1)))
+    // Step over a closing mark instead of breaking the line before it. Only for a bare Enter:
+    // prev then holds the mark right after its caret, and nothing else of the change is dropped.
+    if (onlyInserted && prev.selection.isCollapsed() && !right.isEmpty()
+        && WriteFormatUtil::isPairCharRight(right.left(1)))
         return RvTextEditingValue::collapsed(prev.text, prev.selection.baseOffset + 1);
 
     QString block = QStringLiteral("\n");
@@ -155,7 +161,7 @@ RvTextEditingValue VnWriterFormatter::enter(const RvTextEditingValue& prev, cons
     QString l = left;
     QString fullStop;
     if (k > 0 && WriteSpUtil::isAutoJuHaoEnable()) {
-        const QString ch = prev.text.mid(k - 1, 1);
+        const QString ch = left.right(1);
         if (ch == QStringLiteral("，")) {
             l.chop(1);
             fullStop = QStringLiteral("。");

@@ -40,7 +40,7 @@ private:
     RvTextEditingValue finish(RvTextEditingValue value) const;
     std::optional<RvTextEditingValue> autoReplace(const RvTextEditingValue& newValue) const;
     RvTextEditingValue enter(const RvTextEditingValue& prev, const QString& left, const QString& right,
-                       int k, const RvTextEditingValue& newValue) const;
+                       int k, bool onlyInserted) const;
 
     WriterTypingState& _state;
     const AppSettings& _settings;

@@ -163,6 +163,30 @@ TEST_F(VnWriterFormatterTest, TypingRules)
     }
 }
 
+// A change that brings a line break and also alters the text after the caret (a paste, an
+// input method) once came back as the old text with the caret one further: beyond the text, or
+// with the pasted text lost. It now keeps the new text, formatted as an Enter.
+TEST_F(VnWriterFormatterTest, EnterStepOverNeverDropsTextChangedAfterTheCaret)
+{
+    struct Row {
+        const char* name;
+        const char* before;
+        const char* after;  // "|" marks the new caret
+        const char* expected;
+    } rows[] = {
+        {"a break and a closing quote into an empty field", "|", "\n|”", "\n\u3000\u3000|”"},
+        {"a break and a closing bracket that replaced the quote", "甲|”", "甲\n|）乙",
+         "甲。\n\u3000\u3000|）乙"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        resetAppCache();
+        const RvTextEditingValue result = formatter.formatEditUpdate(parseValue(row.before), parseValue(row.after));
+        EXPECT_EQ(showValue(result), QString::fromUtf8(row.expected));
+        EXPECT_LE(result.selection.end(), result.text.size());
+    }
+}
+
 TEST_F(VnWriterFormatterTest, BackwardSelectionIsReplacedWholeWhicheverDirection)
 {
     // base after extent: the selection was made leftwards
