@@ -3,6 +3,7 @@
 #include "app/utils/tools_util.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <limits>
 
 namespace tools_chapter_number {
@@ -54,12 +55,6 @@ qint64 saturatingAdd(qint64 a, qint64 b)
     return __builtin_add_overflow(a, b, &r) ? kMax : r;
 }
 
-qint64 saturatingMul(qint64 a, qint64 b)
-{
-    qint64 r = 0;
-    return __builtin_mul_overflow(a, b, &r) ? kMax : r;
-}
-
 std::optional<qint64> parseDigits(const QString& run)
 {
     bool ok = false;
@@ -88,13 +83,34 @@ int chineseDigit(QChar c)
 
 using namespace tools_chapter_number;
 
-qint64 Tools::chineseToNumber(const QString& text)
+std::optional<qint64> Tools::chineseToNumber(const QString& text)
 {
-    qint64 total = 0, section = 0, group = 0, digit = 0;
+    // A numeral is a sum of parts, each a number below 10,000 times its group words: 万 or 亿
+    // multiplies the number before it together with every finished part of a smaller order
+    // (「一万」 + 亿 is 一万亿), and a group word right after another one multiplies that part
+    // again (亿亿). numberToChinese writes every 64-bit value in this form.
+    // At most one part per group word, so the array is bounded by the text's length.
+    QVarLengthArray<qint64, 8> parts;
+    qint64 group = 0, digit = 0;
+    bool afterGroupWord = false;
+    bool overflow = false;
+    const auto add = [&overflow](qint64 a, qint64 b) {
+        qint64 r = 0;
+        overflow |= __builtin_add_overflow(a, b, &r);
+        return r;
+    };
+    const auto mul = [&overflow](qint64 a, qint64 b) {
+        qint64 r = 0;
+        overflow |= __builtin_mul_overflow(a, b, &r);
+        return r;
+    };
     for (const QChar c : text) {
+        if (overflow)
+            return std::nullopt;
         const int d = chineseDigit(c);
         if (d >= 0) {
             digit = d;
+            afterGroupWord = false;
             continue;
         }
         qint64 place = 0;
@@ -105,19 +121,37 @@ qint64 Tools::chineseToNumber(const QString& text)
         else if (c == u'千')
             place = 1000;
         if (place > 0) {
-            group = saturatingAdd(group, saturatingMul(digit == 0 ? 1 : digit, place));
+            group = add(group, mul(digit == 0 ? 1 : digit, place));
             digit = 0;
-        } else if (c == u'万') {
-            const qint64 g = saturatingAdd(group, digit);
-            section = saturatingAdd(section, saturatingMul(g == 0 ? 1 : g, 10000));
-            group = digit = 0;
-        } else if (c == u'亿') {
-            const qint64 sum = saturatingAdd(saturatingAdd(total, section), saturatingAdd(group, digit));
-            total = saturatingMul(sum == 0 ? 1 : sum, 100000000);
-            section = group = digit = 0;
+            afterGroupWord = false;
+            continue;
         }
+        qint64 unit = 0;
+        if (c == u'万')
+            unit = 10000;
+        else if (c == u'亿')
+            unit = 100000000;
+        if (unit == 0)
+            continue;
+        qint64 amount = add(group, digit);
+        bool took = amount != 0;
+        while (!parts.isEmpty() && parts.back() < unit) {
+            amount = add(amount, parts.back());
+            parts.pop_back();
+            took = true;
+        }
+        if (!took && afterGroupWord && !parts.isEmpty()) {
+            amount = parts.back();
+            parts.pop_back();
+        }
+        parts.push_back(mul(amount == 0 ? 1 : amount, unit));
+        group = digit = 0;
+        afterGroupWord = true;
     }
-    return saturatingAdd(saturatingAdd(total, section), saturatingAdd(group, digit));
+    qint64 total = add(group, digit);
+    for (const qint64 part : parts)
+        total = add(total, part);
+    return overflow ? std::nullopt : std::optional<qint64>(total);
 }
 
 QString Tools::numberToChinese(qint64 n)
@@ -174,8 +208,11 @@ std::optional<qint64> Tools::getChapterNum(const QString& title, std::optional<q
         return value ? value : defNum;
     }
     const auto c = chineseLong().match(title);
-    if (c.hasMatch())
-        return chineseToNumber(c.captured(2));
+    if (c.hasMatch()) {
+        // Like a digit run, a numeral too large for 64 bits gives `defNum`.
+        const auto value = chineseToNumber(c.captured(2));
+        return value ? value : defNum;
+    }
     return std::nullopt;
 }
 
@@ -190,7 +227,7 @@ QString Tools::generateNextPrefix(const QString& title, bool isJuan)
         }
         const auto c = chineseShort().match(title);
         if (c.hasMatch())
-            return c.captured(1) + numberToChinese(saturatingAdd(chineseToNumber(c.captured(2)), 1))
+            return c.captured(1) + numberToChinese(saturatingAdd(chineseToNumber(c.captured(2)).value_or(1), 1))
                    + c.captured(3);
     }
     return isJuan ? QStringLiteral("第1卷") : QStringLiteral("第1章");
@@ -207,7 +244,7 @@ QString Tools::generateLastPrefix(const QString& title)
         }
         const auto c = chineseShort().match(title);
         if (c.hasMatch())
-            return c.captured(1) + numberToChinese(std::max<qint64>(chineseToNumber(c.captured(2)) - 1, 1))
+            return c.captured(1) + numberToChinese(std::max<qint64>(chineseToNumber(c.captured(2)).value_or(1) - 1, 1))
                    + c.captured(3);
     }
     return QStringLiteral("第1章");

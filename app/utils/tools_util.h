@@ -47,8 +47,8 @@ public:
     // n in Chinese numerals (「一万零一」); "零" for 0, the empty text for a negative n.
     static QString numberToChinese(qint64 n);
     // The value of a run of Chinese numerals (「两千」 → 2000); characters that are no numerals
-    // are skipped. Saturates instead of overflowing.
-    static qint64 chineseToNumber(const QString& text);
+    // are skipped. None when the value does not fit 64 bits.
+    static std::optional<qint64> chineseToNumber(const QString& text);
 
     // ---- Dates and day boundaries (local time) ------------------------------------------------
     struct TimeWindow {

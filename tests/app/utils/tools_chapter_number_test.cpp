@@ -2,6 +2,9 @@
 #include "app/utils/tools_util.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -148,6 +151,57 @@ TEST(ToolsChineseNumerals, RoundTripBelowTenToTheTwelfth)
     for (qint64 n : {1LL, 9LL, 19LL, 101LL, 1001LL, 10010LL, 110000LL, 20000001LL, 300000000000LL,
                      123456789012LL, 100000000000LL, 100001000LL}) {
         EXPECT_EQ(Tools::chineseToNumber(Tools::numberToChinese(n)), n) << n;
+    }
+}
+
+// 「一万亿零一亿」 (1000100000000) once read as the largest 64-bit value: every 亿 multiplied the
+// whole number before it, the earlier 万亿 part included.
+TEST(ToolsChineseNumerals, WanYiFollowedByYiNoLongerSaturates)
+{
+    const std::pair<const char*, qint64> cases[] = {
+        {"一万亿零一亿", 1000100000000LL},
+        {"一亿亿", 10000000000000000LL},
+        {"一亿亿零一万亿", 10001000000000000LL},
+        {"五万亿三亿", 5000300000000LL},
+        {"九百二十二亿亿三千三百七十二万亿零三百六十八亿五千四百七十七万五千八百零七", 9223372036854775807LL},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Tools::chineseToNumber(q(text)), expected);
+        EXPECT_EQ(Tools::getChapterNum(q("第") + q(text) + q("章")), expected);
+    }
+}
+
+TEST(ToolsChineseNumerals, RoundTripOverTheWholeRangeAndAnExplicitFailureBeyond)
+{
+    std::vector<qint64> values = {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max() - 1};
+    // every single digit at every place, and every pair of places: the zero runs across group
+    // borders that the group words must survive
+    qint64 power = 1;
+    std::vector<qint64> powers;
+    for (int place = 0; place < 19; ++place) {
+        powers.push_back(power);
+        for (qint64 d = 1; d <= 9; ++d)
+            values.push_back(d * power);
+        if (place < 18)
+            power *= 10;
+    }
+    for (qint64 a : powers)
+        for (qint64 b : powers)
+            if (a > b)
+                values.push_back(a + b);
+    std::mt19937_64 random(40);
+    for (int i = 0; i < 20000; ++i)
+        values.push_back(qint64(random() >> (1 + random() % 63)));
+    for (const qint64 n : values) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(Tools::chineseToNumber(Tools::numberToChinese(n)), n) << Tools::numberToChinese(n).toStdString();
+    }
+    for (const char* beyond : {"九百二十三亿亿", "一千亿亿", "九百二十二亿亿三千三百七十二万亿零三百六十八亿五千四百七十七万五千八百零八"}) {
+        SCOPED_TRACE(beyond);
+        EXPECT_EQ(Tools::chineseToNumber(q(beyond)), std::nullopt);
+        EXPECT_EQ(Tools::getChapterNum(q("第") + q(beyond) + q("章")), 1);
+        EXPECT_EQ(Tools::getChapterNum(q("第") + q(beyond) + q("章"), std::nullopt), std::nullopt);
     }
 }
 
