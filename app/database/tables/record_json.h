@@ -11,9 +11,12 @@
 //   optional<QString>      text or null: read leniently (DynamicToStringNull), never fails
 //   optional<qint64>       decimal text or null: written as a JSON string of decimal digits, read
 //                          leniently (DynamicToIntNull), never fails
-// A key that is absent or null takes the field's JSON default; a required key fails the record.
+// A key that is absent or null, or whose value reads as null, takes the field's JSON default; a
+// required key fails the record.
 // Keys are looked up by name, so their order in a read object does not matter and unknown keys
 // are ignored. In-memory fields are never written and start at their initial values when read.
+// Memory: a record read takes no more than its JSON object's size; the backup document it comes
+// from is bounded by the archive's unpacking limits (platform::archive::ZipLimits).
 #include "platform/core/result.h"
 #include "platform/json/ordered_json_object.h"
 #include "platform/objectstore/field.h"
@@ -60,7 +63,10 @@ platform::Result<R> fromJson(const QJsonObject& object)
         const std::optional<Value> value = read(Kind(field.member.index()), json);
         if (!value)
             return platform::Result<R>::failure(unreadableMessage(binding.entity.name.toLatin1().constData(), field.name));
-        field.set(record, *value);
+        // A value that reads leniently as null ("abc" for a number) takes the default of a null
+        // key: the null it would otherwise keep is written back as null and read the next time
+        // as that default, so a backup and restore would change the record.
+        field.set(record, std::holds_alternative<std::monostate>(*value) ? field.jsonAbsentValue() : *value);
     }
     return record;
 }

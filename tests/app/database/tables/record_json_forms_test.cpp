@@ -28,6 +28,7 @@
 #include "app/database/tables/write_juan_box.h"
 #include "app/database/tables/write_min_gan_word_box.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,29 @@ TYPED_TEST(RecordJsonFormTest, WriteThenReadGivesTheSameStoredFields)
                 expected = field.json.value;
             EXPECT_EQ(field.get(*back), expected) << field.name << (withNulls ? " (nulls)" : "");
         }
+    }
+}
+
+// A number-or-null key with a default of its own (WriteBookBox.lastFixRightId) that read "abc"
+// as null was written back as null and read the next time as 0: a backup and restore changed the
+// record. Whatever a backup holds, the second write of it equals the first.
+TYPED_TEST(RecordJsonFormTest, ValuesThatReadAsNullStayTheSameThroughWriteReadWrite)
+{
+    for (bool withNulls : {false, true}) {
+        SCOPED_TRACE(withNulls ? "nulls" : "values");
+        QJsonObject object = parse(RecordJson::toJson(filled<TypeParam>(withNulls)).toJson());
+        for (const auto& field : TypeParam::binding().fields) {
+            if (field.member.index() == int(RecordJson::Kind::DecimalTextOrNull))
+                object.insert(QLatin1String(field.name), QStringLiteral("abc"));
+            else if (field.member.index() == int(RecordJson::Kind::TextOrNull))
+                object.insert(QLatin1String(field.name), QJsonArray{1});
+        }
+        const auto first = RecordJson::fromJson<TypeParam>(object);
+        ASSERT_TRUE(first.ok()) << first.error().toStdString();
+        const QByteArray written = RecordJson::toJson(*first).toJson();
+        const auto second = RecordJson::fromJson<TypeParam>(parse(written));
+        ASSERT_TRUE(second.ok()) << second.error().toStdString();
+        EXPECT_EQ(RecordJson::toJson(*second).toJson(), written);
     }
 }
 

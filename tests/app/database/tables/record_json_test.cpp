@@ -160,7 +160,7 @@ TEST(RecordJson, ReadsEachKindByItsRule)
         {"lenient: decimal from fraction", "chapterId", "12.9", true, [](const Sample& s) { EXPECT_EQ(s.chapterId, 12); }},
         {"lenient: decimal from true", "chapterId", "true", true, [](const Sample& s) { EXPECT_EQ(s.chapterId, 1); }},
         {"lenient: decimal from bad text", "chapterId", R"("12a")", true, [](const Sample& s) { EXPECT_EQ(s.chapterId, std::nullopt); }},
-        {"lenient: decimal with own default from bad text", "lastFloatingId", R"("x")", true, [](const Sample& s) { EXPECT_EQ(s.lastFloatingId, std::nullopt); }},
+        {"lenient: decimal with own default from bad text takes that default", "lastFloatingId", R"("x")", true, [](const Sample& s) { EXPECT_EQ(s.lastFloatingId, 0); }},
         {"lenient: big decimal text", "chapterId", R"(" 9007199254740993 ")", true, [](const Sample& s) { EXPECT_EQ(s.chapterId, 9007199254740993LL); }},
     };
     for (const auto& c : cases) {
