@@ -258,8 +258,15 @@ QString Tools::getRegularFromContent(const QString& text)
         return escapeRegex(t);
     const qsizetype n = length <= 9 ? 3 : 4;
     const QStringView view(t);
-    return escapeRegex(view.first(headLength(view, n))) + QStringLiteral(".{0,")
-           + QString::number(length + 20) + u'}' + escapeRegex(view.mid(tailStart(view, n)));
+    // A counted repeat may not exceed 65,535 in the regular-expression engine: a longer gap is
+    // written as several repeats in a row, which match exactly the same.
+    constexpr qsizetype kMaxRepeat = 65535;
+    QString gap;
+    qsizetype rest = length + 20;
+    for (; rest > kMaxRepeat; rest -= kMaxRepeat)
+        gap += QStringLiteral(".{0,") + QString::number(kMaxRepeat) + u'}';
+    gap += QStringLiteral(".{0,") + QString::number(rest) + u'}';
+    return escapeRegex(view.first(headLength(view, n))) + gap + escapeRegex(view.mid(tailStart(view, n)));
 }
 
 qint64 Tools::versionCode()

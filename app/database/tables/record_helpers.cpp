@@ -245,6 +245,24 @@ QRegularExpression markPattern(const FuBiBox& mark)
                               QRegularExpression::DotMatchesEverythingOption);
 }
 
+std::optional<MarkRange> findMark(const FuBiBox& mark, const QString& text)
+{
+    const QRegularExpression pattern = markPattern(mark);
+    if (pattern.isValid()) {
+        const QRegularExpressionMatch match = pattern.match(text);
+        if (match.hasMatch())
+            return MarkRange{match.capturedStart(), match.capturedLength()};
+        // The engine matches no text holding a lone surrogate; the literal search below still can.
+        if (text.isValidUtf16())
+            return std::nullopt;
+    }
+    const QString passage = mark.relativeContent.trimmed();
+    const qsizetype at = passage.isEmpty() ? -1 : text.indexOf(passage);
+    if (at < 0)
+        return std::nullopt;
+    return MarkRange{at, passage.size()};
+}
+
 std::optional<QString> getMindGanWord(const WriteMinGanWordBox& word)
 {
     // Characters beyond Latin-1 become "?", which strict decoding rejects like any other stray.

@@ -69,6 +69,15 @@ MindMapNodeBox copyTo(const MindMapNodeBox& node, qint64 id, qint64 pid, qint64 
 // ends). It is rebuilt from the marked text every time: the stored relativeRegular may come from
 // another device through sync and is never compiled as received.
 QRegularExpression markPattern(const FuBiBox& mark);
+// Where the mark's passage is in `text`: the first match of markPattern, or, when the marked text
+// cannot be written as a pattern (it holds a lone surrogate), the first place of the trimmed
+// marked text itself. None when it is not found.
+struct MarkRange {
+    qsizetype start = 0;
+    qsizetype length = 0;
+    bool operator==(const MarkRange&) const = default;
+};
+std::optional<MarkRange> findMark(const FuBiBox& mark, const QString& text);
 
 // The plain sensitive word (its value is Base64 of UTF-8); none when the stored value is not
 // strict Base64 of valid UTF-8, so a list can skip that word and keep the others.

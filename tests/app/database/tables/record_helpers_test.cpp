@@ -228,6 +228,33 @@ TEST(RecordHelpers, RegressionMarkPatternIgnoresTheSyncedPattern)
     EXPECT_FALSE(re.match(QString(40, u'a') + u'!').hasMatch());
 }
 
+// A mark over more than about 65,500 characters built a repeat above the engine's largest count,
+// and one holding a lone surrogate a pattern the engine refuses: either way the mark silently
+// never matched. The first now compiles; the second is found by a literal search.
+TEST(RecordHelpers, LongMarksAndMarksWithALoneSurrogateAreStillFound)
+{
+    const QChar lone[] = {QChar(0x4E00), QChar(0x4E8C), QChar(0xDC00), QChar(0x4E09), QChar(0x56DB),
+                          QChar(0x4E94), QChar(0x516D), QChar(0x4E03)};
+    struct Row {
+        const char* name;
+        QString marked;
+        bool compiles;
+    } rows[] = {
+        {"70,000 characters", QStringLiteral("开头") + QString(70000, u'长') + QStringLiteral("结尾"), true},
+        {"more than two largest repeats", QStringLiteral("开头") + QString(140000, u'长') + QStringLiteral("结尾"), true},
+        {"a lone surrogate", QString(lone, 8), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FuBiBox mark;
+        mark.relativeContent = row.marked;
+        EXPECT_EQ(markPattern(mark).isValid(), row.compiles) << markPattern(mark).errorString().toStdString();
+        const QString chapter = QStringLiteral("前文") + row.marked + QStringLiteral("后文");
+        EXPECT_EQ(findMark(mark, chapter), (MarkRange{2, row.marked.size()}));
+        EXPECT_EQ(findMark(mark, QStringLiteral("别的章节")), std::nullopt);
+    }
+}
+
 TEST(RecordHelpers, DiagnosticText)
 {
     CardTypeBox type;
