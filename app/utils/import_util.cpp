@@ -144,9 +144,19 @@ using namespace import_util_cpp;
 
 QString ImportUtil::normalize(QString text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.remove(QChar(0));
-    return text;
+    // One pass, so that nothing removed can bring a "\r" and a "\n" together afterwards:
+    // "\r\0\n" and "\r\r\n" end as "\n" like "\r\n".
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        if (c == QChar(0))
+            continue;
+        if (c == u'\n')
+            while (out.endsWith(u'\r'))
+                out.chop(1);
+        out += c;
+    }
+    return out;
 }
 
 QString ImportUtil::nameFromFileName(const QString& fileName)
@@ -189,7 +199,12 @@ Result<QString> ImportUtil::readTxt(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Error{QStringLiteral("无法读取文件：%1").arg(QDir::toNativeSeparators(path))};
-    const QByteArray bytes = file.readAll();
+    // A whole book of ten million characters is about 30 MB in UTF-8; reading stays within
+    // this size and the text decoded from it (two bytes a character) within twice that.
+    constexpr qint64 kMaxTxtBytes = 256 * 1024 * 1024;
+    if (file.size() > kMaxTxtBytes)
+        return Error{QStringLiteral("文件过大（超过 %1 MB），无法导入：%2").arg(kMaxTxtBytes / (1024 * 1024)).arg(QDir::toNativeSeparators(path))};
+    const QByteArray bytes = file.read(kMaxTxtBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return Error{QStringLiteral("无法读取文件：%1").arg(QDir::toNativeSeparators(path))};
     auto text = FileUtil::decodeAutoEncoding(bytes);

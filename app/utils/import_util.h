@@ -25,7 +25,8 @@ public:
 
     using TxtChapter = WriteChapterDao::TextChapter;
 
-    // Every "\r\n" becomes "\n" and every U+0000 goes; a lone "\r" stays.
+    // Every U+0000 goes and every "\r\n" becomes "\n", also where a removed character stood
+    // between them, so no "\r\n" is left; any other "\r" stays.
     static QString normalize(QString text);
     // A book or chapter name from a file name: every ".txt" removed, then percent escapes decoded
     // (the text unchanged when they do not decode).

@@ -83,6 +83,24 @@ TEST(ImportUtilSplit, NamesAndNormalisation)
     EXPECT_EQ(ImportUtil::normalize(u"a\r\nb\rc\u0000d\n"_s), u"a\nb\rcd\n"_s) << "a lone CR stays";
 }
 
+// "\r\0\n" once came out as "\r\n": the NUL was removed after the line ends were replaced.
+TEST(ImportUtilSplit, NormalisingLeavesNoWindowsLineEndBehindARemovedNul)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QString::fromUtf16(u"\r\0\n", 3), u"\n"_s},
+        {QString::fromUtf16(u"a\r\0\0\nb", 6), u"a\nb"_s},
+        {QString::fromUtf16(u"\r\r\0\n\n", 5), u"\n\n"_s},
+        {QString::fromUtf16(u"\r\0x\r", 4), u"\rx\r"_s},
+    };
+    for (const auto& [input, expected] : cases) {
+        SCOPED_TRACE(input.toStdString());
+        const QString out = ImportUtil::normalize(input);
+        EXPECT_EQ(out, expected);
+        EXPECT_FALSE(out.contains(u"\r\n"_s));
+        EXPECT_FALSE(out.contains(QChar(0)));
+    }
+}
+
 // ---- Imports into the store --------------------------------------------------------------------
 
 class ImportUtilTest : public DaoTest {
