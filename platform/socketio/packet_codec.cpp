@@ -32,7 +32,8 @@ Result<SocketPacket> PacketCodec::parseSocket(const QString& data)
         i = comma < 0 ? data.size() : comma + 1;
     }
     qsizetype digits = i;
-    while (digits < data.size() && data[digits].isDigit() && digits - i < 18)
+    // ASCII digits only: QChar::isDigit() also takes other scripts' digits, which do not parse.
+    while (digits < data.size() && data[digits] >= u'0' && data[digits] <= u'9' && digits - i < 18)
         ++digits;
     if (digits > i) {
         packet.id = data.mid(i, digits - i).toLongLong();

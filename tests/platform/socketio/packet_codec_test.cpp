@@ -62,6 +62,16 @@ TEST(SocketIoPacketCodecTest, RefusesMalformedPackets)
     }
 }
 
+// Digits of other scripts ("٣", "３") were taken into the acknowledgement id, which then did not
+// parse and became 0: the packet read as an acknowledgement request it never made.
+TEST(SocketIoPacketCodecTest, OnlyAsciiDigitsMakeAnAckId)
+{
+    for (const QString& data : {QStringLiteral("2\u0663[\"a\"]"), QStringLiteral("2\uFF13[\"a\"]")}) {
+        SCOPED_TRACE(data.toStdString());
+        EXPECT_FALSE(PacketCodec::parseSocket(data).ok());
+    }
+}
+
 TEST(SocketIoPacketCodecTest, ReadsTheOpenHandshake)
 {
     const auto open = PacketCodec::parseOpen(R"({"sid":"lv_VI97HAXpY6yYWAAAC","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})");
