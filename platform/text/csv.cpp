@@ -4,8 +4,9 @@ namespace platform::text {
 
 QString Csv::quoteField(const QString& field)
 {
+    // A leading byte-order mark would be skipped by a reader when the field opens the file.
     const bool needsQuotes = field.contains(u',') || field.contains(u'"') || field.contains(u'\r')
-        || field.contains(u'\n');
+        || field.contains(u'\n') || field.startsWith(QChar(0xFEFF));
     if (!needsQuotes)
         return field;
     QString quoted = field;
@@ -15,6 +16,10 @@ QString Csv::quoteField(const QString& field)
 
 QString Csv::formatRow(const QStringList& fields)
 {
+    // A row of one empty field is written as "" rather than as an empty line, which a reader
+    // cannot tell from the line break after the last row.
+    if (fields.size() == 1 && fields.front().isEmpty())
+        return QStringLiteral("\"\"");
     QString row;
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0)

@@ -22,6 +22,25 @@ TEST(CsvTest, AwkwardFieldsSurviveTheRoundTrip)
     EXPECT_EQ(parsed.value(), rows);
 }
 
+// A last row of one empty field was written as nothing after the last line break and read back as
+// no row; a first field starting with a byte-order mark lost it to the reader.
+TEST(CsvTest, LastRowOfOneEmptyFieldAndALeadingByteOrderMarkSurvive)
+{
+    const CsvRows cases[] = {
+        {{""}},
+        {{"a"}, {""}},
+        {{""}, {""}, {""}},
+        {{u"\uFEFF标题"_s, "b"}},
+    };
+    for (const CsvRows& rows : cases) {
+        const QString text = Csv::format(rows);
+        SCOPED_TRACE(text.toStdString());
+        const auto parsed = Csv::parse(text);
+        ASSERT_TRUE(parsed.ok()) << parsed.error().toStdString();
+        EXPECT_EQ(parsed.value(), rows);
+    }
+}
+
 TEST(CsvTest, QuotesOnlyWhatMustBeQuoted)
 {
     const struct {
