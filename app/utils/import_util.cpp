@@ -9,6 +9,7 @@
 #include "app/utils/tools_util.h"
 #include "lumenkit/utils/file_util.h"
 #include "platform/archive/zip_archive.h"
+#include "platform/core/bounded_read.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,12 +203,12 @@ Result<QString> ImportUtil::readTxt(const QString& path)
     // A whole book of ten million characters is about 30 MB in UTF-8; reading stays within
     // this size and the text decoded from it (two bytes a character) within twice that.
     constexpr qint64 kMaxTxtBytes = 256 * 1024 * 1024;
-    if (file.size() > kMaxTxtBytes)
+    const std::optional<QByteArray> bytes = platform::readAtMost(file, kMaxTxtBytes);
+    if (!bytes)
         return Error{QStringLiteral("文件过大（超过 %1 MB），无法导入：%2").arg(kMaxTxtBytes / (1024 * 1024)).arg(QDir::toNativeSeparators(path))};
-    const QByteArray bytes = file.read(kMaxTxtBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return Error{QStringLiteral("无法读取文件：%1").arg(QDir::toNativeSeparators(path))};
-    auto text = FileUtil::decodeAutoEncoding(bytes);
+    auto text = FileUtil::decodeAutoEncoding(*bytes);
     if (!text)
         return Error{text.error()};
     return normalize(std::move(text).value());

@@ -24,6 +24,8 @@ struct ZipEntry {
     QByteArray data;    // uncompressed content (empty for folders)
 };
 
+// Memory: reading holds at most maxTotalBytes of unpacked data (counted as it is produced, the
+// sizes in the headers are not trusted) and one entry record for each of at most maxEntries.
 struct ZipLimits {
     qint64 maxTotalBytes = qint64(4) * 1024 * 1024 * 1024;  // unpacked, all entries together
     qint64 maxEntries = 100000;

@@ -246,8 +246,13 @@ void Client::start(std::shared_ptr<Call> call)
         if (auto c = weak.lock(); c && c->request.onSendProgress && c->contextAlive())
             c->request.onSendProgress(sent, total);
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [weak, alive](qint64 received, qint64 total) {
+    connect(reply, &QNetworkReply::downloadProgress, reply, [weak, alive, abortWith](qint64 received, qint64 total) {
         alive();
+        if (auto c = weak.lock(); c && !c->file && received > c->request.maxBodyBytes) {
+            abortWith(makeError(HttpError::Kind::Transport, QStringLiteral("服务器的回答过大（超过 %1 MB）")
+                                                                .arg(c->request.maxBodyBytes / (1024 * 1024))));
+            return;
+        }
         if (auto c = weak.lock(); c && c->request.onReceiveProgress && c->contextAlive())
             c->request.onReceiveProgress(received, total);
     });

@@ -35,6 +35,10 @@ struct Request {
     // Download: when set, the answer's body goes to this file (written as a whole on success,
     // nothing left behind on failure) and Response::body stays empty.
     QString savePath;
+    // An answer kept in memory (no savePath) that grows past this many bytes is broken off as a
+    // transport failure, so a server cannot make the program hold an unbounded body.
+    static constexpr qint64 kDefaultMaxBodyBytes = qint64(64) * 1024 * 1024;
+    qint64 maxBodyBytes = kDefaultMaxBodyBytes;
     // Runs once when the request has ended, however it ended, even when the context is gone
     // and the callback is skipped (bookkeeping such as unfiling a cancel token).
     std::function<void()> onFinally;

@@ -1,5 +1,7 @@
 #include "platform/prefs/preferences_store.h"
 
+#include "platform/core/bounded_read.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -24,8 +26,13 @@ Result<std::unique_ptr<PreferencesStore>> PreferencesStore::open(const QString& 
         return std::unique_ptr<PreferencesStore>(new PreferencesStore(filePath, {}));
     if (!file.open(QIODevice::ReadOnly))
         return Error{QStringLiteral("无法读取设置文件：%1").arg(file.errorString())};
+    // Settings are a few kilobytes; a larger file is not ours, and is not read into memory.
+    constexpr qint64 kMaxPreferencesBytes = 16 * 1024 * 1024;
+    const std::optional<QByteArray> bytes = readAtMost(file, kMaxPreferencesBytes);
+    if (!bytes)
+        return Error{QStringLiteral("设置文件已损坏（过大）")};
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &parseError);
     if (parseError.error != QJsonParseError::NoError || !doc.isObject())
         return Error{QStringLiteral("设置文件已损坏")};
     return std::unique_ptr<PreferencesStore>(new PreferencesStore(filePath, doc.object()));

@@ -12,6 +12,9 @@ namespace platform::socketio {
 
 namespace {
 
+// The largest websocket frame or message taken from the server.
+constexpr quint64 kMaxIncomingFrameBytes = 4 * 1024 * 1024;
+
 Backoff::Random randomOrDefault(const Backoff::Random& random)
 {
     if (random)
@@ -134,6 +137,9 @@ void Client::startAttempt()
     // No parent: the socket is deleted later, never in the middle of one of its own signals (a
     // handler may destroy the client while a frame is being delivered).
     _socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest);
+    // Our packets are small JSON texts; a server cannot make the client hold a larger frame.
+    _socket->setMaxAllowedIncomingMessageSize(kMaxIncomingFrameBytes);
+    _socket->setMaxAllowedIncomingFrameSize(kMaxIncomingFrameBytes);
     connect(_socket, &QWebSocket::textMessageReceived, this, &Client::onTextFrame);
     connect(_socket, &QWebSocket::disconnected, this, [this] { lost(QStringLiteral("transport close")); });
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)

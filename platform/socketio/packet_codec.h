@@ -7,6 +7,8 @@
 // Socket.IO (inside a message): one digit for the type, an optional "/namespace," (absent for
 // "/"), an optional acknowledgement id, then JSON: "0" connect, "1" disconnect, "2" event,
 // "3" ack, "4" connect error, "5" and "6" their binary forms.
+// Memory: a frame is at most the client's kMaxIncomingFrameBytes (4 MiB); a parsed packet takes a
+// fixed multiple of its frame.
 #include "platform/core/result.h"
 
 #include <QJsonArray>

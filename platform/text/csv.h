@@ -3,6 +3,7 @@
 // a double quote, a carriage return or a line feed enclosed in double quotes with its own double
 // quotes doubled, rows separated by CR LF. The writer puts no line break after the last row; the
 // reader takes rows ended by CR LF or by a bare LF, with or without a line break after the last row.
+// Memory: the rows read take about the text's own size again, never more than a fixed multiple.
 #include "platform/core/result.h"
 
 #include <QList>

@@ -9,6 +9,7 @@
 // deletions and insertions: the result gets coarser, never slower, and it is always a correct
 // difference (the deletions and equalities spell the old text, the insertions and equalities the
 // new one).
+// Memory: a fixed multiple of the two texts' summed length (the bisection's two vectors of offsets).
 #include <QList>
 #include <QString>
 #include <chrono>

@@ -3,6 +3,8 @@
 // folder: the folder's own entry is left out, and so is any entry whose name could not stand as
 // one file name here (empty, ".", "..", or holding "/" or "\" once decoded), since callers build
 // local and remote paths from names.
+// Memory: the document is an answer held in memory, at most Request::kDefaultMaxBodyBytes (64 MiB)
+// by the HTTP client; the entries read from it take no more than its own size again.
 #include "platform/core/result.h"
 #include "platform/webdav/file_info.h"
 
