@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInput in(data, size);
-    const qint64 n = qint64(in.u64() >> in.below(64));
+    // Every non-negative 64-bit value, small ones as often as large ones.
+    const qint64 n = qint64((in.u64() & 0x7FFFFFFFFFFFFFFFULL) >> in.below(63));
     const QString chinese = Tools::numberToChinese(n);
     FUZZ_CHECK(Tools::chineseToNumber(chinese) == n, QString::number(n) + u' ' + chinese);
     const QString title = QStringLiteral("第") + chinese + QStringLiteral("章");
