@@ -278,12 +278,16 @@ Status ZipWriter::addFile(const QString& name, const QByteArray& data, bool comp
 {
     if (!_zip)
         return Error{QStringLiteral("压缩包未打开")};
-    // libzip reads the data when the archive is committed, so it gets its own copy to free.
-    void* copy = ::malloc(size_t(std::max<qsizetype>(data.size(), 1)));
-    if (!copy)
-        return Error{QStringLiteral("内存不足")};
-    memcpy(copy, data.constData(), size_t(data.size()));
-    zip_source_t* source = zip_source_buffer(_zip, copy, zip_uint64_t(data.size()), 1);
+    // libzip reads the data when the archive is committed, so it gets its own copy to free. An
+    // empty entry gets no buffer: libzip keeps none for it and would never free one.
+    void* copy = nullptr;
+    if (!data.isEmpty()) {
+        copy = ::malloc(size_t(data.size()));
+        if (!copy)
+            return Error{QStringLiteral("内存不足")};
+        memcpy(copy, data.constData(), size_t(data.size()));
+    }
+    zip_source_t* source = zip_source_buffer(_zip, copy, zip_uint64_t(data.size()), copy ? 1 : 0);
     if (!source) {
         ::free(copy);
         return Error{QStringLiteral("无法写入压缩包：%1").arg(libzipError(_zip))};
