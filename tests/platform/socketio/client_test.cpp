@@ -240,6 +240,8 @@ public:
                                     .arg(sockets.size()).arg(pingInterval).arg(pingTimeout));
         });
     }
+    // The server hands its connections over: they are ours to delete.
+    ~ScriptedEngineServer() { qDeleteAll(sockets); }
     QUrl address() const { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(_server.serverPort())); }
 
     QList<QWebSocket*> sockets;
