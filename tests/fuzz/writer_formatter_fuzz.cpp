@@ -2,7 +2,7 @@
 // text beyond the selection, deletions, compositions and caret moves. Properties: no crash; the
 // result is the new text or a formatting of it (the text after the new caret and the text well
 // before the edit are kept); the selection lies inside the result; no count is negative.
-#include "app/config/app_cache.h"
+#include "app/config/app_settings.h"
 #include "app/widgets/vn_writer_formatter.h"
 #include "fuzz/fuzz_input.h"
 #include "lumenkit/config/rv_global.h"
@@ -65,20 +65,21 @@ bool isFormattingOf(const RvTextEditingValue& result, const RvTextEditingValue& 
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir folder;
+    static QTemporaryDir folder(scratchTemplate());
     static const bool ready = RvGlobal::init(folder.path()).ok();
     if (!ready)
         fuzzFailure("no preferences");
     FuzzInput in(data, size);
-    AppCache::formatLines = in.below(4) - 1;
-    AppCache::autoFillDoubleChar = in.flag();
-    AppCache::maoAutoQuote = in.flag();
-    AppCache::enableAutoChapter = in.flag();
-    AppCache::ttsEnable = false;
+    AppSettings settings;
+    const bool stored = settings.setFormatLines(in.below(4) - 1).ok() && settings.setAutoFillDoubleChar(in.flag()).ok()
+        && settings.setMaoAutoQuote(in.flag()).ok() && settings.setEnableAutoChapter(in.flag()).ok()
+        && settings.setTtsEnable(false).ok();
+    if (!stored)
+        fuzzFailure("the settings cannot be stored");
     WriterTypingState state;
     CheckingEnv env;
     env.split = in.flag();
-    VnWriterFormatter formatter(state, &env);
+    VnWriterFormatter formatter(state, settings, env);
 
     RvTextEditingValue value = RvTextEditingValue::collapsed({}, 0);
     for (int step = 0; step < 64 && !in.empty(); ++step) {

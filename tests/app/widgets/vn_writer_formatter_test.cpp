@@ -180,7 +180,7 @@ TEST_F(VnWriterFormatterTest, EnterStepOverNeverDropsTextChangedAfterTheCaret)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        resetAppCache();
+        resetSettings();
         const RvTextEditingValue result = formatter.formatEditUpdate(parseValue(row.before), parseValue(row.after));
         EXPECT_EQ(showValue(result), QString::fromUtf8(row.expected));
         EXPECT_LE(result.selection.end(), result.text.size());
