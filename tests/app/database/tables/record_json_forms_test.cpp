@@ -195,7 +195,7 @@ TEST(RecordJsonForms, BookKeysAndTheirDefaults)
     ASSERT_TRUE(nulls.ok());
     EXPECT_EQ(nulls->lastFloatingId, 0);
     EXPECT_EQ(nulls->lastAddJuanNum, std::nullopt);
-    EXPECT_EQ(nulls->lastFixRightId, std::nullopt);
+    EXPECT_EQ(nulls->lastFixRightId, 0) << "a value that reads as null takes the default, as a null does";
 
     o.remove("isType");
     EXPECT_FALSE(RecordJson::fromJson<WriteBookBox>(o).ok());
