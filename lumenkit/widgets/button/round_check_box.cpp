@@ -2,38 +2,39 @@
 
 #include "lumenkit/theme/rv_theme_manager.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 RoundCheckBox::RoundCheckBox(bool value, std::function<void(bool)> onTap, const RoundCheckBoxStyle& style,
                              QWidget* parent)
-    : QWidget(parent), _checked(value), _onTap(std::move(onTap)), _style(style)
+    : QAbstractButton(parent), _onTap(std::move(onTap)), _style(style)
 {
     _checkedColor = style.checkedColor.value_or(
         QColor::fromRgba(RvThemeManager::getCommonConfig().accentColor.value_or(0xFF0A84FF)));
     _borderColor = style.borderColor.value_or(QColor(0xFFBFBFBF));
+    setCheckable(true);
+    setChecked(value);
     setFixedSize(style.size, style.size);
-    if (_onTap)
+    if (_onTap) {
         setCursor(Qt::PointingHandCursor);
-}
-
-void RoundCheckBox::setValue(bool value)
-{
-    if (value != _checked) {
-        _checked = value;
-        update();
+        setFocusPolicy(Qt::StrongFocus);
+        connect(this, &QAbstractButton::clicked, this, [this](bool checked) { _onTap(checked); });
+    } else {
+        // Shown inside a tappable control, which takes the focus and the keys.
+        setFocusPolicy(Qt::NoFocus);
     }
 }
 
 QColor RoundCheckBox::fillColor() const
 {
-    return _checked ? _checkedColor : _style.uncheckedColor;
+    return isChecked() ? _checkedColor : _style.uncheckedColor;
 }
 
 QColor RoundCheckBox::borderColor() const
 {
-    return _checked ? _checkedColor : _borderColor;
+    return isChecked() ? _checkedColor : _borderColor;
 }
 
 double RoundCheckBox::cornerRadius() const
@@ -46,10 +47,12 @@ void RoundCheckBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(borderColor(), 1));
+    // A keyboard user sees where the focus is: the border drawn in the checked colour, thicker.
+    const bool focusShown = hasFocus();
+    painter.setPen(QPen(focusShown ? _checkedColor : borderColor(), focusShown ? 2 : 1));
     painter.setBrush(fillColor());
-    painter.drawRoundedRect(box, cornerRadius(), cornerRadius());
-    if (_checked) {
+    painter.drawRoundedRect(focusShown ? box.adjusted(0.5, 0.5, -0.5, -0.5) : box, cornerRadius(), cornerRadius());
+    if (isChecked()) {
         // The white check mark, 12 wide, centred.
         const QRectF mark(QPointF(width() / 2.0 - 6, height() / 2.0 - 6), QSizeF(12, 12));
         QPainterPath tick;
@@ -62,24 +65,34 @@ void RoundCheckBox::paintEvent(QPaintEvent*)
     }
 }
 
+bool RoundCheckBox::hitButton(const QPoint& pos) const
+{
+    return _onTap && QAbstractButton::hitButton(pos);
+}
+
 void RoundCheckBox::mousePressEvent(QMouseEvent* event)
 {
-    if (_onTap && event->button() == Qt::LeftButton)
-        event->accept();
-    else
-        event->ignore();
+    if (!_onTap) {
+        event->ignore(); // the enclosing control takes the tap
+        return;
+    }
+    QAbstractButton::mousePressEvent(event);
 }
 
 void RoundCheckBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!_onTap || event->button() != Qt::LeftButton) {
+    if (!_onTap) {
         event->ignore();
         return;
     }
-    event->accept();
-    if (!rect().contains(event->position().toPoint()))
+    QAbstractButton::mouseReleaseEvent(event);
+}
+
+void RoundCheckBox::keyPressEvent(QKeyEvent* event)
+{
+    if (!_onTap) {
+        event->ignore();
         return;
-    _checked = !_checked;
-    update();
-    _onTap(_checked);
+    }
+    QAbstractButton::keyPressEvent(event);
 }

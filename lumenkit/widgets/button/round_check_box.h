@@ -1,8 +1,9 @@
 #pragma once
-// A square (or round) check box that fills with the checked colour and shows a white check mark;
-// taps are taken only when a tap callback is given, otherwise they reach the enclosing control.
+// A square (or round) check box that fills with the checked colour and shows a white check mark.
+// It is a checkable button (focus, Space, `toggled`, accessibility) only when a tap callback is
+// given; without one it shows its value and leaves pointer and keys to the enclosing control.
+#include <QAbstractButton>
 #include <QColor>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -15,7 +16,7 @@ struct RoundCheckBoxStyle {
     double radius = 2;
 };
 
-class RoundCheckBox : public QWidget {
+class RoundCheckBox : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int animationDuration = 500;
@@ -23,20 +24,21 @@ public:
     RoundCheckBox(bool value, std::function<void(bool)> onTap = {}, const RoundCheckBoxStyle& style = {},
                   QWidget* parent = nullptr);
 
-    bool isChecked() const { return _checked; }
     // The parent's new value (a rebuild): taken when it differs.
-    void setValue(bool value);
+    void setValue(bool value) { setChecked(value); }
+    bool isTappable() const { return bool(_onTap); }
     QColor fillColor() const;
     QColor borderColor() const;
     double cornerRadius() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool _checked;
     std::function<void(bool)> _onTap;
     RoundCheckBoxStyle _style;
     QColor _checkedColor;

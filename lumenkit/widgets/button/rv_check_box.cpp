@@ -2,25 +2,23 @@
 
 #include "lumenkit/utils/rv_library_assets.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 RvCheckBox::RvCheckBox(bool checked, const QColor& tint, CheckBoxStyle, QWidget* parent)
-    : QWidget(parent), _checked(checked), _tint(tint)
+    : QAbstractButton(parent), _tint(tint)
 {
+    setCheckable(true);
+    setChecked(checked);
     setFixedSize(16, 16);
+    setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-}
-
-void RvCheckBox::setChecked(bool checked)
-{
-    _checked = checked;
-    update();
 }
 
 QString RvCheckBox::imageName() const
 {
-    return _checked ? QStringLiteral("assets/images/common/ic_yixuan_16_fang.png")
-                    : QStringLiteral("assets/images/common/ic_weixuan_16_fang.png");
+    return isChecked() ? QStringLiteral("assets/images/common/ic_yixuan_16_fang.png")
+                       : QStringLiteral("assets/images/common/ic_weixuan_16_fang.png");
 }
 
 void RvCheckBox::paintEvent(QPaintEvent*)
@@ -28,5 +26,10 @@ void RvCheckBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.drawPixmap(0, 0,
                        RvLibraryAssets::pixmap(imageName(), QSize(16, 16), devicePixelRatioF(),
-                                               _checked ? _tint : QColor()));
+                                               isChecked() ? _tint : QColor()));
+}
+
+void RvCheckBox::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore(); // the tappable control around the box takes the keys
 }

@@ -6,17 +6,18 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <cmath>
 
 RvCheckedButton::RvCheckedButton(bool checked, const QString& checkedText, const QString& uncheckedText,
                                  std::function<void(bool)> onChanged, const RvCheckedButtonStyle& style,
                                  QWidget* parent)
-    : QWidget(parent), _checked(checked), _checkedText(checkedText), _uncheckedText(uncheckedText),
-      _onChanged(std::move(onChanged))
+    : QAbstractButton(parent), _checkedText(checkedText), _uncheckedText(uncheckedText)
 {
-    RoundCheckBoxStyle boxStyle;
-    boxStyle.checkedColor = style.checkColor.value_or(
+    _checkColor = style.checkColor.value_or(
         QColor::fromRgba(RvThemeManager::getCommonConfig().secondaryTextColor.value_or(0xFF595959)));
+    RoundCheckBoxStyle boxStyle;
+    boxStyle.checkedColor = _checkColor;
     boxStyle.uncheckedColor = style.uncheckedFill;
     boxStyle.borderColor = style.borderColor;
     boxStyle.size = 16;
@@ -41,31 +42,37 @@ RvCheckedButton::RvCheckedButton(bool checked, const QString& checkedText, const
     _well = new RvInkWell(row);
     _well->setRadius(2);
     _well->setPadding(2, 2);
-    _well->setOnTap([this] {
-        _checked = !_checked;
-        display(_checked);
-        if (_onChanged)
-            _onChanged(_checked);
-    });
+    // The ink well draws the press feedback; the button does the toggling, as Space does.
+    _well->setOnTap([this] { click(); });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_well);
-    display(checked);
-}
 
-void RvCheckedButton::setChecked(bool checked)
-{
-    _checked = checked;
+    setCheckable(true);
+    setChecked(checked);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QAbstractButton::toggled, this, &RvCheckedButton::display);
+    if (onChanged)
+        connect(this, &QAbstractButton::clicked, this, [onChanged = std::move(onChanged)](bool value) { onChanged(value); });
     display(checked);
 }
 
 void RvCheckedButton::display(bool checked)
 {
     _box->setValue(checked);
-    _label->setText(checked ? _checkedText : _uncheckedText);
+    const QString& shown = checked ? _checkedText : _uncheckedText;
+    _label->setText(shown);
+    setText(shown); // the accessible name
 }
 
-QString RvCheckedButton::text() const
+void RvCheckedButton::paintEvent(QPaintEvent*)
 {
-    return _label->text();
+    // The children draw the control; a keyboard focus shows as a thin frame around it.
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(_checkColor, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
 }

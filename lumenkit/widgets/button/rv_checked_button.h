@@ -1,8 +1,9 @@
 #pragma once
-// A check box with a text that changes with the state; a tap reports the flipped value, and the
-// control shows what its parent passes back (setChecked), as the parent rebuilds it.
+// A check box with a text that changes with the state. It is a checkable button (focus, Space,
+// `toggled`, accessibility): a tap or Space reports the flipped value, and the control shows what
+// its parent passes back (setChecked), as the parent rebuilds it.
+#include <QAbstractButton>
 #include <QColor>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -18,26 +19,24 @@ struct RvCheckedButtonStyle {
     QColor uncheckedFill = Qt::transparent;
 };
 
-class RvCheckedButton : public QWidget {
+class RvCheckedButton : public QAbstractButton {
     Q_OBJECT
 public:
     RvCheckedButton(bool checked, const QString& checkedText, const QString& uncheckedText,
                     std::function<void(bool)> onChanged, const RvCheckedButtonStyle& style = {},
                     QWidget* parent = nullptr);
 
-    // The parent's value, shown at once (a rebuild).
-    void setChecked(bool checked);
-    bool isChecked() const { return _checked; }
-    QString text() const;
     RvInkWell* inkWell() const { return _well; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void display(bool checked);
 
-    bool _checked;
     QString _checkedText;
     QString _uncheckedText;
-    std::function<void(bool)> _onChanged;
+    QColor _checkColor;
     RoundCheckBox* _box;
     QLabel* _label;
     RvInkWell* _well;

@@ -11,6 +11,7 @@
 #include "lumenkit/widgets/button/rv_underline_button.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -178,6 +179,46 @@ TEST_F(ButtonsTest, CheckBoxPicksItsPicture)
     EXPECT_EQ(box.imageName(), QStringLiteral("assets/images/common/ic_yixuan_16_fang.png"));
     box.setChecked(false);
     EXPECT_EQ(box.imageName(), QStringLiteral("assets/images/common/ic_weixuan_16_fang.png"));
+}
+
+// A keyboard user reaches the tappable check boxes with Tab and flips them with Space, as with
+// any desktop check box; the display-only ones take neither focus nor keys.
+TEST_F(ButtonsTest, CheckBoxesAnswerSpaceOnlyWhenTappable)
+{
+    std::vector<bool> reported;
+    auto* checkedButton = place(new RvCheckedButton(false, QStringLiteral("已选"), QStringLiteral("未选"),
+                                                    [&](bool v) { reported.push_back(v); }));
+    auto* tappableBox = place(new RoundCheckBox(false, [&](bool v) { reported.push_back(v); }));
+    auto* shownBox = place(new RoundCheckBox(false));
+    auto* pictureBox = place(new RvCheckBox(false, Qt::red));
+    struct Row {
+        const char* what;
+        QAbstractButton* button;
+        bool takesKeys;
+    } rows[] = {
+        {"checked button", checkedButton, true},
+        {"round box with a tap callback", tappableBox, true},
+        {"round box shown inside another control", shownBox, false},
+        {"picture check box", pictureBox, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        reported.clear();
+        QSignalSpy toggled(row.button, &QAbstractButton::toggled);
+        EXPECT_TRUE(row.button->isCheckable());
+        EXPECT_EQ(row.button->focusPolicy() != Qt::NoFocus, row.takesKeys);
+        QTest::keyClick(row.button, Qt::Key_Space);
+        EXPECT_EQ(row.button->isChecked(), row.takesKeys);
+        EXPECT_EQ(reported, row.takesKeys ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_EQ(toggled.count(), row.takesKeys ? 1 : 0);
+        // The parent's value always shows and is announced, whoever set it.
+        row.button->setChecked(false);
+        EXPECT_FALSE(row.button->isChecked());
+        EXPECT_EQ(toggled.count(), row.takesKeys ? 2 : 0);
+        row.button->setChecked(true);
+        EXPECT_EQ(toggled.count(), row.takesKeys ? 3 : 1);
+    }
+    EXPECT_EQ(checkedButton->text(), QStringLiteral("已选")); // the accessible name follows the state
 }
 
 TEST_F(ButtonsTest, CountDownRunsThirtyTicks)
