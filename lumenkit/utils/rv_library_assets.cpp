@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -54,6 +55,42 @@ void drawChevron(QPainter& p, const QRectF& r, Qt::ArrowType direction)
     p.setPen(QPen(QColor(0xFF8C8C8C), std::max(1.2, r.width() / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(line);
+// A minus, or a plus, across the rectangle.
+void drawSign(QPainter& p, const QRectF& r, const QColor& colour, double width, bool plus)
+{
+    p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+    if (plus)
+        p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+}
+
+// A thin chevron pointing right, or down.
+void drawChevron(QPainter& p, const QRectF& r, const QColor& colour, bool down)
+{
+    QPainterPath path;
+    if (down) {
+        path.moveTo(r.left() + r.width() * 0.25, r.top() + r.height() * 0.38);
+        path.lineTo(r.center().x(), r.top() + r.height() * 0.63);
+        path.lineTo(r.right() - r.width() * 0.25, r.top() + r.height() * 0.38);
+    } else {
+        path.moveTo(r.left() + r.width() * 0.38, r.top() + r.height() * 0.25);
+        path.lineTo(r.left() + r.width() * 0.63, r.center().y());
+        path.lineTo(r.left() + r.width() * 0.38, r.bottom() - r.height() * 0.25);
+    }
+    p.setPen(QPen(colour, std::max(1.2, r.width() / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
+// A stepper button: a light rounded box with a minus or a plus in its middle.
+void drawStepperButton(QPainter& p, const QRectF& r, const QColor& colour, bool plus)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFFF5F5F5));
+    p.drawRoundedRect(r, 2, 2);
+    const double side = std::min(r.width(), r.height()) * 0.42;
+    const QRectF sign(r.center().x() - side / 2, r.center().y() - side / 2, side, side);
+    drawSign(p, sign, colour, std::max(1.2, r.height() / 16), plus);
 }
 
 const std::map<QString, Painter>& painters()
@@ -196,6 +233,35 @@ const std::map<QString, Painter>& painters()
          [](QPainter& p, const QRectF& r) { drawChevron(p, r, Qt::UpArrow); }},
         {QStringLiteral("assets/images/common/ic_arrow_right.png"),
          [](QPainter& p, const QRectF& r) { drawChevron(p, r, Qt::RightArrow); }},
+        // The form rows' pictures: the select arrow, the stepper's minus and plus, the add and
+        // delete buttons of quantity rows and their selector's expand mark.
+        {QStringLiteral("assets/images/common/ic_jiantou_right_16.png"),
+         [](QPainter& p, const QRectF& r) { drawChevron(p, r, QColor(0xFFBFBFBF), false); }},
+        {QStringLiteral("assets/images/common/ic_zhankai_16_grey.png"),
+         [](QPainter& p, const QRectF& r) { drawChevron(p, r, QColor(0xFFBFBFBF), true); }},
+        {QStringLiteral("assets/images/common/ic_reduce_normal.png"),
+         [](QPainter& p, const QRectF& r) { drawStepperButton(p, r, QColor(0xFF595959), false); }},
+        {QStringLiteral("assets/images/common/ic_reduce_disabled.png"),
+         [](QPainter& p, const QRectF& r) { drawStepperButton(p, r, QColor(0xFFD9D9D9), false); }},
+        {QStringLiteral("assets/images/common/ic_increase_normal.png"),
+         [](QPainter& p, const QRectF& r) { drawStepperButton(p, r, QColor(0xFF595959), true); }},
+        {QStringLiteral("assets/images/common/ic_xinzeng_16_blue.png"),
+         [](QPainter& p, const QRectF& r) {
+             const QRectF ring = r.adjusted(1, 1, -1, -1);
+             p.setPen(QPen(QColor(0xFF0A84FF), std::max(1.0, r.width() / 12)));
+             p.setBrush(Qt::NoBrush);
+             p.drawEllipse(ring);
+             drawSign(p, ring.adjusted(ring.width() * 0.27, ring.height() * 0.27, -ring.width() * 0.27, -ring.height() * 0.27),
+                      QColor(0xFF0A84FF), std::max(1.0, r.width() / 12), true);
+         }},
+        {QStringLiteral("assets/images/common/ic_delete_16_red.png"),
+         [](QPainter& p, const QRectF& r) {
+             p.setPen(Qt::NoPen);
+             p.setBrush(QColor(0xFFFF4D4F));
+             p.drawEllipse(r.adjusted(0.5, 0.5, -0.5, -0.5));
+             drawSign(p, r.adjusted(r.width() * 0.27, r.height() * 0.27, -r.width() * 0.27, -r.height() * 0.27),
+                      Qt::white, std::max(1.0, r.width() / 9), false);
+         }},
         {QStringLiteral("assets/images/common/ic_weixuan_16_fang.png"),
          [](QPainter& p, const QRectF& r) {
              p.setPen(QPen(QColor(0xFFBFBFBF), 1));
