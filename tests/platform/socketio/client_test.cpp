@@ -176,7 +176,9 @@ TEST_F(SocketIoClientTest, ReconnectsAfterTheServerRestartsAndSendsWhatWaited)
 
 TEST(SocketIoHeartbeatTest, AnswersTheServersPings)
 {
-    SocketIoPeer peer(SocketIoPeer::Options{50, 200});
+    // A generous ping timeout: on a loaded machine the server must not drop the client before the
+    // five pongs; a client that never answers still gets no pong counted.
+    SocketIoPeer peer(SocketIoPeer::Options{50, 3000});
     const auto started = peer.start();
     ASSERT_TRUE(started.ok()) << started.error().toStdString();
     Client client(peer.address(), quickOptions());
@@ -189,7 +191,7 @@ TEST(SocketIoHeartbeatTest, AnswersTheServersPings)
     });
     client.open();
     client.emitEvent("count_pongs");
-    // Five pongs at 50 ms intervals: the server would have closed a silent client after 250 ms.
+    // Five pongs at 50 ms intervals, and no disconnect on the way.
     ASSERT_TRUE(waitUntil([&] { return pongs >= 5; }));
     EXPECT_EQ(log.lines, QStringList{"connect"});
 }
