@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QThread>
 #include <sqlite3.h>
 
 namespace platform::objectstore {
@@ -10,6 +11,9 @@ namespace platform::objectstore {
 using namespace Qt::StringLiterals;
 
 namespace store_detail {
+
+// How long a program that has just created its lock file may take to write its owner into it.
+constexpr unsigned long kOwnerWriteMs = 200;
 
 // Resets a cached statement when the operation that used it ends, however it ends.
 class StatementUse {
@@ -98,6 +102,23 @@ Result<Row> readRow(sqlite3_stmt* s, const EntityModel& entity)
     return row;
 }
 
+// A lock file that names no owner: a program killed (or a machine switched off) between creating
+// the file and writing its owner into it leaves one behind, and QLockFile would count it as held
+// for ever. A live program writes its owner at once, so one more look a moment later tells the two
+// apart.
+bool ownerlessLock(const QLockFile& lock)
+{
+    if (lock.error() != QLockFile::LockFailedError)
+        return false;
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (lock.getLockInfo(&pid, &host, &app))
+        return false;
+    QThread::msleep(kOwnerWriteMs);
+    return !lock.getLockInfo(&pid, &host, &app);
+}
+
 } // namespace store_detail
 
 using namespace store_detail;
@@ -137,12 +158,16 @@ Result<std::unique_ptr<Store>> Store::open(const QString& directory, const Model
     store->_lock = std::make_unique<QLockFile>(dir + u"/data.lock"_s);
     // Only a lock whose program has died is stale: a lock held for hours by a running program is not.
     store->_lock->setStaleLockTime(0);
-    if (!store->_lock->tryLock(0)) {
+    if (!store->_lock->tryLock(0) && ownerlessLock(*store->_lock)) {
+        store->_lock->removeStaleLockFile();
+        store->_lock->tryLock(0);
+    }
+    if (!store->_lock->isLocked()) {
         const bool held = store->_lock->error() == QLockFile::LockFailedError;
         store->_lock.reset();
         if (held)
             return Error{u"数据文件夹正被另一个 Pennova 使用，请先关闭它再打开：%1"_s.arg(shown)};
-        return Error{u"无法在数据文件夹中创建锁文件，请检查文件夹权限：%1"_s.arg(shown)};
+        return Error{u"数据文件夹无法写入（只读或没有权限），请检查文件夹权限：%1"_s.arg(shown)};
     }
 
     const QByteArray file = (dir + u"/data.db"_s).toUtf8();
@@ -151,6 +176,11 @@ Result<std::unique_ptr<Store>> Store::open(const QString& directory, const Model
     if (rc != SQLITE_OK) {
         const QString why = store->_db ? store->lastError() : QString::fromUtf8(sqlite3_errstr(rc));
         return Error{u"无法打开数据文件 %1：%2"_s.arg(QDir::toNativeSeparators(QString::fromUtf8(file)), why)};
+    }
+    // SQLite quietly falls back to reading when the file may not be written; every save would fail.
+    if (sqlite3_db_readonly(store->_db, "main") == 1) {
+        store->close();
+        return Error{u"数据文件是只读的，无法保存，请检查文件权限：%1"_s.arg(QDir::toNativeSeparators(QString::fromUtf8(file)))};
     }
     sqlite3_extended_result_codes(store->_db, 1);
     sqlite3_busy_timeout(store->_db, 5000);

@@ -205,6 +205,17 @@ TEST_F(SchemaTest, aLockLeftByAProgramThatDiedDoesNotLockTheUserOut)
     EXPECT_TRUE(opened.ok()) << (opened.ok() ? std::string() : opened.error().toStdString());
 }
 
+TEST_F(SchemaTest, anEmptyLockLeftByAProgramKilledWhileTakingItDoesNotLockTheUserOut)
+{
+    store.reset();
+    // A kill (or power cut) between creating the lock file and writing its owner leaves it empty.
+    QFile lock(folder() + QStringLiteral("/data.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    auto opened = Store::open(folder(), currentModel());
+    EXPECT_TRUE(opened.ok()) << (opened.ok() ? std::string() : opened.error().toStdString());
+}
+
 TEST(StoreOpen, aFileThatIsNotADatabaseGivesAClearErrorAndStaysAsItIs)
 {
     QTemporaryDir dir;
