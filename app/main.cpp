@@ -1,6 +1,7 @@
 #include "app/config/app_context.h"
 #include "app/config/global.h"
 #include "app/config/startup_sequence.h"
+#include "app/config/store_start_check.h"
 #include "app/database/db_manager/default_rows.h"
 #include "app/database/object_box.h"
 #include "app/main_window.h"
@@ -14,28 +15,72 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <cstdio>
 
 namespace {
 
-// The store in "pennova-writer" under the save path becomes the process-wide one.
+// With no screen (offscreen, minimal) there is nobody to read a dialog or to answer it.
+bool hasScreen()
+{
+    const QString platformName = QGuiApplication::platformName();
+    return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
+}
+
+void tellOnStandardError(const QString& message)
+{
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+void reportAndExit(const QString& message)
+{
+    tellOnStandardError(message);
+    if (hasScreen())
+        QMessageBox::critical(nullptr, QStringLiteral("Pennova"), message + QStringLiteral("\n\nPennova 将退出。"));
+    QCoreApplication::exit(1);
+}
+
+// Something at start-up went wrong without ending it (the preferences file, for instance).
+void reportAndGoOn(const QString& message)
+{
+    tellOnStandardError(message);
+    if (hasScreen())
+        QMessageBox::warning(nullptr, QStringLiteral("Pennova"), message);
+}
+
+// A damaged store: start on a new one or quit. Without anybody to answer, nothing is changed.
+StoreStartCheck::Choice askAboutDamagedStore(const QString& question)
+{
+    tellOnStandardError(question);
+    if (!hasScreen())
+        return StoreStartCheck::Choice::Quit;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Pennova"), question);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* fresh = box.addButton(QStringLiteral("用新的空白数据开始"), QMessageBox::AcceptRole);
+    QPushButton* quit = box.addButton(QStringLiteral("退出"), QMessageBox::RejectRole);
+    box.setDefaultButton(quit);
+    box.setEscapeButton(quit);
+    box.exec();
+    return box.clickedButton() == fresh ? StoreStartCheck::Choice::StartFresh : StoreStartCheck::Choice::Quit;
+}
+
+// The store in "pennova-writer" under the save path becomes the process-wide one, unless its
+// file is damaged and the user chooses to quit.
 platform::Status openObjectBox()
 {
+    auto savePath = ObjectBox::defaultSavePath();
+    if (!savePath)
+        return platform::Status::failure(savePath.error());
+    auto checked = StoreStartCheck(&askAboutDamagedStore).run(ObjectBox::dataFolderOf(*savePath));
+    if (!checked)
+        return platform::Status::failure(checked.error());
+    if (!checked->isEmpty())
+        reportAndGoOn(*checked);
     auto box = ObjectBox::create();
     if (!box)
         return platform::Status::failure(box.error());
     setObjectBox(*box);
     return platform::Status::success();
-}
-
-void reportAndExit(const QString& message)
-{
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    // With no screen (offscreen, minimal) there is nobody to read a dialog.
-    const QString platformName = QGuiApplication::platformName();
-    if (platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal"))
-        QMessageBox::critical(nullptr, QStringLiteral("Pennova"), message + QStringLiteral("\n\nPennova 将退出。"));
-    QCoreApplication::exit(1);
 }
 
 } // namespace
@@ -78,6 +123,7 @@ int main(int argc, char* argv[])
         root = std::make_unique<MyApp>(window.navigator(), *desktop, context, std::move(options));
     };
     hooks.fail = &reportAndExit;
+    hooks.notify = &reportAndGoOn;
 
     StartupSequence startup(*desktop, context.settings, std::move(hooks));
     startup.start();

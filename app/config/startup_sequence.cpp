@@ -53,8 +53,10 @@ void StartupSequence::start()
 
     // 6. The store is always open afterwards (empty when nothing could be restored).
     if (_hooks.openPreferences) {
-        if (auto opened = _hooks.openPreferences(); !opened)
+        if (auto opened = _hooks.openPreferences(); !opened) {
             qWarning().noquote() << "preferences:" << opened.error();
+            _preferencesProblem = opened.error();
+        }
     }
 
     // 7., 8.
@@ -80,6 +82,8 @@ void StartupSequence::start()
 
 void StartupSequence::runTail()
 {
+    if (!_preferencesProblem.isEmpty() && _hooks.notify)
+        _hooks.notify(_preferencesProblem);
     if (_hooks.unZipBgPic) {
         if (auto unpacked = _hooks.unZipBgPic(); !unpacked) {
             failWith(QStringLiteral("无法准备背景图片：%1").arg(unpacked.error()));

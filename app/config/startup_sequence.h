@@ -6,7 +6,8 @@
 // The neighbours each step calls come in as hooks, so tests can watch the order with fakes. A step
 // that must succeed (background pictures, the store, its default rows) and fails ends the sequence
 // through `fail` with a message for the user; the program then exits instead of showing an empty
-// window.
+// window. A preferences file that could not be used is reported through `notify` and start-up
+// goes on with what could be restored.
 #include "platform/core/result.h"
 #include "platform/desktop/desktop_services.h"
 
@@ -25,6 +26,9 @@ struct StartupHooks {
     std::function<void()> runRootApplication;
     // Reports a failed step to the user and ends the program.
     std::function<void(const QString& message)> fail;
+    // Tells the user of a problem that start-up got past (a preferences file that could not be
+    // read), once the window is up.
+    std::function<void(const QString& message)> notify;
 };
 
 class StartupSequence : public QObject {
@@ -62,6 +66,7 @@ private:
     platform::desktop::DesktopServices& _desktop;
     const AppSettings& _settings;
     StartupHooks _hooks;
+    QString _preferencesProblem;
     bool _finished = false;
     bool _failed = false;
 };

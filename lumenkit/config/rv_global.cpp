@@ -6,6 +6,7 @@
 #include "platform/state/navigator.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QWidget>
 #include <memory>
 
@@ -55,6 +56,24 @@ QString RvGlobal::backupFileName()
     return platform::prefs::backupPathFor(storeFileName());
 }
 
+namespace rv_global_detail {
+
+// What the user is told when the preferences file could not be used as it was.
+QString repairMessage(const platform::prefs::OpenedPreferences& opened, const QString& storePath)
+{
+    const QString kept = opened.corruptCopyPath.isEmpty()
+        ? QString()
+        : QStringLiteral("无法读取的设置文件已另存为：%1").arg(QDir::toNativeSeparators(opened.corruptCopyPath));
+    if (opened.restoredFromBackup)
+        return QStringLiteral("设置文件无法读取（%1），已从备份恢复设置。%2").arg(opened.problem, kept);
+    if (!opened.corruptCopyPath.isEmpty())
+        return QStringLiteral("设置文件无法读取（%1），也没有可用的备份，本次使用默认设置。%2").arg(opened.problem, kept);
+    return QStringLiteral("设置文件无法读取（%1），也无法移开：%2\n本次使用默认设置，更改的设置不会被保存。")
+        .arg(opened.problem, QDir::toNativeSeparators(storePath));
+}
+
+} // namespace rv_global_detail
+
 platform::Status RvGlobal::init(const QString& folder)
 {
     const QString dir = folder.isEmpty() ? FileUtil::getRoamingDirectory() : FileUtil::withTrailingSeparator(folder);
@@ -63,11 +82,15 @@ platform::Status RvGlobal::init(const QString& folder)
     rv_global_detail::store() = std::move(opened.store);
     if (opened.problem.isEmpty())
         return platform::Status::success();
+    const bool repaired = opened.restoredFromBackup || opened.startedEmpty;
     qWarning().noquote() << "preferences:" << opened.problem
                          << (opened.restoredFromBackup ? "(restored from the backup copy)"
                              : opened.startedEmpty   ? "(started with empty preferences)"
-                                                     : "");
-    return platform::Status::failure(opened.problem);
+                                                     : "(the backup copy was not refreshed)");
+    // A backup copy that could not be refreshed leaves the settings as they are: nothing to tell.
+    if (!repaired)
+        return platform::Status::success();
+    return platform::Status::failure(rv_global_detail::repairMessage(opened, dir + storeFileName()));
 }
 
 void RvGlobal::reset()

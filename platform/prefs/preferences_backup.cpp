@@ -23,13 +23,14 @@ bool holdsJsonObject(const QByteArray& bytes)
     return error.error == QJsonParseError::NoError && doc.isObject();
 }
 
-// Moves the unusable store file aside, replacing an older aside copy. Falls back to copying
-// when the rename is refused, so the user's file is never simply deleted.
+// Moves the unusable store file aside as "<name>.corrupt", or "<name>.corrupt-2" and so on when
+// an earlier one is still kept (that one may hold settings the user wants back). Falls back to
+// copying when the rename is refused, so the user's file is never simply deleted.
 QString moveAside(const QString& storePath)
 {
-    const QString aside = storePath + QStringLiteral(".corrupt");
-    if (QFile::exists(aside))
-        QFile::remove(aside);
+    QString aside = storePath + QStringLiteral(".corrupt");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = storePath + QStringLiteral(".corrupt-%1").arg(n);
     if (QFile::rename(storePath, aside))
         return aside;
     if (QFile::copy(storePath, aside) && QFile::remove(storePath))

@@ -3,7 +3,8 @@
 //
 // After an open that succeeds, the backup is refreshed from the store file (a new complete copy
 // replaces the old one; the old copy is never removed first). When the store file cannot be read
-// or is not a JSON object, it is moved aside as "<name>.corrupt" (kept for the user), the backup
+// or is not a JSON object, it is moved aside as "<name>.corrupt" (kept for the user; "-2", "-3"…
+// is added while earlier ones are still there), the backup
 // is copied back only when it really parses as a JSON object, and the store is opened again; when
 // nothing usable is left, an empty store is opened so the program keeps running.
 #include "platform/prefs/preferences_store.h"

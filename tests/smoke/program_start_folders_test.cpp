@@ -1,88 +1,18 @@
 // Starts the built program offscreen with a fresh home and temporary folder and checks what the
 // start-up leaves behind, and that a start-up step that cannot succeed ends the program with an
 // error instead of leaving an empty window.
+#include "program_start_fixture.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <sqlite3.h>
 
 namespace {
 
-// Every row of every table of the store's file, read through a read-only connection of its own
-// (the running program keeps writing through its own); empty when the file cannot be read yet.
-QStringList dumpStore(const QString& file)
-{
-    QStringList rows;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return rows;
-    }
-    sqlite3_busy_timeout(db, 5000);
-    auto each = [db](const QByteArray& sql, const std::function<void(sqlite3_stmt*)>& onRow) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
-            while (sqlite3_step(st) == SQLITE_ROW)
-                onRow(st);
-        sqlite3_finalize(st);
-    };
-    QStringList tables;
-    each("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
-         [&](sqlite3_stmt* st) { tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); });
-    for (const QString& table : tables) {
-        each("SELECT * FROM \"" + table.toUtf8() + "\" ORDER BY rowid", [&](sqlite3_stmt* st) {
-            QStringList cells{table};
-            for (int i = 0; i < sqlite3_column_count(st); ++i)
-                cells << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
-            rows << cells.join(u'|');
-        });
-    }
-    sqlite3_close(db);
-    return rows;
-}
-
-qint64 countRows(const QString& file, const QString& table)
-{
-    qint64 n = 0;
-    for (const QString& row : dumpStore(file))
-        n += row.startsWith(table + u'|') ? 1 : 0;
-    return n;
-}
-
-class ProgramStart : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(temp.isValid());
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home.path());
-        env.insert("TMPDIR", temp.path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("XDG_CONFIG_HOME");
-        env.remove("XDG_DATA_HOME");
-        env.remove("XDG_DOCUMENTS_DIR");
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::MergedChannels);
-    }
-    void TearDown() override
-    {
-        if (program.state() != QProcess::NotRunning) {
-            ::kill(pid_t(program.processId()), SIGTERM);
-            program.waitForFinished(10000);
-        }
-    }
-
-    QTemporaryDir home;
-    QTemporaryDir temp;
-    QProcess program;
-};
+using namespace program_start;
 
 TEST_F(ProgramStart, CreatesTheDataFolderUnderDocumentsAndUnpacksTheBackgroundPictures)
 {

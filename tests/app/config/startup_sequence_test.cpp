@@ -8,6 +8,7 @@
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -169,6 +170,29 @@ TEST_F(StartupSequenceTest, AFailingStepIsReportedAndStopsTheSequence)
         EXPECT_TRUE(fakes.hotKeys->entries.empty()) << "no boss key after a failed start";
         EXPECT_FALSE(sequence.isFinished());
     }
+}
+
+TEST_F(StartupSequenceTest, AnUnreadablePreferencesFileIsToldOnceTheWindowIsUpAndTheStartGoesOn)
+{
+    QStringList notices;
+    hooks.notify = [&](const QString& message) {
+        log() << "notify";
+        notices << message;
+    };
+    {
+        QFile broken(prefsFolder.filePath(RvGlobal::storeFileName()));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("{\"lastWindowWidth\":");
+    }
+    StartupSequence sequence(fakes.services, settings, hooks);
+    sequence.start();
+    EXPECT_TRUE(notices.isEmpty()) << "not before the window is on its way";
+    log().clear();
+    QTRY_VERIFY(sequence.isFinished());
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].startsWith(QStringLiteral("设置文件无法读取"))) << notices[0].toStdString();
+    EXPECT_EQ(log().value(0), "notify");
+    EXPECT_TRUE(failures.isEmpty());
 }
 
 TEST_F(StartupSequenceTest, TheBossKeyHidesAndRestoresTheWindowAndItsTaskbarEntry)

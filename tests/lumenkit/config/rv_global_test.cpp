@@ -1,7 +1,9 @@
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -70,6 +72,56 @@ TEST_F(RvGlobalPrefs, SecondStartRefreshesTheBackupAndABrokenThirdRestoresIt)
     EXPECT_FALSE(RvGlobal::init(dir.path()).ok());  // reported, but running
     ASSERT_NE(RvGlobal::preferences(), nullptr);
     EXPECT_EQ(RvSpUtil::getString("theme"), "dark");
+}
+
+TEST_F(RvGlobalPrefs, TellsTheUserWhatWasRepairedAndWhereTheUnusableFileWasKept)
+{
+    struct Row {
+        const char* what;
+        const char* store;  // null: none
+        const char* backup; // null: none
+        bool backupIsAFolder;
+        const char* told;   // null: init succeeds
+    };
+    const Row rows[] = {
+        {"broken file, good backup", "{\"theme\":", "{\"theme\":\"dark\"}", false, "已从备份恢复"},
+        {"broken file, no backup", "not json", nullptr, false, "本次使用默认设置"},
+        {"good file, backup cannot be refreshed", "{\"theme\":\"dark\"}", nullptr, true, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RvGlobal::reset();
+        for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            if (QFileInfo(dir.filePath(name)).isDir())
+                QDir(dir.filePath(name)).removeRecursively();
+            else
+                QFile::remove(dir.filePath(name));
+        }
+        auto write = [](const QString& path, const char* bytes) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        if (row.store)
+            write(store(), row.store);
+        if (row.backup)
+            write(backup(), row.backup);
+        if (row.backupIsAFolder) {
+            ASSERT_TRUE(QDir().mkpath(backup()));
+        }
+
+        const platform::Status opened = RvGlobal::init(dir.path());
+        ASSERT_NE(RvGlobal::preferences(), nullptr);
+        if (!row.told) {
+            EXPECT_TRUE(opened.ok()) << opened.error().toStdString();
+            continue;
+        }
+        ASSERT_FALSE(opened.ok());
+        EXPECT_TRUE(opened.error().startsWith(QStringLiteral("设置文件无法读取"))) << opened.error().toStdString();
+        EXPECT_TRUE(opened.error().contains(QString::fromUtf8(row.told))) << opened.error().toStdString();
+        EXPECT_TRUE(opened.error().contains(QDir::toNativeSeparators(store() + ".corrupt")))
+            << opened.error().toStdString();
+    }
 }
 
 #include "lumenkit/theme/rv_theme_manager.h"

@@ -2,6 +2,7 @@
 #include "platform/prefs/preferences_store.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,6 +168,28 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"broken store, broken backup: empty, keeps running", R"({)", R"({"a":"x)", false, true, nullptr, false},
         RestoreCase{"store holding a list is unusable", R"([1])", R"({"a":"b"})", true, false, "b", true}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(PrefsFiles, ASecondBrokenStoreFileKeepsTheFirstKeptCopy)
+{
+    write(storePath(), "{\"first\":");
+    ASSERT_TRUE(openPreferencesWithBackup(storePath(), backupPath()).startedEmpty);
+    write(storePath(), "{\"second\":");
+    const auto opened = openPreferencesWithBackup(storePath(), backupPath());
+    EXPECT_EQ(opened.corruptCopyPath, storePath() + ".corrupt-2");
+    EXPECT_EQ(read(storePath() + ".corrupt"), QByteArray("{\"first\":"));
+    EXPECT_EQ(read(storePath() + ".corrupt-2"), QByteArray("{\"second\":"));
+}
+
+TEST_F(PrefsFiles, AStoreFileThatIsAFolderIsMovedAsideAndTheBackupRestored)
+{
+    write(backupPath(), "{\"a\":\"saved\"}");
+    ASSERT_TRUE(QDir().mkpath(storePath() + "/inside"));
+    const auto opened = openPreferencesWithBackup(storePath(), backupPath());
+    EXPECT_TRUE(opened.restoredFromBackup);
+    EXPECT_EQ(opened.store->getString("a"), "saved");
+    EXPECT_TRUE(QFileInfo(storePath() + ".corrupt/inside").isDir());
+    EXPECT_TRUE(opened.store->setString("b", "c").ok()) << "later changes are stored again";
+}
 
 TEST_F(PrefsFiles, StartingEmptyLeavesAnUnusableBackupUntouched)
 {

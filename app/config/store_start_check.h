@@ -1,0 +1,36 @@
+#pragma once
+// What start-up does with the store's file before opening it: a whole or missing file is opened
+// as usual; a damaged one is never written to. The user is told in Chinese what was found and
+// chooses between starting on a new, empty store and quitting:
+//   - a new store: the damaged file (with its log) is moved aside as "data-damaged-<time>.db"
+//     and start-up goes on, making a new file in its place;
+//   - quit: a copy is kept aside under the same kind of name and the file itself stays where it
+//     is, so the next start finds it (and asks) again.
+// The question goes through `ask`; the program shows a dialog, tests give a set answer.
+// A save path that does not exist (the Documents folder removed or renamed) is made anew with an
+// empty store, and the user is told, in case the writing is somewhere else now.
+#include "platform/core/result.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+class StoreStartCheck {
+public:
+    enum class Choice { StartFresh, Quit };
+    using Ask = std::function<Choice(const QString& question)>;
+    using Clock = std::function<QDateTime()>;
+
+    explicit StoreStartCheck(Ask ask, Clock now = &QDateTime::currentDateTime);
+
+    // Success: start-up may open the store in `folder`, first telling the user the notice when
+    // there is one. Failure: start-up ends, with the text (what happened to the file) shown.
+    platform::Result<QString> run(const QString& folder);
+
+    static QString question(const QString& finding, const QString& keptPath);
+    static QString missingSavePathNotice(const QString& savePath);
+
+private:
+    Ask _ask;
+    Clock _now;
+};
