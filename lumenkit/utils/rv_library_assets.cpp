@@ -55,6 +55,8 @@ void drawChevron(QPainter& p, const QRectF& r, Qt::ArrowType direction)
     p.setPen(QPen(QColor(0xFF8C8C8C), std::max(1.2, r.width() / 12), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(line);
+}
+
 // A minus, or a plus, across the rectangle.
 void drawSign(QPainter& p, const QRectF& r, const QColor& colour, double width, bool plus)
 {
