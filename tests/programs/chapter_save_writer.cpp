@@ -98,7 +98,7 @@ platform::Status saveNextVersion(qint64 id)
     record.lastScrollY = 0;
     record.charCount = chars;
     record.textCount = words;
-    record.updateTime = Tools::currentTimeMillis();
+    record.updateTime = ToolsClock::currentTimeMillis();
     platform::Status saved = dao::inTransaction([&]() -> platform::Status {
         DAO_TRY(WriteChapterDao::update(&record));
         DAO_TRY(WriteChapterHistoryDao::addHistory(record.bookId, record.id, record.name, record.content,
