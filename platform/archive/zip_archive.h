@@ -34,7 +34,7 @@ struct ZipLimits {
 struct ExtractSummary {
     int filesWritten = 0;
     int foldersCreated = 0;
-    QStringList refused;  // entry names that would have left the destination
+    QStringList refused;  // entry names that would have left the destination, and links
 };
 
 Result<QList<ZipEntry>> readZip(const QString& archivePath, const ZipLimits& limits = {});

@@ -1,6 +1,7 @@
 // The ZIP readers: unpacking a book archive into a folder (extractZip, as the book import does) and
 // reading an archive from memory (readZipBytes). Properties: nothing is written outside the
-// destination, every refused name is an unsafe one, and the unpacked total stays within the limit.
+// destination, no link is unpacked, and the unpacked total stays within the limit. (A refused name
+// may look safe: a link entry is refused whatever its name.)
 #include "fuzz/fuzz_input.h"
 #include "platform/archive/zip_archive.h"
 
@@ -36,11 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
     }
     const QString destination = sandbox.filePath(QStringLiteral("out"));
-    const auto summary = extractZip(archive, destination, kLimits);
-    if (summary) {
-        for (const QString& name : summary->refused)
-            FUZZ_CHECK(!isSafeEntryName(name), name);
-    }
+    // Whether it succeeded or refused entries, what it left behind is checked below.
+    (void)extractZip(archive, destination, kLimits);
     // Only the archive and the destination may be in the sandbox, whatever happened.
     QDirIterator it(sandbox.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
