@@ -96,9 +96,15 @@ void RvDialog::showCustomDialog(std::function<QWidget*()> content, const RvCusto
     layout.expandContent = options.expandContent;
     auto* route = new RvModalRoute(nullptr);
     QPointer<RvModalRoute> guard(route);
-    auto* view = new RvCustomDialog(layout, content(), closeThen(guard, {}),
-                                    closeThen(guard, options.onRightTap, options.closeWhenTapRight));
+    auto onLeft = closeThen(guard, {});
+    auto onRight = closeThen(guard, options.onRightTap, options.closeWhenTapRight);
+    auto* view = new RvCustomDialog(layout, content(), onLeft, onRight);
     route->setContent(view);
+    // Esc and Enter are the buttons shown.
+    if (options.isShowLeft)
+        route->setOnEscape(std::move(onLeft));
+    if (options.isShowRight)
+        route->setOnEnter(std::move(onRight));
     route->setBarrierDismissible(options.barrierDismissible);
     route->setOnComplete(options.onDismiss);
     overlay->push(route);

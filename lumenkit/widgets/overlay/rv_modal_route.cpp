@@ -3,6 +3,7 @@
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -145,6 +146,32 @@ void RvModalRoute::mouseReleaseEvent(QMouseEvent* event)
     if (_pressOnBarrier && onBarrier && _barrierDismissible && event->button() == Qt::LeftButton)
         close();
     _pressOnBarrier = false;
+}
+
+void RvModalRoute::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // A held key confirms once: its repeats would run the action again while the route closes.
+    if (plain && enter && _onEnter && !_closed) {
+        if (!event->isAutoRepeat()) {
+            auto onEnter = _onEnter; // the action may close the route and drop its actions
+            onEnter();
+        }
+        event->accept();
+        return;
+    }
+    if (plain && event->key() == Qt::Key_Escape && !_closed && (_onEscape || _barrierDismissible)) {
+        if (!event->isAutoRepeat()) {
+            if (auto onEscape = _onEscape)
+                onEscape();
+            else
+                close();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool RvModalRoute::eventFilter(QObject* watched, QEvent* event)

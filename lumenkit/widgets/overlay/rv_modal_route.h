@@ -34,6 +34,10 @@ public:
     void setPlacer(std::function<QRect(QSize)> placer) { _placer = std::move(placer); }
     // Runs on a later turn after the route closed, whatever closed it.
     void setOnComplete(std::function<void()> onComplete) { _onComplete = std::move(onComplete); }
+    // Keys the content leaves unhandled: Enter runs onEnter (a dialog's confirm button); Esc runs
+    // onEscape (its cancel button), or without one closes a route that a click outside would close.
+    void setOnEnter(std::function<void()> onEnter) { _onEnter = std::move(onEnter); }
+    void setOnEscape(std::function<void()> onEscape) { _onEscape = std::move(onEscape); }
 
     // Removes the route at once; a second call does nothing.
     void close();
@@ -51,6 +55,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -74,5 +79,7 @@ private:
     int _dragStartY = 0;
     int _dragOffset = 0;
     std::function<void()> _onComplete;
+    std::function<void()> _onEnter;
+    std::function<void()> _onEscape;
     std::function<QRect(QSize)> _placer;
 };

@@ -14,6 +14,7 @@
 #include "lumenkit/widgets/dialog/rv_msg_dialog.h"
 #include "lumenkit/widgets/overlay/rv_loading_overlay.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -169,6 +170,68 @@ TEST_F(DialogTest, CustomRightButtonMayLeaveTheDialogOpen)
     EXPECT_EQ(events, QStringList{"right-open"});
     tap(dialog->leftWell());
     QTRY_COMPARE(events, (QStringList{"right-open", "dismiss"}));
+}
+
+TEST_F(DialogTest, CustomDialogAnswersEnterAndEscAsItsButtons)
+{
+    struct Case {
+        const char* what;
+        bool showLeft, showRight, barrierDismissible, closeWhenTapRight, fieldHasFocus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList events; // what happened, the dismissal included
+        bool staysOpen;
+    };
+    const Case cases[] = {
+        {"Enter confirms", true, true, true, true, false, Qt::Key_Return, {}, {"right", "dismiss"}, false},
+        {"keypad Enter confirms", true, true, true, true, false, Qt::Key_Enter, Qt::KeypadModifier,
+         {"right", "dismiss"}, false},
+        {"Enter in a one-line field confirms", true, true, true, true, true, Qt::Key_Return, {},
+         {"right", "dismiss"}, false},
+        {"Ctrl+Enter is not Enter", true, true, true, true, false, Qt::Key_Return, Qt::ControlModifier, {}, true},
+        {"Enter on a right button that keeps the dialog", true, true, true, false, false, Qt::Key_Return, {},
+         {"right"}, true},
+        {"Esc cancels", true, true, true, true, false, Qt::Key_Escape, {}, {"dismiss"}, false},
+        {"Esc cancels from a field", true, true, true, true, true, Qt::Key_Escape, {}, {"dismiss"}, false},
+        {"Esc cancels though outside clicks may not", true, true, false, true, false, Qt::Key_Escape, {},
+         {"dismiss"}, false},
+        {"no buttons: Esc closes as a click outside would", false, false, true, true, false, Qt::Key_Escape, {},
+         {"dismiss"}, false},
+        {"no buttons, nor outside clicks: Esc keeps it", false, false, false, true, false, Qt::Key_Escape, {}, {},
+         true},
+        {"no right button: Enter does nothing", true, false, true, true, false, Qt::Key_Return, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        RvCustomDialogOptions options;
+        options.isShowLeft = c.showLeft;
+        options.isShowRight = c.showRight;
+        options.barrierDismissible = c.barrierDismissible;
+        options.closeWhenTapRight = c.closeWhenTapRight;
+        options.onRightTap = [this] { events << "right"; };
+        options.onDismiss = [this] { events << "dismiss"; };
+        QLineEdit* field = nullptr;
+        RvDialog::showCustomDialog([&field] { return field = new QLineEdit; }, options);
+        RvModalRoute* route = overlay->topRoute();
+        ASSERT_NE(route, nullptr);
+        if (c.fieldHasFocus)
+            field->setFocus();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus, c.fieldHasFocus ? static_cast<QWidget*>(field) : static_cast<QWidget*>(route));
+        QTest::keyClick(focus, c.key, c.modifiers);
+        if (c.staysOpen) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(overlay->topRoute(), route);
+            EXPECT_EQ(events, c.events);
+            route->close();
+            QTRY_COMPARE(events, c.events + QStringList{"dismiss"});
+        } else {
+            EXPECT_EQ(overlay->topRoute(), nullptr);
+            QTRY_COMPARE(events, c.events);
+        }
+    }
 }
 
 TEST_F(DialogTest, CustomDialogExpandsItsContentToTheGivenHeight)
