@@ -110,3 +110,9 @@ std::shared_ptr<RvFormEntity> RvFormUtil::findEntityByItemId(const RvFormEntitie
             return entity;
     return nullptr;
 }
+
+bool RvFormUtil::isCheckedOr(const RvFormEntities& entities, const QString& id, bool absent)
+{
+    const auto entity = findEntityByItemId(entities, id);
+    return entity ? entity->checked : absent;
+}

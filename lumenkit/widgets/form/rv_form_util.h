@@ -22,4 +22,6 @@ public:
     static RvFormSubmitMap getFormSubmitJson(const RvFormEntities& entities);
     // The first entry with that item id, or null.
     static std::shared_ptr<RvFormEntity> findEntityByItemId(const RvFormEntities& entities, const QString& id);
+    // The switch state of the first entry with that item id, or `absent` when no entry has it.
+    static bool isCheckedOr(const RvFormEntities& entities, const QString& id, bool absent);
 };

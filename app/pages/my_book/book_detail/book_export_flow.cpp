@@ -8,6 +8,7 @@
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/file_util.h"
 #include "lumenkit/utils/toast_util.h"
+#include "lumenkit/widgets/form/rv_form_util.h"
 #include "lumenkit/widgets/bottomSheet/rv_bottom_sheet_manager.h"
 #include "platform/desktop/desktop_services.h"
 
@@ -68,30 +69,31 @@ void BookExportFlow::chooseOptions(int format, const std::optional<WriteJuanBox>
     QString title;
     if (format == Epub) {
         title = QStringLiteral("合并导出电子书(epub)");
-        items = {{QStringLiteral("item1"), QStringLiteral("带分卷目录导出"), true}};
+        items = {{QStringLiteral("item1"), QStringLiteral("带分卷目录导出")}};
     } else {
         title = format == Txt ? QStringLiteral("合并导出电子书(txt)") : QStringLiteral("合并导出电子书(word)");
-        items = {{QStringLiteral("item1"), QStringLiteral("章节名前后使用\"===\"拼接"), true},
-                 {QStringLiteral("item2"), QStringLiteral("章节名前插入分卷名"), true}};
+        items = {{QStringLiteral("item1"), QStringLiteral("章节名前后使用\"===\"拼接")},
+                 {QStringLiteral("item2"), QStringLiteral("章节名前插入分卷名")}};
     }
-    // The switches write their states here, so the choice outlives the dialog's widgets.
-    auto states = std::make_shared<ExportOptionStates>(ExportOptionsView::initialStates(items));
+    // The rows keep the choice; they outlive the dialog's widgets.
+    const RvFormEntities form = ExportOptionsView::buildForm(items);
     RvCustomDialogOptions dialog;
     dialog.title = title;
-    dialog.onRightTap = [guard = QPointer<BookExportFlow>(this), states, format, juan] {
+    dialog.expandContent = true;
+    dialog.onRightTap = [guard = QPointer<BookExportFlow>(this), form, format, juan] {
         if (!guard)
             return;
         Options options;
         options.juanBox = juan;
         if (format == Epub) {
-            options.epubUseJuan = states->value(QStringLiteral("item1"), true);
+            options.epubUseJuan = RvFormUtil::isCheckedOr(form, QStringLiteral("item1"), true);
         } else {
-            options.txtUseEquals = states->value(QStringLiteral("item1"), true);
-            options.txtUseJuanName = states->value(QStringLiteral("item2"), true);
+            options.txtUseEquals = RvFormUtil::isCheckedOr(form, QStringLiteral("item1"), true);
+            options.txtUseJuanName = RvFormUtil::isCheckedOr(form, QStringLiteral("item2"), true);
         }
         guard->exportBook(format, options);
     };
-    RvDialog::showCustomDialog([items, states] { return new ExportOptionsView(items, states); }, dialog);
+    RvDialog::showCustomDialog([form] { return new ExportOptionsView(form); }, dialog);
 }
 
 void BookExportFlow::finish(const QString& failure, std::function<void()>& done)

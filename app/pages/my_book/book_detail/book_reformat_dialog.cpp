@@ -5,14 +5,17 @@
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/toast_util.h"
-#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/form/rv_form_util.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <memory>
+
+namespace book_reformat_dialog {
+const QString kBlankLines = QStringLiteral("item1");
+const QString kIndent = QStringLiteral("item2");
+const QString kChEnSpace = QStringLiteral("item3");
+const QString kRemoveSpace = QStringLiteral("item4");
+} // namespace book_reformat_dialog
 
 const QList<std::pair<int, QString>>& BookReformatDialog::blankLineChoices()
 {
@@ -35,71 +38,83 @@ QString BookReformatDialog::blankLinesRowText(int value)
     return QStringLiteral("段落间") + middle + QStringLiteral("行");
 }
 
-BookReformatDialog::BookReformatDialog(const AppSettings& settings, QWidget* parent)
-    : QWidget(parent), _emptyLines(int(settings.formatLines()))
+RvFormEntities BookReformatDialog::buildForm(const AppSettings& settings)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 0, 24, 0);
-    layout->setSpacing(8);
-
-    _blankLinesLabel = new QLabel(blankLinesRowText(_emptyLines));
-    auto* row = new RvInkWell(_blankLinesLabel);
-    row->setPadding(4, 8);
-    row->setRadius(4);
-    row->setOnTap([guard = QPointer<BookReformatDialog>(this)] {
+    const int lines = int(settings.formatLines());
+    auto blankLines = std::make_shared<RvFormEntity>(RvFormEntity{
+        .title = QStringLiteral("段落间空行"),
+        .itemType = ItemType::select,
+        .itemId = book_reformat_dialog::kBlankLines,
+        .valueForShow = blankLinesRowText(lines),
+        .valueForSubmit = QString::number(lines),
+    });
+    // The list dialog answers after this row may have gone with its dialog.
+    blankLines->onTap = [row = std::weak_ptr<RvFormEntity>(blankLines)](RvFormEntity&) {
         QVariantList items;
         for (const auto& choice : blankLineChoices())
             items << choice.second;
-        RvDialog::showListDialog(items, [guard](int index, const QVariant&) {
-            if (guard)
-                guard->pickBlankLines(index);
+        RvDialog::showListDialog(items, [row](int index, const QVariant&) {
+            if (auto held = row.lock())
+                pickBlankLines(*held, index);
         });
-    });
-    layout->addWidget(row);
-
-    auto addSwitch = [&](const QString& title, bool checked) {
-        auto* box = new QCheckBox(title);
-        box->setChecked(checked);
-        layout->addWidget(box);
-        return box;
     };
-    _indent = addSwitch(QStringLiteral("段首缩进 2 格"), WriteSpUtil::isFormatIndent());
-    _removeSpace = addSwitch(QStringLiteral("删除所有空格"), WriteSpUtil::isAutoRemoveSpace());
-    _chEnSpace = addSwitch(QStringLiteral("中英文之间插入空格"), WriteSpUtil::isAutoChEnSpace());
+    auto switchRow = [](const QString& title, const QString& itemId, bool checked) {
+        return std::make_shared<RvFormEntity>(
+            RvFormEntity{.title = title, .itemType = ItemType::switcher, .itemId = itemId, .checked = checked});
+    };
+    return {
+        blankLines,
+        switchRow(QStringLiteral("段首缩进 2 格"), book_reformat_dialog::kIndent, WriteSpUtil::isFormatIndent()),
+        switchRow(QStringLiteral("删除所有空格"), book_reformat_dialog::kRemoveSpace, WriteSpUtil::isAutoRemoveSpace()),
+        switchRow(QStringLiteral("中英文之间插入空格"), book_reformat_dialog::kChEnSpace, WriteSpUtil::isAutoChEnSpace()),
+    };
 }
 
-WriteFormatUtil::Options BookReformatDialog::options() const
+WriteFormatUtil::Options BookReformatDialog::readOptions(const RvFormEntities& form, int heldLines)
 {
-    WriteFormatUtil::Options o;
-    o.emptyLines = _emptyLines;
-    o.indent = _indent->isChecked();
-    o.removeSpace = _removeSpace->isChecked();
-    o.chEnSpace = _chEnSpace->isChecked();
-    return o;
+    WriteFormatUtil::Options options;
+    const auto blankLines = RvFormUtil::findEntityByItemId(form, book_reformat_dialog::kBlankLines);
+    const QString submitted = blankLines && !blankLines->valueForSubmit.isNull()
+                                  ? blankLines->valueForSubmit.toString()
+                                  : QStringLiteral("0");
+    bool ok = false;
+    const int parsed = submitted.toInt(&ok);
+    options.emptyLines = ok ? parsed : heldLines;
+    options.indent = RvFormUtil::isCheckedOr(form, book_reformat_dialog::kIndent, true);
+    options.removeSpace = RvFormUtil::isCheckedOr(form, book_reformat_dialog::kRemoveSpace, false);
+    options.chEnSpace = RvFormUtil::isCheckedOr(form, book_reformat_dialog::kChEnSpace, true);
+    return options;
 }
 
-void BookReformatDialog::pickBlankLines(int index)
+void BookReformatDialog::pickBlankLines(RvFormEntity& row, int index)
 {
     const auto& choices = blankLineChoices();
     if (index < 0 || index >= choices.size())
         return;
-    _emptyLines = choices[index].first;
-    _blankLinesLabel->setText(QStringLiteral("段落间") + choices[index].second);
+    row.valueForShow = QStringLiteral("段落间") + choices[index].second;
+    row.valueForSubmit = QString::number(choices[index].first);
+    row.updateWidget();
+}
+
+BookReformatDialog::BookReformatDialog(RvFormEntities form, QWidget* parent) : QWidget(parent), _form(std::move(form))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(RvFormUtil::renderFormColumn(_form));
 }
 
 void BookReformatDialog::show(qint64 bookId, const AppSettings& settings)
 {
-    auto form = std::make_shared<QPointer<BookReformatDialog>>();
+    // The rows outlive the dialog's widgets: "确认" reads them after the dialog has closed.
+    const RvFormEntities form = buildForm(settings);
+    // The dialog is modal, so the held count cannot change while it is open.
+    const int heldLines = int(settings.formatLines());
     RvCustomDialogOptions options;
     options.title = QStringLiteral("全书排版");
     options.width = 500;
-    // "确认" closes the dialog (its form is deleted later, after this call) and then runs.
-    options.onRightTap = [form, bookId] {
-        if (*form)
-            run(bookId, (*form)->options());
-    };
-    // The settings are the application's and outlive every dialog.
-    RvDialog::showCustomDialog([form, &settings] { return *form = new BookReformatDialog(settings); }, options);
+    options.expandContent = true;
+    options.onRightTap = [form, bookId, heldLines] { run(bookId, readOptions(form, heldLines)); };
+    RvDialog::showCustomDialog([form] { return new BookReformatDialog(form); }, options);
 }
 
 void BookReformatDialog::run(qint64 bookId, const WriteFormatUtil::Options& options)

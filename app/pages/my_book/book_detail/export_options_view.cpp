@@ -1,28 +1,21 @@
 #include "app/pages/my_book/book_detail/export_options_view.h"
 
-#include <QCheckBox>
+#include "lumenkit/widgets/form/rv_form_util.h"
+
 #include <QVBoxLayout>
 
-ExportOptionsView::ExportOptionsView(const QList<ExportOption>& options, std::shared_ptr<ExportOptionStates> states,
-                                     QWidget* parent)
-    : QWidget(parent), _states(std::move(states))
+ExportOptionsView::ExportOptionsView(RvFormEntities form, QWidget* parent) : QWidget(parent), _form(std::move(form))
 {
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 0, 20, 0);
-    layout->setSpacing(12);
-    for (const ExportOption& option : options) {
-        auto* row = new QCheckBox(option.title, this);
-        row->setObjectName(option.itemId);
-        row->setChecked(_states->value(option.itemId, option.checked));
-        connect(row, &QCheckBox::toggled, this, [states = _states, id = option.itemId](bool on) { (*states)[id] = on; });
-        layout->addWidget(row);
-    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(RvFormUtil::renderFormColumn(_form));
 }
 
-ExportOptionStates ExportOptionsView::initialStates(const QList<ExportOption>& options)
+RvFormEntities ExportOptionsView::buildForm(const QList<ExportOption>& options)
 {
-    ExportOptionStates states;
+    RvFormEntities form;
     for (const ExportOption& option : options)
-        states.insert(option.itemId, option.checked);
-    return states;
+        form.append(std::make_shared<RvFormEntity>(RvFormEntity{
+            .title = option.title, .itemType = ItemType::switcher, .itemId = option.itemId, .checked = true}));
+    return form;
 }

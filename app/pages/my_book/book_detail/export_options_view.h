@@ -1,28 +1,27 @@
 #pragma once
-// The body of an export options dialog: one switch row per option, each on or off, writing its
-// state into a shared map as it is toggled (the map outlives the dialog's widgets).
+// The body of an export options dialog: a form of switch rows, each on at first. The rows are
+// held by the export flow beyond the dialog's widgets, which reads the choice back by item id.
+#include "lumenkit/widgets/form/rv_form_entity.h"
+
 #include <QList>
-#include <QMap>
 #include <QString>
 #include <QWidget>
-#include <memory>
 
 struct ExportOption {
     QString itemId;
     QString title;
-    bool checked = true;
 };
-
-using ExportOptionStates = QMap<QString, bool>;
 
 class ExportOptionsView : public QWidget {
     Q_OBJECT
 public:
-    ExportOptionsView(const QList<ExportOption>& options, std::shared_ptr<ExportOptionStates> states,
-                      QWidget* parent = nullptr);
+    explicit ExportOptionsView(RvFormEntities form, QWidget* parent = nullptr);
 
-    static ExportOptionStates initialStates(const QList<ExportOption>& options);
+    // Switch rows, all on, with the given item ids and titles.
+    static RvFormEntities buildForm(const QList<ExportOption>& options);
+
+    const RvFormEntities& form() const { return _form; }
 
 private:
-    std::shared_ptr<ExportOptionStates> _states;
+    RvFormEntities _form;
 };

@@ -1,5 +1,10 @@
 // Exporting a book: format sheet, options dialog, save dialog, the written file and its name.
 #include "app/pages/my_book/book_detail/book_export_flow.h"
+#include "app/pages/my_book/book_detail/export_options_view.h"
+#include "lumenkit/widgets/form/rv_form_util.h"
+#include "lumenkit/widgets/form/rv_switcher_item_view.h"
+#include "lumenkit/widgets/button/rv_switch_button.h"
+#include "support/overlay_fixture.h"
 #include "app/utils/epub_test_support.h"
 #include "app/utils/export_book_fixture.h"
 #include "app/pages/my_book/export_flow_support.h"
@@ -15,7 +20,6 @@
 #include "platform/archive/zip_archive.h"
 #include "platform/state/navigator.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -64,6 +68,16 @@ protected:
         return route ? qobject_cast<View*>(route->content()) : nullptr;
     }
     static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // The whole-book flow up to the options dialog of a format, chosen in the format sheet.
+    RvCustomDialog* openOptions(int format)
+    {
+        flow->exportFullBook();
+        auto* sheet = top<RvActionListBottomSheet>();
+        if (!sheet)
+            return nullptr;
+        tap(sheet->rows()[format]);
+        return top<RvCustomDialog>();
+    }
     QStringList filesInFolder() const { return export_flow_test::entries(folder.path()); }
 
     std::unique_ptr<QWidget> host;
@@ -120,13 +134,19 @@ TEST_F(BookExportFlowTest, TxtChosenInTheSheetWithOptionsWritesTheBook)
     auto* dialog = top<RvCustomDialog>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->findChildren<QLabel*>().size() > 0);
-    auto* equals = dialog->findChild<QCheckBox*>(u"item1"_s);
-    auto* juanName = dialog->findChild<QCheckBox*>(u"item2"_s);
+    auto* body = qobject_cast<ExportOptionsView*>(dialog->content());
+    ASSERT_NE(body, nullptr);
+    const auto equals = RvFormUtil::findEntityByItemId(body->form(), u"item1"_s);
+    const auto juanName = RvFormUtil::findEntityByItemId(body->form(), u"item2"_s);
     ASSERT_TRUE(equals && juanName);
-    EXPECT_EQ(equals->text(), u"章节名前后使用\"===\"拼接"_s);
-    EXPECT_EQ(juanName->text(), u"章节名前插入分卷名"_s);
-    EXPECT_TRUE(equals->isChecked() && juanName->isChecked());
-    juanName->setChecked(false);
+    EXPECT_EQ(equals->title, u"章节名前后使用\"===\"拼接"_s);
+    EXPECT_EQ(juanName->title, u"章节名前插入分卷名"_s);
+    EXPECT_EQ(equals->itemType, ItemType::switcher);
+    EXPECT_TRUE(equals->checked && juanName->checked);
+    auto* juanNameRow = qobject_cast<RvSwitcherItemView*>(juanName->widgetState.data());
+    ASSERT_NE(juanNameRow, nullptr);
+    tap(juanNameRow->tapTarget());
+    EXPECT_FALSE(juanName->checked);
     tap(dialog->rightWell());
     ASSERT_TRUE(waitUntil([&] { return QFile::exists(path); }));
 
@@ -137,6 +157,77 @@ TEST_F(BookExportFlowTest, TxtChosenInTheSheetWithOptionsWritesTheBook)
     EXPECT_EQ(read(path), u"\n\n\n    《长夜》来自：青山\n\n\n简介：\n    少年出山。\n\n\n===第1章 开端===\n\n天亮了。\n    他走了。\n\n"_s.toUtf8());
     EXPECT_EQ(overlay->loading(), nullptr);
     EXPECT_EQ(opened, QStringList{path});
+}
+
+TEST_F(BookExportFlowTest, EachFormatAsksItsOwnSwitchesAndEscEndsTheFlow)
+{
+    struct Row {
+        QString itemId;
+        QString title;
+    };
+    struct Case {
+        int format;
+        QString title;
+        QList<Row> rows;
+    };
+    const Case cases[] = {
+        {BookExportFlow::Txt,
+         u"合并导出电子书(txt)"_s,
+         {{u"item1"_s, u"章节名前后使用\"===\"拼接"_s}, {u"item2"_s, u"章节名前插入分卷名"_s}}},
+        {BookExportFlow::Epub, u"合并导出电子书(epub)"_s, {{u"item1"_s, u"带分卷目录导出"_s}}},
+        {BookExportFlow::Docx,
+         u"合并导出电子书(word)"_s,
+         {{u"item1"_s, u"章节名前后使用\"===\"拼接"_s}, {u"item2"_s, u"章节名前插入分卷名"_s}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        auto* dialog = openOptions(c.format);
+        ASSERT_NE(dialog, nullptr);
+        QStringList labels;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            labels << label->text();
+        EXPECT_TRUE(labels.contains(c.title));
+        auto* body = qobject_cast<ExportOptionsView*>(dialog->content());
+        ASSERT_NE(body, nullptr);
+        ASSERT_EQ(body->form().size(), c.rows.size());
+        for (int i = 0; i < c.rows.size(); ++i) {
+            const auto& entity = body->form()[i];
+            EXPECT_EQ(entity->itemId, c.rows[i].itemId);
+            EXPECT_EQ(entity->title, c.rows[i].title);
+            EXPECT_EQ(entity->itemType, ItemType::switcher);
+            auto* row = qobject_cast<RvSwitcherItemView*>(entity->widgetState.data());
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(row->switchButton()->isChecked()) << "every option starts on";
+        }
+        if (c.format == BookExportFlow::Txt)
+            saveScreenshot(host.get(), u"export_options_txt"_s);
+
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_EQ(overlay->topRoute(), nullptr);
+    }
+    EXPECT_TRUE(desktop.fileDialogs->requests.isEmpty()) << "Esc exports nothing";
+    EXPECT_EQ(overlay->loading(), nullptr);
+}
+
+TEST_F(BookExportFlowTest, KeyboardAloneSwitchesAnOptionOffAndExports)
+{
+    const QString path = folder.filePath(u"长夜.txt"_s);
+    desktop.fileDialogs->answers = {path};
+    ASSERT_NE(openOptions(BookExportFlow::Txt), nullptr);
+
+    // Tab reaches the first switch row, Space turns "===" off, Enter confirms.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* row = qobject_cast<RvSwitcherItemView*>(QApplication::focusWidget());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->entity()->itemId, u"item1"_s);
+    QTest::keyClick(row, Qt::Key_Space);
+    EXPECT_FALSE(row->switchButton()->isChecked());
+    QTest::keyClick(row, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path); }));
+    EXPECT_TRUE(read(path).contains(u"\n\n\n第一卷 第1章 开端\n\n"_s.toUtf8()));
+    EXPECT_FALSE(read(path).contains("==="));
 }
 
 TEST_F(BookExportFlowTest, EpubOfOneVolumePassesEpubcheck)
