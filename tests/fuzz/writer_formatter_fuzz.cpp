@@ -52,13 +52,26 @@ bool isFormattingOf(const RvTextEditingValue& result, const RvTextEditingValue& 
         return true;
     if (c < 0 || c > next.text.size())
         return false;
-    // Windows line ends anywhere in the text may become "\n".
-    const auto unix = [](QString text) { return text.replace(QLatin1String("\r\n"), QLatin1String("\n")); };
+    // Windows line ends anywhere in the text may become "\n", once per edit: "\r\r\n" becomes "\r\n"
+    // and only the next edit makes it "\n". So both sides are compared fully normalised.
+    const auto unix = [](QString text) {
+        while (text.contains(QLatin1String("\r\n")))
+            text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        return text;
+    };
     const QString got = unix(result.text);
     QString head = next.text.left(std::max(0, k - 3));
-    if (head.endsWith(u'\r'))
-        head.chop(1);  // it may be half of a line end that became "\n"
+    while (head.endsWith(u'\r'))
+        head.chop(1);  // they may be the start of a line end that became "\n"
     return got.endsWith(unix(next.text.mid(c))) && got.startsWith(unix(head));
+}
+
+// A value as one readable line: line ends escaped, the selection after the text.
+QString shown(const RvTextEditingValue& value)
+{
+    QString text = value.text;
+    text.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    return text + QStringLiteral(" [%1,%2]").arg(value.selection.baseOffset).arg(value.selection.extentOffset);
 }
 
 } // namespace
@@ -131,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (next.composing.isValid() || !next.selection.isValid()) {
             FUZZ_CHECK(result.text == next.text, result.text);
         } else {
-            FUZZ_CHECK(isFormattingOf(result, prev, next), prev.text + QStringLiteral(" -> ") + next.text + QStringLiteral(" gave ") + result.text);
+            FUZZ_CHECK(isFormattingOf(result, prev, next),
+                       shown(prev) + QStringLiteral(" -> ") + shown(next) + QStringLiteral(" gave ") + shown(result));
             FUZZ_CHECK(result.selection.isValid() && result.selection.end() <= result.text.size(),
                        result.text + u' ' + QString::number(result.selection.baseOffset));
         }
