@@ -87,6 +87,9 @@ platform::Status openObjectBox()
 
 int main(int argc, char* argv[])
 {
+    // First, so that a stop asked for during a slow start still ends the program in order.
+    if (!platform::desktop::catchTerminationSignals())
+        qWarning("termination signals are not caught: a stop request ends the program at once");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennova"));
     QApplication::setOrganizationName(QStringLiteral("Pennova"));

@@ -23,26 +23,41 @@ void onSignal(int)
 }
 } // namespace
 
-void quitOnTerminationSignals(QObject* context)
+bool catchTerminationSignals()
 {
     if (g_signalPipe[0] != -1)
-        return;
+        return true;
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, context);
-    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
-        char byte;
-        [[maybe_unused]] auto n = ::read(g_signalPipe[1], &byte, 1);
-        QCoreApplication::quit();
-    });
+        return false;
     struct sigaction action {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    return true;
+}
+
+void quitOnTerminationSignals(QObject* context)
+{
+    static bool listening = false;
+    if (listening || !catchTerminationSignals())
+        return;
+    listening = true;
+    // A signal caught before this point is still waiting in the socket pair and quits once the
+    // event loop runs.
+    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
+        char byte;
+        [[maybe_unused]] auto n = ::read(g_signalPipe[1], &byte, 1);
+        QCoreApplication::quit();
+    });
 }
 #else
+bool catchTerminationSignals()
+{
+    return true;
+}
 void quitOnTerminationSignals(QObject*) {}
 #endif
 

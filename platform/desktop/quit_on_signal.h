@@ -4,7 +4,11 @@ class QObject;
 
 namespace platform::desktop {
 
-// Installs the handlers once; safe to call again.
+// Catches the signals from here on, before there is an application: one that comes while the
+// program is still starting is kept and quits it once the event loop runs. Safe to call again.
+bool catchTerminationSignals();
+
+// Catches the signals (if not yet) and quits the application on one; safe to call again.
 void quitOnTerminationSignals(QObject* context);
 
 } // namespace platform::desktop
