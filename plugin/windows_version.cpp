@@ -3,6 +3,8 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include "plugin/windows_version_functions.h"
+
 #include <cstring>
 #include <dlfcn.h>
 #endif
@@ -29,37 +31,11 @@ bool isWindowsVersionOrGreater(uint16_t major, uint16_t minor, uint16_t serviceP
 #else
 
 // Off Windows there is no kernel32. The same two version functions are looked up in the host
-// process under their Windows names (a test host provides them); without them no test passes.
-namespace windows_version_detail {
-
-struct OsVersionInfoExW {
-    uint32_t osVersionInfoSize;
-    uint32_t majorVersion;
-    uint32_t minorVersion;
-    uint32_t buildNumber;
-    uint32_t platformId;
-    char16_t csdVersion[128];
-    uint16_t servicePackMajor;
-    uint16_t servicePackMinor;
-    uint16_t suiteMask;
-    uint8_t productType;
-    uint8_t reserved;
-};
-static_assert(sizeof(OsVersionInfoExW) == 284, "the record's size is part of the version test's contract");
-
-constexpr uint32_t kVerMinorVersion = 0x1;
-constexpr uint32_t kVerMajorVersion = 0x2;
-constexpr uint32_t kVerServicePackMajor = 0x20;
-constexpr uint8_t kVerGreaterEqual = 3;
-
-using VerSetConditionMaskFn = uint64_t (*)(uint64_t conditionMask, uint32_t typeMask, uint8_t condition);
-using VerifyVersionInfoWFn = int (*)(OsVersionInfoExW* info, uint32_t typeMask, uint64_t conditionMask);
-
-} // namespace windows_version_detail
-
+// process under their Windows names (a test host provides them, with the types declared beside
+// this file); without them no test passes.
 bool isWindowsVersionOrGreater(uint16_t major, uint16_t minor, uint16_t servicePackMajor)
 {
-    using namespace windows_version_detail;
+    using namespace windows_version_functions;
     auto setConditionMask = reinterpret_cast<VerSetConditionMaskFn>(dlsym(RTLD_DEFAULT, "VerSetConditionMask"));
     auto verifyVersionInfo = reinterpret_cast<VerifyVersionInfoWFn>(dlsym(RTLD_DEFAULT, "VerifyVersionInfoW"));
     if (!setConditionMask || !verifyVersionInfo)

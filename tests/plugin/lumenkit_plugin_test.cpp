@@ -2,11 +2,13 @@
 // system's version functions come from this executable, so each case chooses the Windows version
 // the plug-in sees.
 #include "platform/channel/plugin_host.h"
+#include "plugin/windows_version_functions.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <dlfcn.h>
+#include <type_traits>
 
 namespace {
 
@@ -20,6 +22,7 @@ struct FakeWindows {
 };
 FakeWindows g_fakeWindows;
 
+// The system's values, written out here so that the test checks the plug-in's copy of them.
 constexpr uint32_t kMinor = 0x1, kMajor = 0x2, kServicePackMajor = 0x20;
 constexpr uint8_t kGreaterEqual = 3;
 
@@ -33,17 +36,12 @@ int conditionShift(uint32_t typeBit)
     }
 }
 
-struct VersionRecord {
-    uint32_t size, major, minor, build, platformId;
-    char16_t csd[128];
-    uint16_t servicePackMajor, servicePackMinor, suiteMask;
-    uint8_t productType, reserved;
-};
-static_assert(sizeof(VersionRecord) == 284);
-
 } // namespace
 
-// The plug-in finds these two under the names of the Windows functions.
+// The plug-in finds these two under the names of the Windows functions and calls them through
+// pointers of the types it declares, so they take its record type.
+using lumenkit::windows_version_functions::OsVersionInfoExW;
+
 extern "C" __attribute__((visibility("default"))) uint64_t VerSetConditionMask(uint64_t mask, uint32_t typeBit,
                                                                                 uint8_t condition)
 {
@@ -53,12 +51,12 @@ extern "C" __attribute__((visibility("default"))) uint64_t VerSetConditionMask(u
     return mask | (uint64_t(condition & 0x7) << shift);
 }
 
-extern "C" __attribute__((visibility("default"))) int VerifyVersionInfoW(VersionRecord* info, uint32_t typeMask,
+extern "C" __attribute__((visibility("default"))) int VerifyVersionInfoW(OsVersionInfoExW* info, uint32_t typeMask,
                                                                           uint64_t conditionMask)
 {
     auto& os = g_fakeWindows;
     ++os.verifyCalls;
-    os.lastRecordSize = info->size;
+    os.lastRecordSize = info->osVersionInfoSize;
     os.lastTypeMask = typeMask;
     // Like the system: the three fields compare as one version, each only when its condition is
     // "greater or equal"; a missing condition makes the test fail.
@@ -66,10 +64,10 @@ extern "C" __attribute__((visibility("default"))) int VerifyVersionInfoW(Version
         if (!(typeMask & bit) || ((conditionMask >> conditionShift(bit)) & 0x7) != kGreaterEqual)
             return 0;
     }
-    if (os.major != info->major)
-        return os.major > info->major;
-    if (os.minor != info->minor)
-        return os.minor > info->minor;
+    if (os.major != info->majorVersion)
+        return os.major > info->majorVersion;
+    if (os.minor != info->minorVersion)
+        return os.minor > info->minorVersion;
     return os.servicePackMajor >= info->servicePackMajor;
 }
 
@@ -150,6 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"VistaAppendsNothing", 6, 0, 2, "Windows "},
                       VersionCase{"XpAppendsNothing", 5, 1, 3, "Windows "}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The plug-in once called the host's version test through a pointer to a function taking another
+// record type than the host's function; the sanitizer build reported the call as undefined.
+TEST(LumenkitPluginVersionFunctions, HostFunctionsHaveTheTypesThePluginCallsThemThrough)
+{
+    using namespace lumenkit::windows_version_functions;
+    static_assert(std::is_same_v<decltype(&VerifyVersionInfoW), VerifyVersionInfoWFn>);
+    static_assert(std::is_same_v<decltype(&VerSetConditionMask), VerSetConditionMaskFn>);
+}
 
 TEST_F(LumenkitPluginTest, IgnoresArgumentsOfGetPlatformVersion)
 {
