@@ -116,7 +116,8 @@ void RvExpandGroup::updateArrow()
     auto swap = [this](RvImage*& shown, const QString& name) {
         _arrowName = name;
         auto* replacement = arrow(name, _options.arrowColor);
-        _header->child()->layout()->replaceWidget(shown, replacement);
+        // The layout hands back the item that held the old arrow; it is ours to delete.
+        delete _header->child()->layout()->replaceWidget(shown, replacement);
         shown->deleteLater();
         shown = replacement;
     };

@@ -144,6 +144,23 @@ TEST_F(ExpandGroupTest, ArrowsFollowPositionAndHiding)
     }
 }
 
+// Each change of state puts a new arrow into the header's layout; the item that held the old one
+// was once never deleted (the sanitizer run reported it as a leak).
+TEST_F(ExpandGroupTest, SwappingTheArrowLeavesNoLayoutItemBehind)
+{
+    RvExpandGroupOptions options;
+    options.arrowPosition = ArrowPosition::left;
+    RvExpandGroup* group = make(options);
+    QLayout* row = group->leftArrow()->parentWidget()->layout();
+    ASSERT_NE(row, nullptr);
+    const int items = row->count();
+    for (int i = 0; i < 4; ++i) {
+        group->toggle();
+        EXPECT_EQ(row->count(), items);
+        EXPECT_GE(row->indexOf(group->leftArrow()), 0);
+    }
+}
+
 TEST_F(ExpandGroupTest, SecondaryClickOnTheHeaderReportsThePoint)
 {
     QPointF at;
