@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMetaObject>
+#include <vector>
 
 void BusSubscription::cancel()
 {
@@ -88,6 +89,14 @@ QHash<QString, EventBus*>& registry()
     return buses;
 }
 
+// Closed buses stay alive, and held, for the rest of the process: a reference kept across
+// destroy() still reaches a bus that refuses fires.
+std::vector<EventBus*>& closedBuses()
+{
+    static auto* buses = new std::vector<EventBus*>;
+    return *buses;
+}
+
 } // namespace event_bus_detail
 
 EventBus* EventFactory::getInstance()
@@ -96,7 +105,7 @@ EventBus* EventFactory::getInstance()
     const QString key = QString::fromLatin1(kGlobalName);
     if (auto* bus = buses.value(key))
         return bus;
-    // Lives for the process (closed buses too, so references kept across destroy() stay valid).
+    // Lives for the process; destroy() moves it to the closed buses.
     auto* bus = new EventBus(key);
     buses.insert(key, bus);
     return bus;
@@ -105,6 +114,8 @@ EventBus* EventFactory::getInstance()
 void EventFactory::destroy()
 {
     auto& buses = event_bus_detail::registry();
-    if (EventBus* bus = buses.take(QString::fromLatin1(kGlobalName)))
+    if (EventBus* bus = buses.take(QString::fromLatin1(kGlobalName))) {
         bus->close();
+        event_bus_detail::closedBuses().push_back(bus);
+    }
 }

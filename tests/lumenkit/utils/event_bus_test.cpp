@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -100,4 +101,19 @@ TEST_F(EventBusTest, DestroyGivesANewEmptyBusAndTheOldOneRefusesFires)
     EXPECT_FALSE(old->fire(std::make_shared<LocaleEvent>()).ok());
     drain();
     EXPECT_EQ(heard, 0) << "closing drops what was still queued";
+}
+
+// A closed bus was once dropped by every holder while references kept across destroy() still
+// used it (the sanitizer run reported it as a leak); closed buses are kept for the process.
+TEST_F(EventBusTest, ClosedBusesStayHeldForTheReferencesKeptAcrossDestroy)
+{
+    std::vector<EventBus*> closed;
+    for (int i = 0; i < 3; ++i) {
+        closed.push_back(EventBusUtils::global());
+        EventFactory::destroy();
+    }
+    for (EventBus* bus : closed) {
+        EXPECT_EQ(bus->listenerCount(), 0);
+        EXPECT_FALSE(bus->fire(std::make_shared<LocaleEvent>()).ok());
+    }
 }
