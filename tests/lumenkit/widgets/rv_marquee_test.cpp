@@ -41,11 +41,12 @@ TEST(RvMarqueeTest, MovesOnePeriodAtFiftyPixelsASecond)
 
 TEST(RvMarqueeTest, RunsOnlyWhileShownAndStartsWhenFirstShownLater)
 {
+    // The clock outlives the window: closing the window hides the marquee, which reads the clock.
+    qint64 now = 1000;
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     QFont font;
     font.setPixelSize(16);
-    qint64 now = 1000;
     auto* marquee = new RvMarquee(QStringLiteral("短"), font, Qt::blue);
     marquee->setClock([&] { return now; });
     marquee->hide();
