@@ -12,6 +12,7 @@
 #include "platform/desktop/desktop_services.h"
 #include "platform/desktop/quit_on_signal.h"
 #include "platform/media/qt_speech_engine.h"
+#include "platform/state/navigator.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -132,6 +133,9 @@ int main(int argc, char* argv[])
     startup.start();
     const int code = app.exec();
 
+    // The screens' controllers use the context, the speech engine and the desktop services, which
+    // end with this function before the window does: the screens close first.
+    window.navigator()->closeAll();
     root.reset();
     platform::desktop::DesktopServices::install(nullptr);
     return code;

@@ -13,6 +13,11 @@ Navigator::Navigator(const RouteTable* table, QWidget* parent) : QStackedWidget(
 Navigator::~Navigator()
 {
     // Pages go before the navigator, newest first, so controllers close in reverse push order.
+    closeAll();
+}
+
+void Navigator::closeAll()
+{
     while (!_routes.empty()) {
         auto route = std::move(_routes.back());
         _routes.pop_back();

@@ -33,6 +33,9 @@ public:
     bool replaceNamed(const QString& name, const QVariantMap& arguments = {}, ResultCallback onResult = {});
     // Removes every route, then pushes the named one.
     bool offAllNamed(const QString& name, const QVariantMap& arguments = {});
+    // Deletes every page, newest first, telling no observer and calling no result callback: the
+    // program ends, and its pages must go while what their controllers use still exists.
+    void closeAll();
 
     bool canPop() const { return _routes.size() > 1; }
     // Pops the top route when another lies below it; its callback gets the result.

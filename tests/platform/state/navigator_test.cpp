@@ -97,6 +97,28 @@ TEST_F(NavigatorTest, ReplaceAndPopUntilAndOffAll)
     EXPECT_EQ(navigator.current()->name, "/EditChapter");
 }
 
+// The program once left its pages to the window's destructor, after the objects their
+// controllers use had ended (the sanitizer run reported the use); it now closes them first.
+TEST_F(NavigatorTest, CloseAllDeletesEveryPageNewestFirstAndCallsNoCallback)
+{
+    bool called = false;
+    navigator.pushNamed("/BookDetail", {}, [&](const QVariant&) { called = true; });
+    navigator.pushNamed("/EditChapter");
+    std::vector<QPointer<QWidget>> pages;
+    QStringList deleted;
+    for (int i = 0; i < navigator.depth(); ++i) {
+        QWidget* page = navigator.routeAt(i)->page;
+        pages.emplace_back(page);
+        QObject::connect(page, &QObject::destroyed, [&deleted, name = navigator.routeAt(i)->name] { deleted << name; });
+    }
+    navigator.closeAll();
+    EXPECT_EQ(navigator.depth(), 0);
+    EXPECT_EQ(deleted, QStringList({"/EditChapter", "/BookDetail", "/Home"}));
+    for (const auto& page : pages)
+        EXPECT_TRUE(page.isNull());
+    EXPECT_FALSE(called) << "the program is ending: no result is delivered";
+}
+
 TEST_F(NavigatorTest, RouteAwareLearnsPushNextAndPopNext)
 {
     RouteAwareObserver observer;
