@@ -36,6 +36,13 @@ void RvGlyphIcon::paintEvent(QPaintEvent*)
         path.lineTo(w * 0.35, w * 0.5);
         path.lineTo(w * 0.6, w * 0.75);
         break;
+    case Glyph::more:
+        // Three filled dots across the middle.
+        p.setPen(Qt::NoPen);
+        p.setBrush(_color);
+        for (double x : {0.2, 0.5, 0.8})
+            p.drawEllipse(QPointF(w * x, w * 0.5), w * 0.09, w * 0.09);
+        return;
     case Glyph::close:
         path.moveTo(w * 0.22, w * 0.22);
         path.lineTo(w * 0.78, w * 0.78);
