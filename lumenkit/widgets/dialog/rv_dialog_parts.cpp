@@ -13,6 +13,38 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+namespace rv_dialog_parts {
+
+// A frame 1 wide in the common divider colour around the field.
+class InputFrame : public QWidget {
+public:
+    explicit InputFrame(QWidget* field)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(1, 1, 1, 1);
+        layout->addWidget(field);
+        _color = QColor::fromRgba(RvThemeManager::getCommonConfig().dividerColor.value_or(0xFFEDEDED));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(_color, 1));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+
+private:
+    QColor _color;
+};
+
+} // namespace rv_dialog_parts
+
+QWidget* RvDialogParts::inputFrame(QWidget* field)
+{
+    return new rv_dialog_parts::InputFrame(field);
+}
+
 RvDialogCard::RvDialogCard(int width, const QColor& background, double radius, QWidget* parent)
     : QWidget(parent), _background(background), _radius(radius)
 {

@@ -42,6 +42,8 @@ public:
     // dialog's column; returns the message area.
     static QScrollArea* addTitleAndMessage(QVBoxLayout* column, const QString& title, const QString& message,
                                            Qt::Alignment msgTextAlign, int width, int maxHeight, bool dragScroll);
+    // The box of a dialog's text field: a 1-wide frame in the common divider colour around it.
+    static QWidget* inputFrame(QWidget* field);
     // A frameless vertical scroll area around content that lets the card's background show through.
     static QScrollArea* scrollArea(QWidget* content);
     // A colour of the theme's dialog part, else the fallback.

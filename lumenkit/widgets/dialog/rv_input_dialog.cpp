@@ -15,33 +15,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace rv_input_dialog {
-
-// The input box: a frame 1 wide in the common divider colour around the field.
-class InputFrame : public QWidget {
-public:
-    explicit InputFrame(QWidget* field)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(1, 1, 1, 1);
-        layout->addWidget(field);
-        _color = QColor::fromRgba(RvThemeManager::getCommonConfig().dividerColor.value_or(0xFFEDEDED));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setPen(QPen(_color, 1));
-        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    }
-
-private:
-    QColor _color;
-};
-
-} // namespace rv_input_dialog
-
 RvInputDialog::RvInputDialog(const RvInputDialogLayout& layout, RvTextEditingController* controller,
                              std::function<void()> onCancel, TextCallback onMiddle, TextCallback onConfirm)
     : RvDialogCard(layout.width, RvDialogParts::colorOr(RvThemeManager::getDialogConfig().backgroundColor, Qt::white),
@@ -73,7 +46,7 @@ RvInputDialog::RvInputDialog(const RvInputDialogLayout& layout, RvTextEditingCon
     field.contentPadding = QMargins(10, 12, 10, 12);
     field.onSubmitted = [this](const QString& text) { _onConfirm(text); };
     _field = new RvTextFiled(field);
-    bodyColumn->addWidget(new rv_input_dialog::InputFrame(_field));
+    bodyColumn->addWidget(RvDialogParts::inputFrame(_field));
     for (QWidget* below : layout.customWidgetsBelowInput)
         bodyColumn->addWidget(below);
 
