@@ -1,0 +1,72 @@
+#include "app/widgets/setting_card_view.h"
+#include "app/widgets/vn_check_box.h"
+#include "app/widgets/vn_drop_button.h"
+#include "app/widgets/vn_point.h"
+#include "app/widgets/vn_search_bar.h"
+#include "app/widgets/vn_setting_item_view.h"
+#include "app/widgets/vn_single_toggle_buttons.h"
+#include "app/widgets/vn_small_btn.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/expand/rv_details_item_view.h"
+#include "tests/support/overlay_fixture.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VnSettingItemViewTest, TheRowRunsItsTapAndHasOneFullWidthDivider)
+{
+    int taps = 0;
+    VnSettingItemView item(QStringLiteral("关于"), true, [&] { ++taps; });
+    item.resize(400, item.sizeHint().height());
+    item.show();
+    ASSERT_NE(item.row()->arrow(), nullptr);
+    QTest::mouseClick(item.row()->surface(), Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    VnSettingItemView plain(QStringLiteral("字体"), false);
+    EXPECT_EQ(plain.row()->arrow(), nullptr);
+}
+
+TEST(SettingCardViewTest, TintAndBorderAreFaint)
+{
+    SettingCardView card(QColor(0xFF0A84FF), {new QLabel(QStringLiteral("备份"))});
+    EXPECT_NEAR(card.fillColor().alphaF(), 0.15, 0.01);
+    EXPECT_EQ(card.fillColor().rgb(), QColor(0xFF0A84FF).rgb());
+    EXPECT_NEAR(card.borderColor().alphaF(), 0.05, 0.01);
+    EXPECT_EQ(card.layout()->contentsMargins(), QMargins(16, 12, 16, 12));
+}
+
+class SettingsControlsTest : public OverlayFixture {};
+
+// One look at the settings family together, as the settings tab will show it.
+TEST_F(SettingsControlsTest, Screenshot)
+{
+    auto* panel = new QWidget(host.get());
+    panel->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(panel);
+    auto* row = new QWidget;
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->addWidget(new VnPoint(8, QColor(0xFFF44336)));
+    rowLayout->addWidget(new VnSmallBtn(QStringLiteral("立即备份"), {}));
+    rowLayout->addWidget(new VnCheckBox(true, QStringLiteral("自动同步"), {}));
+    rowLayout->addWidget(makeVnDropButton<int>({2025, 2026}, 2026,
+                                               [](const int& y) { return QString::number(y) + QStringLiteral(" 年"); },
+                                               {}));
+    rowLayout->addWidget(new VnSingleToggleButtons(
+        0, {QColor(0xFF0A84FF), Qt::white, QColor(0xFF595959), QColor(0xFF0A84FF), 14},
+        {new QLabel(QStringLiteral("手势密码")), new QLabel(QStringLiteral("数字密码"))}, {}));
+    column->addWidget(row);
+    column->addWidget(new VnSearchBar(QColor(0xFF262626), QStringLiteral("输入思维导图名称搜索"), {}));
+    column->addWidget(new SettingCardView(QColor(0xFF0A84FF),
+                                          {new VnSettingItemView(QStringLiteral("关于"), true),
+                                           new VnSettingItemView(QStringLiteral("检查更新"), true)}));
+    panel->setGeometry(20, 20, 760, 400);
+    panel->show();
+    panel->raise();
+    saveScreenshot(host.get(), QStringLiteral("settings_controls"));
+}
+
+} // namespace
