@@ -69,3 +69,9 @@ QString ThemeUtils::wrapUrlWithDarkMode(const QString& url)
     const QString flag = isDarkMode() ? QStringLiteral("true") : QStringLiteral("false");
     return url + (url.contains(u'?') ? QStringLiteral("&darkmode=") : QStringLiteral("?darkmode=")) + flag;
 }
+
+QColor ThemeUtils::withOpacity(QColor color, double opacity)
+{
+    color.setAlphaF(float(color.alphaF() * opacity));
+    return color;
+}

@@ -2,6 +2,7 @@
 // Decides the current theme from the user's choice and the night mode, keeps the process-wide
 // dark-mode flag, and answers the chosen light theme's accent colour and name and the dark-mode
 // parameter of the program's own web pages.
+#include <QColor>
 #include <QRgb>
 #include <QString>
 #include <optional>
@@ -23,4 +24,6 @@ public:
     static QString getThemeName();
     // "?darkmode=true|false" appended, or "&darkmode=…" when the address already has a query.
     static QString wrapUrlWithDarkMode(const QString& url);
+    // The colour with its own alpha multiplied by opacity (a faded shade of a theme colour).
+    static QColor withOpacity(QColor color, double opacity);
 };

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kRadius = 12;
+constexpr double kFrameRadius = 12;
 constexpr int kHandleSide = 30;
 
 double storedLength(const platform::prefs::PreferencesStore* store, const QString& key, double defValue)
@@ -120,7 +120,7 @@ void ResizableWindow::resizeEvent(QResizeEvent*)
 {
     _content->setGeometry(rect());
     QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    clip.addRoundedRect(QRectF(rect()), kFrameRadius, kFrameRadius);
     _content->setMask(QRegion(clip.toFillPolygon().toPolygon()));
     _handle->move(width() - kHandleSide, height() - kHandleSide);
     _handle->raise();
@@ -133,6 +133,6 @@ void ResizableWindow::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+    box.addRoundedRect(QRectF(rect()), kFrameRadius, kFrameRadius);
     p.fillPath(box, *_bgColor);
 }

@@ -45,7 +45,7 @@ private:
     QColor _color;
 };
 
-QColor withOpacity(QColor color, double opacity)
+QColor withAlpha(QColor color, double opacity)
 {
     color.setAlphaF(float(opacity));
     return color;
@@ -148,12 +148,12 @@ TagChip::TagChip(std::shared_ptr<TagItem> tag, bool selected, const QColor& colo
 
 QColor TagChip::fillColor() const
 {
-    return _selected ? withOpacity(QColor::fromRgba(ThemeUtils::getLightColor()), 0.15) : QColor(Qt::transparent);
+    return _selected ? withAlpha(QColor::fromRgba(ThemeUtils::getLightColor()), 0.15) : QColor(Qt::transparent);
 }
 
 QColor TagChip::borderColor() const
 {
-    return _selected ? QColor(Qt::transparent) : withOpacity(_color, 0.15);
+    return _selected ? QColor(Qt::transparent) : withAlpha(_color, 0.15);
 }
 
 void TagChip::paintEvent(QPaintEvent*)

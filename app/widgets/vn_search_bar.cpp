@@ -1,5 +1,6 @@
 #include "app/widgets/vn_search_bar.h"
 
+#include "app/utils/theme_utils.h"
 #include "lumenkit/utils/text_filed_utils.h"
 #include "lumenkit/widgets/searchBar/rv_search_bar.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
@@ -10,12 +11,6 @@
 #include <QPainter>
 
 namespace {
-
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(float(color.alphaF() * opacity));
-    return color;
-}
 
 // The round clear mark at the end of the field.
 class ClearMark : public QAbstractButton {
@@ -36,7 +31,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QPointF c = QRectF(rect()).center();
         p.setPen(Qt::NoPen);
-        p.setBrush(withOpacity(_color, underMouse() ? 0.45 : 0.3));
+        p.setBrush(ThemeUtils::withOpacity(_color, underMouse() ? 0.45 : 0.3));
         p.drawEllipse(c, 7, 7);
         p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(c + QPointF(-3, -3), c + QPointF(3, 3));
@@ -59,8 +54,8 @@ VnSearchBar::VnSearchBar(const QColor& color, const QString& hint, std::function
     options.fontSize = 13;
     options.iconColor = color;
     options.textColor = color;
-    options.hintColor = withOpacity(color, 0.5);
-    options.fieldColor = withOpacity(color, 0.05);
+    options.hintColor = ThemeUtils::withOpacity(color, 0.5);
+    options.fieldColor = ThemeUtils::withOpacity(color, 0.05);
     options.hintText = hint;
     options.alwaysShowCancel = false;
     options.showCancelOnFocus = false;

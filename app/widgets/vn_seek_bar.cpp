@@ -17,12 +17,6 @@ constexpr double kTrackHeight = 4;
 constexpr double kThumbRadius = 6;
 constexpr double kHaloRadius = 10;
 
-QColor withOpacity(QColor color, double opacity)
-{
-    color.setAlphaF(color.alphaF() * opacity);
-    return color;
-}
-
 // The disabled look over a light surface: on-surface black at 32%, 12% and 38% over white.
 const SliderColors kDisabled{QColor::fromRgba(0xFF9E9E9E), QColor::fromRgba(0x52000000), QColor::fromRgba(0x1F000000)};
 
@@ -223,8 +217,8 @@ VnSeekBar::VnSeekBar(VnSeekBarConfig config, QWidget* parent)
     const RvCommonThemeConfig theme = RvThemeManager::getCommonConfig();
     const QColor base = _config.color.value_or(
         QColor(dark ? theme.mainTextColor.value_or(0xFFFFFFFF) : theme.primaryColor.value_or(0xFF2196F3)));
-    SliderColors colors{base, _config.color.value_or(withOpacity(base, 0.7)),
-                        _config.color.value_or(withOpacity(base, 0.5))};
+    SliderColors colors{base, _config.color.value_or(ThemeUtils::withOpacity(base, 0.7)),
+                        _config.color.value_or(ThemeUtils::withOpacity(base, 0.5))};
     _slider = new Slider(SliderRange{_config.min, _config.max}, _value, colors, this);
 
     _number = new QLabel(this);
