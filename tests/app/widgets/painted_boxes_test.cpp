@@ -356,7 +356,7 @@ TEST(VnRotateLogoTest, StartAndStopReachOnlyAShownLogoAndKeepTheAngle)
 TEST(DownArrowTest, ATrianglePointingDownAsWideAsItsTop)
 {
     EXPECT_EQ(DownArrowPainter::triangle({12, 6}), QPolygonF({QPointF(0, 0), QPointF(6, 6), QPointF(12, 0)}));
-    DownArrow arrow(QColor(Qt::blue));
+    DownArrow arrow{QColor(Qt::blue)};
     const QImage shot = grabInside(&arrow);
     EXPECT_EQ(shot.pixelColor(6, 1), QColor(Qt::blue));
     EXPECT_EQ(qAlpha(shot.pixel(0, 5)), 0);
