@@ -252,6 +252,11 @@ VnSeekBar::VnSeekBar(VnSeekBarConfig config, QWidget* parent)
     });
 }
 
+VnSeekBar::~VnSeekBar()
+{
+    _slider->disconnect(this);
+}
+
 QString VnSeekBar::numberText(double value, const QString& unit)
 {
     return QString::number(static_cast<long long>(std::trunc(value))) + unit;

@@ -95,6 +95,8 @@ class VnSeekBar : public QWidget {
     Q_OBJECT
 public:
     explicit VnSeekBar(VnSeekBarConfig config, QWidget* parent = nullptr);
+    // The slider's focus-out on destruction must not call back into a half-destroyed bar.
+    ~VnSeekBar() override;
 
     // The number as shown: the value truncated toward zero, then the unit ("87.6" and "%" → "87%").
     static QString numberText(double value, const QString& unit);
