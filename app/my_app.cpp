@@ -180,7 +180,10 @@ void MyApp::onTrayMenuItem(int index)
             _desktop.tray->destroy();
         if (window)
             window->destroy();
-        QCoreApplication::exit(0);
+        if (_options.exitProgram)
+            _options.exitProgram(0);
+        else
+            QCoreApplication::exit(0);
         break;
     default:
         break;

@@ -41,6 +41,10 @@ public:
         // Where the clipboard-history key fix is installed; none where the platform has no raw
         // key-data stream.
         KeyDataChannel* keyData = nullptr;
+        // Ends the program at once with the code ("直接退出"); QCoreApplication::exit when none is
+        // given. Tests pass their own, as an exit of the test process's application would end
+        // every event loop any later test starts.
+        std::function<void(int)> exitProgram;
     };
 
     // The context (owned by the caller, alive as long as this) is what every page receives.

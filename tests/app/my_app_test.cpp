@@ -58,6 +58,7 @@ protected:
     {
         MyApp::Options options;
         options.speech = &speech;
+        options.exitProgram = [this](int code) { exitCodes << code; };
         app = std::make_unique<MyApp>(&navigator, fakes.services, context, std::move(options));
         return *app;
     }
@@ -68,6 +69,7 @@ protected:
     platform::state::Navigator navigator;
     SilentSpeech speech;
     std::unique_ptr<MyApp> app;
+    QList<int> exitCodes;
     QFont savedFont;
     QPalette savedPalette;
 };
@@ -186,11 +188,8 @@ TEST_F(MyAppTest, ExitDirectlyRemovesTheTrayAndDestroysTheWindowWithoutTheCloseP
     auto& root = start();
     fakes.window->preventClose = true;
     QSignalSpy closeRequests(fakes.window, &platform::desktop::WindowControl::closeRequested);
-    int code = -1;
-    QTimer::singleShot(0, [&] { root.onTrayMenuItem(3); });
-    QEventLoop loop;
-    code = loop.exec();
-    EXPECT_EQ(code, 0);
+    root.onTrayMenuItem(3);
+    EXPECT_EQ(exitCodes, QList<int>{0});
     EXPECT_TRUE(fakes.tray->destroyed);
     EXPECT_TRUE(fakes.window->destroyed);
     EXPECT_EQ(closeRequests.count(), 0);

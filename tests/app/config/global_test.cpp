@@ -2,11 +2,13 @@
 
 #include "app/utils/account_util.h"
 #include "app/utils/write_sp_util.h"
+#include "support/scoped_env.h"
 #include "lumenkit/config/rv_global.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,14 +20,13 @@ protected:
     {
         ASSERT_TRUE(temp.isValid());
         ASSERT_TRUE(prefs.isValid());
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toUtf8());
+        tmpDir.emplace("TMPDIR", temp.path().toUtf8());
         RvGlobal::init(prefs.path());
     }
     void TearDown() override
     {
         RvGlobal::reset();
-        qputenv("TMPDIR", savedTmp);
+        tmpDir.reset();
     }
 
     QString tempPath(const QString& name) const { return QDir::toNativeSeparators(temp.path() + "/" + name + "/"); }
@@ -43,7 +44,7 @@ protected:
 
     QTemporaryDir temp;
     QTemporaryDir prefs;
-    QByteArray savedTmp;
+    std::optional<ScopedEnv> tmpDir;
 };
 
 TEST_F(GlobalTest, FoldersEndWithASeparatorAndAreCreated)

@@ -10,10 +10,12 @@
 #include "support/fake_desktop.h"
 #include "support/overlay_fixture.h"
 #include "support/raw_zip.h"
+#include "support/scoped_env.h"
 
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using Kind = BookImportFlow::FileKind;
@@ -125,13 +127,12 @@ protected:
     void SetUp() override
     {
         BookImportFlowTest::SetUp();
-        savedTmp = qgetenv("TMPDIR");
-        qputenv("TMPDIR", temp.path().toUtf8());
+        tmpDir.emplace("TMPDIR", temp.path().toUtf8());
         desktop.install();
     }
     void TearDown() override
     {
-        qputenv("TMPDIR", savedTmp);
+        tmpDir.reset();
         BookImportFlowTest::TearDown();
     }
 
@@ -147,7 +148,7 @@ protected:
 
     fakes::FakeDesktop desktop;
     QTemporaryDir temp;
-    QByteArray savedTmp;
+    std::optional<ScopedEnv> tmpDir;
 };
 
 TEST_F(BookImportEntryTest, ExplanationShowsTheExactTitleAndMessageAlignedToTheStart)
