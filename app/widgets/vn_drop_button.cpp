@@ -23,6 +23,8 @@ VnDropButton::VnDropButton(const QList<QVariant>& items, const QVariant& initial
     setPalette(palette);
     setFrame(false);
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as its content, wherever it is placed.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     view()->setTextElideMode(Qt::ElideRight);
     setStyleSheet(QStringLiteral("QComboBox { border: none; background: transparent; color: %1; padding: 0 2px; }"
                                  "QComboBox::drop-down { border: none; width: 30px; }"

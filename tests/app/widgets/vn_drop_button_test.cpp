@@ -1,5 +1,6 @@
 #include "app/widgets/vn_drop_button.h"
 
+#include <QHBoxLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,19 @@ TEST(VnDropButtonTest, RebuildsKeepTheChoiceUnlessTheInitialValueChanges)
     EXPECT_EQ(years->currentValue().toInt(), 2025);
     EXPECT_EQ(years->currentText(), QStringLiteral("2025 年"));
     EXPECT_EQ(reported.size(), 1u) << "a rebuild reports nothing";
+}
+
+TEST(VnDropButtonTest, AWideRowLeavesTheButtonAsWideAsItsContent)
+{
+    QWidget row;
+    auto* layout = new QHBoxLayout(&row);
+    VnDropButton* years = makeVnDropButton<int>(
+        {2025, 2026}, 2026, [](const int& y) { return QString::number(y) + QStringLiteral(" 年"); }, {});
+    layout->addWidget(years);
+    row.resize(600, 60);
+    row.show();
+    EXPECT_EQ(years->width(), years->sizeHint().width()) << "the row's spare width is not given to the button";
+    EXPECT_LT(years->width(), 300);
 }
 
 } // namespace
