@@ -1,6 +1,5 @@
 #include "app/widgets/vn_drop_button.h"
 
-#include "app/my_app.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 
 #include <QAbstractItemView>
@@ -13,9 +12,9 @@ VnDropButton::VnDropButton(const QList<QVariant>& items, const QVariant& initial
     const auto common = RvThemeManager::getCommonConfig();
     const QColor text = QColor::fromRgba(common.contentTextColor.value_or(0xFF595959));
     const QColor page = QColor::fromRgba(common.pageBgColor.value_or(0xFFF5F6F9));
-    QFont font = this->font();
-    const QString custom = MyApp::customFontFamily();
-    font.setFamily(custom.isEmpty() ? MyApp::kDefaultFontFamily : custom);
+    // Only the size is the button's own: the face comes from the window, as for the settings rows
+    // beside it (the application font holds the user's font or the default one).
+    QFont font;
     font.setPixelSize(15);
     setFont(font);
     QPalette palette = this->palette();

@@ -1,7 +1,5 @@
 #include "app/widgets/vn_single_toggle_buttons.h"
 
-#include "app/my_app.h"
-
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -44,9 +42,9 @@ void VnToggleSegment::setLook(bool selected, const VnToggleStyle& style)
 {
     _selected = selected;
     _fill = selected ? style.selectedBgColor : QColor(Qt::transparent);
-    QFont font = _child->font();
-    const QString custom = MyApp::customFontFamily();
-    font.setFamily(custom.isEmpty() ? MyApp::kDefaultFontFamily : custom);
+    // Only the size is the segment's own: the face comes from the window, as for the settings rows
+    // beside it (the application font holds the user's font or the default one).
+    QFont font;
     font.setPixelSize(qRound(style.fontSize));
     _child->setFont(font);
     QPalette palette = _child->palette();

@@ -10,6 +10,8 @@
 #include "lumenkit/widgets/expand/rv_details_item_view.h"
 #include "tests/support/overlay_fixture.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
@@ -40,6 +42,51 @@ TEST(SettingCardViewTest, TintAndBorderAreFaint)
 }
 
 class SettingsControlsTest : public OverlayFixture {};
+
+// The application font the program sets at start (the user's font or the default Kai face), put back
+// afterwards.
+class ApplicationFontTest : public ::testing::Test {
+protected:
+    void SetUp() override { saved = QApplication::font(); }
+    void TearDown() override { QApplication::setFont(saved); }
+    QFont saved;
+};
+
+// The segmented toggle and the drop-down button used to pin their own face, so they stood in another
+// face than the settings rows beside them whenever the window's font was not that one.
+TEST_F(ApplicationFontTest, ToggleAndDropButtonTextTakeTheFaceOfTheRowsBesideThem)
+{
+    const QString sans = QFontInfo(saved).family();
+    const QString kai = QFontInfo(QFont(QStringLiteral("AR PL UKai CN"))).family();
+    ASSERT_NE(sans, kai) << "the default face and the Kai face are two faces";
+    for (const QString& face : {sans, kai}) {
+        SCOPED_TRACE(face.toStdString());
+        QFont font = saved;
+        font.setFamilies({face});
+        QApplication::setFont(font);
+        QWidget panel;
+        auto* column = new QVBoxLayout(&panel);
+        auto* item = new VnSettingItemView(QStringLiteral("密码类型"), false);
+        auto* toggle = new VnSingleToggleButtons(
+            0, {QColor(0xFF0A84FF), Qt::white, QColor(0xFF595959), QColor(0xFF0A84FF), 14},
+            {new QLabel(QStringLiteral("手势密码")), new QLabel(QStringLiteral("数字密码"))}, {});
+        VnDropButton* years = makeVnDropButton<int>(
+            {2025, 2026}, 2026, [](const int& y) { return QString::number(y) + QStringLiteral(" 年"); }, {});
+        column->addWidget(item);
+        column->addWidget(toggle);
+        column->addWidget(years);
+        panel.show();
+
+        const QString rowFace = QFontInfo(item->row()->titleView()->font()).family();
+        EXPECT_EQ(rowFace, face);
+        for (VnToggleSegment* segment : toggle->segments()) {
+            EXPECT_EQ(QFontInfo(segment->child()->font()).family(), rowFace);
+            EXPECT_EQ(segment->child()->font().pixelSize(), 14);
+        }
+        EXPECT_EQ(QFontInfo(years->font()).family(), rowFace);
+        EXPECT_EQ(years->font().pixelSize(), 15);
+    }
+}
 
 // One look at the settings family together, as the settings tab will show it.
 TEST_F(SettingsControlsTest, Screenshot)
