@@ -1,5 +1,6 @@
 #include "app/widgets/global_pop.h"
 
+#include "app/widgets/down_arrow.h"
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 
 #include <QPainter>
@@ -50,10 +51,11 @@ void BubbleLayer::paintEvent(QPaintEvent*)
     QPainterPath shape;
     shape.addRoundedRect(box, kRadius, kRadius);
     const double mid = box.center().x();
+    // The arrow is the down-arrow triangle, under the box's middle; one filled shape, so no seam
+    // shows where they meet.
     QPainterPath arrow;
-    arrow.moveTo(mid - kArrowWidth / 2.0, box.bottom());
-    arrow.lineTo(mid, box.bottom() + kArrowHeight);
-    arrow.lineTo(mid + kArrowWidth / 2.0, box.bottom());
+    arrow.addPolygon(DownArrowPainter::triangle(QSizeF(kArrowWidth, kArrowHeight))
+                         .translated(mid - kArrowWidth / 2.0, box.bottom()));
     arrow.closeSubpath();
     p.fillPath(shape.united(arrow), _color);
 }
