@@ -7,7 +7,6 @@
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
-#include "lumenkit/widgets/view/rv_divider.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -98,23 +97,13 @@ VnTwoEditDialog::VnTwoEditDialog(const QString& hint1, const QString& hint2, boo
         column->addWidget(options.customBottomView);
     column->addSpacing(22);
 
-    auto* buttons = new QWidget;
-    auto* buttonColumn = new QVBoxLayout(buttons);
-    buttonColumn->setContentsMargins(0, 0, 0, 0);
-    buttonColumn->setSpacing(0);
-    buttonColumn->addWidget(new RvDivider);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
     _cancel = RvDialogParts::button(RvIntl::currentResource().cancel(),
                                     RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF999999)), 48,
                                     [this] { close(); });
-    row->addWidget(_cancel, 1);
-    row->addWidget(new RvVerticalDivider(48));
     const QColor accent = RvDialogParts::colorOr(
         theme.rightBtnTextColor, QColor::fromRgba(RvThemeManager::getCommonConfig().accentColor.value_or(0xFF0A84FF)));
     _confirm = RvDialogParts::button(RvIntl::currentResource().confirm(), accent, 48, [this] { confirm(); });
-    row->addWidget(_confirm, 1);
-    buttonColumn->addLayout(row);
+    QWidget* buttons = RvDialogParts::buttonRow({_cancel, _confirm}, 48);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

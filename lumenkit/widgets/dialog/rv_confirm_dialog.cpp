@@ -2,9 +2,7 @@
 
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
-#include "lumenkit/widgets/view/rv_divider.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -20,16 +18,10 @@ RvConfirmDialog::RvConfirmDialog(const QString& title, const QString& message, Q
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     _area = RvDialogParts::addTitleAndMessage(column, title, message, msgTextAlign, width, 450, false);
-    column->addWidget(new RvDivider);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
     _left = RvDialogParts::button(leftBtnText, RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF8C8C8C)), 48,
                                   std::move(onLeft));
     _right = RvDialogParts::button(rightBtnText,
                                    RvDialogParts::colorOr(theme.rightBtnTextColor, palette().color(QPalette::WindowText)),
                                    48, std::move(onRight));
-    row->addWidget(_left, 1);
-    row->addWidget(new RvVerticalDivider(48));
-    row->addWidget(_right, 1);
-    column->addLayout(row);
+    column->addWidget(RvDialogParts::buttonRow({_left, _right}, 48));
 }

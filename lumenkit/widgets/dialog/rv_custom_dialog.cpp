@@ -3,9 +3,7 @@
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/resources/l10n/rv_intl.h"
-#include "lumenkit/widgets/view/rv_divider.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cmath>
@@ -37,23 +35,19 @@ RvCustomDialog::RvCustomDialog(const RvCustomDialogLayout& layout, QWidget* cont
         column->addStretch(1);
     if (layout.isShowLeft || layout.isShowRight) {
         _hasDivider = true;
-        column->addWidget(new RvDivider(1.0));
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
+        QList<RvInkWell*> buttons;
         if (layout.isShowLeft) {
             _left = RvDialogParts::button(RvIntl::currentResource().cancel(),
                                           RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF8C8C8C)), 44,
                                           std::move(onLeft));
-            row->addWidget(_left, 1);
+            buttons.append(_left);
         }
-        if (layout.isShowLeft && layout.isShowRight)
-            row->addWidget(new RvVerticalDivider(44));
         if (layout.isShowRight) {
             _right = RvDialogParts::button(layout.rightBtnText,
                                            RvDialogParts::colorOr(theme.rightBtnTextColor, palette().color(QPalette::WindowText)),
                                            44, std::move(onRight));
-            row->addWidget(_right, 1);
+            buttons.append(_right);
         }
-        column->addLayout(row);
+        column->addWidget(RvDialogParts::buttonRow(buttons, 44, 1.0));
     }
 }

@@ -4,7 +4,9 @@
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
+#include "lumenkit/widgets/view/rv_divider.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -93,6 +95,26 @@ RvInkWell* RvDialogParts::button(const QString& text, const QColor& color, int h
     well->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     well->setOnTap(std::move(onTap));
     return well;
+}
+
+QWidget* RvDialogParts::buttonRow(const QList<RvInkWell*>& buttons, int height, std::optional<double> dividerThickness)
+{
+    auto* box = new QWidget;
+    // As tall as the cells, whatever room the dialog has.
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new RvDivider(dividerThickness));
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (i > 0)
+            row->addWidget(new RvVerticalDivider(height));
+        row->addWidget(buttons.at(i), 1);
+    }
+    column->addLayout(row);
+    return box;
 }
 
 QScrollArea* RvDialogParts::scrollArea(QWidget* content)

@@ -1,7 +1,8 @@
 #pragma once
 // The pieces the library's dialogs share: the rounded card that clips its content, plain-text
-// labels, the button cells of the bottom row and the capped message area.
+// labels, the button cells of the bottom row and the row itself, and the capped message area.
 #include <QColor>
+#include <QList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -35,6 +36,11 @@ public:
                          Qt::Alignment alignment = Qt::AlignCenter);
     // A button cell of the bottom row: centred 16-point text on a transparent ink well of the given height.
     static RvInkWell* button(const QString& text, const QColor& color, int height, std::function<void()> onTap);
+    // The bottom row of a dialog: a divider across its top, then the button cells side by side,
+    // equally wide, a vertical divider of their height between every two. The divider across takes
+    // the theme's thickness unless one is given.
+    static QWidget* buttonRow(const QList<RvInkWell*>& buttons, int height,
+                              std::optional<double> dividerThickness = std::nullopt);
     // The message in a vertical scroll area whose height is capped; with dragScroll it follows the
     // desktop scroll configuration (dragged with the mouse, no scroll bar).
     static QScrollArea* messageArea(QLabel* message, int width, int maxHeight, bool dragScroll);

@@ -5,7 +5,6 @@
 #include "lumenkit/resources/l10n/rv_intl.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
-#include "lumenkit/widgets/view/rv_divider.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -52,30 +51,21 @@ RvInputDialog::RvInputDialog(const RvInputDialogLayout& layout, RvTextEditingCon
 
     _scroll = RvDialogParts::scrollArea(body);
 
-    _buttons = new QWidget;
-    auto* buttonColumn = new QVBoxLayout(_buttons);
-    buttonColumn->setContentsMargins(0, 0, 0, 0);
-    buttonColumn->setSpacing(0);
-    buttonColumn->addWidget(new RvDivider);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(0);
     _cancel = RvDialogParts::button(RvIntl::currentResource().cancel(),
                                     RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF8C8C8C)), 48,
                                     std::move(onCancel));
-    row->addWidget(_cancel, 1);
-    row->addWidget(new RvVerticalDivider(48));
+    QList<RvInkWell*> buttons{_cancel};
     if (!layout.middleBtnText.isNull()) {
         _middle = RvDialogParts::button(layout.middleBtnText,
                                         RvDialogParts::colorOr(theme.middleBtnTextColor, QColor(0xFF8C8C8C)), 48,
                                         [this, onMiddle = std::move(onMiddle)] { onMiddle(_controller->text()); });
-        row->addWidget(_middle, 1);
-        row->addWidget(new RvVerticalDivider(48));
+        buttons.append(_middle);
     }
     _confirm = RvDialogParts::button(layout.rightBtnText,
                                      RvDialogParts::colorOr(theme.rightBtnTextColor, palette().color(QPalette::WindowText)),
                                      48, [this] { _onConfirm(_controller->text()); });
-    row->addWidget(_confirm, 1);
-    buttonColumn->addLayout(row);
+    buttons.append(_confirm);
+    _buttons = RvDialogParts::buttonRow(buttons, 48);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,7 +2,6 @@
 
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
-#include "lumenkit/widgets/view/rv_divider.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -18,8 +17,7 @@ RvMsgDialog::RvMsgDialog(const QString& title, const QString& message, Qt::Align
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     _area = RvDialogParts::addTitleAndMessage(column, title, message, msgTextAlign, width, maxHeight, true);
-    column->addWidget(new RvDivider);
     _button = RvDialogParts::button(btnText, RvDialogParts::colorOr(theme.rightBtnTextColor, palette().color(QPalette::WindowText)),
                                     48, std::move(onBtnTap));
-    column->addWidget(_button);
+    column->addWidget(RvDialogParts::buttonRow({_button}, 48));
 }
