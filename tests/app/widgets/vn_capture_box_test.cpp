@@ -63,6 +63,39 @@ TEST(VnCaptureControllerTest, TheWholeBoxIsCapturedAlsoWhereItIsScrolledOutOfVie
     EXPECT_EQ(image.pixelColor(10, image.height() - 10), QColor(0xFFF44336)) << "scrolled out of view";
 }
 
+// Blue in the top half only; the lower half is left unpainted.
+class HalfPage : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(0, 0, width(), height() / 2, QColor(0xFF2196F3)); }
+};
+
+TEST(VnCaptureControllerTest, APictureKeepsItsPixelsAfterTheBoxIsGoneAndWhatNothingPaintsStaysClear)
+{
+    VnCaptureController controller;
+    QImage kept;
+    {
+        QWidget window;
+        auto* page = new HalfPage;
+        // Larger than one large memory page, so as long pictures are.
+        page->setFixedSize(750, 1500);
+        auto* box = new VnCaptureBox(page, &controller, &window);
+        box->resize(750, 1500);
+        window.resize(750, 1500);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto picture = box->capture(1.0);
+        ASSERT_TRUE(picture.ok());
+        ASSERT_TRUE(picture->has_value());
+        kept = **picture;
+    }
+    ASSERT_EQ(kept.size(), QSize(750, 1500));
+    EXPECT_EQ(kept.pixelColor(10, 10), QColor(0xFF2196F3));
+    EXPECT_EQ(kept.pixelColor(740, 1490).alpha(), 0) << "unpainted parts are transparent, not leftover memory";
+    QImage edited = kept;
+    edited.setPixelColor(10, 10, Qt::red);
+    EXPECT_EQ(kept.pixelColor(10, 10), QColor(0xFF2196F3)) << "an edited copy leaves the picture as it was";
+}
+
 TEST(VnCaptureControllerTest, ABoxRemovedFromTheViewGivesNone)
 {
     VnCaptureController controller;
