@@ -21,8 +21,6 @@ using BookCondition = platform::objectstore::QueryCondition<WriteBookBox>;
 namespace write_book_dao_cpp {
 
 
-BookCondition atLevel(qint64 pid) { return B::pid.equals(pid) || B::pid.isNull(); }
-
 Result<QList<WriteBookBox>> findShelfOrder(const BookCondition& condition, unsigned createTimeDirection = dao::kAsc)
 {
     return dao::box<WriteBookBox>()
@@ -31,6 +29,24 @@ Result<QList<WriteBookBox>> findShelfOrder(const BookCondition& condition, unsig
         .order(B::sortIndex, dao::kAsc)
         .order(B::createTime, createTimeDirection)
         .find();
+}
+
+// The rows of one shelf level that match the condition, in shelf order. A row without a stored
+// parent, or whose parent category is gone, belongs to the top (0) only: listing it at every level
+// would let it be moved or deleted from inside any category.
+Result<QList<WriteBookBox>> findAtLevel(const BookCondition& condition, qint64 pid)
+{
+    if (pid != 0)
+        return findShelfOrder(condition && B::pid.equals(pid));
+    DAO_LET(categoryIds, dao::box<WriteBookBox>().query(B::isType.equals(true)).findIds());
+    const QSet<qint64> categories(categoryIds.begin(), categoryIds.end());
+    DAO_LET(rows, findShelfOrder(condition));
+    QList<WriteBookBox> top;
+    for (WriteBookBox& row : rows) {
+        if (row.pid == 0 || !categories.contains(row.pid))
+            top.append(std::move(row));
+    }
+    return top;
 }
 
 // A new book or category row; books and categories start with updateTime 0.
@@ -132,12 +148,12 @@ Result<QList<WriteBookBox>> WriteBookDao::getAll(bool createTimeDescending)
 
 Result<QList<WriteBookBox>> WriteBookDao::getAllWithPid(qint64 pid)
 {
-    return findShelfOrder(atLevel(pid));
+    return findAtLevel(B::id.notEquals(0), pid);
 }
 
 Result<QList<WriteBookBox>> WriteBookDao::getAllType(qint64 excludeId, qint64 pid)
 {
-    return findShelfOrder(B::isType.equals(true) && B::id.notEquals(excludeId) && atLevel(pid));
+    return findAtLevel(B::isType.equals(true) && B::id.notEquals(excludeId), pid);
 }
 
 Result<QList<WriteBookBox>> WriteBookDao::getAllHasJuan()
@@ -147,12 +163,12 @@ Result<QList<WriteBookBox>> WriteBookDao::getAllHasJuan()
 
 Result<QList<WriteBookBox>> WriteBookDao::search(const QString& text, qint64 pid)
 {
-    const BookCondition condition = text.isEmpty()
-        ? atLevel(pid)
-        : B::isType.equals(false)
-            && (B::name.contains(text, Qt::CaseInsensitive) || B::author.contains(text, Qt::CaseInsensitive)
-                || B::label.contains(text, Qt::CaseInsensitive));
-    DAO_LET(rows, findShelfOrder(condition));
+    DAO_LET(rows, text.isEmpty()
+                  ? findAtLevel(B::id.notEquals(0), pid)
+                  : findShelfOrder(B::isType.equals(false)
+                                   && (B::name.contains(text, Qt::CaseInsensitive)
+                                       || B::author.contains(text, Qt::CaseInsensitive)
+                                       || B::label.contains(text, Qt::CaseInsensitive))));
     auto box = dao::box<WriteBookBox>();
     for (WriteBookBox& row : rows) {
         DAO_LET(children, box.query(B::pid.equals(row.id)).count());
@@ -194,6 +210,16 @@ Result<qint64> WriteBookDao::countChildBookQty(qint64 id)
         }
     }
     return books;
+}
+
+Status WriteBookDao::resetUnsetPid()
+{
+    auto box = dao::box<WriteBookBox>();
+    DAO_LET(rows, box.query(B::pid.isNull()).find());
+    if (rows.isEmpty())
+        return Status::success();
+    // A row read without a pid already holds 0; storing it writes that 0.
+    return box.putMany(rows);
 }
 
 Result<bool> WriteBookDao::existPicUrl(const QString& picUrl)

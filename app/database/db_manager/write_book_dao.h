@@ -19,18 +19,21 @@ public:
 
     static platform::Result<std::optional<WriteBookBox>> getBookById(qint64 id);
     static platform::Result<QList<WriteBookBox>> getAll(bool createTimeDescending);
-    // One level of the shelf; rows without a stored pid show at every level.
+    // One level of the shelf. Rows without a stored pid, or whose parent category is gone, belong
+    // to the top level (0) only.
     static platform::Result<QList<WriteBookBox>> getAllWithPid(qint64 pid);
     static platform::Result<QList<WriteBookBox>> getAllType(qint64 excludeId, qint64 pid);
     static platform::Result<QList<WriteBookBox>> getAllHasJuan();
     // With a text: books of every level whose name, author or label contains it (any case).
-    // Without: one level. Each found row gets its child count, each category its book count.
+    // Without: one level, as getAllWithPid. Each found row gets its child count, each category its book count.
     static platform::Result<QList<WriteBookBox>> search(const QString& text, qint64 pid);
     static platform::Result<qint64> count();
     static platform::Result<qint64> countWithTypeAndPid(qint64 pid);
     // Books below a category at any depth; a cycle of parent ids is walked once.
     static platform::Result<qint64> countChildBookQty(qint64 id);
     static platform::Result<bool> existPicUrl(const QString& picUrl);
+    // Stores pid 0 for rows written without one, leaving their update times alone (start-up).
+    static platform::Status resetUnsetPid();
 
     // Saves the row as given (null does nothing). A category is never put inside itself or one of
     // its own sub-categories: such a save is refused with an error.

@@ -112,7 +112,7 @@ TEST_F(WriteBookDaoTest, CategoryTakesTheDefaultAuthorAndCreatesNothingElse)
     EXPECT_EQ(must(WriteDayRecordDao::getAll()).size(), 0);
 }
 
-TEST_F(WriteBookDaoTest, SearchWithoutTextListsOneLevelAndRowsWithoutParent)
+TEST_F(WriteBookDaoTest, RowsWithoutParentOrWithAGoneParentAreListedAtTheTopOnly)
 {
     const qint64 category = addCategory(u"分类"_s);
     importBook(u"顶层"_s);
@@ -121,14 +121,43 @@ TEST_F(WriteBookDaoTest, SearchWithoutTextListsOneLevelAndRowsWithoutParent)
     orphan.id = ctx.nanoTime();
     orphan.name = u"无父"_s;
     putWithout(orphan, {"pid"});
+    WriteBookBox lost;
+    lost.id = 77; // far from the clock-made ids of the other rows
+    lost.name = u"父已删"_s;
+    lost.pid = 424242;
+    ASSERT_TRUE(box<WriteBookBox>().put(lost).ok());
+    const qint64 inside = addCategory(u"子分类"_s, category);
 
-    QStringList names;
-    for (const WriteBookBox& row : must(WriteBookDao::search(QString(), 0)))
-        names << row.name;
-    names.sort();
-    QStringList expected{u"分类"_s, u"顶层"_s, u"无父"_s};
-    expected.sort();
-    EXPECT_EQ(names, expected);
+    const auto names = [](const QList<WriteBookBox>& rows) {
+        QStringList out = texts(rows, &WriteBookBox::name);
+        out.sort();
+        return out;
+    };
+    QStringList top{u"分类"_s, u"顶层"_s, u"无父"_s, u"父已删"_s};
+    top.sort();
+    EXPECT_EQ(names(must(WriteBookDao::search(QString(), 0))), top);
+    EXPECT_EQ(names(must(WriteBookDao::getAllWithPid(0))), top);
+    QStringList level{u"里面"_s, u"子分类"_s};
+    level.sort();
+    EXPECT_EQ(names(must(WriteBookDao::search(QString(), category))), level);
+    EXPECT_EQ(names(must(WriteBookDao::getAllWithPid(category))), level);
+    EXPECT_EQ(names(must(WriteBookDao::getAllType(0, category))), QStringList{u"子分类"_s});
+    EXPECT_TRUE(must(WriteBookDao::getAllType(0, inside)).isEmpty());
+}
+
+TEST_F(WriteBookDaoTest, StartUpStoresPidZeroForRowsWithoutOneAndKeepsTheirUpdateTime)
+{
+    WriteBookBox orphan;
+    orphan.id = ctx.nanoTime();
+    orphan.name = u"无父"_s;
+    orphan.updateTime = 1234;
+    putWithout(orphan, {"pid"});
+    ASSERT_EQ(must(box<WriteBookBox>().query(WriteBookBox_::pid.isNull()).count()), 1);
+
+    must(WriteBookDao::resetUnsetPid());
+    EXPECT_EQ(must(box<WriteBookBox>().query(WriteBookBox_::pid.isNull()).count()), 0);
+    EXPECT_EQ(book(orphan.id).pid, 0);
+    EXPECT_EQ(book(orphan.id).updateTime, 1234);
 }
 
 TEST_F(WriteBookDaoTest, SearchWithTextFindsBooksOfEveryLevelIgnoringCase)
