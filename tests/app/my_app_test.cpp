@@ -1,4 +1,5 @@
 #include "app/config/app_context.h"
+#include "app/database/db_manager/dao_test_fixture.h"
 #include "app/my_app.h"
 
 #include "app/utils/account_util.h"
@@ -35,10 +36,11 @@ public:
     QStringList spoken;
 };
 
-class MyAppTest : public ::testing::Test {
+class MyAppTest : public DaoTest {
 protected:
     void SetUp() override
     {
+        DaoTest::SetUp();
         ASSERT_TRUE(prefs.isValid());
         RvGlobal::init(prefs.path());
         WindowUtils::resetBossKeyForTesting();
@@ -52,6 +54,7 @@ protected:
         QApplication::setFont(savedFont);
         QApplication::setPalette(savedPalette);
         RvGlobal::reset();
+        DaoTest::TearDown();
     }
 
     MyApp& start()

@@ -1,5 +1,8 @@
 #include "app/pages/home/home_module_pages.h"
 
+#include "app/pages/my_book/my_book_page.h"
+#include "app/pages/recent_edit/recent_edit_page.h"
+
 #include <map>
 
 namespace home_module_pages_detail {
@@ -7,8 +10,8 @@ namespace home_module_pages_detail {
 const std::map<QString, HomeModulePages::Factory>& factories()
 {
     static const std::map<QString, HomeModulePages::Factory> table = {
-        {QStringLiteral("0"), {}}, // MyBookPage
-        {QStringLiteral("1"), {}}, // RecentEditPage
+        {QStringLiteral("0"), [](AppContext& context) { return static_cast<QWidget*>(new MyBookPage(context)); }},
+        {QStringLiteral("1"), [](AppContext& context) { return static_cast<QWidget*>(new RecentEditPage(context)); }},
         {QStringLiteral("2"), {}}, // ComServicePage
         {QStringLiteral("3"), {}}, // DataCountPage
         {QStringLiteral("4"), {}}, // FunctionSettingPage
@@ -25,9 +28,9 @@ bool HomeModulePages::hasPage(const QString& moduleId)
     return it != table.end() && bool(it->second);
 }
 
-QWidget* HomeModulePages::build(const QString& moduleId)
+QWidget* HomeModulePages::build(const QString& moduleId, AppContext& context)
 {
     const auto& table = home_module_pages_detail::factories();
     auto it = table.find(moduleId);
-    return it != table.end() && it->second ? it->second() : nullptr;
+    return it != table.end() && it->second ? it->second(context) : nullptr;
 }

@@ -6,11 +6,13 @@
 #include <QWidget>
 #include <functional>
 
+struct AppContext;
+
 class HomeModulePages {
 public:
-    using Factory = std::function<QWidget*()>;
+    using Factory = std::function<QWidget*(AppContext&)>;
 
     // The module's page, or null while its part has no page.
-    static QWidget* build(const QString& moduleId);
+    static QWidget* build(const QString& moduleId, AppContext& context);
     static bool hasPage(const QString& moduleId);
 };

@@ -309,7 +309,7 @@ void HomePage::showModule(const QString& id)
     _shownModule = id;
     QWidget* page = _modulePages.value(id);
     if (!page) {
-        page = HomeModulePages::build(id);
+        page = HomeModulePages::build(id, _context);
         if (!page) {
             // A module whose page is not part of the program yet: the window strip over an
             // empty area.

@@ -1,4 +1,5 @@
 #include "app/config/app_context.h"
+#include "app/database/db_manager/dao_test_fixture.h"
 #include "app/config/global.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
@@ -25,10 +26,11 @@
 namespace {
 
 // The program's window with the root application, as at start.
-class HomePageTest : public ::testing::Test {
+class HomePageTest : public DaoTest {
 protected:
     void SetUp() override
     {
+        DaoTest::SetUp();
         ASSERT_TRUE(prefs.isValid());
         RvGlobal::init(prefs.path());
         Global::titleBarHeight = 34;
@@ -40,6 +42,7 @@ protected:
         app.reset();
         window.reset();
         RvGlobal::reset();
+        DaoTest::TearDown();
     }
 
     HomePage* open()

@@ -1,0 +1,45 @@
+#include "app/widgets/floating_add_button.h"
+
+#include "lumenkit/theme/rv_theme_manager.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int kDiameter = 52;
+
+QColor primary()
+{
+    return QColor::fromRgba(RvThemeManager::getCommonConfig().primaryColor.value_or(0xFF40A9FF));
+}
+
+} // namespace
+
+FloatingAddButton::FloatingAddButton(const QString& tooltip, QWidget* parent) : QAbstractButton(parent)
+{
+    setFixedSize(kDiameter, kDiameter);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setToolTip(tooltip);
+    setAccessibleName(tooltip);
+}
+
+QSize FloatingAddButton::sizeHint() const { return {kDiameter, kDiameter}; }
+
+void FloatingAddButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(isDown() ? primary().darker(115) : primary());
+    p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
+    p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+    const QPointF c = QRectF(rect()).center();
+    p.drawLine(c + QPointF(-9, 0), c + QPointF(9, 0));
+    p.drawLine(c + QPointF(0, -9), c + QPointF(0, 9));
+    if (hasFocus()) {
+        p.setPen(QPen(Qt::white, 1.5, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(rect()).adjusted(6, 6, -6, -6));
+    }
+}
