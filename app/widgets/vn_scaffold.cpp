@@ -62,7 +62,9 @@ void VnScaffold::resizeEvent(QResizeEvent*) { placeOverlays(); }
 void VnScaffold::placeOverlays()
 {
     if (_floating) {
-        const QSize s = _floating->sizeHint();
+        // The size a layout would give it: a fixed-size button without a size hint still keeps
+        // its whole size inside the corner.
+        const QSize s = _floating->sizeHint().expandedTo(_floating->minimumSize()).boundedTo(_floating->maximumSize());
         _floating->setGeometry(width() - s.width() - 16, height() - s.height() - 16, s.width(), s.height());
         _floating->raise();
     }

@@ -117,6 +117,18 @@ TEST(VnScaffoldTest, BackgroundFollowsTheThemeUnlessGiven)
     EXPECT_EQ(fixed.backgroundColor(), QColor(Qt::red));
 }
 
+TEST(VnScaffoldTest, AFixedSizeFloatingButtonWithoutSizeHintIsNotCutOffAtTheCorner)
+{
+    auto* button = new QWidget;
+    button->setFixedSize(52, 52);
+    ASSERT_FALSE(button->sizeHint().isValid());
+    VnScaffold page({nullptr, new QWidget, button, nullptr, std::nullopt});
+    page.resize(800, 600);
+    page.show();
+    EXPECT_EQ(button->geometry(), QRect(800 - 52 - 16, 600 - 52 - 16, 52, 52));
+    EXPECT_TRUE(page.rect().contains(button->geometry()));
+}
+
 TEST(VnScaffoldTest, TheEndDrawerOpensAndATapBesideItClosesIt)
 {
     auto* drawer = new QLabel("drawer");
