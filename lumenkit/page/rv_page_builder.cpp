@@ -1,5 +1,6 @@
 #include "lumenkit/page/rv_page_builder.h"
 
+#include <QEvent>
 #include <QTimer>
 
 RvPageBuilderBase::RvPageBuilderBase(QWidget* parent) : QWidget(parent), _layout(new QVBoxLayout(this))
@@ -43,6 +44,19 @@ void RvPageBuilderBase::scheduleRebuild()
         _pending = false;
         rebuild();
     });
+}
+
+void RvPageBuilderBase::ensureBuilt()
+{
+    if (_buildCount == 0)
+        rebuild();
+}
+
+bool RvPageBuilderBase::event(QEvent* event)
+{
+    if (event->type() == QEvent::Polish)
+        ensureBuilt();
+    return QWidget::event(event);
 }
 
 void RvPageBuilderBase::rebuild()

@@ -2,8 +2,13 @@
 // The view wrapper a page builds around its controller.
 //
 // On construction it attaches the controller (global: the registered instance of T, or `init`
-// registered now; not global: `init` started here and never registered), then shows what the
-// builder callback returns for it. Every update() of the controller schedules one rebuild on the
+// registered now; not global: `init` started here and never registered). It shows what the builder
+// callback returns for it at the first build, which never runs inside the constructor: the page
+// that makes the builder holds it (and reaches its controller through it) before its build
+// callback first runs. The first build runs at ensureBuilt(), at the first view(), or when the
+// builder is polished before it is first shown, whichever comes first; a page whose widgets must
+// exist once it is made calls ensureBuilt() at the end of its own constructor. Every update() of
+// the controller schedules one rebuild on the
 // next event-loop turn (several updates in one turn rebuild once): the callback runs again, and
 // when it returns another widget, that one replaces the shown one (a page may also keep its
 // widgets and refresh them, returning the same one). On destruction the registered T is deleted
@@ -25,7 +30,14 @@ public:
     explicit RvPageBuilderBase(QWidget* parent = nullptr);
     ~RvPageBuilderBase() override;
 
-    QWidget* view() const { return _view; }
+    // The shown view; builds first when nothing was built yet.
+    QWidget* view()
+    {
+        ensureBuilt();
+        return _view;
+    }
+    // Runs the first build unless one already ran.
+    void ensureBuilt();
     int buildCount() const { return _buildCount; }
     bool rebuildPending() const { return _pending; }
 
@@ -36,6 +48,8 @@ protected:
     // Builds now.
     void rebuild();
     virtual QWidget* buildView() = 0;
+    // The first build before the builder is first shown.
+    bool event(QEvent* event) override;
 
 private:
     void scheduleRebuild();
@@ -73,7 +87,6 @@ public:
             _controller = registry.put(init);
         }
         subscribe(_controller);
-        rebuild();
     }
 
     ~RvPageBuilder() override

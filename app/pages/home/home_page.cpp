@@ -136,6 +136,7 @@ HomePage::HomePage(AppContext& context, QWidget* parent) : QWidget(parent), _con
     layout->addWidget(new PcScrollConfig(builder));
     if (auto* c = builder->controller())
         PageRouteObserver::instance().subscribe(c, this);
+    builder->ensureBuilt();
 }
 
 HomePage::~HomePage() = default;

@@ -55,6 +55,7 @@ MyBookPage::MyBookPage(AppContext& context, MyBookController* controller, QWidge
     _builder = new RvPageBuilder<MyBookController>(controller ? controller : new MyBookController, true,
                                                     [this](MyBookController& c) { return buildView(c); });
     layout->addWidget(_builder);
+    _builder->ensureBuilt();
 }
 
 MyBookController* MyBookPage::controller() const

@@ -40,7 +40,6 @@ private:
     QWidget* buildView(MyBookController& controller);
     void refresh(MyBookController& controller);
     void showNotice(MyBookController& controller);
-    // Built while the page builder is still being made: it gets the controller passed in.
     QWidget* buildHeadBar(MyBookController& controller);
 
     AppContext& _context;

@@ -108,6 +108,7 @@ RecentEditPage::RecentEditPage(AppContext& context, QWidget* parent) : QWidget(p
     _builder = new RvPageBuilder<RecentEditController>(new RecentEditController, true,
                                                         [this](RecentEditController& c) { return buildView(c); });
     layout->addWidget(_builder);
+    _builder->ensureBuilt();
     // Choosing module "1" again reloads the list for the stored text.
     if (auto* home = platform::state::Registry::instance().findOrNull<HomeController>()) {
         connect(home, &HomeController::moduleChosen, this, [this](const QString& id) {

@@ -67,10 +67,46 @@ TEST_F(PageBuilderTest, GlobalPageRegistersItsControllerAndDeletesItWhenDisposed
     EXPECT_FALSE(platform::state::Registry::instance().isRegistered<BookPageController>());
 }
 
+// A page that keeps its builder and reads its controller through it, as the program's pages do.
+class PageReadingItsController : public QWidget {
+public:
+    PageReadingItsController()
+    {
+        _builder = new RvPageBuilder<BookPageController>(new BookPageController, true, [this](BookPageController&) {
+            return new QLabel(QString::number(controller()->value));
+        }, this);
+    }
+    BookPageController* controller() const { return _builder->controller(); }
+    RvPageBuilder<BookPageController>* builder() const { return _builder; }
+
+private:
+    RvPageBuilder<BookPageController>* _builder = nullptr;
+};
+
+TEST_F(PageBuilderTest, APageReadingItsOwnControllerInItsFirstBuildFindsItBecauseTheBuilderDoesNotBuildInItsConstructor)
+{
+    {
+        PageReadingItsController page;
+        EXPECT_EQ(page.builder()->buildCount(), 0) << "nothing built while the page was being made";
+        page.builder()->ensureBuilt();
+        EXPECT_EQ(shown(*page.builder()), "0");
+        page.builder()->ensureBuilt();
+        EXPECT_EQ(page.builder()->buildCount(), 1) << "the first build runs once";
+    }
+    drain();
+    {
+        PageReadingItsController page;
+        page.show();
+        EXPECT_EQ(page.builder()->buildCount(), 1) << "built before it was first shown";
+        EXPECT_EQ(shown(*page.builder()), "0");
+    }
+}
+
 TEST_F(PageBuilderTest, UpdatesCoalesceIntoOneRebuildOnTheNextTurn)
 {
     auto* controller = new BookPageController;
     RvPageBuilder<BookPageController> page(controller, true, labelBuilder());
+    page.ensureBuilt();
     const int before = page.buildCount();
     controller->value = 5;
     controller->update();

@@ -48,6 +48,7 @@ ModuleManagePage::ModuleManagePage(QWidget* parent) : QWidget(parent)
     _builder = new RvPageBuilder<ModuleManageController>(new ModuleManageController, true,
                                                           [this](ModuleManageController& c) { return buildView(c); });
     layout->addWidget(_builder);
+    _builder->ensureBuilt();
 }
 
 ModuleManageController* ModuleManagePage::controller() const
