@@ -1,0 +1,28 @@
+#pragma once
+// The layout of the chapter field's document: the plain-text layout (fast on chapters of millions
+// of characters, laying out only what is shown) with the editor's line spacing and the title row.
+// The plain-text layout ignores block line heights and margins, so here every line of a block is
+// moved down by the leading of the lines above it, and the first block starts below a reserved
+// title row. Hit testing and painting follow, as both read the lines' positions.
+#include <QPlainTextDocumentLayout>
+
+class WriterDocumentLayout : public QPlainTextDocumentLayout {
+    Q_OBJECT
+public:
+    explicit WriterDocumentLayout(QTextDocument* document);
+
+    // Extra space after every line, in pixels.
+    void setLineSpacing(qreal leading);
+    qreal lineSpacing() const { return _leading; }
+    // Room above the first block, in pixels (0 without a title row).
+    void setTitleHeight(qreal height);
+    qreal titleHeight() const { return _titleHeight; }
+
+    QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+private:
+    void relayout();
+
+    qreal _leading = 0;
+    qreal _titleHeight = 0;
+};
