@@ -102,7 +102,12 @@ void RichPatternTextController::rescanAll()
 
 void RichPatternTextController::applyChange(const QString& text, int pos, int removed, int added)
 {
-    _text = text;
+    // The own copy takes the same edit in place: holding the caller's string instead would make
+    // the caller's next edit copy the whole text.
+    if (_text.size() - removed + added == text.size() && pos >= 0 && pos + removed <= _text.size())
+        _text.replace(pos, removed, text.constData() + pos, added);
+    else
+        _text = text;
     int dirtyFrom = pos;
     int dirtyTo = pos + added;
     for (int i = 0; i < _styles.size(); ++i)

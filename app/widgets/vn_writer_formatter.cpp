@@ -219,6 +219,20 @@ void VnWriterFormatter::countDelete(const QString& text, bool isSelectionDelete)
     _state.curTimeTextQty.set(_state.curTimeTextQty() - words);
 }
 
+void VnWriterFormatter::countDeletion(const QString& removed, bool isSelectionDelete) const
+{
+    countDelete(removed, isSelectionDelete);
+    finish({});
+}
+
+int VnWriterFormatter::lookBehind() const
+{
+    int longest = 0;
+    for (const AutoReplaceRule& rule : env()->replaceRules())
+        longest = std::max(longest, int(rule.contentA.size()));
+    return longest;
+}
+
 void VnWriterFormatter::countChange(const QString& removed, const QString& added) const
 {
     countDelete(removed);

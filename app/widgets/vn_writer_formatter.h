@@ -34,6 +34,13 @@ public:
     // as the removal of `removed` and the writing of `added`; ends the change like
     // formatEditUpdate.
     void countChange(const QString& removed, const QString& added) const;
+    // Counts text removed by a deletion key or a cut (isSelectionDelete: a selection was removed)
+    // and ends the change like formatEditUpdate.
+    void countDeletion(const QString& removed, bool isSelectionDelete) const;
+
+    // How far before the paragraph of a typed key the rules may look: the longest auto-replace
+    // text (the other rules see only the paragraph around the caret).
+    int lookBehind() const;
 
 private:
     WriterFormatterEnv* env() const { return &_env; }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace writer_text_edit {
@@ -104,6 +105,12 @@ void WriterTextEdit::setChapterText(const QString& text)
     document()->clearUndoRedoStacks();
 }
 
+QString WriterTextEdit::preeditText() const
+{
+    const QTextLayout* layout = textCursor().block().layout();
+    return layout ? layout->preeditAreaText() : QString();
+}
+
 RvTextEditingValue WriterTextEdit::editingValue() const
 {
     const QTextCursor c = textCursor();
@@ -112,14 +119,23 @@ RvTextEditingValue WriterTextEdit::editingValue() const
 
 void WriterTextEdit::typeText(const QString& typed)
 {
-    const RvTextEditingValue prev = editingValue();
-    const int s = prev.selection.start();
+    // The typing rules see the paragraphs of the selection (and, before them, as far as the
+    // longest auto-replace text reaches): a key costs the paragraph, not the chapter.
+    const QTextCursor c = textCursor();
+    const int s = c.selectionStart();
+    const int e = c.selectionEnd();
+    const QTextBlock last = document()->findBlock(e);
+    const int from = std::max(0, document()->findBlock(s).position() - _formatter.lookBehind());
+    const int to = std::min(int(_shadow.size()), last.position() + last.length() - 1);
+    const RvTextEditingValue prev =
+        RvTextEditingValue::selected(_shadow.mid(from, to - from), c.anchor() - from, c.position() - from);
+    const int k = s - from;
     const RvTextEditingValue proposed = RvTextEditingValue::collapsed(
-        prev.text.left(s) + typed + prev.text.mid(prev.selection.end()), s + int(typed.size()));
-    applyValue(prev, formatter().formatEditUpdate(prev, proposed));
+        prev.text.left(k) + typed + prev.text.mid(e - from), k + int(typed.size()));
+    applyValue(prev, formatter().formatEditUpdate(prev, proposed), from);
 }
 
-void WriterTextEdit::applyValue(const RvTextEditingValue& from, const RvTextEditingValue& to)
+void WriterTextEdit::applyValue(const RvTextEditingValue& from, const RvTextEditingValue& to, int offset)
 {
     // The document reports an edit block's change when the block ends, so the whole block counts
     // as already counted.
@@ -129,13 +145,13 @@ void WriterTextEdit::applyValue(const RvTextEditingValue& from, const RvTextEdit
     _undoRhythm.begin(cursor);
     if (to.text != from.text) {
         const TextDiff d = diffTexts(from.text, to.text);
-        cursor.setPosition(d.pos);
-        cursor.setPosition(d.pos + d.oldLength, QTextCursor::KeepAnchor);
+        cursor.setPosition(offset + d.pos);
+        cursor.setPosition(offset + d.pos + d.oldLength, QTextCursor::KeepAnchor);
         cursor.insertText(to.text.mid(d.pos, d.newLength));
     }
-    cursor.setPosition(std::clamp(to.selection.baseOffset, 0, size));
+    cursor.setPosition(offset + std::clamp(to.selection.baseOffset, 0, size));
     if (to.selection.extentOffset != to.selection.baseOffset)
-        cursor.setPosition(std::clamp(to.selection.extentOffset, 0, size), QTextCursor::KeepAnchor);
+        cursor.setPosition(offset + std::clamp(to.selection.extentOffset, 0, size), QTextCursor::KeepAnchor);
     _undoRhythm.end(cursor);
     _applying = false;
     setTextCursor(cursor);
@@ -192,14 +208,15 @@ void WriterTextEdit::onContentsChange(int pos, int removed, int added)
     const QString removedText = _shadow.mid(d.pos, d.oldLength);
     _shadow.replace(d.pos, d.oldLength, inserted);
     if (!_applying && !_loading) {
-        if (_pendingPrev && d.newLength < d.oldLength) {
-            const int caret = std::clamp(textCursor().position(), 0, int(_shadow.size()));
-            formatter().formatEditUpdate(*_pendingPrev, RvTextEditingValue::collapsed(_shadow, caret));
+        if (_pendingDeletion && d.newLength < d.oldLength) {
+            formatter().countDeletion(removedText, *_pendingDeletion);
         } else {
             formatter().countChange(removedText, inserted);
         }
     }
-    _pendingPrev.reset();
+    _pendingDeletion.reset();
+    if (!_loading)
+        Q_EMIT textEdited(d.pos, removedText, inserted);
     if (_patterns && !_loading) {
         _patterns->applyChange(_shadow, d.pos, d.oldLength, d.newLength);
         // Blocks the document rebuilt (a split, an undone merge) lose their styles even where
@@ -232,7 +249,7 @@ void WriterTextEdit::keyPressEvent(QKeyEvent* e)
             return;
         }
         if (isDeletionKey(e))
-            _pendingPrev = editingValue();
+            _pendingDeletion = textCursor().hasSelection();
     }
     // Every other key that may change the text (deletions, a tab) joins the undo rhythm; undo and
     // redo themselves stay outside it.
@@ -245,7 +262,7 @@ void WriterTextEdit::keyPressEvent(QKeyEvent* e)
         QPlainTextEdit::keyPressEvent(e);
         _undoRhythm.end(step);
     }
-    _pendingPrev.reset();
+    _pendingDeletion.reset();
 }
 
 void WriterTextEdit::inputMethodEvent(QInputMethodEvent* e)
@@ -290,12 +307,12 @@ void WriterTextEdit::cutWithHooks()
         return;
     if (onBeforeCut)
         onBeforeCut();
-    _pendingPrev = editingValue();
+    _pendingDeletion = true;
     QTextCursor step = textCursor();
     _undoRhythm.begin(step);
     cut();
     _undoRhythm.end(step);
-    _pendingPrev.reset();
+    _pendingDeletion.reset();
 }
 
 WriterDesktopTextSelectionToolbar* WriterTextEdit::createWriterContextMenu()

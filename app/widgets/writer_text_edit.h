@@ -39,6 +39,10 @@ public:
     // Loads a text as a whole, uncounted, and forgets the undo history.
     void setChapterText(const QString& text);
     RvTextEditingValue editingValue() const;
+    // The text as the field holds it (line breaks as "\n"), without a copy.
+    const QString& plainText() const { return _shadow; }
+    // The preedit of an input-method composition in progress; empty when none.
+    QString preeditText() const;
     // The caret rectangle, for pop-ups placed at the caret.
     QRect getLocationOfCursor() const { return cursorRect(); }
 
@@ -59,12 +63,18 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
+Q_SIGNALS:
+    // The text changed by an edit (not by a loaded text): `removed` was replaced by `added` at
+    // `pos`, only the changed stretch.
+    void textEdited(int pos, const QString& removed, const QString& added);
+
 private:
     void onContentsChange(int pos, int removed, int added);
     // The document's text in [pos, pos + length), line breaks as "\n".
     QString documentText(int pos, int length) const;
     void typeText(const QString& typed);
-    void applyValue(const RvTextEditingValue& from, const RvTextEditingValue& to);
+    // Writes the formatter's answer for the stretch of the document that starts at `offset`.
+    void applyValue(const RvTextEditingValue& from, const RvTextEditingValue& to, int offset);
     VnWriterFormatter& formatter() { return _formatter; }
 
     VnWriterFormatter& _formatter;
@@ -74,6 +84,7 @@ private:
     QString _shadow;                       // the document's text as last seen
     bool _applying = false;                // a formatted edit is being written: already counted
     bool _loading = false;                 // a whole text is being loaded: not counted
-    std::optional<RvTextEditingValue> _pendingPrev;
-    MyUndoRhythm _undoRhythm;  // the value before a deletion key or a cut
+    // A deletion key or a cut is under way (true: it removes a selection).
+    std::optional<bool> _pendingDeletion;
+    MyUndoRhythm _undoRhythm;
 };
