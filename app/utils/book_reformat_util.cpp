@@ -10,6 +10,12 @@ using platform::Status;
 
 Result<QList<qint64>> BookReformatUtil::reformatBook(qint64 bookId, const WriteFormatUtil::Options& options)
 {
+    // What the author typed but the editor has not saved yet is stored first, so it is typeset and
+    // then shown, instead of being replaced by the typeset stored text.
+    if (OpenChapterEditor* editor = dao::context().openChapterEditor()) {
+        if (const Status flushed = editor->flushPendingSaves(); !flushed.ok())
+            return platform::Error{flushed.error()};
+    }
     QList<WriteChapterBox> changed;
     DAO_TRY(dao::inTransaction([&]() -> Status {
         DAO_LET(chapters, WriteChapterDao::getAllChapter(bookId));

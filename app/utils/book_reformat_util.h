@@ -7,7 +7,8 @@
 // this device, version + 1, updateTime now), so typesetting an already tidy book creates no new
 // versions for sync to move around. Afterwards each changed chapter that is open in the editor
 // (main editor, floating window, pinned panes) is shown with its new text, so the editor does not
-// save its old text over it.
+// save its old text over it. The editor's unsaved changes are stored before the chapters are read;
+// when that fails nothing is typeset.
 #include "app/utils/write_format_util.h"
 #include "platform/core/result.h"
 

@@ -26,6 +26,11 @@ public:
         return openIds.contains(chapterId);
     }
     void showHintDialogIfNeeded() override { ++hintChecks; }
+    platform::Status flushPendingSaves() override
+    {
+        ++flushes;
+        return flushResult;
+    }
 
     struct Shown {
         QString text;
@@ -37,6 +42,8 @@ public:
     QList<QPair<qint64, bool>> removed;
     QList<Shown> shown;
     int hintChecks = 0;
+    int flushes = 0;
+    platform::Status flushResult;
     QList<qint64> openIds;                  // chapters that count as open somewhere
     std::function<void(qint64)> onSetText;  // called as the editor is told (to look at the store then)
 };

@@ -2,6 +2,8 @@
 // What the data-access classes ask of the open chapter editor. The editor's controller implements
 // it; the data-access classes reach it only through DataAccessContext::openChapterEditor(), which
 // gives null while no editor page is open, so nothing is pushed to an editor that is not there.
+#include "platform/core/result.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -20,6 +22,10 @@ public:
     // name, version, updateTime, volume, book and hintText into the open copy. With fromSync the
     // delayed auto-save is not started. False, changing nothing, when the chapter is not open.
     virtual bool setTextById(const QString& text, qint64 chapterId, bool fromSync, const WriteChapterBox& newChapter) = 0;
+
+    // Stores every unsaved change of the open panes now (an input-method composition is committed
+    // first), so that a caller about to read chapters from the store reads what is on screen.
+    virtual platform::Status flushPendingSaves() = 0;
 
     // Shows the conflict notice of the chapter in the main editor when its hintText is not empty.
     virtual void showHintDialogIfNeeded() = 0;

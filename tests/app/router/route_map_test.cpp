@@ -210,6 +210,7 @@ public:
     void removeTag(qint64, bool) override {}
     bool setTextById(const QString&, qint64, bool, const WriteChapterBox&) override { return false; }
     void showHintDialogIfNeeded() override {}
+    platform::Status flushPendingSaves() override { return platform::Status::success(); }
 };
 
 TEST_F(RouteMapTest, AnOpenEditorRefusesAnotherChapterAndItsCallback)

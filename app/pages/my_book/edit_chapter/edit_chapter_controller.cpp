@@ -1,0 +1,469 @@
+// The editor controller's life cycle, the opening and switching of chapters, the handling of each
+// change of the fields and the hooks that sync and typesetting use.
+#include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+
+#include "app/config/app_context.h"
+#include "app/database/db_manager/app_data_access_context.h"
+#include "app/database/db_manager/fu_bi_dao.h"
+#include "app/database/db_manager/relation_dao.h"
+#include "app/database/db_manager/write_book_dao.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_formatter_env.h"
+#include "app/utils/rich_editor.h"
+#include "app/utils/tools_util.h"
+#include "app/utils/typing_time_tracker.h"
+#include "app/utils/write_count_util.h"
+#include "app/utils/write_sp_util.h"
+#include "app/widgets/tag_selector.h"
+#include "app/widgets/vn_writer_formatter.h"
+#include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/utils/toast_util.h"
+#include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
+
+#include <QTimer>
+
+namespace edit_chapter_controller {
+
+// Stored text as the field shows it: Windows line ends and NUL characters (which end a string
+// for some readers and cannot be typed) are cleaned.
+QString cleanStoredContent(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.remove(QChar(u'\0'));
+    return text;
+}
+
+QTimer* makeTimer(QObject* parent, int ms, bool singleShot)
+{
+    auto* timer = new QTimer(parent);
+    timer->setInterval(ms);
+    timer->setSingleShot(singleShot);
+    return timer;
+}
+
+} // namespace edit_chapter_controller
+
+using namespace edit_chapter_controller;
+
+EditChapterController::EditChapterController(AppContext& app, AppDataAccessContext& editorContext,
+                                             const QVariantMap& routeArgs, QObject* parent)
+    : RvPageController(parent),
+      state(routeArgs),
+      _app(app),
+      _editorContext(editorContext),
+      _routeArgs(routeArgs),
+      _env(std::make_unique<EditChapterFormatterEnv>(*app.writerEnv)),
+      _formatter(std::make_unique<VnWriterFormatter>(app.typing, app.settings, *_env)),
+      _patterns(new RichPatternTextController(this)),
+      _undo(new MyUndoHistoryController(this)),
+      _tagSelector(new TagSelectorController(this)),
+      _tracker(new TypingTimeTracker(this)),
+      _stayTimer(makeTimer(this, kStayTickMs, false)),
+      _contentSaveTimer(makeTimer(this, kSaveDelayMs, true)),
+      _titleSaveTimer(makeTimer(this, kSaveDelayMs, true)),
+      _attentionTimer(makeTimer(this, 80, true))
+{
+    connect(_contentSaveTimer, &QTimer::timeout, this, [this] {
+        saveIfNeeded();
+        update();
+    });
+    connect(_titleSaveTimer, &QTimer::timeout, this, [this] {
+        saveIfNeeded();
+        if (chapterTree && chapterTree->onRefresh)
+            chapterTree->onRefresh();
+    });
+    connect(_stayTimer, &QTimer::timeout, this, [this] {
+        state.stayDuration += kStayTickMs;
+        state.stayDurationText = Tools::formatDuration(state.stayDuration);
+        // After the tick's own updates, as its own task.
+        QTimer::singleShot(0, this, [this] { addToHistoryIfNeeded(); });
+    });
+}
+
+EditChapterController::~EditChapterController() = default;
+
+void EditChapterController::attachContentField(EditChapterField* field)
+{
+    if (_field) {
+        _field->onTextChanged = nullptr;
+        _field->onSelectionChanged = nullptr;
+    }
+    _field = field;
+    state.contentText = ContentTextRef(field ? &field->text() : nullptr);
+    if (!field)
+        return;
+    field->onTextChanged = [this](int pos, const QString& removed, const QString& added) {
+        onFieldTextChanged(pos, removed, added);
+    };
+    field->onSelectionChanged = [this] { onCaretChanged(); };
+}
+
+void EditChapterController::attachPinnedPanes(EditChapterPinnedPane* left, EditChapterPinnedPane* right)
+{
+    _fixLeft = left;
+    _fixRight = right;
+}
+
+WriterFormatterEnv* EditChapterController::formatterEnv() const
+{
+    return isStarted() && !isClosed() ? _env.get() : nullptr;
+}
+
+void EditChapterController::toast(const QString& text) const
+{
+    RvToast::showNormal(text);
+}
+
+void EditChapterController::afterNextFrame(std::function<void()> work)
+{
+    QTimer::singleShot(0, this, std::move(work));
+}
+
+// ---- Life cycle ----------------------------------------------------------------------------------
+
+void EditChapterController::onInit()
+{
+    QPointer<EditChapterController> self(this);
+    _editorContext.setOpenEditorLookup([self]() -> OpenChapterEditor* { return self.data(); });
+    _app.typing.curTimeCharQty = 0;
+    _app.typing.curTimeTextQty = 0;
+    _tracker->onActiveTimeUpdate = [this](qint64 t) {
+        state.activeDuration = t;
+        state.activeDurationText = Tools::formatDuration(t);
+        if (state.activeDuration > 0) {
+            const qint64 q = state.countType == 1 ? _app.typing.curTimeCharQty() : _app.typing.curTimeTextQty();
+            const double perMs = double(q) / double(state.activeDuration);
+            state.speedMinuteText = QString::number(qRound64(perMs * 60 * 1000)) + QStringLiteral(" 字/分");
+            state.speedHourText = QString::number(qRound64(perMs * 3600 * 1000)) + QStringLiteral(" 字/时");
+        }
+    };
+    _tracker->onIdleTimeUpdate = [this](qint64 t) {
+        state.idleDuration = t;
+        state.idleDurationText = Tools::formatDuration(t);
+    };
+    state.countType = int(WriteSpUtil::getTextCountShowType());
+    const QVariant fuBi = _routeArgs.value(QStringLiteral("locationFuBiId"));
+    initData({.isChangeBook = false,
+              .locationFuBiId = fuBi.isValid() ? std::optional<qint64>(fuBi.toLongLong()) : std::nullopt,
+              .needUpdateFuBi = false,
+              .newChapterId = std::nullopt});
+    changeToBook(state.currentBookId());
+    initToolData();
+    updateRuntimeDataVisible(false);
+    initFormat();
+    updateInfoFontSize(false);
+    initTheme(true);
+    startTimer();
+}
+
+void EditChapterController::onReady()
+{
+    updateReplaceRules();
+    if (_field && state.chapter)
+        _field->setScrollY(int(state.chapter->lastScrollY));
+}
+
+void EditChapterController::onClose()
+{
+    // Closing is a way of leaving: the composition and every pending delay end in a save.
+    flushAndSave({});
+    saveActiveAndIdleDuration();
+    _app.typing.isEditingGang = false;
+    stopTimer();
+    _tracker->stopAll();
+    _contentSaveTimer->stop();
+    _titleSaveTimer->stop();
+    _attentionTimer->stop();
+    _editorContext.setOpenEditorLookup({});
+    _env->setRules({});
+    RvPageController::onClose();
+}
+
+// ---- Opening -------------------------------------------------------------------------------------
+
+void EditChapterController::initData(const InitOptions& options)
+{
+    const qint64 id = options.newChapterId.value_or(state.routeChapterId);
+    if (id == 0)
+        return;
+    // The floating window gives its chapter up to the main editor, saved first (before the main
+    // editor's record changes, so that each text goes to its own chapter).
+    if (state.floatingChapter && options.newChapterId && state.floatingChapter->id == *options.newChapterId) {
+        flushAndSave({});
+        state.floatingChapter.reset();
+        _floatingField = nullptr;
+    }
+    if (!state.chapter || state.chapter->id != id) {
+        auto read = WriteChapterDao::getChapterById(id);
+        if (!read.ok()) {
+            toast(read.error());
+            return;
+        }
+        if (!read.value()) {
+            emptyMainEditor(id, true);
+            return;
+        }
+        state.chapter = *read.value();
+        addTagsIfNeeded(*state.chapter);
+    }
+    const bool firstOrBookChange = !options.newChapterId || options.isChangeBook;
+    if (firstOrBookChange) {
+        auto relations = RelationDao::getAllByBookId(state.currentBookId(), QString());
+        state.bookRelations = relations.ok() ? relations.value() : QList<RelationBox>{};
+    }
+    loadIntoField(*state.chapter);
+    if (options.needUpdateFuBi)
+        updateBiaoJi();
+    if (options.locationFuBiId) {
+        // Jumping to the mark belongs to the marks feature; a mark that is gone is ignored.
+    }
+    state.lastCaretStart = _field ? _field->selectionBase() : 0;
+    if (firstOrBookChange) {
+        if (!state.searchText.isEmpty() && state.contentText().text().contains(state.searchText)) {
+            state.isSearching = true;
+            state.matchIndex = 0;
+        }
+        auto book = WriteBookDao::getBookById(state.currentBookId());
+        state.book = book.ok() ? book.value() : std::nullopt;
+        state.isWordBookEnable = state.book && state.book->isWordEnable;
+        afterNextFrame([this] {
+            if (_field)
+                _field->focus();
+            Q_EMIT focusContentRequested();
+            showHintDialogIfNeeded();
+        });
+    } else {
+        update();
+        afterNextFrame([this] {
+            if (!state.isSearching && _field)
+                _field->focus();
+            if (!state.isSearching)
+                showHintDialogIfNeeded();
+        });
+    }
+    countBookOrTodayQty(options.isChangeBook);
+    if (onWorkSwitched)
+        onWorkSwitched();
+}
+
+void EditChapterController::emptyMainEditor(qint64 missingId, bool saveFirst)
+{
+    if (state.chapter && saveFirst)
+        flushAndSave({});
+    state.chapter.reset();
+    state.selectionQtyText = QString();
+    state.chapterQtyText = QString();
+    state.chapterQty = 0;
+    state.bookRelations.clear();
+    state.feeText = QStringLiteral("-");
+    state.isDirty = false;
+    state.titleText = QString();
+    if (_field) {
+        _field->setTextWithCaret(QString(), 0);
+        _field->clearUndo();
+    }
+    recountLive();
+    state.isContentEmpty = true;
+    state.contentText.refresh();
+    removeTag(missingId);
+    update();
+}
+
+void EditChapterController::loadIntoField(const WriteChapterBox& chapter)
+{
+    const QString text = cleanStoredContent(chapter.content);
+    // The field holds the text from now on; the record in memory does not keep a second copy that
+    // would have to be detached on the next key.
+    state.chapter->content = QString();
+    _app.typing.isEditingGang = chapter.isGang;
+    updateTextQty(chapter.charCount, chapter.textCount);
+    state.isContentEmpty = text.isEmpty();
+    state.titleText = chapter.name;
+    if (_field)
+        _field->setTextWithCaret(text, int(chapter.lastSelection));
+    recountLive();
+    state.contentText.refresh();
+}
+
+void EditChapterController::recountLive()
+{
+    const QString& text = _field ? _field->text() : QString();
+    _liveChars = WriteTextCountUtil::charCount(text);
+    _liveWords = WriteTextCountUtil::textCount(text);
+}
+
+void EditChapterController::changeChapter(qint64 id, bool needSave)
+{
+    if (needSave)
+        flushAndSave({});
+    if (chapterTree && chapterTree->onRefresh)
+        chapterTree->onRefresh();
+    if (state.fixRightId && *state.fixRightId == id)
+        state.fixRightId.reset();
+    if (state.fixLeftId && *state.fixLeftId == id)
+        state.fixLeftId.reset();
+    if (_field)
+        _field->clearUndo();
+    initData({.newChapterId = id});
+    if (_field && state.chapter)
+        _field->setScrollY(int(state.chapter->lastScrollY));
+}
+
+// ---- Changes -------------------------------------------------------------------------------------
+
+void EditChapterController::onFieldTextChanged(int pos, const QString& removed, const QString& added)
+{
+    Q_UNUSED(pos);
+    // Only the changed stretch is counted: the chapter is never recounted on a key.
+    _liveChars += WriteTextCountUtil::charCount(added) - WriteTextCountUtil::charCount(removed);
+    _liveWords += WriteTextCountUtil::textCount(added) - WriteTextCountUtil::textCount(removed);
+    onValueChanged(false);
+    _contentSaveTimer->start();
+}
+
+void EditChapterController::onValueChanged(bool fromSync)
+{
+    state.contentText.refresh();
+    state.isContentEmpty = state.contentText().isEmpty();
+    if (!fromSync)
+        state.isDirty = true;
+    if (_field) {
+        state.canUndo = _field->canUndo();
+        state.canRedo = _field->canRedo();
+    }
+    updateTextQty(_liveChars, _liveWords);
+    _app.typing.isPasting = false;
+    _tracker->onTextChanged();
+}
+
+void EditChapterController::onCaretChanged()
+{
+    if (!_field)
+        return;
+    const int previous = state.lastCaretStart;
+    const int start = _field->selectionStart();
+    const int end = _field->selectionEnd();
+    state.lastCaretStart = start;
+    if (start == end) {
+        state.caretOffset = start;
+        state.selectionQtyText = QString();
+        if (state.attentionMode)
+            _attentionTimer->start();
+    } else {
+        const QStringView selected = QStringView(_field->text()).mid(start, end - start);
+        const qint64 n = state.countType == 1 ? WriteTextCountUtil::charCount(selected)
+                                              : WriteTextCountUtil::textCount(selected);
+        state.selectionQtyText = QString::number(n) + QStringLiteral("字");
+        if (state.attentionMode)
+            update();
+    }
+    Q_UNUSED(previous);
+}
+
+void EditChapterController::setText(const QString& text, bool fromSync, const std::optional<WriteChapterBox>& newChapter,
+                                    std::optional<int> offset)
+{
+    if (_field && !_field->hasFocus())
+        _field->focus();
+    int caret = _field ? _field->selectionStart() : 0;
+    if (newChapter)
+        caret = int(newChapter->lastSelection);
+    else if (offset)
+        caret = *offset;
+    if (_field)
+        _field->setTextWithCaret(text, caret);
+    recountLive();
+    if (state.chapter) {
+        state.chapter->lastSelection = _field ? _field->selectionStart() : caret;
+        if (newChapter) {
+            state.chapter->name = newChapter->name;
+            state.chapter->version = newChapter->version;
+            state.chapter->updateTime = newChapter->updateTime;
+            state.chapter->juanId = newChapter->juanId;
+            state.chapter->bookId = newChapter->bookId;
+            state.chapter->hintText = newChapter->hintText;
+            state.titleText = newChapter->name;
+        }
+    }
+    onValueChanged(fromSync);
+    if (!fromSync)
+        _contentSaveTimer->start();
+}
+
+void EditChapterController::onTitleChanged(const QString& title)
+{
+    state.titleText = title;
+    state.isDirty = true;
+    if (state.chapter) {
+        for (const auto& tag : state.chapterTags)
+            if (tag->id == state.chapter->id)
+                tag->title = title;
+        _tagSelector->rename(state.chapter->id, title);
+    }
+    _titleSaveTimer->start();
+}
+
+// ---- What sync and typesetting call --------------------------------------------------------------
+
+bool EditChapterController::setTextById(const QString& text, qint64 chapterId, bool fromSync,
+                                        const WriteChapterBox& newChapter)
+{
+    if (state.chapter && state.chapter->id == chapterId) {
+        setText(text, fromSync, newChapter);
+        return true;
+    }
+    if (state.floatingChapter && state.floatingChapter->id == chapterId) {
+        if (_floatingField)
+            _floatingField->setTextWithCaret(text, int(newChapter.lastSelection));
+        state.floatingChapter->name = newChapter.name;
+        state.floatingChapter->version = newChapter.version;
+        state.floatingChapter->updateTime = newChapter.updateTime;
+        state.floatingChapter->hintText = newChapter.hintText;
+        state.floatingChapter->lastSelection = newChapter.lastSelection;
+        if (!fromSync)
+            state.isFloatingDirty = true;
+        return true;
+    }
+    for (EditChapterPinnedPane* pane : {_fixRight, _fixLeft}) {
+        if (pane && pane->chapterId() == chapterId) {
+            pane->showText(text, newChapter, fromSync);
+            return true;
+        }
+    }
+    return false;
+}
+
+void EditChapterController::showHintDialogIfNeeded()
+{
+    if (!state.chapter || !state.chapter->hintText || state.chapter->hintText->isEmpty() || _hintDialogOpen)
+        return;
+    _hintDialogOpen = true;
+    const qint64 id = state.chapter->id;
+    RvConfirmDialogOptions options;
+    options.title = kConflictTitle;
+    options.leftBtnText = QStringLiteral("已知晓");
+    options.rightBtnText = QStringLiteral("去查看");
+    options.msgTextAlign = Qt::AlignLeft;
+    QPointer<EditChapterController> self(this);
+    options.onDismiss = [self, id] {
+        if (!self)
+            return;
+        self->_hintDialogOpen = false;
+        if (self->state.chapter && self->state.chapter->id == id)
+            self->state.chapter->hintText = QString();
+        // Only the stored row loses its notice: the text in the field is saved by its own save,
+        // with a version step.
+        auto stored = WriteChapterDao::getChapterById(id);
+        if (!stored.ok() || !stored.value()) {
+            return;
+        }
+        WriteChapterBox row = *stored.value();
+        row.hintText = QString();
+        if (const auto written = WriteChapterDao::update(&row, false); !written.ok())
+            self->toast(kSaveFailed);
+    };
+    RvDialog::showConfirmDialog(*state.chapter->hintText, [self] {
+        if (self && self->goHistory)
+            self->goHistory();
+    }, options);
+}

@@ -1,0 +1,216 @@
+#pragma once
+// The chapter editor's controller: opens a chapter (or outline item) of a book in the main editor,
+// follows every change of the title and content fields, saves shortly after typing stops, keeps
+// history snapshots, the live counts and the time spent, keeps the open books and chapter tags,
+// and reads the format, theme and highlight rules the page is drawn with. The data lives in
+// EditChapterState; the page reaches the fields' widgets, the controller only the narrow
+// EditChapterField. While it runs it is the store's open chapter editor and gives the chapter
+// field's formatter its own environment.
+//
+// The operations are split over several files by concern: opening and changes
+// (edit_chapter_controller.cpp), saves, counts and timers (…_save.cpp), books and tags
+// (…_books.cpp), format and theme (…_format.cpp), highlights (…_highlight.cpp).
+#include "app/database/db_manager/open_chapter_editor.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
+#include "lumenkit/page/rv_page_controller.h"
+#include "platform/core/result.h"
+
+#include <QPointer>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct AppContext;
+class AppDataAccessContext;
+class EditChapterFormatterEnv;
+class MyUndoHistoryController;
+class QTimer;
+class RichPatternTextController;
+class TagSelectorController;
+class TypingTimeTracker;
+class VnWriterFormatter;
+class WriterFormatterEnv;
+struct PatternStyle;
+
+class EditChapterController : public RvPageController, public OpenChapterEditor {
+    Q_OBJECT
+public:
+    static constexpr int kSaveDelayMs = 1200;
+    static constexpr int kStayTickMs = 1000;
+    static constexpr qint64 kHistoryEveryMs = 60000;
+    static inline const QString kBookGone = QStringLiteral("作品不存在或已被删除");
+    static inline const QString kChapterGoneUnsaved = QStringLiteral("本章已被彻底删除，未保存");
+    static inline const QString kSaveFailed = QStringLiteral("保存失败，请重试");
+    static inline const QString kSaved = QStringLiteral("保存成功！");
+    static inline const QString kConflictTitle = QStringLiteral("同步冲突提醒");
+
+    // `editorContext` is where the controller installs itself as the open chapter editor from
+    // onInit to onClose (the program's AppDataAccessContext).
+    EditChapterController(AppContext& app, AppDataAccessContext& editorContext, const QVariantMap& routeArgs,
+                          QObject* parent = nullptr);
+    ~EditChapterController() override;
+
+    EditChapterState state;
+
+    // ---- What the page hands over ------------------------------------------------------------
+    // The content field (null detaches it). The page calls this before the controller starts.
+    void attachContentField(EditChapterField* field);
+    EditChapterField* contentField() const { return _field; }
+    // The floating window's field, while the floating window is open.
+    void attachFloatingField(EditChapterField* field) { _floatingField = field; }
+    // The pinned panes, while they are open.
+    void attachPinnedPanes(EditChapterPinnedPane* left, EditChapterPinnedPane* right);
+    // The formatter the content field types through; it uses this editor's environment between
+    // onInit and onClose.
+    VnWriterFormatter& formatter() { return *_formatter; }
+    WriterFormatterEnv* formatterEnv() const;
+    RichPatternTextController& contentPatterns() { return *_patterns; }
+    MyUndoHistoryController& undoHistory() { return *_undo; }
+    TagSelectorController& tagSelector() { return *_tagSelector; }
+    TypingTimeTracker& tracker() { return *_tracker; }
+    QTimer* contentSaveTimer() const { return _contentSaveTimer; }
+    QTimer* titleSaveTimer() const { return _titleSaveTimer; }
+    QTimer* stayTimer() const { return _stayTimer; }
+
+    // ---- Opening and changes -----------------------------------------------------------------
+    struct InitOptions {
+        bool isChangeBook = false;
+        std::optional<qint64> locationFuBiId;
+        bool needUpdateFuBi = true;
+        std::optional<qint64> newChapterId;
+    };
+    void initData(const InitOptions& options);
+    void changeChapter(qint64 id, bool needSave = true);
+    // The content field changed (typing, undo, a loaded text from sync).
+    void onValueChanged(bool fromSync = false);
+    void setText(const QString& text, bool fromSync = false, const std::optional<WriteChapterBox>& newChapter = {},
+                 std::optional<int> offset = {});
+    // The title field changed (typing, or a rename by the chapter tree).
+    void onTitleChanged(const QString& title);
+
+    // ---- OpenChapterEditor ---------------------------------------------------------------------
+    void removeTag(qint64 chapterId, bool needSave = true) override;
+    bool setTextById(const QString& text, qint64 chapterId, bool fromSync, const WriteChapterBox& newChapter) override;
+    void showHintDialogIfNeeded() override;
+    platform::Status flushPendingSaves() override;
+
+    // ---- Saves, counts and timers ------------------------------------------------------------
+    struct SaveOptions {
+        bool needAddHistory = false;
+        bool needCountTodayQty = true;
+        bool showHint = false;
+    };
+    // The debounced save and Ctrl+S: skipped while the content field is composing.
+    void saveIfNeeded(const SaveOptions& options);
+    void saveIfNeeded() { saveIfNeeded(SaveOptions{}); }
+    // Every way of leaving or switching: the composition is committed first, every pending delay
+    // is stopped, and the work is saved.
+    void flushAndSave(const SaveOptions& options);
+    void addToHistoryIfNeeded(bool forceAdd = false);
+    void updateTextQty(qint64 charCount, qint64 textCount);
+    void countBookOrTodayQty(bool forceFromDb = false);
+    void updateFirstAndLastTypingTime();
+    void startTimer();
+    void stopTimer();
+    void saveActiveAndIdleDuration();
+    // The back action; false when the editor refuses to be left.
+    bool onBackPress();
+    // The window lost or regained the focus.
+    void onAppInactive();
+    void onAppResumed();
+    // The route was closed by the system or the window is closing.
+    void onRouteClosing();
+    // The live counts of the content field.
+    qint64 liveCharCount() const { return _liveChars; }
+    qint64 liveTextCount() const { return _liveWords; }
+
+    // ---- Books and tags ------------------------------------------------------------------------
+    void addTagsIfNeeded(const WriteChapterBox& chapter);
+    void setTagNameByChapterId(qint64 id, const QString& name);
+    void changeToBook(qint64 bookId);
+    void closeBook(qint64 bookId);
+    // The book picker's answer; the page opens the picker and hands the chosen id here.
+    void chooseBook(qint64 bookId) { changeToBook(bookId); }
+
+    // ---- Format and theme ----------------------------------------------------------------------
+    void initFormat(bool needCal = false);
+    void initTheme(bool isFirst = false);
+    void updateInfoFontSize(bool rebuild);
+    void updateRuntimeDataVisible(bool needUpdate = true);
+    void updateIndicatorVisible();
+    void initOther();
+    void initToolData();
+    void updateReplaceRules();
+
+    // ---- Highlights ------------------------------------------------------------------------------
+    void updateBiaoJi(bool needUpdate = false);
+    void updateCardHighlight() { updateBiaoJi(true); }
+    // The highlight rules as they are built from the store and the preferences.
+    QList<PatternStyle> buildHighlightRules() const;
+
+    // ---- Neighbours the page or later parts provide --------------------------------------------
+    // The route closes (the page pops itself).
+    std::function<void()> closeRoute;
+    // The chapter tree's controller, once one is registered: its live counts and refresh.
+    struct ChapterTree {
+        std::function<void(qint64 id, qint64 chars, qint64 words)> updateSelectionQty;
+        std::function<std::pair<qint64, qint64>()> getBookTextCount;
+        std::function<void()> onRefresh;
+        std::function<void(bool)> setBatchMode;
+    };
+    std::optional<ChapterTree> chapterTree;
+    // Run when a book or a chapter is switched (features that follow the open book).
+    std::function<void()> onWorkSwitched;
+    // The application's night mode (the theme's flag unless given).
+    std::function<bool()> isNightMode;
+    // The chapter's history page, opened from the conflict notice.
+    std::function<void()> goHistory;
+
+Q_SIGNALS:
+    void focusContentRequested();
+
+protected:
+    void onInit() override;
+    void onReady() override;
+    void onClose() override;
+
+private:
+    friend class EditChapterFormatterEnv;
+    void onFieldTextChanged(int pos, const QString& removed, const QString& added);
+    void onCaretChanged();
+    // No chapter in the main editor; the tag of missingId closes.
+    void emptyMainEditor(qint64 missingId, bool saveFirst);
+    void loadIntoField(const WriteChapterBox& chapter);
+    void recountLive();
+    // Saves what is dirty; false when the store refused (the work stays dirty, the user is told).
+    bool save(const SaveOptions& options);
+    void commitCompositions();
+    platform::Status historyStep(bool forceAdd);
+    void afterNextFrame(std::function<void()> work);
+    void closeChapterDeletedForGood();
+    void toast(const QString& text) const;
+
+    AppContext& _app;
+    AppDataAccessContext& _editorContext;
+    QVariantMap _routeArgs;
+    EditChapterField* _field = nullptr;
+    EditChapterField* _floatingField = nullptr;
+    EditChapterPinnedPane* _fixLeft = nullptr;
+    EditChapterPinnedPane* _fixRight = nullptr;
+    std::unique_ptr<EditChapterFormatterEnv> _env;
+    std::unique_ptr<VnWriterFormatter> _formatter;
+    RichPatternTextController* _patterns;
+    MyUndoHistoryController* _undo;
+    TagSelectorController* _tagSelector;
+    TypingTimeTracker* _tracker;
+    QTimer* _stayTimer;
+    QTimer* _contentSaveTimer;
+    QTimer* _titleSaveTimer;
+    QTimer* _attentionTimer;
+    qint64 _liveChars = 0;
+    qint64 _liveWords = 0;
+    bool _hintDialogOpen = false;
+};

@@ -1,0 +1,103 @@
+// The editor controller's open books (tabs) and open chapters of the current book (tags).
+#include "app/database/db_manager/write_book_dao.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/widgets/tag_selector.h"
+
+void EditChapterController::addTagsIfNeeded(const WriteChapterBox& chapter)
+{
+    for (const auto& tag : state.chapterTags) {
+        if (tag->id == chapter.id) {
+            _tagSelector->selectTag(chapter.id);
+            return;
+        }
+    }
+    state.chapterTags.append(std::make_shared<TagItem>(TagItem{chapter.id, chapter.name, chapter.isGang}));
+    update();
+    const qint64 id = chapter.id;
+    afterNextFrame([this, id] {
+        _tagSelector->selectTag(id, false);
+        update();
+    });
+}
+
+void EditChapterController::removeTag(qint64 chapterId, bool needSave)
+{
+    state.chapterTags.removeIf([chapterId](const std::shared_ptr<TagItem>& tag) { return tag->id == chapterId; });
+    if (state.chapter && state.chapter->id == chapterId) {
+        // Id 1 stands for no chapter: record ids are creation times in microseconds.
+        changeChapter(state.chapterTags.isEmpty() ? 1 : state.chapterTags.first()->id, needSave);
+    }
+    update();
+}
+
+void EditChapterController::setTagNameByChapterId(qint64 id, const QString& name)
+{
+    for (const auto& tag : state.chapterTags)
+        if (tag->id == id)
+            tag->title = name;
+    _tagSelector->rename(id, name);
+}
+
+void EditChapterController::changeToBook(qint64 bookId)
+{
+    auto read = WriteBookDao::getBookById(bookId);
+    if (!read.ok()) {
+        toast(read.error());
+        return;
+    }
+    const std::optional<WriteBookBox>& book = read.value();
+    const bool hasTab = std::any_of(state.bookTabs.begin(), state.bookTabs.end(),
+                                    [bookId](const BrowserTab& tab) { return tab.id == bookId; });
+    if (!hasTab) {
+        if (!book) {
+            toast(kBookGone);
+            return;
+        }
+        state.bookTabs.append({bookId, book->name});
+    }
+    if (state.currentBookId() == bookId)
+        return;
+    flushAndSave({.needCountTodayQty = false});
+    if (_field)
+        _field->clearUndo();
+    state.canUndo = false;
+    state.canRedo = false;
+    state.chapter.reset();
+    state.floatingChapter.reset();
+    _floatingField = nullptr;
+    state.fixLeftId.reset();
+    state.fixRightId.reset();
+    state.book = book;
+    state.isWordBookEnable = book && book->isWordEnable;
+    state.chapterTags.clear();
+    // The other book's text leaves the field even when this book has no chapter to open.
+    if (_field)
+        _field->setTextWithCaret(QString(), 0);
+    recountLive();
+    state.titleText = QString();
+    state.contentText.refresh();
+    initData({.isChangeBook = true, .newChapterId = book ? book->lastOpenChapterId : 1});
+    initToolData();
+}
+
+void EditChapterController::closeBook(qint64 bookId)
+{
+    const qsizetype index = std::find_if(state.bookTabs.begin(), state.bookTabs.end(),
+                                         [bookId](const BrowserTab& tab) { return tab.id == bookId; })
+        - state.bookTabs.begin();
+    if (index >= state.bookTabs.size())
+        return;
+    state.bookTabs.removeAt(index);
+    if (state.currentBookId() == bookId) {
+        if (!state.bookTabs.isEmpty()) {
+            changeToBook(state.bookTabs.first().id);
+        } else {
+            stopTimer();
+            flushAndSave({.needAddHistory = true});
+            saveActiveAndIdleDuration();
+            if (closeRoute)
+                closeRoute();
+        }
+    }
+    update();
+}

@@ -1,0 +1,330 @@
+// The editor controller's saves, history snapshots, counts, stay timer, typing time and leaving.
+//
+// A save writes everything of one moment in one transaction: the main chapter, the book's last
+// opened chapter, today's first and last writing time, the floating chapter and the history
+// snapshot. When the store refuses, nothing of it is written, the work stays dirty and the user is
+// told; the record in memory only takes the new version once the store has it.
+#include "app/config/app_context.h"
+#include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/write_book_dao.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
+#include "app/database/db_manager/write_day_record_dao.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/utils/tools_util.h"
+#include "app/utils/typing_time_tracker.h"
+#include "app/utils/write_count_util.h"
+
+#include <QTimer>
+#include <cmath>
+
+using platform::Status;
+
+namespace edit_chapter_controller_save {
+
+qint64 now() { return ToolsClock::currentTimeMillis(); }
+
+void warnIfFailed(const Status& status, const char* what)
+{
+    if (!status.ok())
+        qWarning("%s: %s", what, qPrintable(status.error()));
+}
+
+} // namespace edit_chapter_controller_save
+
+using namespace edit_chapter_controller_save;
+
+void EditChapterController::updateTextQty(qint64 charCount, qint64 textCount)
+{
+    const qint64 n = state.countType == 1 ? charCount : textCount;
+    state.chapterQtyText = QString::number(n) + QStringLiteral("字");
+    state.chapterQty = n;
+    state.progress = state.chapterTargetQty == 0 ? 0 : qRound64(double(n) * 100 / double(state.chapterTargetQty));
+    state.feeText = state.feePrice > 0 ? QStringLiteral("¥") + QString::number(double(n) / 1000 * state.feePrice, 'f', 2)
+                                       : QStringLiteral("-");
+}
+
+void EditChapterController::commitCompositions()
+{
+    for (EditChapterField* field : {_field, _floatingField})
+        if (field && field->isComposing())
+            field->commitComposition();
+}
+
+void EditChapterController::saveIfNeeded(const SaveOptions& options)
+{
+    if (!state.chapter && !state.floatingChapter)
+        return;
+    if (_field && _field->isComposing()) {
+        // The composition is not text yet; the save comes back once it is.
+        if (state.isDirty())
+            _contentSaveTimer->start();
+        return;
+    }
+    save(options);
+}
+
+void EditChapterController::flushAndSave(const SaveOptions& options)
+{
+    commitCompositions();
+    _contentSaveTimer->stop();
+    _titleSaveTimer->stop();
+    for (EditChapterPinnedPane* pane : {_fixLeft, _fixRight})
+        if (pane)
+            pane->flushPendingSave();
+    if (state.chapter || state.floatingChapter)
+        save(options);
+}
+
+Status EditChapterController::flushPendingSaves()
+{
+    flushAndSave({.needCountTodayQty = false});
+    if (state.isDirty() || state.isFloatingDirty())
+        return Status::failure(kSaveFailed);
+    return Status::success();
+}
+
+Status EditChapterController::historyStep(bool forceAdd)
+{
+    if (!forceAdd && now() - state.lastHistoryTime < kHistoryEveryMs)
+        return Status::success();
+    state.lastHistoryTime = now();
+    if (!state.chapter || !_field || _field->text().isEmpty())
+        return Status::success();
+    return WriteChapterHistoryDao::addHistory(state.chapter->bookId, state.chapter->id, state.titleText(),
+                                              _field->text(), _field->scrollY(), _field->selectionStart());
+}
+
+void EditChapterController::addToHistoryIfNeeded(bool forceAdd)
+{
+    warnIfFailed(historyStep(forceAdd), "history snapshot");
+}
+
+bool EditChapterController::save(const SaveOptions& options)
+{
+    std::optional<WriteChapterBox> savedMain;
+    std::optional<WriteChapterBox> savedFloating;
+    bool mainGone = false;
+    const bool mainDirty = state.isDirty();
+    const bool floatingDirty = state.isFloatingDirty();
+    const Status status = dao::inTransaction([&]() -> Status {
+        if (state.chapter) {
+            const int scrollY = _field ? _field->scrollY() : 0;
+            const int caret = _field ? _field->selectionStart() : 0;
+            if (mainDirty) {
+                auto existsRead = WriteChapterDao::exist(state.chapter->id);
+                if (!existsRead.ok())
+                    return platform::Error{existsRead.error()};
+                auto& exists = existsRead.value();
+                if (!exists) {
+                    mainGone = true;
+                } else {
+                    WriteChapterBox record = *state.chapter;
+                    record.name = state.titleText();
+                    record.content = _field ? _field->text() : QString();
+                    record.lastSelection = caret;
+                    record.lastScrollY = scrollY;
+                    record.updateTime = now();
+                    record.charCount = _liveChars;
+                    record.textCount = _liveWords;
+                    if (const Status step = WriteChapterDao::update(&record); !step.ok())
+                        return step;
+                    if (!record.isGang) {
+                        auto bookRead = WriteBookDao::getBookById(record.bookId);
+                        if (!bookRead.ok())
+                            return platform::Error{bookRead.error()};
+                        auto& book = bookRead.value();
+                        if (book && book->lastOpenChapterId != record.id) {
+                            book->lastOpenChapterId = record.id;
+                            book->updateTime = now();
+                            if (const Status step = WriteBookDao::update(&*book); !step.ok())
+                                return step;
+                        }
+                        state.book = book;
+                    }
+                    if (const Status step = WriteDayRecordDao::updateFirstAndLastWriteTime(now(), now()); !step.ok())
+                        return step;
+                    savedMain = std::move(record);
+                }
+            } else {
+                auto storedRead = WriteChapterDao::getChapterById(state.chapter->id);
+                if (!storedRead.ok())
+                    return platform::Error{storedRead.error()};
+                auto& stored = storedRead.value();
+                if (stored) {
+                    stored->lastSelection = caret;
+                    stored->lastScrollY = scrollY;
+                    if (const Status step = WriteChapterDao::update(&*stored, false); !step.ok())
+                        return step;
+                }
+            }
+        }
+        if (state.floatingChapter) {
+            const int caret = _floatingField ? _floatingField->selectionStart() : int(state.floatingChapter->lastSelection);
+            if (floatingDirty && _floatingField) {
+                WriteChapterBox record = *state.floatingChapter;
+                record.content = _floatingField->text();
+                record.lastSelection = caret;
+                record.updateTime = now();
+                record.charCount = WriteTextCountUtil::charCount(record.content);
+                record.textCount = WriteTextCountUtil::textCount(record.content);
+                if (const Status step = WriteChapterDao::update(&record); !step.ok())
+                    return step;
+                if (const Status step = WriteDayRecordDao::updateFirstAndLastWriteTime(now(), now()); !step.ok())
+                    return step;
+                savedFloating = std::move(record);
+            } else {
+                auto storedRead = WriteChapterDao::getChapterById(state.floatingChapter->id);
+                if (!storedRead.ok())
+                    return platform::Error{storedRead.error()};
+                auto& stored = storedRead.value();
+                if (stored) {
+                    stored->lastSelection = caret;
+                    if (const Status step = WriteChapterDao::update(&*stored, false); !step.ok())
+                        return step;
+                }
+            }
+        }
+        return historyStep(options.needAddHistory);
+    });
+
+    if (!status.ok()) {
+        qWarning("chapter save: %s", qPrintable(status.error()));
+        toast(kSaveFailed);
+        return false;
+    }
+    if (savedMain) {
+        savedMain->content = QString();
+        state.chapter = std::move(*savedMain);
+        state.isWordBookEnable = state.book && state.book->isWordEnable;
+        state.isDirty = false;
+        if (chapterTree && chapterTree->updateSelectionQty)
+            chapterTree->updateSelectionQty(state.chapter->id, _liveChars, _liveWords);
+    }
+    if (savedFloating) {
+        const auto counts = std::pair(savedFloating->charCount, savedFloating->textCount);
+        savedFloating->content = QString();
+        state.floatingChapter = std::move(*savedFloating);
+        state.isFloatingDirty = false;
+        if (chapterTree && chapterTree->updateSelectionQty)
+            chapterTree->updateSelectionQty(state.floatingChapter->id, counts.first, counts.second);
+    }
+    if (mainGone)
+        closeChapterDeletedForGood();
+    else if (options.showHint)
+        toast(kSaved);
+    if (!_app.sync.needSync() && _app.neighbours.sync) {
+        _app.sync.setNeedSync(_app.neighbours.sync->isNeedBackup());
+        update();
+    }
+    if (options.needCountTodayQty)
+        countBookOrTodayQty();
+    return true;
+}
+
+void EditChapterController::closeChapterDeletedForGood()
+{
+    // The chapter was deleted for good elsewhere (another device's delete record, the recycle bin
+    // emptied): writing it back would bring it back to life, so the typed text is given up and
+    // the author is told.
+    state.isDirty = false;
+    emptyMainEditor(state.chapter->id, false);
+    toast(kChapterGoneUnsaved);
+}
+
+void EditChapterController::countBookOrTodayQty(bool forceFromDb)
+{
+    if (!state.chapter && !state.floatingChapter)
+        return;
+    if (state.showBookQty) {
+        std::optional<qint64> count;
+        if (forceFromDb || !chapterTree || !chapterTree->getBookTextCount) {
+            auto sum = state.countType == 1 ? WriteChapterDao::charCountByBook(state.currentBookId())
+                                            : WriteChapterDao::textCountByBook(state.currentBookId());
+            if (sum.ok())
+                count = sum.value();
+        } else {
+            const auto [chars, words] = chapterTree->getBookTextCount();
+            count = state.countType == 1 ? chars : words;
+        }
+        if (count)
+            state.bookQtyText = QString::number(*count) + QStringLiteral("字");
+    }
+    auto today = WriteDayRecordDao::getTodayBox();
+    if (today.ok() && state.showTodayQty) {
+        const qint64 n = state.countType == 1 ? today->writeCharCount : today->writeTextCount;
+        state.todayQtyText = QString::number(n) + QStringLiteral("字");
+    }
+}
+
+void EditChapterController::updateFirstAndLastTypingTime()
+{
+    warnIfFailed(WriteDayRecordDao::updateFirstAndLastWriteTime(now(), now()), "writing times");
+}
+
+void EditChapterController::startTimer()
+{
+    state.stayStartTime = now();
+    stopTimer();
+    _stayTimer->start();
+}
+
+void EditChapterController::stopTimer()
+{
+    warnIfFailed(WriteDayRecordDao::addDuration(now() - state.stayStartTime), "time in the editor");
+    state.stayStartTime = now();
+    _stayTimer->stop();
+}
+
+void EditChapterController::saveActiveAndIdleDuration()
+{
+    if (state.idleDuration > 0) {
+        const Status added = WriteDayRecordDao::addIdleDuration(state.idleDuration);
+        warnIfFailed(added, "idle time");
+        if (added.ok())
+            state.idleDuration = 0;
+    }
+    if (state.activeDuration > 0) {
+        const Status added = WriteDayRecordDao::addRealDuration(state.activeDuration);
+        warnIfFailed(added, "active time");
+        if (added.ok())
+            state.activeDuration = 0;
+    }
+}
+
+bool EditChapterController::onBackPress()
+{
+    if (chapterTree && chapterTree->setBatchMode)
+        chapterTree->setBatchMode(false);
+    stopTimer();
+    flushAndSave({.needAddHistory = true});
+    saveActiveAndIdleDuration();
+    if (closeRoute)
+        closeRoute();
+    return true;
+}
+
+void EditChapterController::onRouteClosing()
+{
+    stopTimer();
+    flushAndSave({.needAddHistory = true});
+    saveActiveAndIdleDuration();
+}
+
+void EditChapterController::onAppInactive()
+{
+    // The pending delays are flushed rather than left to run while the author is away; a
+    // composition in progress stays the input method's and is saved once it ends.
+    _contentSaveTimer->stop();
+    _titleSaveTimer->stop();
+    for (EditChapterPinnedPane* pane : {_fixLeft, _fixRight})
+        if (pane)
+            pane->flushPendingSave();
+    saveIfNeeded();
+    stopTimer();
+}
+
+void EditChapterController::onAppResumed()
+{
+    startTimer();
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the chapter editor's controller needs of its content field, and nothing more: the text it
+// owns, the selection, the input-method composition, the scroll position, loading a text with a
+// caret, the focus and the undo history. The editor page implements it over WriterTextEdit;
+// controller tests drive a fake.
+#include <QString>
+#include <functional>
+
+class EditChapterField {
+public:
+    virtual ~EditChapterField() = default;
+
+    // The field's whole text. The reference stays valid as long as the field; the string it names
+    // changes with every edit.
+    virtual const QString& text() const = 0;
+
+    virtual int selectionBase() const = 0;
+    virtual int selectionExtent() const = 0;
+    int selectionStart() const { return std::min(selectionBase(), selectionExtent()); }
+    int selectionEnd() const { return std::max(selectionBase(), selectionExtent()); }
+    virtual void setSelection(int base, int extent) = 0;
+
+    // An input-method composition is in progress.
+    virtual bool isComposing() const = 0;
+    // Ends the composition, keeping what it shows as typed text (the input method's own commit,
+    // else the field's preedit).
+    virtual void commitComposition() = 0;
+
+    // Vertical scroll offset in pixels.
+    virtual int scrollY() const = 0;
+    virtual void setScrollY(int pixels) = 0;
+
+    // Loads a text as a whole (not counted as typing, no undo step) with a collapsed caret,
+    // clamped to the text.
+    virtual void setTextWithCaret(const QString& text, int caret) = 0;
+
+    virtual bool hasFocus() const = 0;
+    virtual void focus() = 0;
+
+    virtual bool canUndo() const = 0;
+    virtual bool canRedo() const = 0;
+    virtual void clearUndo() = 0;
+
+    // Called by the field after each change of its text: `removed` was replaced by `added` at
+    // `pos` (only the changed stretch), and after each move of the selection.
+    std::function<void(int pos, const QString& removed, const QString& added)> onTextChanged;
+    std::function<void()> onSelectionChanged;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The chapter field formatter's neighbours while the chapter editor is open: the editor's enabled
+// auto-replace rules, and, as without an editor, today's record in the store and the read-aloud
+// queue (taken from the program's environment). The automatic chapter split and the writing
+// room's live count join when those features are registered with the editor.
+#include "app/widgets/writer_formatter_env.h"
+
+#include <functional>
+
+class EditChapterFormatterEnv final : public WriterFormatterEnv {
+public:
+    explicit EditChapterFormatterEnv(WriterFormatterEnv& program) : _program(program) {}
+
+    QList<AutoReplaceRule> replaceRules() const override { return _rules; }
+    bool autoSpitChapter() override { return autoSplit ? autoSplit() : false; }
+    void sendCharQty(qint64 chars) override
+    {
+        if (charQtySink)
+            charQtySink(chars);
+    }
+    DayRecordSink& dayRecord() override { return _program.dayRecord(); }
+    void readAloud(const QString& text) override { _program.readAloud(text); }
+
+    void setRules(QList<AutoReplaceRule> rules) { _rules = std::move(rules); }
+
+    // The automatic chapter split and the writing room, once they are there.
+    std::function<bool()> autoSplit;
+    std::function<void(qint64)> charQtySink;
+
+private:
+    WriterFormatterEnv& _program;
+    QList<AutoReplaceRule> _rules;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// What the chapter editor's controller needs of a pinned side pane: which chapter it shows, its own
+// pending save, and showing a text that the store now holds. The pinned panes implement it; the
+// controller holds at most one for each side.
+#include <QString>
+#include <QtGlobal>
+
+struct WriteChapterBox;
+
+class EditChapterPinnedPane {
+public:
+    virtual ~EditChapterPinnedPane() = default;
+    // The chapter on show; 0 when the pane is empty.
+    virtual qint64 chapterId() const = 0;
+    // Stores the pane's unsaved text now instead of after its delay.
+    virtual void flushPendingSave() = 0;
+    // Shows the text and takes newChapter's name, version and hint; with fromSync it is not marked
+    // changed.
+    virtual void showText(const QString& text, const WriteChapterBox& newChapter, bool fromSync) = 0;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The chapter editor's content field as its controller sees it, over the real WriterTextEdit.
+#include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
+
+#include <QObject>
+#include <QPointer>
+
+class MyUndoHistoryController;
+class WriterTextEdit;
+
+class WriterTextEditField final : public QObject, public EditChapterField {
+    Q_OBJECT
+public:
+    // `undo` follows the edit's document (the controller's undo history).
+    WriterTextEditField(WriterTextEdit* edit, MyUndoHistoryController* undo, QObject* parent = nullptr);
+
+    const QString& text() const override;
+    int selectionBase() const override;
+    int selectionExtent() const override;
+    void setSelection(int base, int extent) override;
+    bool isComposing() const override;
+    void commitComposition() override;
+    int scrollY() const override;
+    void setScrollY(int pixels) override;
+    void setTextWithCaret(const QString& text, int caret) override;
+    bool hasFocus() const override;
+    void focus() override;
+    bool canUndo() const override;
+    bool canRedo() const override;
+    void clearUndo() override;
+
+private:
+    QPointer<WriterTextEdit> _edit;
+    MyUndoHistoryController* _undo;
+};

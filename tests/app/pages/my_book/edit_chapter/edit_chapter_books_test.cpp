@@ -1,0 +1,114 @@
+// The editor's book tabs and chapter tags.
+#include "edit_chapter_fixture.h"
+
+namespace {
+
+class EditChapterBooksTest : public EditChapterTest {
+protected:
+    void SetUp() override
+    {
+        EditChapterTest::SetUp();
+        bookA = addBook(u"甲书"_s);
+        a1 = addChapter(bookA, u"甲1"_s, u"甲一"_s);
+        a2 = addChapter(bookA, u"甲2"_s, u"甲二"_s);
+        bookB = addBook(u"乙书"_s);
+        b1 = addChapter(bookB, u"乙1"_s, u"乙一"_s);
+        WriteBookBox b = *must(WriteBookDao::getBookById(bookB));
+        b.lastOpenChapterId = b1;
+        b.lastFloatingId = 0;
+        must(WriteBookDao::update(&b));
+        openChapter(a1);
+        settle();
+    }
+    QList<qint64> tagIds() const
+    {
+        QList<qint64> ids;
+        for (const auto& tag : controller->state.chapterTags)
+            ids.append(tag->id);
+        return ids;
+    }
+    qint64 bookA = 0, bookB = 0, a1 = 0, a2 = 0, b1 = 0;
+};
+
+TEST_F(EditChapterBooksTest, OpeningAChapterWithATagSelectsItAndAddsNone)
+{
+    controller->changeChapter(a2);
+    controller->changeChapter(a1);
+    EXPECT_EQ(tagIds(), (QList<qint64>{a1, a2}));
+    EXPECT_EQ(controller->tagSelector().selectedId(), a1);
+}
+
+TEST_F(EditChapterBooksTest, ClosingTags)
+{
+    controller->changeChapter(a2);
+    // Not the open chapter: only the tag goes.
+    controller->removeTag(a1);
+    EXPECT_EQ(tagIds(), (QList<qint64>{a2}));
+    EXPECT_EQ(controller->state.chapter->id, a2);
+
+    // The open one, after typing: saved, then the first remaining tag opens.
+    controller->changeChapter(a1);
+    field.setSelection(0, 0);
+    field.type(u"改"_s);
+    controller->removeTag(a1);
+    EXPECT_EQ(stored(a1).content, u"改甲一"_s);
+    EXPECT_EQ(controller->state.chapter->id, a2);
+
+    // The only tag: the editor empties.
+    controller->removeTag(a2);
+    EXPECT_FALSE(controller->state.chapter.has_value());
+    EXPECT_TRUE(field.text().isEmpty());
+    EXPECT_TRUE(tagIds().isEmpty());
+}
+
+TEST_F(EditChapterBooksTest, RenamingTheOpenChapterRenamesItsTagAndMarksItDirty)
+{
+    controller->onTitleChanged(u"新名"_s);
+    EXPECT_TRUE(controller->state.isDirty());
+    EXPECT_EQ(controller->state.chapterTags.first()->title, u"新名"_s);
+    fire(controller->titleSaveTimer());
+    EXPECT_EQ(stored(a1).name, u"新名"_s);
+}
+
+TEST_F(EditChapterBooksTest, BookTabs)
+{
+    ASSERT_EQ(controller->state.bookTabs.size(), 1);
+    // The current book's tab changes nothing.
+    controller->changeToBook(bookA);
+    EXPECT_EQ(controller->state.chapter->id, a1);
+
+    // Another book: saved, the previous book's panes forgotten, its last chapter opened.
+    field.setSelection(0, 0);
+    field.type(u"存"_s);
+    controller->state.fixLeftId = a2;
+    controller->changeToBook(bookB);
+    EXPECT_EQ(stored(a1).content, u"存甲一"_s);
+    EXPECT_EQ(controller->state.chapter->id, b1);
+    EXPECT_FALSE(controller->state.fixLeftId.has_value());
+    EXPECT_EQ(tagIds(), (QList<qint64>{b1}));
+    EXPECT_EQ(controller->state.book->id, bookB);
+    ASSERT_EQ(controller->state.bookTabs.size(), 2);
+
+    // Closing the current book's tab with two open switches to the other.
+    controller->closeBook(bookB);
+    EXPECT_EQ(controller->state.chapter->id, a1) << "book A's last opened chapter";
+    EXPECT_EQ(routeCloses, 0);
+    // Closing the last tab saves and leaves.
+    field.type(u"末"_s);
+    controller->closeBook(bookA);
+    EXPECT_EQ(routeCloses, 1);
+    EXPECT_TRUE(stored(a1).content.startsWith(u"末"_s) || stored(a1).content.contains(u"末"_s));
+}
+
+TEST_F(EditChapterBooksTest, ABookWithoutALastChapterOpensEmpty)
+{
+    const qint64 bookC = addBook(u"丙书"_s);
+    WriteBookBox c = *must(WriteBookDao::getBookById(bookC));
+    c.lastOpenChapterId = 0;
+    must(WriteBookDao::update(&c));
+    controller->changeToBook(bookC);
+    EXPECT_FALSE(controller->state.chapter.has_value());
+    EXPECT_TRUE(field.text().isEmpty()) << "the other book's text does not stay in the field";
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+#pragma once
+// The chapter editor's controller on a fresh store in a temporary folder, in-memory-free
+// preferences in their own folder, an overlay host for its toasts and dialogs, and a fake content
+// field that tests type into. Books and chapters are made through the real data-access classes.
+#include "../../../database/db_manager/dao_test_fixture.h"
+#include "app/config/app_context.h"
+#include "app/database/db_manager/app_data_access_context.h"
+#include "app/database/db_manager/write_book_dao.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/toast_util.h"
+#include "support/overlay_fixture.h"
+#include "support/wait_until.h"
+
+#include <QTimer>
+
+// A content field held in memory: typing changes the text and reports the changed stretch, as
+// the real field does.
+class FakeEditChapterField : public EditChapterField {
+public:
+    const QString& text() const override { return value; }
+    int selectionBase() const override { return base; }
+    int selectionExtent() const override { return extent; }
+    void setSelection(int b, int e) override
+    {
+        base = std::clamp(b, 0, int(value.size()));
+        extent = std::clamp(e, 0, int(value.size()));
+        if (onSelectionChanged)
+            onSelectionChanged();
+    }
+    bool isComposing() const override { return !preedit.isEmpty(); }
+    void commitComposition() override
+    {
+        const QString committed = preedit;
+        preedit.clear();
+        type(committed);
+    }
+    int scrollY() const override { return scroll; }
+    void setScrollY(int pixels) override { scroll = pixels; }
+    void setTextWithCaret(const QString& text, int caret) override
+    {
+        value = text;
+        undoSteps = 0;
+        base = extent = std::clamp(caret, 0, int(value.size()));
+        ++loads;
+    }
+    bool hasFocus() const override { return focused; }
+    void focus() override { focused = true; }
+    bool canUndo() const override { return undoSteps > 0; }
+    bool canRedo() const override { return false; }
+    void clearUndo() override { undoSteps = 0; }
+
+    // Types at the caret (replacing the selection).
+    void type(const QString& typed)
+    {
+        const int s = std::min(base, extent);
+        const QString removed = value.mid(s, std::abs(extent - base));
+        value.replace(s, removed.size(), typed);
+        base = extent = s + int(typed.size());
+        ++undoSteps;
+        if (onTextChanged)
+            onTextChanged(s, removed, typed);
+    }
+
+    QString value;
+    int base = 0;
+    int extent = 0;
+    QString preedit;
+    int scroll = 0;
+    bool focused = false;
+    int undoSteps = 0;
+    int loads = 0;
+};
+
+class EditChapterTest : public OverlayFixtureOn<DaoTest> {
+protected:
+    void SetUp() override
+    {
+        OverlayFixtureOn<DaoTest>::SetUp();
+        ASSERT_TRUE(prefs.isValid());
+        ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
+    }
+    void TearDown() override
+    {
+        if (controller && !controller->isClosed())
+            controller->dispose();
+        controller.reset();
+        RvGlobal::reset();
+        OverlayFixtureOn<DaoTest>::TearDown();
+    }
+
+    // A book with its default content; its id.
+    qint64 addBook(const QString& name = QStringLiteral("长夜"))
+    {
+        EXPECT_TRUE(must(WriteBookDao::addBook(name, QString(), QString(), QString(), QString(), 0)));
+        qint64 id = 0;
+        for (const WriteBookBox& book : must(WriteBookDao::getAll(true)))
+            if (book.name == name && !book.isType)
+                id = book.id;
+        return id;
+    }
+    // A chapter of the book's first volume with that text; its id.
+    qint64 addChapter(qint64 bookId, const QString& name, const QString& content)
+    {
+        qint64 juanId = 0;
+        for (const WriteChapterBox& row : must(WriteChapterDao::getAllChapter(bookId)))
+            if (!row.isGang)
+                juanId = row.juanId;
+        const qint64 id = ctx.nanoTime();
+        must(WriteChapterDao::addChapter(bookId, juanId, id, 0, false, false, name, content));
+        ctx.advanceMillis(1);
+        return id;
+    }
+    WriteChapterBox stored(qint64 id)
+    {
+        auto row = must(WriteChapterDao::getChapterById(id));
+        EXPECT_TRUE(row.has_value()) << id;
+        return row.value_or(WriteChapterBox{});
+    }
+
+    EditChapterController& open(QVariantMap args)
+    {
+        controller = std::make_unique<EditChapterController>(app, AppDataAccessContext::instance(), args);
+        controller->attachContentField(&field);
+        controller->closeRoute = [this] { ++routeCloses; };
+        controller->start();
+        return *controller;
+    }
+    EditChapterController& openChapter(qint64 id, QVariantMap more = {})
+    {
+        more.insert(QStringLiteral("chapterId"), id);
+        return open(more);
+    }
+
+    QString lastToastText() const
+    {
+        const auto toasts = overlay->toasts();
+        auto* toast = toasts.isEmpty() ? nullptr : qobject_cast<ToastChild*>(toasts.last());
+        return toast ? toast->text() : QString();
+    }
+    static void fire(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
+    static void settle() { QCoreApplication::processEvents(); }
+
+    QTemporaryDir prefs;
+    AppContext app;
+    FakeEditChapterField field;
+    std::unique_ptr<EditChapterController> controller;
+    int routeCloses = 0;
+};
