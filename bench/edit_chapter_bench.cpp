@@ -1,0 +1,188 @@
+// The chapter editor's controller with a shown chapter field on the real store: opening a
+// 3,000,000-character chapter until it is shown and focused (time and peak memory, beside a bare
+// QPlainTextEdit on the same text), a key in a 50,000-character chapter with everything the
+// controller does for it (counts, dirty flag, day record), a key in the 3,000,000-character
+// chapter beside a bare QPlainTextEdit, and switching between two open 50,000-character tags.
+#include "bench_store.h"
+#include "chapter_page.h"
+
+#include "app/config/app_context.h"
+#include "app/database/db_manager/app_data_access_context.h"
+#include "app/database/db_manager/write_book_dao.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/writer_text_edit_field.h"
+#include "app/utils/rich_editor.h"
+#include "app/widgets/writer_document_layout.h"
+#include "app/widgets/writer_text_edit.h"
+#include "lumenkit/config/rv_global.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int kBig = 3000000;
+constexpr int kSmall = 50000;
+
+double peakRssMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+void sendKey(QWidget* w, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+// A store with one book and chapters of the given sizes, the preferences in their own folder.
+struct EditorBench {
+    explicit EditorBench(QList<int> sizes)
+    {
+        must(RvGlobal::init(prefs.path()));
+        must(WriteBookDao::addBook(QStringLiteral("长夜"), QString(), QString(), QString(), QString(), 0));
+        bookId = must(WriteBookDao::getAll(true)).first().id;
+        qint64 juanId = 0;
+        for (const WriteChapterBox& row : must(WriteChapterDao::getAllChapter(bookId)))
+            if (!row.isGang)
+                juanId = row.juanId;
+        for (int size : sizes) {
+            const qint64 id = store.context.nanoTime();
+            must(WriteChapterDao::addChapter(bookId, juanId, id, 0, false, false, QStringLiteral("章"),
+                                             bench_chapter::chapterText(size)));
+            ids.append(id);
+        }
+    }
+    ~EditorBench() { RvGlobal::reset(); }
+
+    BenchStore store;
+    QTemporaryDir prefs;
+    qint64 bookId = 0;
+    QList<qint64> ids;
+};
+
+// What the editor page puts together: the controller, its chapter field shown at 900 × 700.
+struct ShownEditor {
+    ShownEditor(AppContext& app, qint64 chapterId)
+        : controller(app, AppDataAccessContext::instance(), {{QStringLiteral("chapterId"), chapterId}})
+    {
+        edit = new WriterTextEdit(controller.formatter(), &window);
+        auto* layout = new WriterDocumentLayout(edit->document());
+        edit->document()->setDocumentLayout(layout);
+        layout->setLineSpacing(14);
+        layout->setTitleHeight(48);
+        edit->setPatternController(&controller.contentPatterns());
+        field = std::make_unique<WriterTextEditField>(edit, &controller.undoHistory());
+        controller.attachContentField(field.get());
+        window.resize(900, 700);
+        edit->resize(900, 700);
+    }
+    ~ShownEditor()
+    {
+        controller.dispose();
+        controller.attachContentField(nullptr);
+    }
+    void openAndShow()
+    {
+        controller.start();
+        window.show();
+        while (!edit->hasFocus() || !window.isVisible()) {
+            window.activateWindow();
+            QCoreApplication::processEvents();
+        }
+    }
+    QWidget window;
+    EditChapterController controller;
+    WriterTextEdit* edit;
+    std::unique_ptr<WriterTextEditField> field;
+};
+
+void BM_OpenChapter3M(benchmark::State& st)
+{
+    EditorBench bench({kBig});
+    AppContext app;
+    for (auto _ : st) {
+        ShownEditor editor(app, bench.ids.first());
+        editor.openAndShow();
+    }
+    st.counters["chapter_chars"] = kBig;
+    st.counters["peak_rss_mb"] = peakRssMb();
+}
+
+void BM_OpenBarePlainTextEdit3M(benchmark::State& st)
+{
+    const QString text = bench_chapter::chapterText(kBig);
+    for (auto _ : st) {
+        QPlainTextEdit edit;
+        edit.resize(900, 700);
+        edit.setPlainText(text);
+        edit.show();
+        edit.setFocus();
+        QCoreApplication::processEvents();
+    }
+    st.counters["chapter_chars"] = kBig;
+    st.counters["peak_rss_mb"] = peakRssMb();
+}
+
+void typeInto(benchmark::State& st, int size)
+{
+    EditorBench bench({size});
+    AppContext app;
+    ShownEditor editor(app, bench.ids.first());
+    editor.openAndShow();
+    QTextCursor c = editor.edit->textCursor();
+    c.setPosition(size / 2);
+    editor.edit->setTextCursor(c);
+    for (auto _ : st)
+        sendKey(editor.edit, QStringLiteral("字"));
+    st.counters["chapter_chars"] = size;
+}
+
+void BM_KeyWithController50k(benchmark::State& st) { typeInto(st, kSmall); }
+void BM_KeyWithController3M(benchmark::State& st) { typeInto(st, kBig); }
+
+void BM_KeyBarePlainTextEdit3M(benchmark::State& st)
+{
+    QPlainTextEdit edit;
+    edit.resize(900, 700);
+    edit.setPlainText(bench_chapter::chapterText(kBig));
+    edit.show();
+    QCoreApplication::processEvents();
+    QTextCursor c = edit.textCursor();
+    c.setPosition(kBig / 2);
+    edit.setTextCursor(c);
+    for (auto _ : st)
+        sendKey(&edit, QStringLiteral("字"));
+    st.counters["chapter_chars"] = kBig;
+}
+
+void BM_SwitchTwoTags50kOneDirty(benchmark::State& st)
+{
+    EditorBench bench({kSmall, kSmall});
+    AppContext app;
+    ShownEditor editor(app, bench.ids.first());
+    editor.openAndShow();
+    editor.controller.changeChapter(bench.ids.last());
+    int next = 0;
+    for (auto _ : st) {
+        sendKey(editor.edit, QStringLiteral("字"));
+        editor.controller.changeChapter(bench.ids[next]);
+        next = 1 - next;
+    }
+    st.counters["chapter_chars"] = kSmall;
+}
+
+BENCHMARK(BM_OpenChapter3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK(BM_OpenBarePlainTextEdit3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
+BENCHMARK(BM_KeyWithController50k)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_KeyWithController3M)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
+BENCHMARK(BM_KeyBarePlainTextEdit3M)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
+BENCHMARK(BM_SwitchTwoTags50kOneDirty)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(50);
+
+} // namespace
