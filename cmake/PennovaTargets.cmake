@@ -88,7 +88,9 @@ function(pennova_app_libraries)
   endif()
 endfunction()
 
+# A dropped platform::Result fails the build: a failure must be handled, passed up or ignored by
+# name (platform::ignoreResult). Our own targets only; other libraries built here keep their flags.
 function(pennova_warnings name)
-  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Wno-unused-parameter -Werror=unused-result)
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
 endfunction()

@@ -12,7 +12,7 @@ namespace global_detail {
 
 QString createdFolder(const QString& path)
 {
-    FileUtil::mkDirs(path);
+    platform::ignoreResult(FileUtil::mkDirs(path), "a write into the folder reports that it is missing");
     return path;
 }
 
@@ -67,7 +67,7 @@ platform::Status Global::unZipBgPic()
         if (!unpacked)
             return unpacked;
     }
-    initFont();
+    platform::ignoreResult(initFont(), "a custom font that cannot be read leaves the default one; starting goes on");
     return platform::Status::success();
 }
 
@@ -78,7 +78,8 @@ platform::Status Global::initFont()
         return platform::Status::success();
     const QString path = getFontPath() + name;
     if (!QFileInfo(path).isFile()) {
-        AccountUtils::setCustomFontName(QString());
+        platform::ignoreResult(AccountUtils::setCustomFontName(QString()),
+                               "a name that stays is cleared again at the next start");
         loadedFontFamilies.remove(name);
         return platform::Status::success();
     }

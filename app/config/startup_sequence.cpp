@@ -28,7 +28,8 @@ void StartupSequence::listener(const AppSettings& settings, const platform::desk
 {
     if (!event.keyDown || !(settings.keyboardVoiceEnable() || settings.liHuaEnable()))
         return;
-    EventBusUtils::global()->fire(KeyVoiceEvent::getInstance(event.label));
+    platform::ignoreResult(EventBusUtils::global()->fire(KeyVoiceEvent::getInstance(event.label)),
+                           "a closed bus means the program is closing: no sound to play");
 }
 
 void StartupSequence::start()

@@ -27,7 +27,8 @@ std::function<void(const QString&)>& urlOpener()
 
 void fireLocaleChange()
 {
-    EventBusUtils::global()->fire(LocaleChangeEvent::getInstance());
+    platform::ignoreResult(EventBusUtils::global()->fire(LocaleChangeEvent::getInstance()),
+                           "a closed bus means the program is closing: nothing left to redraw");
 }
 
 HomeController* registeredHome()

@@ -121,7 +121,8 @@ QString AccountUtils::getDeviceId()
         return cache;
     }
     cache = StrUtil::uuid();
-    RvSpUtil::setString(kDeviceId, cache);
+    platform::ignoreResult(RvSpUtil::setString(kDeviceId, cache),
+                           "the id stays cached for this run; a run that cannot keep it makes a new one");
     return cache;
 }
 
@@ -161,7 +162,7 @@ QString AccountUtils::getWebdavPwd()
         // The credential store's password wins; a copy in the clear (a restored preferences
         // backup) is dropped.
         if (plainLeft) {
-            RvSpUtil::remove(kWebdavPwd);
+            platform::ignoreResult(RvSpUtil::remove(kWebdavPwd), "the next read drops the copy in the clear again");
             aud::removeFromPreferencesBackup(kWebdavPwd);
         }
         return *kept.value();
@@ -182,7 +183,7 @@ QString AccountUtils::getWebdavPwd()
         qDebug() << "account: the WebDAV password could not be moved into the credential store";
         return plain;
     }
-    RvSpUtil::remove(kWebdavPwd);
+    platform::ignoreResult(RvSpUtil::remove(kWebdavPwd), "the next read drops the copy in the clear again");
     aud::removeFromPreferencesBackup(kWebdavPwd);
     return plain.isEmpty() ? QString() : plain;
 }
@@ -195,7 +196,7 @@ platform::Status AccountUtils::setWebdavPwd(const QString& password)
         return status;
     auto* store = RvGlobal::preferences();
     if (store && store->contains(kWebdavPwd)) {
-        RvSpUtil::remove(kWebdavPwd);
+        platform::ignoreResult(RvSpUtil::remove(kWebdavPwd), "the next read drops the copy in the clear again");
         aud::removeFromPreferencesBackup(kWebdavPwd);
     }
     return status;

@@ -270,7 +270,7 @@ Result<QList<qint64>> ImportUtil::importZipBookIn(const QString& zipPath, qint64
         ~Cleanup()
         {
             if (FileUtil::existDir(folder))
-                FileUtil::deleteDir(folder);
+                platform::ignoreResult(FileUtil::deleteDir(folder), "the next import clears the folder before it starts");
         }
     } cleanup{workFolder};
 

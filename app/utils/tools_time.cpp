@@ -75,7 +75,8 @@ qint64 Tools::nanoTimeBlock(qint64 count)
 
 void Tools::updateEditTime()
 {
-    RvSpUtil::setInt(QStringLiteral("sp_key_of_last_edit_time"), currentTimeMillis());
+    platform::ignoreResult(RvSpUtil::setInt(QStringLiteral("sp_key_of_last_edit_time"), currentTimeMillis()),
+                           "a best-effort stamp: the edit itself is already stored");
 }
 
 qint64 Tools::getWeeOfToday()

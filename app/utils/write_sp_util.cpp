@@ -15,11 +15,23 @@ constexpr bool kNoStamp = false;
 
 // The setters of synced settings stamp the settings-change time after their own write; the
 // setter answers with its own write's status.
+void stamp()
+{
+    platform::ignoreResult(WriteSpUtil::setSettingUpdateTime(Tools::currentTimeMillis()),
+                           "the setting's own write answers; the stamp goes to the same file");
+}
+
 Status written(Status own, bool stamps)
 {
     if (stamps)
-        WriteSpUtil::setSettingUpdateTime(Tools::currentTimeMillis());
+        stamp();
     return own;
+}
+
+// The first failure of a setting and the ones it switches off.
+Status firstFailure(Status own, Status other)
+{
+    return own ? other : own;
 }
 
 QString dayNight(const char* base, bool night)
@@ -131,7 +143,7 @@ QString WriteSpUtil::getSavePath()
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
     const QString path = FileUtil::withTrailingSeparator(stored);
-    FileUtil::mkDirs(path);
+    platform::ignoreResult(FileUtil::mkDirs(path), "a write into the folder reports that it is missing");
     return path;
 }
 
@@ -159,7 +171,7 @@ Status WriteSpUtil::setContentGravityCenter(bool center)
 {
     Status own = RvSpUtil::setBool(QStringLiteral("sp_key_of_content_gravity_center"), center);
     if (center)
-        setContentGravityJustify(false);
+        own = write_sp_util_detail::firstFailure(own, setContentGravityJustify(false));
     return written(own, kStamps);
 }
 
@@ -172,8 +184,8 @@ Status WriteSpUtil::setContentGravityJustify(bool justify)
 {
     Status own = RvSpUtil::setBool(QStringLiteral("sp_key_of_content_justify"), justify);
     if (justify) {
-        setContentGravityCenter(false);
-        setFormatIndent(false);
+        own = write_sp_util_detail::firstFailure(own, setContentGravityCenter(false));
+        own = write_sp_util_detail::firstFailure(own, setFormatIndent(false));
     }
     return written(own, kStamps);
 }
@@ -187,7 +199,7 @@ Status WriteSpUtil::setFormatIndent(bool indent)
 {
     Status own = RvSpUtil::setBool(QStringLiteral("sp_key_of_is_format_indent"), indent);
     if (indent)
-        setContentGravityJustify(false);
+        own = write_sp_util_detail::firstFailure(own, setContentGravityJustify(false));
     return written(own, kStamps);
 }
 
@@ -213,7 +225,7 @@ Status WriteSpUtil::setBgColor(std::optional<QRgb> color, bool night)
     const QString key = write_sp_util_detail::dayNight("sp_key_of_write_bg_color", night);
     if (!color) {
         // The removal is stamped too, before it happens.
-        written(Status::success(), kStamps);
+        write_sp_util_detail::stamp();
         return RvSpUtil::remove(key);
     }
     return written(write_sp_util_detail::setColor(key, color), kStamps);
@@ -232,7 +244,7 @@ Status WriteSpUtil::setTextColor(QRgb color, bool night)
     Status own = write_sp_util_detail::setColor(
         write_sp_util_detail::dayNight("sp_key_of_write_text_color", night), color);
     const QRgb hint = qRgba(qRed(color), qGreen(color), qBlue(color), int(255 * 0.4));
-    setTextHintColor(hint, night);
+    own = write_sp_util_detail::firstFailure(own, setTextHintColor(hint, night));
     return written(own, kStamps);
 }
 
@@ -257,7 +269,7 @@ Status WriteSpUtil::setBgPic(const QString& path, bool night)
 {
     const QString key = write_sp_util_detail::dayNight("sp_key_of_write_bg_pic", night);
     if (path.isNull()) {
-        written(Status::success(), kStamps);
+        write_sp_util_detail::stamp();
         return RvSpUtil::remove(key);
     }
     return written(RvSpUtil::setString(key, path), kStamps);

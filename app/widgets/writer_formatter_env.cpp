@@ -13,7 +13,8 @@ public:
     DayRecordSink& dayRecord() override { return StoreDayRecordSink::instance(); }
     void readAloud(const QString& text) override
     {
-        (void)EventBusUtils::global()->fire(TtsEvent::getInstance(text));
+        platform::ignoreResult(EventBusUtils::global()->fire(TtsEvent::getInstance(text)),
+                               "a closed bus means the program is closing: nothing to read aloud");
     }
 };
 

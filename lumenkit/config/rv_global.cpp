@@ -77,9 +77,14 @@ QString repairMessage(const platform::prefs::OpenedPreferences& opened, const QS
 platform::Status RvGlobal::init(const QString& folder)
 {
     const QString dir = folder.isEmpty() ? FileUtil::getRoamingDirectory() : FileUtil::withTrailingSeparator(folder);
-    FileUtil::mkDirs(dir);
+    // Without the folder the preferences still open (empty, in memory) so that the program runs,
+    // but none will be kept: the caller hears why.
+    const platform::Status folderMade = FileUtil::mkDirs(dir);
     auto opened = platform::prefs::openPreferencesWithBackup(dir + storeFileName(), dir + backupFileName());
     rv_global_detail::store() = std::move(opened.store);
+    if (!folderMade)
+        return platform::Status::failure(
+            QStringLiteral("%1\n本次使用默认设置，更改的设置不会被保存。").arg(folderMade.error()));
     if (opened.problem.isEmpty())
         return platform::Status::success();
     const bool repaired = opened.restoredFromBackup || opened.startedEmpty;

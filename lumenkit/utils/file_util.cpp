@@ -29,7 +29,7 @@ QString FileUtil::getTempDirPath()
 QString FileUtil::getTempDownloadPath()
 {
     const QString path = getTempDirPath() + QStringLiteral("Download") + QDir::separator();
-    mkDirs(path);
+    platform::ignoreResult(mkDirs(path), "a write into the folder reports that it is missing");
     return path;
 }
 

@@ -90,7 +90,7 @@ void RvScreenUtilInit::revalidate()
     if (_data && !_rebuildTest(*_data, now))
         return;
     _data = now;
-    RvScreenUtil::configure(_data);
+    platform::ignoreResult(RvScreenUtil::configure(_data), "configuring with measured data cannot fail");
     Q_EMIT RvScreenUtil::instance().changed();
     maybeReady();
 }

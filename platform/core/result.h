@@ -1,8 +1,11 @@
 #pragma once
 // A value or the error text that says why there is none. Functions that can fail return this
-// instead of a bool plus an out-parameter; the text is what the user may be shown.
+// instead of a bool plus an out-parameter; the text is what the user may be shown. A dropped
+// result is a build error; a caller that really means to lose the error says why with
+// ignoreResult.
 #include <QString>
 #include <cassert>
+#include <cstddef>
 #include <utility>
 #include <variant>
 
@@ -13,7 +16,7 @@ struct Error {
 };
 
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : _v(std::in_place_index<0>, std::move(value)) {}
     Result(Error error) : _v(std::in_place_index<1>, std::move(error)) {}
@@ -37,7 +40,7 @@ private:
 
 // For operations that produce nothing but can fail.
 template <>
-class Result<void> {
+class [[nodiscard]] Result<void> {
 public:
     Result() = default;
     Result(Error error) : _error(std::move(error.message)), _failed(true) {}
@@ -54,5 +57,14 @@ private:
 };
 
 using Status = Result<void>;
+
+// Drops a result on purpose. The reason, a non-empty literal, tells the reader why losing the
+// error is right here (a rollback that already failed, a best-effort preference write).
+template <class T, std::size_t N>
+constexpr void ignoreResult(const Result<T>&, const char (&reason)[N])
+{
+    static_assert(N > 1, "say why the error may be lost");
+    (void)reason;
+}
 
 } // namespace platform

@@ -267,11 +267,12 @@ Status Store::transaction(const std::function<Status()>& work)
             return end;
         result = end;
     }
+    // The caller sees the error that stopped the work; one from undoing it would only hide that.
     if (_transactionDepth == 0)
-        exec("ROLLBACK");
+        ignoreResult(exec("ROLLBACK"), "the work's own error is the one to report");
     else {
-        exec("ROLLBACK TO " + savepoint);
-        exec("RELEASE " + savepoint);
+        ignoreResult(exec("ROLLBACK TO " + savepoint), "the work's own error is the one to report");
+        ignoreResult(exec("RELEASE " + savepoint), "the work's own error is the one to report");
     }
     return result;
 }

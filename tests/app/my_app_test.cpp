@@ -42,7 +42,7 @@ protected:
     {
         DaoTest::SetUp();
         ASSERT_TRUE(prefs.isValid());
-        RvGlobal::init(prefs.path());
+        ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
         WindowUtils::resetBossKeyForTesting();
         fakes.install();
         savedFont = QApplication::font();
@@ -93,9 +93,9 @@ TEST_F(MyAppTest, StartsInChineseWithTheTrayAndTheHomePage)
 
 TEST_F(MyAppTest, LoadsTheCachedSettingsAtStart)
 {
-    RvSpUtil::setBool("keyboard_voice_enable", true);
-    RvSpUtil::setInt("keyboard_voice_volume", 35);
-    RvSpUtil::setBool("only_hand_sync", true);
+    ASSERT_TRUE(RvSpUtil::setBool("keyboard_voice_enable", true).ok());
+    ASSERT_TRUE(RvSpUtil::setInt("keyboard_voice_volume", 35).ok());
+    ASSERT_TRUE(RvSpUtil::setBool("only_hand_sync", true).ok());
     start();
     EXPECT_TRUE(context.settings.keyboardVoiceEnable());
     EXPECT_EQ(context.settings.keyboardVoiceVolume(), 35);
@@ -106,14 +106,14 @@ TEST_F(MyAppTest, LoadsTheCachedSettingsAtStart)
 TEST_F(MyAppTest, ScalesAndBoldsTheTextFromSettingsAndEvents)
 {
     const double base = QApplication::font().pointSizeF();
-    RvSpUtil::setInt("font_scale_percent", 120);
+    ASSERT_TRUE(RvSpUtil::setInt("font_scale_percent", 120).ok());
     auto& root = start();
     EXPECT_DOUBLE_EQ(root.textScale(), 1.2);
     EXPECT_NEAR(QApplication::font().pointSizeF(), base * 1.2, 0.01);
     EXPECT_FALSE(QApplication::font().bold());
 
-    EventBusUtils::global()->fire(FontSizeChangeEvent::getInstance(1.0));
-    EventBusUtils::global()->fire(FontBoldChangeEvent::getInstance(true));
+    ASSERT_TRUE(EventBusUtils::global()->fire(FontSizeChangeEvent::getInstance(1.0)).ok());
+    ASSERT_TRUE(EventBusUtils::global()->fire(FontBoldChangeEvent::getInstance(true)).ok());
     QTRY_VERIFY(root.isBold());
     EXPECT_DOUBLE_EQ(root.textScale(), 1.0);
     EXPECT_NEAR(QApplication::font().pointSizeF(), base, 0.01);
@@ -122,20 +122,20 @@ TEST_F(MyAppTest, ScalesAndBoldsTheTextFromSettingsAndEvents)
 
 TEST_F(MyAppTest, RebuildsWithTheNewThemeOnAThemeChange)
 {
-    AccountUtils::setNightMode(2);
+    ASSERT_TRUE(AccountUtils::setNightMode(2).ok());
     auto& root = start();
     EXPECT_FALSE(ThemeUtils::isDarkMode());
     const int builds = root.buildCount();
     QSignalSpy rebuilt(&root, &MyApp::rebuilt);
 
-    AccountUtils::setNightMode(1);
-    EventBusUtils::global()->fire(ThemeChangeEvent::getInstance());
+    ASSERT_TRUE(AccountUtils::setNightMode(1).ok());
+    ASSERT_TRUE(EventBusUtils::global()->fire(ThemeChangeEvent::getInstance()).ok());
     QTRY_COMPARE(root.buildCount(), builds + 1);
     EXPECT_TRUE(ThemeUtils::isDarkMode());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x2E, 0x2E, 0x2E));
     EXPECT_EQ(rebuilt.count(), 1);
 
-    EventBusUtils::global()->fire(LocaleChangeEvent::getInstance());
+    ASSERT_TRUE(EventBusUtils::global()->fire(LocaleChangeEvent::getInstance()).ok());
     QTRY_COMPARE(root.buildCount(), builds + 2);
     EXPECT_EQ(root.locale().language(), QLocale::Chinese);
 }
@@ -143,8 +143,8 @@ TEST_F(MyAppTest, RebuildsWithTheNewThemeOnAThemeChange)
 TEST_F(MyAppTest, QueuesTypedTextsForReadingAloud)
 {
     start();
-    EventBusUtils::global()->fire(TtsEvent::getInstance("，"));
-    EventBusUtils::global()->fire(TtsEvent::getInstance("好"));
+    ASSERT_TRUE(EventBusUtils::global()->fire(TtsEvent::getInstance("，")).ok());
+    ASSERT_TRUE(EventBusUtils::global()->fire(TtsEvent::getInstance("好")).ok());
     QTRY_COMPARE(speech.spoken, QStringList{"好"});
 }
 
@@ -207,7 +207,7 @@ public:
 
 TEST_F(MyAppTest, InstallsTheClipboardKeyFixWhenTheSettingIsOn)
 {
-    RvSpUtil::setBool("need_fix_clipboard", true);
+    ASSERT_TRUE(RvSpUtil::setBool("need_fix_clipboard", true).ok());
     RecordingKeyDataChannel channel;
     MyApp::Options options;
     options.keyData = &channel;

@@ -9,7 +9,8 @@ using platform::text::CsvRows;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzInput in(data, size);
-    (void)Csv::parse(QString::fromUtf8(in.bytes(512)));
+    platform::ignoreResult(Csv::parse(QString::fromUtf8(in.bytes(512))),
+                           "any text may parse or fail: only a crash is a fault");
 
     CsvRows rows;
     const int rowCount = in.below(8);

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     FUZZ_CHECK(PacketCodec::encodeEngine(engine->type, engine->data) == frame, frame);
     if (engine->type == EnginePacketType::Open)
-        (void)PacketCodec::parseOpen(engine->data);
+        platform::ignoreResult(PacketCodec::parseOpen(engine->data),
+                               "any handshake may parse or fail: only a crash is a fault");
     if (engine->type != EnginePacketType::Message)
         return 0;
     const auto packet = PacketCodec::parseSocket(engine->data);

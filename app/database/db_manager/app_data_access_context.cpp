@@ -38,8 +38,8 @@ QString AppDataAccessContext::author()
 
 void AppDataAccessContext::setAuthor(const QString& author)
 {
-    // The default author is a convenience: a failed write leaves the previous one.
-    WriteSpUtil::setAuthor(author);
+    platform::ignoreResult(WriteSpUtil::setAuthor(author),
+                           "the default author is a convenience: a failed write leaves the previous one");
 }
 
 qint64 AppDataAccessContext::lastBackupTimeCloud()
@@ -59,8 +59,8 @@ bool AppDataAccessContext::bookOrderDesc()
 
 void AppDataAccessContext::removePreference(const QString& key)
 {
-    // A failed write leaves the key; the next sync then only skips an import it would redo.
-    RvSpUtil::remove(key);
+    platform::ignoreResult(RvSpUtil::remove(key),
+                           "a key that stays only makes the next sync skip an import it would redo");
 }
 
 OpenChapterEditor* AppDataAccessContext::openChapterEditor()

@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(temp.isValid());
         ASSERT_TRUE(prefs.isValid());
         tmpDir.emplace("TMPDIR", temp.path().toUtf8());
-        RvGlobal::init(prefs.path());
+        ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
     }
     void TearDown() override
     {

@@ -27,7 +27,7 @@ protected:
             log() << QString("prefs.open titleBarHeight=%1").arg(Global::titleBarHeight);
             auto opened = RvGlobal::init(prefsFolder.path());
             for (auto it = storedPrefs.begin(); it != storedPrefs.end(); ++it)
-                RvGlobal::preferences()->setValue(it.key(), QJsonValue::fromVariant(it.value()));
+                EXPECT_TRUE(RvGlobal::preferences()->setValue(it.key(), QJsonValue::fromVariant(it.value())).ok());
             return opened;
         };
         hooks.unZipBgPic = [this] {

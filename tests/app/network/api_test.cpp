@@ -113,16 +113,16 @@ TEST_F(ApiTest, EnvelopeIsReadLeniently)
 TEST_F(ApiTest, ServerMessageOrFallbackIsToastedOnlyWhenAsked)
 {
     fake.on("GET", QStringLiteral("/Orvex/v1/test/get"), {200, R"({"code":"0","msg":"邮箱已注册"})"});
-    getBanner();
+    platform::ignoreResult(getBanner(), "the toast is what this checks");
     EXPECT_EQ(feedback.toasts(), QStringList{QStringLiteral("toast:邮箱已注册")});
 
     feedback.events.clear();
     fake.on("GET", QStringLiteral("/Orvex/v1/test/get"), {200, R"({"code":"0"})"});
-    getBanner();
+    platform::ignoreResult(getBanner(), "the toast is what this checks");
     EXPECT_EQ(feedback.toasts(), QStringList{QStringLiteral("toast:服务器请求异常")});
 
     feedback.events.clear();
-    getBanner({.showErrorMsg = false});
+    platform::ignoreResult(getBanner({.showErrorMsg = false}), "the toast is what this checks");
     EXPECT_TRUE(feedback.toasts().isEmpty());
 }
 
@@ -140,11 +140,12 @@ TEST_F(ApiTest, CommonParametersOnGetFollowTheStoredUser)
     };
     for (const Case& c : cases) {
         if (c.storedUserId)
-            AccountUtils::setUserId(*c.storedUserId);
+            ASSERT_TRUE(AccountUtils::setUserId(*c.storedUserId).ok());
         else
-            AccountUtils::exitLogin();
+            ASSERT_TRUE(AccountUtils::exitLogin().ok());
         const int before = fake.requests().size();
-        getBanner({}, {{QStringLiteral("dicType"), QStringLiteral("x")}});
+        platform::ignoreResult(getBanner({}, {{QStringLiteral("dicType"), QStringLiteral("x")}}),
+                               "the request that went out is what this checks");
         ASSERT_EQ(fake.requests().size(), before + 1);
         const FakeRequest& r = fake.requests().last();
         EXPECT_EQ(hasParam(r, QStringLiteral("userId")), c.userIdSent) << c.name;
@@ -158,10 +159,10 @@ TEST_F(ApiTest, CommonParametersOnGetFollowTheStoredUser)
 
 TEST_F(ApiTest, CommonDeviceIdReplacesTheEndpointsOwnAndIsEmptyUntilCached)
 {
-    AccountUtils::setUserId(QStringLiteral("stored-user"));
+    ASSERT_TRUE(AccountUtils::setUserId(QStringLiteral("stored-user")).ok());
     const QVariantMap own{{QStringLiteral("deviceId"), QStringLiteral("endpoint-value")},
                           {QStringLiteral("userId"), QStringLiteral("endpoint-user")}};
-    getBanner({}, own);
+    platform::ignoreResult(getBanner({}, own), "the request that went out is what this checks");
     EXPECT_EQ(param(fake.requests().last(), QStringLiteral("deviceId")), QString()) << "nothing cached in this run yet";
     EXPECT_TRUE(hasParam(fake.requests().last(), QStringLiteral("deviceId")));
     EXPECT_EQ(param(fake.requests().last(), QStringLiteral("userId")), QStringLiteral("stored-user"));
@@ -200,7 +201,7 @@ TEST_F(ApiTest, PostWithNoParametersSendsTheCommonOnes)
 
 TEST_F(ApiTest, QuickAnswerNeverShowsTheDelayedOverlay)
 {
-    getBanner({.showLoading = true, .showLoadingDelay = 5000});
+    platform::ignoreResult(getBanner({.showLoading = true, .showLoadingDelay = 5000}), "the overlay is what this checks");
     EXPECT_FALSE(feedback.overlayShown());
     EXPECT_FALSE(feedback.events.contains(QStringLiteral("close"))) << "an overlay it never showed stays untouched";
 }

@@ -32,9 +32,9 @@ protected:
     void SetUp() override
     {
         ServerFixture::SetUp();
-        AccountUtils::setUserId(QStringLiteral("u-1"));
+        ASSERT_TRUE(AccountUtils::setUserId(QStringLiteral("u-1")).ok());
         deviceId = AccountUtils::getDeviceId();
-        RvSpUtil::setInt(CommonApi::kLastNoticeCloseTime, 1700000000000);
+        ASSERT_TRUE(RvSpUtil::setInt(CommonApi::kLastNoticeCloseTime, 1700000000000).ok());
         fake.setFallback({200, R"({"code":"0","msg":"拒绝"})"});
     }
     QString deviceId;
@@ -135,7 +135,7 @@ TEST_F(EndpointsTest, EachEndpointSendsItsPathParametersAndFeedback)
 
 TEST_F(EndpointsTest, SignedOutUserIdOfTheRankingIsSentWithoutValue)
 {
-    AccountUtils::exitLogin();
+    ASSERT_TRUE(AccountUtils::exitLogin().ok());
     bool done = false;
     UserApi::getTarroLevelTop50(nullptr, then<QList<GetTarroRankingEntity>>([&] { done = true; }));
     ASSERT_TRUE(waitFor([&] { return done; }));

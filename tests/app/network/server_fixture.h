@@ -43,7 +43,7 @@ protected:
     {
         Base::SetUp();
         ASSERT_TRUE(prefsDir.isValid());
-        RvGlobal::init(prefsDir.path());
+        ASSERT_TRUE(RvGlobal::init(prefsDir.path()).ok());
         AccountUtils::resetDeviceIdCache();
         previousBase = network::Http::baseUrl();
         network::Http::setBaseUrl(QUrl(fake.url(QStringLiteral("Orvex/"))));

@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(prefs.isValid());
-        RvGlobal::init(prefs.path());
+        ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
         for (const auto& entry : RouteMap::getPages(context))
             table.add(entry.name, [name = entry.name] {
                 auto* page = new QWidget;

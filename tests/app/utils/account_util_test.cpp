@@ -32,7 +32,7 @@ protected:
     void openPreferences()
     {
         RvGlobal::reset();
-        RvGlobal::init(dir.path());
+        ASSERT_TRUE(RvGlobal::init(dir.path()).ok());
     }
     QString storePath() const { return dir.filePath(RvGlobal::storeFileName()); }
     QString backupPath() const { return dir.filePath(RvGlobal::backupFileName()); }
@@ -56,9 +56,9 @@ protected:
 TEST_F(AccountUtilsTest, IsLoginOnlyWithNonEmptyUserId)
 {
     EXPECT_FALSE(AccountUtils::isLogin()) << "no user id stored";
-    AccountUtils::setUserId(QStringLiteral(""));
+    ASSERT_TRUE(AccountUtils::setUserId(QStringLiteral("")).ok());
     EXPECT_FALSE(AccountUtils::isLogin()) << "empty user id: a login that carried no id";
-    AccountUtils::setUserId(QStringLiteral("u-42"));
+    ASSERT_TRUE(AccountUtils::setUserId(QStringLiteral("u-42")).ok());
     EXPECT_TRUE(AccountUtils::isLogin());
     EXPECT_EQ(AccountUtils::getUserId(), QStringLiteral("u-42"));
 }
@@ -67,7 +67,7 @@ TEST_F(AccountUtilsTest, SetUserIdLetsTheFollowerSeeTheStoredId)
 {
     QString seen;
     AccountUtils::setUserIdFollower([&] { seen = AccountUtils::getUserId(); });
-    AccountUtils::setUserId(QStringLiteral("new-user"));
+    ASSERT_TRUE(AccountUtils::setUserId(QStringLiteral("new-user")).ok());
     EXPECT_EQ(seen, QStringLiteral("new-user"));
 }
 
@@ -89,7 +89,7 @@ TEST_F(AccountUtilsTest, DeviceIdIsALowerCaseV4UuidMadeOnceAndKeptAcrossRuns)
 
 TEST_F(AccountUtilsTest, StoredDeviceIdIsUsedAsItIs)
 {
-    RvSpUtil::setString(AccountUtils::kDeviceId, QStringLiteral("kept-id"));
+    ASSERT_TRUE(RvSpUtil::setString(AccountUtils::kDeviceId, QStringLiteral("kept-id")).ok());
     EXPECT_EQ(AccountUtils::getDeviceId(), QStringLiteral("kept-id"));
 }
 
@@ -112,37 +112,37 @@ TEST_F(AccountUtilsTest, GettersGiveTheirDefaultsOnAFreshStore)
 
 TEST_F(AccountUtilsTest, StoredEmptyWebdavUrlStaysEmpty)
 {
-    AccountUtils::setDavWebdavUrl(QStringLiteral(""));
+    ASSERT_TRUE(AccountUtils::setDavWebdavUrl(QStringLiteral("")).ok());
     EXPECT_TRUE(AccountUtils::getWebdavUrl().isEmpty());
     EXPECT_FALSE(AccountUtils::getWebdavUrl().isNull());
 }
 
 TEST_F(AccountUtilsTest, NullRemovesTheOptionalTexts)
 {
-    AccountUtils::setCustomFontName(QStringLiteral("霞鹜文楷"));
+    ASSERT_TRUE(AccountUtils::setCustomFontName(QStringLiteral("霞鹜文楷")).ok());
     EXPECT_EQ(AccountUtils::getCustomFontName(), QStringLiteral("霞鹜文楷"));
-    AccountUtils::setCustomFontName(QString());
+    ASSERT_TRUE(AccountUtils::setCustomFontName(QString()).ok());
     EXPECT_TRUE(AccountUtils::getCustomFontName().isNull());
     EXPECT_FALSE(RvGlobal::preferences()->contains(AccountUtils::kCustomFontName));
 
-    AccountUtils::setUnionId(QStringLiteral("x"));
-    AccountUtils::setUnionId(QString());
+    ASSERT_TRUE(AccountUtils::setUnionId(QStringLiteral("x")).ok());
+    ASSERT_TRUE(AccountUtils::setUnionId(QString()).ok());
     EXPECT_FALSE(RvGlobal::preferences()->contains(AccountUtils::kUnionId));
 }
 
 TEST_F(AccountUtilsTest, ExitLoginRemovesTheProfileAndKeepsEverythingElse)
 {
-    AccountUtils::setUserId(QStringLiteral("u1"));
-    AccountUtils::setUsername(QStringLiteral("作者"));
-    AccountUtils::setAvatar(QStringLiteral("https://example.invalid/a.png"));
-    AccountUtils::setUserNo(QStringLiteral("1001"));
-    AccountUtils::setOpenId(QStringLiteral(""));
-    AccountUtils::setUnionId(QStringLiteral("un"));
-    AccountUtils::setLastLoginEmail(QStringLiteral("a@b.c"));
-    AccountUtils::setLoginStyle(0);
-    AccountUtils::setRegisterDate(1700000000000);
-    AccountUtils::setTarroLevel(7);
-    AccountUtils::setAgreePrivacy(true);
+    ASSERT_TRUE(AccountUtils::setUserId(QStringLiteral("u1")).ok());
+    ASSERT_TRUE(AccountUtils::setUsername(QStringLiteral("作者")).ok());
+    ASSERT_TRUE(AccountUtils::setAvatar(QStringLiteral("https://example.invalid/a.png")).ok());
+    ASSERT_TRUE(AccountUtils::setUserNo(QStringLiteral("1001")).ok());
+    ASSERT_TRUE(AccountUtils::setOpenId(QStringLiteral("")).ok());
+    ASSERT_TRUE(AccountUtils::setUnionId(QStringLiteral("un")).ok());
+    ASSERT_TRUE(AccountUtils::setLastLoginEmail(QStringLiteral("a@b.c")).ok());
+    ASSERT_TRUE(AccountUtils::setLoginStyle(0).ok());
+    ASSERT_TRUE(AccountUtils::setRegisterDate(1700000000000).ok());
+    ASSERT_TRUE(AccountUtils::setTarroLevel(7).ok());
+    ASSERT_TRUE(AccountUtils::setAgreePrivacy(true).ok());
     const QString deviceId = AccountUtils::getDeviceId();
 
     EXPECT_TRUE(AccountUtils::exitLogin().ok());
@@ -161,16 +161,16 @@ TEST_F(AccountUtilsTest, ExitLoginRemovesTheProfileAndKeepsEverythingElse)
 
 TEST_F(AccountUtilsTest, LastBackupTimeIsKeptPerBackupKind)
 {
-    AccountUtils::setBackupCloudPanType(AccountUtils::kBackupWebDav);
+    ASSERT_TRUE(AccountUtils::setBackupCloudPanType(AccountUtils::kBackupWebDav).ok());
     EXPECT_EQ(AccountUtils::spKeyOfLastBackupTimeCloud(), QStringLiteral("sp_key_of_last_backup_time_cloud0"));
-    AccountUtils::setLastBackupTimeCloud(111);
+    ASSERT_TRUE(AccountUtils::setLastBackupTimeCloud(111).ok());
 
-    AccountUtils::setBackupCloudPanType(AccountUtils::kBackupAliYunPan);
+    ASSERT_TRUE(AccountUtils::setBackupCloudPanType(AccountUtils::kBackupAliYunPan).ok());
     EXPECT_EQ(AccountUtils::spKeyOfLastBackupTimeCloud(), QStringLiteral("sp_key_of_last_backup_time_cloud1"));
     EXPECT_EQ(AccountUtils::getLastBackupTimeCloud(), 0) << "the drive never uploaded";
-    AccountUtils::setLastBackupTimeCloud(222);
+    ASSERT_TRUE(AccountUtils::setLastBackupTimeCloud(222).ok());
 
-    AccountUtils::setBackupCloudPanType(AccountUtils::kBackupWebDav);
+    ASSERT_TRUE(AccountUtils::setBackupCloudPanType(AccountUtils::kBackupWebDav).ok());
     EXPECT_EQ(AccountUtils::getLastBackupTimeCloud(), 111);
 }
 
@@ -181,14 +181,14 @@ TEST_F(AccountUtilsTest, WebdavPasswordGoesToTheCredentialStoreOnly)
     ASSERT_TRUE(AccountUtils::setWebdavPwd(QStringLiteral("s3cret-pw")).ok());
     EXPECT_EQ(credentials.secrets.value(AccountUtils::kWebdavPwd), QStringLiteral("s3cret-pw"));
     EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("s3cret-pw"));
-    AccountUtils::setWebdavUsername(QStringLiteral("me"));
+    ASSERT_TRUE(AccountUtils::setWebdavUsername(QStringLiteral("me")).ok());
     EXPECT_FALSE(bytesOf(storePath()).contains("s3cret-pw"));
     EXPECT_FALSE(RvGlobal::preferences()->contains(AccountUtils::kWebdavPwd));
 }
 
 TEST_F(AccountUtilsTest, EmptyWebdavPasswordForgetsIt)
 {
-    AccountUtils::setWebdavPwd(QStringLiteral("pw"));
+    ASSERT_TRUE(AccountUtils::setWebdavPwd(QStringLiteral("pw")).ok());
     ASSERT_TRUE(AccountUtils::setWebdavPwd(QString()).ok());
     EXPECT_FALSE(credentials.secrets.contains(AccountUtils::kWebdavPwd));
     EXPECT_TRUE(AccountUtils::getWebdavPwd().isEmpty());
@@ -257,8 +257,8 @@ TEST_F(AccountUtilsTest, WebDavConfiguredNeedsUserNameAndPassword)
         {"user name absent", QString(), QStringLiteral("pw"), false},
     };
     for (const Case& c : cases) {
-        AccountUtils::setWebdavUsername(c.user); // null removes the key
-        AccountUtils::setWebdavPwd(c.password);
+        ASSERT_TRUE(AccountUtils::setWebdavUsername(c.user).ok()); // null removes the key
+        ASSERT_TRUE(AccountUtils::setWebdavPwd(c.password).ok());
         EXPECT_EQ(AccountUtils::isWebDavConfigured(), c.configured) << c.name;
     }
 }
@@ -290,10 +290,10 @@ TEST_F(AccountUtilsTest, BackupAccountConfigFollowsKindAndDriveLoginAge)
         {"unknown kind -1", -1, true, now - day, false},
     };
     for (const Case& c : cases) {
-        AccountUtils::setBackupCloudPanType(c.kind);
-        AccountUtils::setWebdavUsername(QStringLiteral("me"));
-        AccountUtils::setWebdavPwd(c.webdavConfigured ? QStringLiteral("pw") : QString());
-        RvSpUtil::setInt(AliYunDiskUtil::kLoginTime, c.driveLoginTime ? std::optional<qint64>(c.driveLoginTime) : std::nullopt);
+        ASSERT_TRUE(AccountUtils::setBackupCloudPanType(c.kind).ok());
+        ASSERT_TRUE(AccountUtils::setWebdavUsername(QStringLiteral("me")).ok());
+        ASSERT_TRUE(AccountUtils::setWebdavPwd(c.webdavConfigured ? QStringLiteral("pw") : QString()).ok());
+        ASSERT_TRUE(RvSpUtil::setInt(AliYunDiskUtil::kLoginTime, c.driveLoginTime ? std::optional<qint64>(c.driveLoginTime) : std::nullopt).ok());
         EXPECT_EQ(AccountUtils::isBackupAccountConfig(), c.expected) << c.name;
     }
 }
@@ -313,10 +313,10 @@ TEST_F(AccountUtilsTest, WebdavClientUsesTheStoredAccount)
          QStringLiteral("https://dav.example.invalid/remote.php/dav/")},
         {"kept as it is", QStringLiteral("http://127.0.0.1:8080/dav/"), QStringLiteral("http://127.0.0.1:8080/dav/")},
     };
-    AccountUtils::setWebdavUsername(QStringLiteral("writer"));
-    AccountUtils::setWebdavPwd(QStringLiteral("pw-1"));
+    ASSERT_TRUE(AccountUtils::setWebdavUsername(QStringLiteral("writer")).ok());
+    ASSERT_TRUE(AccountUtils::setWebdavPwd(QStringLiteral("pw-1")).ok());
     for (const Case& c : cases) {
-        AccountUtils::setDavWebdavUrl(c.storedUrl);
+        ASSERT_TRUE(AccountUtils::setDavWebdavUrl(c.storedUrl).ok());
         const auto client = AccountUtils::createWebdavClient();
         ASSERT_TRUE(client) << c.name;
         EXPECT_EQ(client->options().address, QUrl(c.expectedAddress)) << c.name;
@@ -327,8 +327,8 @@ TEST_F(AccountUtilsTest, WebdavClientUsesTheStoredAccount)
         EXPECT_EQ(client->options().sendTimeoutMs, 50000);
     }
 
-    AccountUtils::setWebdavUsername(QString());
-    AccountUtils::setWebdavPwd(QString());
+    ASSERT_TRUE(AccountUtils::setWebdavUsername(QString()).ok());
+    ASSERT_TRUE(AccountUtils::setWebdavPwd(QString()).ok());
     const auto anonymous = AccountUtils::createWebdavClient();
     EXPECT_TRUE(anonymous->options().user.isEmpty());
     EXPECT_TRUE(anonymous->options().password.isEmpty());

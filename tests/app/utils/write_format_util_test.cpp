@@ -62,9 +62,9 @@ TEST(WriteFormatUtilAutoFormat, OptionsComeFromThePreferencesUnlessGiven)
     ASSERT_TRUE(settings.setFormatLines(1).ok());
     // Defaults: indentation on, spaces kept, Chinese and Latin spaced.
     EXPECT_EQ(WriteFormatUtil::autoFormat(settings, u8("甲a b\n乙"), std::nullopt), u8("\u3000\u3000甲 a b\n\n\u3000\u3000乙"));
-    WriteSpUtil::setFormatIndent(false);
-    WriteSpUtil::setAutoRemoveSpace(true);
-    WriteSpUtil::setAutoChEnSpace(false);
+    ASSERT_TRUE(WriteSpUtil::setFormatIndent(false).ok());
+    ASSERT_TRUE(WriteSpUtil::setAutoRemoveSpace(true).ok());
+    ASSERT_TRUE(WriteSpUtil::setAutoChEnSpace(false).ok());
     EXPECT_EQ(WriteFormatUtil::autoFormat(settings, u8("甲a b\n乙"), std::nullopt), u8("甲ab\n\n乙"));
     EXPECT_EQ(WriteFormatUtil::autoFormat(settings, u8("甲a b\n乙"), 0, true, false, true), u8("\u3000\u3000甲 a b\n\u3000\u3000乙"));
     RvGlobal::reset();

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        RvGlobal::init(folder.path());
+        ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
         ASSERT_NE(RvGlobal::preferences(), nullptr);
     }
     void TearDown() override { RvGlobal::reset(); }
@@ -129,7 +129,7 @@ TEST_F(WriteSpUtilTest, EveryPlainSetterWritesItsKeyAndStampsOnlyWhenSynced)
 {
     for (const auto& row : plainAccessors()) {
         SCOPED_TRACE(row.key);
-        RvGlobal::preferences()->remove("sp_key_of_setting_update_time");
+        ASSERT_TRUE(RvGlobal::preferences()->remove("sp_key_of_setting_update_time").ok());
         ASSERT_TRUE(row.setOther().ok());
         EXPECT_EQ(stored(row.key), row.otherValue);
         EXPECT_EQ(row.get(), row.otherValue);
@@ -185,11 +185,11 @@ TEST_F(WriteSpUtilTest, TextColourAlsoStoresTheHintColourAtFortyPercent)
 
 TEST_F(WriteSpUtilTest, RemovingPicturesAndColoursStampsExceptTheOnlinePicture)
 {
-    WriteSpUtil::setBgPic("/pics/a.jpg", true);
-    WriteSpUtil::setBgPic("/pics/b.jpg", false);
-    WriteSpUtil::setOnlineBgPic("https://example.invalid/c.jpg", true);
-    WriteSpUtil::setBgColor(0xFF010203, true);
-    RvGlobal::preferences()->remove("sp_key_of_setting_update_time");
+    ASSERT_TRUE(WriteSpUtil::setBgPic("/pics/a.jpg", true).ok());
+    ASSERT_TRUE(WriteSpUtil::setBgPic("/pics/b.jpg", false).ok());
+    ASSERT_TRUE(WriteSpUtil::setOnlineBgPic("https://example.invalid/c.jpg", true).ok());
+    ASSERT_TRUE(WriteSpUtil::setBgColor(0xFF010203, true).ok());
+    ASSERT_TRUE(RvGlobal::preferences()->remove("sp_key_of_setting_update_time").ok());
 
     ASSERT_TRUE(WriteSpUtil::setOnlineBgPic(QString(), true).ok());
     EXPECT_FALSE(has("sp_key_of_write_bg_pic_online_night"));
@@ -200,7 +200,7 @@ TEST_F(WriteSpUtilTest, RemovingPicturesAndColoursStampsExceptTheOnlinePicture)
     EXPECT_TRUE(has("sp_key_of_write_bg_pic_day"));
     EXPECT_EQ(WriteSpUtil::getSettingUpdateTime(), kNowMs);
 
-    RvGlobal::preferences()->remove("sp_key_of_setting_update_time");
+    ASSERT_TRUE(RvGlobal::preferences()->remove("sp_key_of_setting_update_time").ok());
     ASSERT_TRUE(WriteSpUtil::setBgColor(std::nullopt, true).ok());
     EXPECT_FALSE(has("sp_key_of_write_bg_color_night"));
     EXPECT_EQ(WriteSpUtil::getBgColor(true), 0xFF000000u);
@@ -222,7 +222,7 @@ TEST_F(WriteSpUtilTest, TalkColourIsWrittenAsHashAndEightUpperCaseHexDigitsAndRe
     EXPECT_EQ(stored("talk_color").toString(), "#80AB0C0D");
     ASSERT_TRUE(WriteSpUtil::setHighlightTalkColor(0x00000001).ok());
     EXPECT_EQ(stored("talk_color").toString(), "#00000001");
-    RvGlobal::preferences()->setString("talk_color", "#ff0000");
+    ASSERT_TRUE(RvGlobal::preferences()->setString("talk_color", "#ff0000").ok());
     EXPECT_EQ(WriteSpUtil::getHighlightTalkColor(), "#ff0000");
     EXPECT_EQ(WriteSpUtil::getSettingUpdateTime(), 0);
 }
@@ -245,7 +245,7 @@ TEST_P(WriteSpUtilAlignmentTest, JustifyCentreAndIndentExcludeEachOther)
 {
     const auto& c = GetParam();
     c.before();
-    RvGlobal::preferences()->remove("sp_key_of_setting_update_time");
+    ASSERT_TRUE(RvGlobal::preferences()->remove("sp_key_of_setting_update_time").ok());
     c.action();
     EXPECT_EQ(WriteSpUtil::getContentGravityCenter(), c.center);
     EXPECT_EQ(WriteSpUtil::getContentGravityJustify(), c.justify);

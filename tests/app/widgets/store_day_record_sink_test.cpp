@@ -19,7 +19,7 @@ protected:
     {
         DaoTest::SetUp();
         ASSERT_TRUE(prefs.isValid());
-        RvGlobal::init(prefs.path());
+        ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
     }
     void TearDown() override
     {

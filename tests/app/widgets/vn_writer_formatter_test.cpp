@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        RvGlobal::init(folder.path());
+        ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
         env.rules = {{QStringLiteral("。。。"), QStringLiteral("……"), 2}};
     }
     void TearDown() override { RvGlobal::reset(); }

@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
-        RvGlobal::init(folder.path());
+        ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
         edit.onBeforePaste = [this] { state.isPasting = true; };
         edit.onBeforeCut = [this] { state.isCutting = true; };
         edit.show();

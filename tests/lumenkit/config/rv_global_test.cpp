@@ -37,19 +37,19 @@ TEST_F(RvGlobalPrefs, SettersGettersAndNullRemoves)
     EXPECT_TRUE(RvSpUtil::getString("name").isNull());
     EXPECT_EQ(RvSpUtil::getString("name", "def"), "def");
 
-    RvSpUtil::setInt("n", 3);
-    RvSpUtil::setInt("n", 4);  // two quick writes: the later one stays
+    ASSERT_TRUE(RvSpUtil::setInt("n", 3).ok());
+    ASSERT_TRUE(RvSpUtil::setInt("n", 4).ok());  // two quick writes: the later one stays
     EXPECT_EQ(RvSpUtil::getInt("n"), 4);
-    RvSpUtil::setInt("n", std::nullopt);
+    ASSERT_TRUE(RvSpUtil::setInt("n", std::nullopt).ok());
     EXPECT_EQ(RvSpUtil::getInt("n"), 0);
 
-    RvSpUtil::setDouble("d", 1.5);
-    RvSpUtil::setBool("b", true);
-    RvSpUtil::setString("s", "text");
+    ASSERT_TRUE(RvSpUtil::setDouble("d", 1.5).ok());
+    ASSERT_TRUE(RvSpUtil::setBool("b", true).ok());
+    ASSERT_TRUE(RvSpUtil::setString("s", "text").ok());
     EXPECT_DOUBLE_EQ(RvSpUtil::getDouble("d"), 1.5);
     EXPECT_TRUE(RvSpUtil::getBool("b", false));
     EXPECT_EQ(RvSpUtil::getInt("s", 9), 9);  // a text read as an integer gives the default
-    RvSpUtil::remove("b");
+    ASSERT_TRUE(RvSpUtil::remove("b").ok());
     EXPECT_FALSE(RvSpUtil::getBool("b", false));
 }
 
@@ -57,7 +57,7 @@ TEST_F(RvGlobalPrefs, SecondStartRefreshesTheBackupAndABrokenThirdRestoresIt)
 {
     ASSERT_TRUE(RvGlobal::init(dir.path()).ok());
     EXPECT_FALSE(QFile::exists(backup()));  // first run: nothing to copy
-    RvSpUtil::setString("theme", "dark");
+    ASSERT_TRUE(RvSpUtil::setString("theme", "dark").ok());
 
     RvGlobal::reset();
     ASSERT_TRUE(RvGlobal::init(dir.path()).ok());
@@ -122,6 +122,21 @@ TEST_F(RvGlobalPrefs, TellsTheUserWhatWasRepairedAndWhereTheUnusableFileWasKept)
         EXPECT_TRUE(opened.error().contains(QDir::toNativeSeparators(store() + ".corrupt")))
             << opened.error().toStdString();
     }
+}
+
+TEST_F(RvGlobalPrefs, APreferencesFolderThatCannotBeMadeIsNotReportedAsSuccess)
+{
+    // A file stands where the preferences folder should go: nothing can ever be saved there.
+    {
+        QFile blocker(dir.filePath("blocked"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const auto opened = RvGlobal::init(dir.filePath("blocked/prefs"));
+    ASSERT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error().contains("prefs")) << opened.error().toStdString();
+    EXPECT_TRUE(opened.error().contains(QStringLiteral("不会被保存"))) << opened.error().toStdString();
+    ASSERT_NE(RvGlobal::preferences(), nullptr);  // still running on defaults
+    EXPECT_EQ(RvSpUtil::getInt("n", 7), 7);
 }
 
 #include "lumenkit/theme/rv_theme_manager.h"

@@ -60,9 +60,9 @@ TEST_F(EventBusTest, ReusedInstanceShowsThePayloadAtDeliveryTime)
     bus->on<LocaleEvent>(&context, [&](LocaleEvent& e) { seen << e.locale; });
     auto shared = std::make_shared<LocaleEvent>();
     shared->locale = "zh";
-    bus->fire(shared);
+    ASSERT_TRUE(bus->fire(shared).ok());
     shared->locale = "en";
-    bus->fire(shared);
+    ASSERT_TRUE(bus->fire(shared).ok());
     drain();
     EXPECT_EQ(seen, (QStringList{"en", "en"}));
 }
@@ -76,7 +76,7 @@ TEST_F(EventBusTest, LateSubscriberCancelledAndDestroyedContextsMissEvents)
     auto* shortLived = new QObject;
     bus->on<LocaleEvent>(shortLived, [&](LocaleEvent&) { ++gone; });
 
-    bus->fire(std::make_shared<LocaleEvent>());
+    ASSERT_TRUE(bus->fire(std::make_shared<LocaleEvent>()).ok());
     bus->on<LocaleEvent>(&context, [&](LocaleEvent&) { ++late; });
     sub.cancel();
     delete shortLived;
@@ -93,7 +93,7 @@ TEST_F(EventBusTest, DestroyGivesANewEmptyBusAndTheOldOneRefusesFires)
     auto* old = EventBusUtils::global();
     int heard = 0;
     old->on<LocaleEvent>(&context, [&](LocaleEvent&) { ++heard; });
-    old->fire(std::make_shared<LocaleEvent>());
+    ASSERT_TRUE(old->fire(std::make_shared<LocaleEvent>()).ok());
     EventFactory::destroy();
     auto* fresh = EventBusUtils::global();
     EXPECT_NE(fresh, old);

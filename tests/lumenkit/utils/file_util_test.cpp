@@ -89,7 +89,7 @@ TEST(FileUtilZip, ExtractZipFileUnpacksAndAMissingAssetIsReported)
     QTemporaryDir dir;
     platform::archive::ZipWriter w(dir.filePath("p.zip"));
     ASSERT_TRUE(w.open().ok());
-    w.addFile("bg/1.jpg", "jpg");
+    ASSERT_TRUE(w.addFile("bg/1.jpg", "jpg").ok());
     ASSERT_TRUE(w.commit().ok());
     const QString dest = FileUtil::withTrailingSeparator(dir.filePath("out"));
     ASSERT_TRUE(FileUtil::extractZipFile(dir.filePath("p.zip"), dest).ok());

@@ -65,7 +65,7 @@ TEST_F(ZipTest, UncommittedWriterLeavesNoFile)
     {
         ZipWriter writer(path("gone.zip"));
         ASSERT_TRUE(writer.open().ok());
-        writer.addFile("a", "b");
+        ASSERT_TRUE(writer.addFile("a", "b").ok());
     }
     EXPECT_FALSE(QFile::exists(path("gone.zip")));
 }

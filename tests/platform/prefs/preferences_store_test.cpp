@@ -56,9 +56,9 @@ TEST_F(PrefsFiles, TypedGetOfAnotherTypeGivesTheDefault)
 {
     auto store = PreferencesStore::open(storePath());
     auto& s = *store.value();
-    s.setString("k", "text");
-    s.setDouble("real", 2.5);
-    s.setInt("int", 3);
+    ASSERT_TRUE(s.setString("k", "text").ok());
+    ASSERT_TRUE(s.setDouble("real", 2.5).ok());
+    ASSERT_TRUE(s.setInt("int", 3).ok());
     EXPECT_EQ(s.getInt("k", 7), 7);
     EXPECT_EQ(s.getInt("real", 7), 7);
     EXPECT_FALSE(s.getBool("int", false));
@@ -71,7 +71,7 @@ TEST_F(PrefsFiles, LargeIntegersKeepEveryDigit)
 {
     auto store = PreferencesStore::open(storePath());
     const qint64 big = 1733900000123456789LL;
-    store.value()->setInt("t", big);
+    ASSERT_TRUE(store.value()->setInt("t", big).ok());
     EXPECT_EQ(PreferencesStore::open(storePath()).value()->getInt("t"), big);
 }
 
@@ -79,8 +79,8 @@ TEST_F(PrefsFiles, NullValueAndRemoveDropTheKey)
 {
     auto store = PreferencesStore::open(storePath());
     auto& s = *store.value();
-    s.setString("a", "x");
-    s.setString("b", "y");
+    ASSERT_TRUE(s.setString("a", "x").ok());
+    ASSERT_TRUE(s.setString("b", "y").ok());
     EXPECT_TRUE(s.setValue("a", QJsonValue()).ok());
     EXPECT_TRUE(s.remove("b").ok());
     EXPECT_FALSE(s.contains("a"));
@@ -90,7 +90,7 @@ TEST_F(PrefsFiles, NullValueAndRemoveDropTheKey)
 TEST_F(PrefsFiles, FileIsOwnerOnly)
 {
     auto store = PreferencesStore::open(storePath());
-    store.value()->setInt("a", 1);
+    ASSERT_TRUE(store.value()->setInt("a", 1).ok());
     const auto perms = QFileInfo(storePath()).permissions();
     EXPECT_TRUE(perms & QFileDevice::ReadOwner);
     EXPECT_FALSE(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
@@ -196,6 +196,6 @@ TEST_F(PrefsFiles, StartingEmptyLeavesAnUnusableBackupUntouched)
     write(storePath(), "{");
     write(backupPath(), "{\"a\":");
     auto opened = openPreferencesWithBackup(storePath(), backupPath());
-    opened.store->setInt("x", 1);
+    ASSERT_TRUE(opened.store->setInt("x", 1).ok());
     EXPECT_EQ(read(backupPath()), QByteArray("{\"a\":"));
 }

@@ -34,7 +34,7 @@ TEST_F(RecordHelpersTest, CountTextFollowsTheCountPreference)
     juan.textCount = 7;
     EXPECT_EQ(getCount(chapter), QStringLiteral("1200字"));
     EXPECT_EQ(getCount(book), QStringLiteral("3520字"));
-    WriteSpUtil::setTextCountShowType(2);
+    ASSERT_TRUE(WriteSpUtil::setTextCountShowType(2).ok());
     EXPECT_EQ(getCount(chapter), QStringLiteral("1000字"));
     EXPECT_EQ(getCount(juan), QStringLiteral("7字"));
 }
@@ -73,7 +73,7 @@ TEST_F(RecordHelpersTest, CoverPaths)
 
     WriteBookBox none;
     EXPECT_EQ(getBgPicUrl(none, folder), QString());
-    RvSpUtil::setString(QStringLiteral("sp_key_of_def_bg_pic"), QStringLiteral("def.jpg"));
+    ASSERT_TRUE(RvSpUtil::setString(QStringLiteral("sp_key_of_def_bg_pic"), QStringLiteral("def.jpg")).ok());
     EXPECT_EQ(getBgPicUrl(none, folder), folder + QStringLiteral("def.jpg"));
 }
 

@@ -102,7 +102,7 @@ protected:
     {
         OverlayFixture::SetUp();
         ASSERT_TRUE(prefs.isValid());
-        RvGlobal::init(prefs.path());
+        ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
         sync = std::make_shared<FakeSync>(log);
         context.neighbours = HomeNeighbours{sync, std::make_shared<FakeUpdate>(log), std::make_shared<FakeRoom>(log),
                                             std::make_shared<FakeLastChapter>(log)};
@@ -123,8 +123,8 @@ protected:
     // A configured backup account: the cloud drive, signed in just now.
     static void configureBackupAccount()
     {
-        AccountUtils::setBackupCloudPanType(AccountUtils::kBackupAliYunPan);
-        RvSpUtil::setInt(AliYunDiskUtil::kLoginTime, QDateTime::currentMSecsSinceEpoch());
+        ASSERT_TRUE(AccountUtils::setBackupCloudPanType(AccountUtils::kBackupAliYunPan).ok());
+        ASSERT_TRUE(RvSpUtil::setInt(AliYunDiskUtil::kLoginTime, QDateTime::currentMSecsSinceEpoch()).ok());
     }
 
     HomeController& start()
@@ -145,8 +145,8 @@ protected:
 
 TEST_F(HomeControllerTest, ReadyStepsRunInOrderThenReopenTheChapterAfterTheSync)
 {
-    RvSpUtil::setBool(HomeController::kAutoConnectPinZi, true);
-    WriteSpUtil::setAutoOpenLastChapter(true);
+    ASSERT_TRUE(RvSpUtil::setBool(HomeController::kAutoConnectPinZi, true).ok());
+    ASSERT_TRUE(WriteSpUtil::setAutoOpenLastChapter(true).ok());
     configureBackupAccount();
     start();
     EXPECT_TRUE(log->isEmpty()) << "nothing runs before the first frame";
@@ -162,7 +162,7 @@ TEST_F(HomeControllerTest, ReadyStepsRunInOrderThenReopenTheChapterAfterTheSync)
 
 TEST_F(HomeControllerTest, ReadyStepsWithoutAccountReopenAtOnceAndSkipTheWritingRoomWhenNotAsked)
 {
-    WriteSpUtil::setAutoOpenLastChapter(true);
+    ASSERT_TRUE(WriteSpUtil::setAutoOpenLastChapter(true).ok());
     start();
     ASSERT_TRUE(waitUntil([&] { return log->size() >= 2; }));
     EXPECT_EQ(*log, (QStringList{"checkUpdate(byHand=0)", "openLastChapter"}));
@@ -170,7 +170,7 @@ TEST_F(HomeControllerTest, ReadyStepsWithoutAccountReopenAtOnceAndSkipTheWriting
 
 TEST_F(HomeControllerTest, AFailedStartUpSyncDoesNotReopenTheChapterAndSaysWhy)
 {
-    WriteSpUtil::setAutoOpenLastChapter(true);
+    ASSERT_TRUE(WriteSpUtil::setAutoOpenLastChapter(true).ok());
     configureBackupAccount();
     start();
     ASSERT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
@@ -188,7 +188,7 @@ TEST_F(HomeControllerTest, AFailedStartUpSyncDoesNotReopenTheChapterAndSaysWhy)
 TEST_F(HomeControllerTest, HandOnlyModeRefreshesTheMarkAndStillReopensWithoutSyncing)
 {
     ASSERT_TRUE(context.settings.setOnlyHandSync(true).ok());
-    WriteSpUtil::setAutoOpenLastChapter(true);
+    ASSERT_TRUE(WriteSpUtil::setAutoOpenLastChapter(true).ok());
     configureBackupAccount();
     start();
     ASSERT_TRUE(waitUntil([&] { return log->contains("openLastChapter"); }));
@@ -198,8 +198,8 @@ TEST_F(HomeControllerTest, HandOnlyModeRefreshesTheMarkAndStillReopensWithoutSyn
 
 TEST_F(HomeControllerTest, AStoredLockCodeHoldsTheReadyStepsUntilUnlocked)
 {
-    WriteSpUtil::setAppLockPwd(QStringLiteral("1234"));
-    WriteSpUtil::setAutoOpenLastChapter(true);
+    ASSERT_TRUE(WriteSpUtil::setAppLockPwd(QStringLiteral("1234")).ok());
+    ASSERT_TRUE(WriteSpUtil::setAutoOpenLastChapter(true).ok());
     auto& home = start();
     settle();
     settle();
@@ -213,10 +213,10 @@ TEST_F(HomeControllerTest, AStoredLockCodeHoldsTheReadyStepsUntilUnlocked)
 
 TEST_F(HomeControllerTest, TheLastChapterOpensOncePerProcessEvenAfterLockNow)
 {
-    WriteSpUtil::setAutoOpenLastChapter(true);
+    ASSERT_TRUE(WriteSpUtil::setAutoOpenLastChapter(true).ok());
     auto& home = start();
     ASSERT_TRUE(waitUntil([&] { return log->contains("openLastChapter"); }));
-    WriteSpUtil::setAppLockPwd(QStringLiteral("1234"));
+    ASSERT_TRUE(WriteSpUtil::setAppLockPwd(QStringLiteral("1234")).ok());
     home.doLock();
     EXPECT_TRUE(home.isLocked());
     home.onUnlocked();
@@ -257,7 +257,7 @@ TEST_F(HomeControllerTest, TwoHomeControllersOfOneRunShareTheGuardAgainstASecond
 
 TEST_F(HomeControllerTest, ChoosingAModuleKeepsThePositionAndTriesASync)
 {
-    AccountUtils::setString(MoldManageEntity::kOpenedTabIds, QStringLiteral("0,1,4"));
+    ASSERT_TRUE(AccountUtils::setString(MoldManageEntity::kOpenedTabIds, QStringLiteral("0,1,4")).ok());
     configureBackupAccount();
     auto& home = start();
     ASSERT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
@@ -270,7 +270,7 @@ TEST_F(HomeControllerTest, ChoosingAModuleKeepsThePositionAndTriesASync)
     ASSERT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
 
     // A shorter list from the module manager: the position beyond it shows the first module.
-    AccountUtils::setString(MoldManageEntity::kOpenedTabIds, QStringLiteral("1,4"));
+    ASSERT_TRUE(AccountUtils::setString(MoldManageEntity::kOpenedTabIds, QStringLiteral("1,4")).ok());
     home.getOpenModules();
     EXPECT_EQ(home.getPage(), "1");
     EXPECT_EQ(home.state.currentIndex, 0);
@@ -288,9 +288,10 @@ TEST_F(HomeControllerTest, NeitherPreferenceStoredGivesAllFiveModules)
 
 TEST_F(HomeControllerTest, ReturningToHomeWithAnExpiredDriveLoginAsksToAuthoriseInsteadOfSyncing)
 {
-    AccountUtils::setBackupCloudPanType(AccountUtils::kBackupAliYunPan);
-    RvSpUtil::setInt(AliYunDiskUtil::kLoginTime,
-                     QDateTime::currentMSecsSinceEpoch() - AliYunDiskUtil::kLoginValidMs - 1000);
+    ASSERT_TRUE(AccountUtils::setBackupCloudPanType(AccountUtils::kBackupAliYunPan).ok());
+    ASSERT_TRUE(RvSpUtil::setInt(AliYunDiskUtil::kLoginTime,
+                                 QDateTime::currentMSecsSinceEpoch() - AliYunDiskUtil::kLoginValidMs - 1000)
+                    .ok());
     auto& home = start();
     settle();
     log->clear();
@@ -301,7 +302,7 @@ TEST_F(HomeControllerTest, ReturningToHomeWithAnExpiredDriveLoginAsksToAuthorise
 
 TEST_F(HomeControllerTest, ClosingDisposesTheWritingRoomSocket)
 {
-    RvSpUtil::setBool(HomeController::kAutoConnectPinZi, true);
+    ASSERT_TRUE(RvSpUtil::setBool(HomeController::kAutoConnectPinZi, true).ok());
     auto& home = start();
     ASSERT_TRUE(waitUntil([&] { return log->contains("initSocket"); }));
     home.dispose();
@@ -313,9 +314,9 @@ TEST_F(HomeControllerTest, UserCardFollowsTheAccount)
     auto& home = start();
     EXPECT_FALSE(home.state.isLogin);
     EXPECT_EQ(home.state.avatar, "");
-    AccountUtils::setUserId(QStringLiteral("42"));
-    AccountUtils::setUsername(QStringLiteral("林"));
-    AccountUtils::setUserNo(QStringLiteral("No.7"));
+    ASSERT_TRUE(AccountUtils::setUserId(QStringLiteral("42")).ok());
+    ASSERT_TRUE(AccountUtils::setUsername(QStringLiteral("林")).ok());
+    ASSERT_TRUE(AccountUtils::setUserNo(QStringLiteral("No.7")).ok());
     home.updateUserInfo();
     EXPECT_TRUE(home.state.isLogin);
     EXPECT_EQ(home.state.userName, QStringLiteral("林"));

@@ -32,7 +32,7 @@ protected:
     {
         DaoTest::SetUp();
         ASSERT_TRUE(prefs.isValid());
-        RvGlobal::init(prefs.path());
+        ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
         Global::titleBarHeight = 34;
         context.neighbours = HomeNeighbours{};
         fakes.install();
@@ -122,7 +122,7 @@ TEST_F(HomePageTest, TheRightClickMenuOpensTheModuleManager)
     ASSERT_TRUE(waitUntil([&] { return window->navigator()->current()->name == RouteMap::moduleManage; }));
 
     // Back on the home page the bar shows the stored order.
-    AccountUtils::setString(QStringLiteral("sp_opened_tab_ids"), QStringLiteral("1,4"));
+    ASSERT_TRUE(AccountUtils::setString(QStringLiteral("sp_opened_tab_ids"), QStringLiteral("1,4")).ok());
     home->controller()->getOpenModules();
     ASSERT_TRUE(waitUntil([&] { return home->navBar()->count() == 2; }));
 }

@@ -37,11 +37,11 @@ TEST_F(AppEventsTest, EachPayloadTypeReachesOnlyItsListeners)
     bus->on<KeyVoiceEvent>(&context, [&](KeyVoiceEvent& e) { seen << "key:" + e.keyLabel; });
     bus->on<FontBoldChangeEvent>(&context, [&](FontBoldChangeEvent& e) { seen << QString("bold:%1").arg(e.bold); });
     bus->on<ThemeChangeEvent>(&context, [&](ThemeChangeEvent&) { seen << "theme"; });
-    bus->fire(TtsEvent::getInstance("好"));
-    bus->fire(KeyVoiceEvent::getInstance("Space"));
-    bus->fire(FontBoldChangeEvent::getInstance(true));
-    bus->fire(TtsEvent::getInstance("你好"));
-    bus->fire(LocaleChangeEvent::getInstance());
+    ASSERT_TRUE(bus->fire(TtsEvent::getInstance("好")).ok());
+    ASSERT_TRUE(bus->fire(KeyVoiceEvent::getInstance("Space")).ok());
+    ASSERT_TRUE(bus->fire(FontBoldChangeEvent::getInstance(true)).ok());
+    ASSERT_TRUE(bus->fire(TtsEvent::getInstance("你好")).ok());
+    ASSERT_TRUE(bus->fire(LocaleChangeEvent::getInstance()).ok());
     QTRY_COMPARE(seen.size(), 4);
     EXPECT_EQ(seen, (QStringList{"tts:好", "key:Space", "bold:1", "tts:你好"}));
 }

@@ -88,9 +88,9 @@ TEST_F(MindMapStyleConfigTest, LoadsFromThePreferencesStore)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
-    RvSpUtil::setString(QStringLiteral("mind2_line_color_dark"), QStringLiteral("#FF010203"));
-    RvSpUtil::setInt(QStringLiteral("mind2_font_size_dark"), 22);
-    RvSpUtil::setBool(QStringLiteral("mind2_bold_dark"), true);
+    ASSERT_TRUE(RvSpUtil::setString(QStringLiteral("mind2_line_color_dark"), QStringLiteral("#FF010203")).ok());
+    ASSERT_TRUE(RvSpUtil::setInt(QStringLiteral("mind2_font_size_dark"), 22).ok());
+    ASSERT_TRUE(RvSpUtil::setBool(QStringLiteral("mind2_bold_dark"), true).ok());
     config.load(true);
     EXPECT_EQ(config.getDefLineColor(2).rgba(), 0xFF010203u);
     EXPECT_EQ(config.getDefFontSize(2), 22);

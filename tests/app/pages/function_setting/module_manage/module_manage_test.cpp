@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(prefs.isValid());
-        RvGlobal::init(prefs.path());
+        ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
         context.neighbours = HomeNeighbours{};
     }
     void TearDown() override
