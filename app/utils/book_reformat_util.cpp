@@ -4,6 +4,7 @@
 #include "app/database/db_manager/open_chapter_editor.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/utils/write_count_util.h"
+#include "platform/core/result_try.h"
 
 using platform::Result;
 using platform::Status;
@@ -17,8 +18,8 @@ Result<QList<qint64>> BookReformatUtil::reformatBook(qint64 bookId, const WriteF
             return platform::Error{flushed.error()};
     }
     QList<WriteChapterBox> changed;
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_LET(chapters, WriteChapterDao::getAllChapter(bookId));
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(chapters, WriteChapterDao::getAllChapter(bookId));
         for (WriteChapterBox& chapter : chapters) {
             QString text = WriteFormatUtil::autoFormat(chapter.content, options);
             if (text == chapter.content)
@@ -26,7 +27,7 @@ Result<QList<qint64>> BookReformatUtil::reformatBook(qint64 bookId, const WriteF
             chapter.content = std::move(text);
             chapter.charCount = WriteTextCountUtil::charCount(chapter.content);
             chapter.textCount = WriteTextCountUtil::textCount(chapter.content);
-            DAO_TRY(WriteChapterDao::update(&chapter, true));
+            TRY(WriteChapterDao::update(&chapter, true));
             changed.append(std::move(chapter));
         }
         return Status::success();

@@ -10,6 +10,7 @@
 #include "lumenkit/utils/file_util.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/core/bounded_read.h"
+#include "platform/core/result_try.h"
 
 #include <QDir>
 #include <QFile>
@@ -124,11 +125,11 @@ Result<BookFolder> readBookFolder(const QFileInfo& folder)
 
 Status storeBookFolder(const BookFolder& book, qint64 pid, QList<qint64>& bookIds)
 {
-    DAO_LET(bookId, WriteBookDao::importBook(book.name, pid));
+    LET(bookId, WriteBookDao::importBook(book.name, pid));
     bookIds.append(bookId);
     for (const BookFolder::Entry& entry : book.entries) {
         if (entry.outline) {
-            DAO_TRY(WriteChapterDao::addChapter(bookId, -1, Tools::nanoTime(), 0, true, false, entry.outline->name,
+            TRY(WriteChapterDao::addChapter(bookId, -1, Tools::nanoTime(), 0, true, false, entry.outline->name,
                                                 entry.outline->text));
             continue;
         }
@@ -216,15 +217,15 @@ Result<QString> ImportUtil::readTxt(const QString& path)
 
 Result<qint64> ImportUtil::importTxtBook(const QString& filePath, qint64 pid)
 {
-    DAO_LET(text, readTxt(filePath));
+    LET(text, readTxt(filePath));
     const QString name = nameFromFileName(StringExt::fileName(filePath));
     const auto chapters = splitChapters(text, TitleRules::Book);
 
     qint64 bookId = 0;
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_LET(newBookId, WriteBookDao::importBook(name, pid));
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(newBookId, WriteBookDao::importBook(name, pid));
         bookId = newBookId;
-        DAO_LET(juanId, WriteJuanDao::importJuanByName(bookId));
+        LET(juanId, WriteJuanDao::importJuanByName(bookId));
         if (!chapters)
             return WriteChapterDao::addChapter(bookId, juanId, Tools::nanoTime(), 0, false, false, name,
                                                trimUnicode(text));
@@ -236,7 +237,7 @@ Result<qint64> ImportUtil::importTxtBook(const QString& filePath, qint64 pid)
 
 Status ImportUtil::importTxtToJuan(const QString& fileName, const QString& fullPath, qint64 bookId, qint64 juanId)
 {
-    DAO_LET(text, readTxt(fullPath));
+    LET(text, readTxt(fullPath));
     const QString name = nameFromFileName(fileName);
     const auto chapters = splitChapters(text, TitleRules::Juan);
 
@@ -244,7 +245,7 @@ Status ImportUtil::importTxtToJuan(const QString& fileName, const QString& fullP
         if (!chapters)
             return WriteChapterDao::addChapter(bookId, juanId, Tools::nanoTime(), 0, false, false, name,
                                                trimUnicode(text));
-        DAO_LET(running, WriteChapterDao::chapterCountOfJuan(juanId));
+        LET(running, WriteChapterDao::chapterCountOfJuan(juanId));
         // A title with a number takes it as its place; the others are numbered on after the
         // volume's existing rows.
         return WriteChapterDao::addTextChapters(*chapters, bookId, juanId, [&](qsizetype, const QString& title) {
@@ -263,7 +264,7 @@ Result<QList<qint64>> ImportUtil::importZipBook(const QString& zipPath, qint64 p
 Result<QList<qint64>> ImportUtil::importZipBookIn(const QString& zipPath, qint64 pid, const QString& workFolder)
 {
     if (FileUtil::existDir(workFolder))
-        DAO_TRY(FileUtil::deleteDir(workFolder));
+        TRY(FileUtil::deleteDir(workFolder));
     // The unpacked files are only a step on the way into the store: they go whatever happens.
     struct Cleanup {
         QString folder;
@@ -274,7 +275,7 @@ Result<QList<qint64>> ImportUtil::importZipBookIn(const QString& zipPath, qint64
         }
     } cleanup{workFolder};
 
-    DAO_LET(summary, platform::archive::extractZip(zipPath, workFolder));
+    LET(summary, platform::archive::extractZip(zipPath, workFolder));
     if (!summary.refused.isEmpty())
         return Error{kUnsafeEntry.arg(summary.refused.first())};
 
@@ -284,16 +285,16 @@ Result<QList<qint64>> ImportUtil::importZipBookIn(const QString& zipPath, qint64
     for (const QFileInfo& folder : top) {
         if (folder.fileName().contains(QStringLiteral("__MACOSX")))
             continue;
-        DAO_LET(book, readBookFolder(folder));
+        LET(book, readBookFolder(folder));
         books.append(std::move(book));
     }
     if (books.isEmpty())
         return Error{kNoBookFolder};
 
     QList<qint64> bookIds;
-    DAO_TRY(dao::inTransaction([&]() -> Status {
+    TRY(dao::inTransaction([&]() -> Status {
         for (const BookFolder& book : books)
-            DAO_TRY(storeBookFolder(book, pid, bookIds));
+            TRY(storeBookFolder(book, pid, bookIds));
         return Status::success();
     }));
     return bookIds;

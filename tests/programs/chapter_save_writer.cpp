@@ -21,6 +21,7 @@
 #include "app/database/object_box.h"
 #include "app/objectbox_model.h"
 #include "app/utils/write_count_util.h"
+#include "platform/core/result_try.h"
 #include "programs/chapter_save_text.h"
 
 #include <QCoreApplication>
@@ -68,9 +69,9 @@ platform::Status createMissingChapters()
 {
     return dao::inTransaction([]() -> platform::Status {
         for (qint64 id : kChapterIds) {
-            DAO_LET(found, WriteChapterDao::exist(id));
+            LET(found, WriteChapterDao::exist(id));
             if (!found)
-                DAO_TRY(WriteChapterDao::addChapter(kBookId, kJuanId, id, 0, false, false,
+                TRY(WriteChapterDao::addChapter(kBookId, kJuanId, id, 0, false, false,
                                                     QStringLiteral("第%1章").arg(id), QString()));
         }
         return platform::Status::success();
@@ -82,7 +83,7 @@ platform::Status createMissingChapters()
 // of the saved text, and the characters added to today's record.
 platform::Status saveNextVersion(qint64 id)
 {
-    DAO_LET(stored, WriteChapterDao::getChapterById(id));
+    LET(stored, WriteChapterDao::getChapterById(id));
     if (!stored)
         return platform::Status::failure(QStringLiteral("chapter %1 is missing").arg(id));
     WriteChapterBox record = *stored;
@@ -100,8 +101,8 @@ platform::Status saveNextVersion(qint64 id)
     record.textCount = words;
     record.updateTime = ToolsClock::currentTimeMillis();
     platform::Status saved = dao::inTransaction([&]() -> platform::Status {
-        DAO_TRY(WriteChapterDao::update(&record));
-        DAO_TRY(WriteChapterHistoryDao::addHistory(record.bookId, record.id, record.name, record.content,
+        TRY(WriteChapterDao::update(&record));
+        TRY(WriteChapterHistoryDao::addHistory(record.bookId, record.id, record.name, record.content,
                                                    record.lastScrollY, record.lastSelection));
         return WriteDayRecordDao::addCharCount(addedChars, addedWords);
     });

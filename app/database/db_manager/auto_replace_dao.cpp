@@ -64,7 +64,7 @@ Status AutoReplaceDao::deleteList(QList<AutoReplaceBox> rules)
 
 Status AutoReplaceDao::createDefDataIfNeeded()
 {
-    DAO_LET(n, count());
+    LET(n, count());
     if (n > 0)
         return Status::success();
     return add(QStringLiteral("。。。"), QStringLiteral("……"), 2, QStringLiteral("输入3个句号自动变省略号"));

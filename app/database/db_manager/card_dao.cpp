@@ -79,7 +79,7 @@ Status CardDao::addCard(const std::optional<QString>& aliasName, const std::opti
     card.remark = remark;
     card.typeId = typeId;
     card.isDelete = 0;
-    DAO_TRY(bin::addAfter<CardBox>(card, CardQ::typeId.equals(typeId)));
+    TRY(bin::addAfter<CardBox>(card, CardQ::typeId.equals(typeId)));
     return Status::success();
 }
 
@@ -96,7 +96,7 @@ Status CardDao::putAll(QList<CardBox> cards)
 Status CardDao::deleteCard(CardBox card)
 {
     QList<CardBox> one{std::move(card)};
-    DAO_TRY(bin::trash(one));
+    TRY(bin::trash(one));
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -113,14 +113,14 @@ Status CardDao::clearTrash()
 
 Status CardDao::deleteOfTypeId(qint64 typeId)
 {
-    DAO_TRY(bin::trashWhere(CardQ::typeId.equals(typeId)));
+    TRY(bin::trashWhere(CardQ::typeId.equals(typeId)));
     dao::context().updateEditTime();
     return Status::success();
 }
 
 Status CardDao::deleteOfBook(qint64 bookId)
 {
-    DAO_TRY(bin::trashWhere(CardQ::bookId.equals(bookId)));
+    TRY(bin::trashWhere(CardQ::bookId.equals(bookId)));
     dao::context().updateEditTime();
     return Status::success();
 }

@@ -42,9 +42,9 @@ Status CardTypeDao::putAll(QList<CardTypeBox> types)
 
 Status CardTypeDao::deleteCardType(qint64 typeId)
 {
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_TRY(dao::box<CardTypeBox>().remove(typeId));
-        DAO_TRY(bin::trashWhere(CardBox_::typeId.equals(typeId)));
+    TRY(dao::inTransaction([&]() -> Status {
+        TRY(dao::box<CardTypeBox>().remove(typeId));
+        TRY(bin::trashWhere(CardBox_::typeId.equals(typeId)));
         return LocalDeleteRecordDao::addRecord(typeId);
     }));
     dao::context().updateEditTime();
@@ -53,7 +53,7 @@ Status CardTypeDao::deleteCardType(qint64 typeId)
 
 Status CardTypeDao::deleteOfBook(qint64 bookId)
 {
-    DAO_TRY(LocalDeleteRecordDao::removeMatching(CardTypeBox_::bookId.equals(bookId)));
+    TRY(LocalDeleteRecordDao::removeMatching(CardTypeBox_::bookId.equals(bookId)));
     dao::context().updateEditTime();
     return Status::success();
 }

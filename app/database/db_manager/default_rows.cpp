@@ -11,11 +11,11 @@
 
 platform::Status DefaultRows::createIfNeeded()
 {
-    DAO_TRY(FastEditCharDao::createDefDataIfNeeded());
-    DAO_TRY(FastEditWordsDao::createDefDataIfNeeded());
-    DAO_TRY(WebHelperDao::createDefDataIfNeeded());
-    DAO_TRY(ToolBarDao::createDefDataIfNeeded());
-    DAO_TRY(AutoReplaceDao::createDefDataIfNeeded());
-    DAO_TRY(WriteBookDao::resetUnsetPid());
+    TRY(FastEditCharDao::createDefDataIfNeeded());
+    TRY(FastEditWordsDao::createDefDataIfNeeded());
+    TRY(WebHelperDao::createDefDataIfNeeded());
+    TRY(ToolBarDao::createDefDataIfNeeded());
+    TRY(AutoReplaceDao::createDefDataIfNeeded());
+    TRY(WriteBookDao::resetUnsetPid());
     return WriteChapterDao::resetPid();
 }

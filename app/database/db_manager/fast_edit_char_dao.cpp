@@ -27,13 +27,13 @@ Result<QList<FastEditCharBox>> FastEditCharDao::getAll()
 
 Status FastEditCharDao::createDefDataIfNeeded()
 {
-    DAO_LET(n, count());
+    LET(n, count());
     if (n > 0)
         return Status::success();
     static const char16_t* const defaults[] = {u"，", u"。", u"？", u"！", u"“”", u"：", u"……",
                                                u"、", u"；", u"（）", u"《》", u"【】", u"「」"};
     for (const char16_t* symbol : defaults)
-        DAO_TRY(addCharWithCursorIndex(QString::fromUtf16(symbol)));
+        TRY(addCharWithCursorIndex(QString::fromUtf16(symbol)));
     return Status::success();
 }
 

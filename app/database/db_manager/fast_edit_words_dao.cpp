@@ -56,7 +56,7 @@ Status FastEditWordsDao::deleteList(const QList<FastEditWordsBox>& phrases)
 
 Status FastEditWordsDao::createDefDataIfNeeded()
 {
-    DAO_LET(n, count());
+    LET(n, count());
     if (n > 0)
         return Status::success();
     return add(QStringLiteral("缩进"), QStringLiteral("\u3000\u3000"), 2);

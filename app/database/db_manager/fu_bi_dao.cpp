@@ -42,7 +42,7 @@ Status FuBiDao::addBiaoJi(const QString& relativeContent, const QString& content
 Result<QList<FuBiBox>> FuBiDao::getAllFuBisByBookId(qint64 bookId, const QString& text)
 {
     const bool desc = dao::context().bookOrderDesc();
-    DAO_LET(marks, dao::box<FuBiBox>()
+    LET(marks, dao::box<FuBiBox>()
                        .query(bin::withText(FuBiQ::bookId.equals(bookId), text, {FuBiQ::content, FuBiQ::relativeContent}))
                        .order(FuBiQ::createTime, desc ? dao::kDesc : dao::kAsc)
                        .order(FuBiQ::id, dao::kAsc)
@@ -51,7 +51,7 @@ Result<QList<FuBiBox>> FuBiDao::getAllFuBisByBookId(qint64 bookId, const QString
     auto chapters_box = dao::box<WriteChapterBox>();
     for (FuBiBox& mark : marks) {
         if (!chapters.contains(mark.chapterId)) {
-            DAO_LET(chapter, chapters_box.get(mark.chapterId));
+            LET(chapter, chapters_box.get(mark.chapterId));
             chapters.insert(mark.chapterId, chapter);
         }
         const std::optional<WriteChapterBox>& chapter = chapters.value(mark.chapterId);
@@ -89,7 +89,7 @@ Status FuBiDao::update(const FuBiBox& mark)
 
 Status FuBiDao::deleteFuBi(qint64 id)
 {
-    DAO_TRY(bin::removeWithRecord<FuBiBox>(id));
+    TRY(bin::removeWithRecord<FuBiBox>(id));
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -98,8 +98,8 @@ Status FuBiDao::deleteOfBook(qint64 bookId)
 {
     // One record with the book's id, and one per mark so that sync cannot bring a mark back
     // without its book.
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_TRY(LocalDeleteRecordDao::removeMatching(FuBiBox_::bookId.equals(bookId)));
+    TRY(dao::inTransaction([&]() -> Status {
+        TRY(LocalDeleteRecordDao::removeMatching(FuBiBox_::bookId.equals(bookId)));
         return LocalDeleteRecordDao::addRecord(bookId);
     }));
     dao::context().updateEditTime();

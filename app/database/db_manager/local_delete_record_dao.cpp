@@ -35,14 +35,14 @@ platform::Status LocalDeleteRecordDao::addRecords(const QList<qint64>& relativeI
 
 platform::Status LocalDeleteRecordDao::clearAll()
 {
-    DAO_TRY(dao::inTransaction([]() -> platform::Status {
-        DAO_TRY(dao::box<LocalDeleteRecordBox>().removeAll());
-        DAO_TRY(CardDao::deleteAllLogicDeleted());
-        DAO_TRY(NoteDao::deleteAllLogicDeleted());
-        DAO_TRY(RelationDao::deleteAllLogicDeleted());
-        DAO_TRY(RelationLinkDao::deleteAllLogicDeleted());
-        DAO_TRY(RelationNodeDao::deleteAllLogicDeleted());
-        DAO_TRY(TimeLineDao::deleteAllLogicDeleted());
+    TRY(dao::inTransaction([]() -> platform::Status {
+        TRY(dao::box<LocalDeleteRecordBox>().removeAll());
+        TRY(CardDao::deleteAllLogicDeleted());
+        TRY(NoteDao::deleteAllLogicDeleted());
+        TRY(RelationDao::deleteAllLogicDeleted());
+        TRY(RelationLinkDao::deleteAllLogicDeleted());
+        TRY(RelationNodeDao::deleteAllLogicDeleted());
+        TRY(TimeLineDao::deleteAllLogicDeleted());
         return TimeLineEventDao::deleteAllLogicDeleted();
     }));
     dao::context().removePreference(QStringLiteral("sp_key_of_last_sync_file_name"));

@@ -28,8 +28,8 @@ public:
     {
         return dao::inTransaction([&]() -> platform::Status {
             auto box = dao::box<R>();
-            DAO_LET(ids, box.query(condition).findIds());
-            DAO_TRY(box.removeMany(ids));
+            LET(ids, box.query(condition).findIds());
+            TRY(box.removeMany(ids));
             return addRecords(ids);
         });
     }

@@ -22,7 +22,7 @@ Status removeMapsWithDeletedNodes(const QList<qint64>& ids)
     if (ids.isEmpty())
         return Status::success();
     return dao::inTransaction([&]() -> Status {
-        DAO_TRY(LocalDeleteRecordDao::removeMatching(MapQ::id.oneOf(ids)));
+        TRY(LocalDeleteRecordDao::removeMatching(MapQ::id.oneOf(ids)));
         return LocalDeleteRecordDao::removeMatching(NodeQ::mapId.oneOf(ids) && bin::trashed<MindMapNodeBox, NodeQ>());
     });
 }
@@ -52,11 +52,11 @@ Status MindMapDao::add(qint64 bookId, const std::optional<QString>& remark, cons
     map.createTime = ToolsClock::currentTimeMillis();
     map.updateTime = ToolsClock::currentTimeMillis();
     // The map and its root land together: a map without its root cannot be opened.
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_TRY(dao::box<MindMapNodeBox>().put(root));
-        DAO_LET(n, dao::box<MindMapBox>().count());
+    TRY(dao::inTransaction([&]() -> Status {
+        TRY(dao::box<MindMapNodeBox>().put(root));
+        LET(n, dao::box<MindMapBox>().count());
         map.sortIndex = n;
-        DAO_TRY(dao::box<MindMapBox>().put(map));
+        TRY(dao::box<MindMapBox>().put(map));
         return Status::success();
     }));
     dao::context().updateEditTime();
@@ -92,8 +92,8 @@ Result<QList<MindMapBox>> MindMapDao::getAllByTypeId()
 
 Result<QList<MindMapBox>> MindMapDao::searchGlobal(const QString& text)
 {
-    DAO_LET(found, (bin::inHandOrder<MindMapBox, MapQ>(bin::withText(mind_map_dao_cpp::liveMaps(), text, {MapQ::title}))));
-    DAO_TRY(bin::fillBookNames(found));
+    LET(found, (bin::inHandOrder<MindMapBox, MapQ>(bin::withText(mind_map_dao_cpp::liveMaps(), text, {MapQ::title}))));
+    TRY(bin::fillBookNames(found));
     return found;
 }
 
@@ -119,9 +119,9 @@ Status MindMapDao::putAll(QList<MindMapBox> maps)
 
 Status MindMapDao::remove(MindMapBox map)
 {
-    DAO_TRY(dao::inTransaction([&]() -> Status {
+    TRY(dao::inTransaction([&]() -> Status {
         QList<MindMapBox> one{map};
-        DAO_TRY(bin::trash(one));
+        TRY(bin::trash(one));
         return bin::trashWhere(NodeQ::mapId.equals(map.id));
     }));
     dao::context().updateEditTime();
@@ -130,7 +130,7 @@ Status MindMapDao::remove(MindMapBox map)
 
 Status MindMapDao::deleteOfTypeId(qint64 typeId)
 {
-    DAO_TRY(bin::trashWhere(MapQ::typeId.equals(typeId)));
+    TRY(bin::trashWhere(MapQ::typeId.equals(typeId)));
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -143,7 +143,7 @@ Status MindMapDao::deleteForever(const MindMapBox& map)
 Status MindMapDao::clearTrash()
 {
     return dao::inTransaction([&]() -> Status {
-        DAO_LET(ids, dao::box<MindMapBox>().query(bin::trashed<MindMapBox, MapQ>()).findIds());
+        LET(ids, dao::box<MindMapBox>().query(bin::trashed<MindMapBox, MapQ>()).findIds());
         return mind_map_dao_cpp::removeMapsWithDeletedNodes(ids);
     });
 }

@@ -31,7 +31,7 @@ Status attachSubtrees(const NodePtr& top, bool includeDeleted, QSet<qint64>& pla
     QList<NodePtr> pending{top};
     while (!pending.isEmpty()) {
         const NodePtr node = pending.takeLast();
-        DAO_LET(rows, childRows(node->id, includeDeleted));
+        LET(rows, childRows(node->id, includeDeleted));
         for (MindMapNodeBox& row : rows) {
             if (placed.contains(row.id))
                 continue;
@@ -52,13 +52,13 @@ Status attachSubtrees(const NodePtr& top, bool includeDeleted, QSet<qint64>& pla
 
 Result<NodePtr> MindMapNodeDao::getRootNode(qint64 rootNodeId, bool includeDeleted)
 {
-    DAO_LET(row, dao::box<MindMapNodeBox>().get(rootNodeId));
+    LET(row, dao::box<MindMapNodeBox>().get(rootNodeId));
     if (!row)
         return NodePtr();
     auto root = std::make_shared<MindMapNodeBox>(std::move(*row));
     root->level = 1;
     QSet<qint64> placed{root->id};
-    DAO_TRY(mind_map_node_dao_cpp::attachSubtrees(root, includeDeleted, placed));
+    TRY(mind_map_node_dao_cpp::attachSubtrees(root, includeDeleted, placed));
     return root;
 }
 
@@ -66,7 +66,7 @@ Result<QList<NodePtr>> MindMapNodeDao::getRootNodeChildren(const NodePtr& node, 
 {
     node->children.clear();
     QSet<qint64> placed{node->id};
-    DAO_TRY(mind_map_node_dao_cpp::attachSubtrees(node, includeDeleted, placed));
+    TRY(mind_map_node_dao_cpp::attachSubtrees(node, includeDeleted, placed));
     return node->children;
 }
 
@@ -94,7 +94,7 @@ Status MindMapNodeDao::putAll(QList<MindMapNodeBox> nodes)
 
 Status MindMapNodeDao::deleteOfMindMap(qint64 mapId)
 {
-    DAO_TRY(bin::trashWhere(NodeQ::mapId.equals(mapId)));
+    TRY(bin::trashWhere(NodeQ::mapId.equals(mapId)));
     dao::context().updateEditTime();
     return Status::success();
 }

@@ -33,9 +33,9 @@ Result<QList<MindMapTypeBox>> MindMapTypeDao::getAllByBookId(qint64 bookId)
 
 Status MindMapTypeDao::remove(qint64 typeId)
 {
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_TRY(dao::box<MindMapTypeBox>().remove(typeId));
-        DAO_TRY(bin::trashWhere(MindMapBox_::typeId.equals(typeId)));
+    TRY(dao::inTransaction([&]() -> Status {
+        TRY(dao::box<MindMapTypeBox>().remove(typeId));
+        TRY(bin::trashWhere(MindMapBox_::typeId.equals(typeId)));
         return LocalDeleteRecordDao::addRecord(typeId);
     }));
     dao::context().updateEditTime();

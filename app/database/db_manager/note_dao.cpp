@@ -38,8 +38,8 @@ Result<QList<NoteBox>> NoteDao::getAllNotesByPid(qint64 bookId, bool allBooks, c
 {
     auto box = dao::box<NoteBox>();
     // A stored row without the done flag (from an older device) reads as 0; store that value.
-    DAO_LET(unset, box.query(NoteQ::isDone.isNull()).find());
-    DAO_TRY(box.putMany(unset));
+    LET(unset, box.query(NoteQ::isDone.isNull()).find());
+    TRY(box.putMany(unset));
 
     auto condition = NoteQ::pid.equals(0) && bin::live<NoteBox, NoteQ>();
     if (!allBooks)
@@ -63,7 +63,7 @@ Status NoteDao::update(const NoteBox& note)
 Status NoteDao::deleteNote(NoteBox note)
 {
     QList<NoteBox> one{std::move(note)};
-    DAO_TRY(bin::trash(one));
+    TRY(bin::trash(one));
     dao::context().updateEditTime();
     return Status::success();
 }

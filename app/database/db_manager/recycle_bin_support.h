@@ -81,7 +81,7 @@ platform::Status trash(QList<R>& rows)
 template <class R>
 platform::Status trashWhere(const Condition<R>& condition)
 {
-    DAO_LET(rows, box<R>().query(condition).find());
+    LET(rows, box<R>().query(condition).find());
     return trash(rows);
 }
 
@@ -89,7 +89,7 @@ platform::Status trashWhere(const Condition<R>& condition)
 template <class R>
 platform::Status removeWithoutRecords(const Condition<R>& condition)
 {
-    DAO_TRY(box<R>().query(condition).remove());
+    TRY(box<R>().query(condition).remove());
     return platform::Status::success();
 }
 
@@ -98,7 +98,7 @@ template <class R>
 platform::Status removeWithRecord(qint64 id)
 {
     return inTransaction([&]() -> platform::Status {
-        DAO_TRY(box<R>().remove(id));
+        TRY(box<R>().remove(id));
         return LocalDeleteRecordDao::addRecord(id);
     });
 }
@@ -107,7 +107,7 @@ platform::Status removeWithRecord(qint64 id)
 template <class R>
 platform::Status saveStamped(R row)
 {
-    DAO_TRY(box<R>().put(row));
+    TRY(box<R>().put(row));
     context().updateEditTime();
     return platform::Status::success();
 }
@@ -118,7 +118,7 @@ platform::Status putAllStamped(QList<R> rows)
 {
     if (rows.isEmpty())
         return platform::Status::success();
-    DAO_TRY(box<R>().putMany(rows));
+    TRY(box<R>().putMany(rows));
     context().updateEditTime();
     return platform::Status::success();
 }
@@ -131,10 +131,10 @@ platform::Result<qint64> addAfter(R row, const std::optional<Condition<R>>& sibl
     row.id = ToolsClock::nanoTime();
     row.createTime = ToolsClock::currentTimeMillis();
     row.updateTime = ToolsClock::currentTimeMillis();
-    DAO_TRY(inTransaction([&]() -> platform::Status {
-        DAO_LET(n, siblings ? box<R>().query(*siblings).count() : box<R>().count());
+    TRY(inTransaction([&]() -> platform::Status {
+        LET(n, siblings ? box<R>().query(*siblings).count() : box<R>().count());
         row.sortIndex = n;
-        DAO_TRY(box<R>().put(row));
+        TRY(box<R>().put(row));
         return platform::Status::success();
     }));
     context().updateEditTime();
@@ -158,7 +158,7 @@ platform::Status fillBookNames(QList<R>& rows)
 {
     RowLabels labels;
     for (R& row : rows) {
-        DAO_LET(name, labels.bookName(row.bookId));
+        LET(name, labels.bookName(row.bookId));
         row.bookName = name;
     }
     return platform::Status::success();

@@ -24,8 +24,8 @@ Status removeGraphsWithDeletedContent(const QList<qint64>& ids)
     if (ids.isEmpty())
         return Status::success();
     return dao::inTransaction([&]() -> Status {
-        DAO_TRY(LocalDeleteRecordDao::removeMatching(GraphQ::id.oneOf(ids)));
-        DAO_TRY(LocalDeleteRecordDao::removeMatching(LinkQ::relationId.oneOf(ids) && bin::trashed<RelationLinkBox, LinkQ>()));
+        TRY(LocalDeleteRecordDao::removeMatching(GraphQ::id.oneOf(ids)));
+        TRY(LocalDeleteRecordDao::removeMatching(LinkQ::relationId.oneOf(ids) && bin::trashed<RelationLinkBox, LinkQ>()));
         return LocalDeleteRecordDao::removeMatching(PersonQ::relationId.oneOf(ids) && bin::trashed<RelationNodeBox, PersonQ>());
     });
 }
@@ -43,7 +43,7 @@ Status RelationDao::add(qint64 bookId, const QString& name)
     graph.canvasDx = 0;
     graph.canvasDy = 0;
     graph.isDelete = 0;
-    DAO_TRY(bin::addAfter<RelationBox>(graph));
+    TRY(bin::addAfter<RelationBox>(graph));
     return Status::success();
 }
 
@@ -69,8 +69,8 @@ Result<QList<RelationBox>> RelationDao::getAllByTypeId(const QString& text)
 
 Result<QList<RelationBox>> RelationDao::searchGlobal(const QString& text)
 {
-    DAO_LET(found, (bin::inHandOrder<RelationBox, GraphQ>(bin::withText(relation_dao_cpp::liveGraphs(), text, {GraphQ::name}))));
-    DAO_TRY(bin::fillBookNames(found));
+    LET(found, (bin::inHandOrder<RelationBox, GraphQ>(bin::withText(relation_dao_cpp::liveGraphs(), text, {GraphQ::name}))));
+    TRY(bin::fillBookNames(found));
     return found;
 }
 
@@ -93,10 +93,10 @@ Status RelationDao::putAll(QList<RelationBox> graphs)
 
 Status RelationDao::remove(RelationBox graph)
 {
-    DAO_TRY(dao::inTransaction([&]() -> Status {
+    TRY(dao::inTransaction([&]() -> Status {
         QList<RelationBox> one{graph};
-        DAO_TRY(bin::trash(one));
-        DAO_TRY(bin::trashWhere(PersonQ::relationId.equals(graph.id)));
+        TRY(bin::trash(one));
+        TRY(bin::trashWhere(PersonQ::relationId.equals(graph.id)));
         return bin::trashWhere(LinkQ::relationId.equals(graph.id));
     }));
     dao::context().updateEditTime();
@@ -111,7 +111,7 @@ Status RelationDao::deleteForever(const RelationBox& graph)
 Status RelationDao::clearTrash()
 {
     return dao::inTransaction([&]() -> Status {
-        DAO_LET(ids, dao::box<RelationBox>().query(bin::trashed<RelationBox, GraphQ>()).findIds());
+        LET(ids, dao::box<RelationBox>().query(bin::trashed<RelationBox, GraphQ>()).findIds());
         return relation_dao_cpp::removeGraphsWithDeletedContent(ids);
     });
 }

@@ -38,21 +38,21 @@ Status RelationLinkDao::putAll(QList<RelationLinkBox> links)
 Status RelationLinkDao::remove(RelationLinkBox link)
 {
     QList<RelationLinkBox> one{std::move(link)};
-    DAO_TRY(bin::trash(one));
+    TRY(bin::trash(one));
     dao::context().updateEditTime();
     return Status::success();
 }
 
 Status RelationLinkDao::deleteOfNodeId(qint64 personId)
 {
-    DAO_TRY(LocalDeleteRecordDao::removeMatching(LinkQ::fromId.equals(personId) || LinkQ::toId.equals(personId)));
+    TRY(LocalDeleteRecordDao::removeMatching(LinkQ::fromId.equals(personId) || LinkQ::toId.equals(personId)));
     dao::context().updateEditTime();
     return Status::success();
 }
 
 Status RelationLinkDao::deleteOfRelation(qint64 relationId)
 {
-    DAO_TRY(bin::trashWhere(LinkQ::relationId.equals(relationId)));
+    TRY(bin::trashWhere(LinkQ::relationId.equals(relationId)));
     dao::context().updateEditTime();
     return Status::success();
 }

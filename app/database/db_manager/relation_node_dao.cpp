@@ -37,10 +37,10 @@ Status RelationNodeDao::putAll(QList<RelationNodeBox> persons)
 
 Status RelationNodeDao::remove(RelationNodeBox person)
 {
-    DAO_TRY(dao::inTransaction([&]() -> Status {
+    TRY(dao::inTransaction([&]() -> Status {
         const qint64 id = person.id;
         QList<RelationNodeBox> one{std::move(person)};
-        DAO_TRY(bin::trash(one));
+        TRY(bin::trash(one));
         return LocalDeleteRecordDao::removeMatching(LinkQ::fromId.equals(id) || LinkQ::toId.equals(id));
     }));
     dao::context().updateEditTime();
@@ -49,7 +49,7 @@ Status RelationNodeDao::remove(RelationNodeBox person)
 
 Status RelationNodeDao::deleteOfRelation(qint64 relationId)
 {
-    DAO_TRY(bin::trashWhere(PersonQ::relationId.equals(relationId)));
+    TRY(bin::trashWhere(PersonQ::relationId.equals(relationId)));
     dao::context().updateEditTime();
     return Status::success();
 }

@@ -10,7 +10,7 @@ platform::Result<std::optional<QString>> RowLabels::bookName(qint64 bookId)
         return std::optional<QString>(kNoBook);
     if (auto it = _books.constFind(bookId); it != _books.constEnd())
         return *it;
-    DAO_LET(book, dao::box<WriteBookBox>().get(bookId));
+    LET(book, dao::box<WriteBookBox>().get(bookId));
     std::optional<QString> name = book ? std::optional<QString>(book->name) : std::nullopt;
     _books.insert(bookId, name);
     return name;
@@ -22,7 +22,7 @@ platform::Result<std::optional<QString>> RowLabels::juanName(qint64 juanId)
         return std::optional<QString>(kOutline);
     if (auto it = _juans.constFind(juanId); it != _juans.constEnd())
         return *it;
-    DAO_LET(juan, dao::box<WriteJuanBox>().get(juanId));
+    LET(juan, dao::box<WriteJuanBox>().get(juanId));
     std::optional<QString> name = juan ? std::optional<QString>(juan->name) : std::nullopt;
     _juans.insert(juanId, name);
     return name;

@@ -8,7 +8,7 @@ platform::Status SearchWordDao::addSearchWord(const QString& word)
         return platform::Status::success();
     auto box = dao::box<SearchRecordBox>();
     return dao::inTransaction([&]() -> platform::Status {
-        DAO_LET(found, box.query(SearchRecordBox_::searchWord.equals(word)).findFirst());
+        LET(found, box.query(SearchRecordBox_::searchWord.equals(word)).findFirst());
         SearchRecordBox record;
         if (found) {
             record = *found;
@@ -16,11 +16,11 @@ platform::Status SearchWordDao::addSearchWord(const QString& word)
         } else {
             record.id = ToolsClock::nanoTime();
             record.searchWord = word;
-            DAO_LET(count, box.count());
+            LET(count, box.count());
             record.sortIndex = count;
         }
         record.createTime = ToolsClock::currentTimeMillis();
-        DAO_TRY(box.put(record));
+        TRY(box.put(record));
         return platform::Status::success();
     });
 }
@@ -36,6 +36,6 @@ platform::Result<QList<SearchRecordBox>> SearchWordDao::getAll()
 
 platform::Status SearchWordDao::removeAll()
 {
-    DAO_TRY(dao::box<SearchRecordBox>().removeAll());
+    TRY(dao::box<SearchRecordBox>().removeAll());
     return platform::Status::success();
 }

@@ -6,7 +6,7 @@
 platform::Result<bool> SyncDeleteRecords::holds(qint64 id)
 {
     if (!_ids) {
-        DAO_LET(records, dao::box<LocalDeleteRecordBox>().getAll());
+        LET(records, dao::box<LocalDeleteRecordBox>().getAll());
         QSet<qint64> ids;
         ids.reserve(records.size());
         for (const LocalDeleteRecordBox& record : records)

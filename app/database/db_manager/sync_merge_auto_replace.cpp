@@ -14,11 +14,11 @@ Status SyncMergeAutoReplace::merge(QList<AutoReplaceBox> remote)
         auto box = dao::box<AutoReplaceBox>();
         QList<AutoReplaceBox> toStore;
         for (AutoReplaceBox& rule : remote) {
-            DAO_LET(local, box.get(rule.id));
+            LET(local, box.get(rule.id));
             if (!local || local->updateTime < rule.updateTime)
                 toStore.append(std::move(rule));
         }
-        DAO_TRY(box.putMany(toStore));
+        TRY(box.putMany(toStore));
         return trashOlderDuplicates();
     });
 }
@@ -26,7 +26,7 @@ Status SyncMergeAutoReplace::merge(QList<AutoReplaceBox> remote)
 Status SyncMergeAutoReplace::trashOlderDuplicates()
 {
     auto box = dao::box<AutoReplaceBox>();
-    DAO_LET(rules, box.getAll());
+    LET(rules, box.getAll());
     // Per contentA, the live rule kept so far (the newest createTime; the first among equals).
     QHash<QString, qsizetype> keeper;
     QList<qsizetype> trashed;

@@ -26,8 +26,8 @@ public:
         if (remote.isEmpty())
             return platform::Status::success();
         return dao::inTransaction([&]() -> platform::Status {
-            DAO_LET(toStore, rowsToStore(std::move(remote)));
-            DAO_TRY(dao::box<R>().putMany(toStore));
+            LET(toStore, rowsToStore(std::move(remote)));
+            TRY(dao::box<R>().putMany(toStore));
             return SyncTreeRepair::afterMerge(toStore);
         });
     }
@@ -40,12 +40,12 @@ public:
         SyncDeleteRecords deleted;
         QList<R> toStore;
         for (R& row : remote) {
-            DAO_LET(local, box.get(row.id));
+            LET(local, box.get(row.id));
             bool take = false;
             if (local) {
                 take = local->updateTime < row.updateTime;
             } else {
-                DAO_LET(blocked, deleted.holds(row.id));
+                LET(blocked, deleted.holds(row.id));
                 take = !blocked;
             }
             if (take)

@@ -122,7 +122,7 @@ public:
             return platform::Status::success();
         return dao::inTransaction([&]() -> platform::Status {
             auto box = dao::box<R>();
-            DAO_LET(local, box.getAll());
+            LET(local, box.getAll());
             QHash<decltype(Keys::key(std::declval<R>())), qsizetype> firstOfKey;
             for (qsizetype i = 0; i < local.size(); ++i) {
                 const auto key = Keys::key(local[i]);
@@ -137,7 +137,7 @@ public:
                 if (found == firstOfKey.cend()) {
                     if (!Keys::addsUnknownKeys)
                         continue;
-                    DAO_LET(blocked, deleted.holds(row.id));
+                    LET(blocked, deleted.holds(row.id));
                     if (!blocked)
                         toStore.append(std::move(row));
                     continue;
@@ -146,10 +146,10 @@ public:
                 if (mine.updateTime < row.updateTime) {
                     Keys::copy(mine, row);
                     mine.updateTime = ToolsClock::currentTimeMillis();
-                    DAO_TRY(box.put(mine));
+                    TRY(box.put(mine));
                 }
             }
-            DAO_TRY(box.putMany(toStore));
+            TRY(box.putMany(toStore));
             return removeDuplicates<R>();
         });
     }
@@ -161,7 +161,7 @@ public:
     {
         using Keys = SyncContentKey<R>;
         auto box = dao::box<R>();
-        DAO_LET(rows, box.getAll());
+        LET(rows, box.getAll());
         QHash<decltype(Keys::key(std::declval<R>())), qsizetype> keeper;
         QList<qint64> removed;
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -181,7 +181,7 @@ public:
         }
         if (removed.isEmpty())
             return platform::Status::success();
-        DAO_TRY(box.removeMany(removed));
+        TRY(box.removeMany(removed));
         return LocalDeleteRecordDao::addRecords(removed);
     }
 };

@@ -12,7 +12,7 @@ Status SyncMergeDayRecord::merge(QList<WriteDayRecordBox> remote)
         return Status::success();
     return dao::inTransaction([&]() -> Status {
         auto box = dao::box<WriteDayRecordBox>();
-        DAO_LET(local, box.getAll());
+        LET(local, box.getAll());
         // The local rows of each date, in store order.
         QHash<QString, QList<WriteDayRecordBox>> byDate;
         for (WriteDayRecordBox& row : local)

@@ -84,7 +84,7 @@ Status SyncTreeRepair::afterMerge(const QList<WriteBookBox>& stored)
 {
     if (stored.isEmpty())
         return Status::success();
-    DAO_LET(rows, dao::box<WriteBookBox>().getAll());
+    LET(rows, dao::box<WriteBookBox>().getAll());
     return sync_tree_repair_detail::cutLoops(std::move(rows), [](const WriteBookBox& r) {
         return sync_tree_repair_detail::Link{r.id, r.pid, r.updateTime, false};
     });
@@ -96,7 +96,7 @@ Status SyncTreeRepair::afterMerge(const QList<WriteChapterBox>& stored)
     const bool anyOutline = std::any_of(stored.begin(), stored.end(), [](const WriteChapterBox& r) { return r.isGang; });
     if (!anyOutline)
         return Status::success();
-    DAO_LET(rows, dao::box<WriteChapterBox>().query(WriteChapterBox_::isGang.equals(true)).find());
+    LET(rows, dao::box<WriteChapterBox>().query(WriteChapterBox_::isGang.equals(true)).find());
     return sync_tree_repair_detail::cutLoops(std::move(rows), [](const WriteChapterBox& r) {
         return sync_tree_repair_detail::Link{r.id, r.pid, r.updateTime, false};
     });
@@ -108,11 +108,11 @@ Status SyncTreeRepair::afterMerge(const QList<MindMapNodeBox>& stored)
         return Status::success();
     // A map's root is found by the map's rootNodeId; a loop through a root is cut at the root,
     // so that the tree under it is whole again.
-    DAO_LET(maps, dao::box<MindMapBox>().getAll());
+    LET(maps, dao::box<MindMapBox>().getAll());
     QSet<qint64> roots;
     for (const MindMapBox& map : maps)
         roots.insert(map.rootNodeId);
-    DAO_LET(rows, dao::box<MindMapNodeBox>().getAll());
+    LET(rows, dao::box<MindMapNodeBox>().getAll());
     return sync_tree_repair_detail::cutLoops(std::move(rows), [&roots](const MindMapNodeBox& r) {
         return sync_tree_repair_detail::Link{r.id, r.pid, r.updateTime, roots.contains(r.id)};
     });

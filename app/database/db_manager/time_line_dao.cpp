@@ -22,7 +22,7 @@ Status removeTimeLinesWithEvents(const QList<qint64>& ids)
     if (ids.isEmpty())
         return Status::success();
     return dao::inTransaction([&]() -> Status {
-        DAO_TRY(LocalDeleteRecordDao::removeMatching(LineQ::id.oneOf(ids)));
+        TRY(LocalDeleteRecordDao::removeMatching(LineQ::id.oneOf(ids)));
         return LocalDeleteRecordDao::removeMatching(EventQ::timeLineId.oneOf(ids));
     });
 }
@@ -50,8 +50,8 @@ Result<QList<TimeLineBox>> TimeLineDao::getAllByBookId(qint64 bookId, const QStr
 
 Result<QList<TimeLineBox>> TimeLineDao::searchGlobal(const QString& text)
 {
-    DAO_LET(found, (bin::inHandOrder<TimeLineBox, LineQ>(bin::withText(time_line_dao_cpp::liveTimeLines(), text, {LineQ::name}))));
-    DAO_TRY(bin::fillBookNames(found));
+    LET(found, (bin::inHandOrder<TimeLineBox, LineQ>(bin::withText(time_line_dao_cpp::liveTimeLines(), text, {LineQ::name}))));
+    TRY(bin::fillBookNames(found));
     return found;
 }
 
@@ -84,7 +84,7 @@ Status TimeLineDao::add(const QString& name, const std::optional<QString>& remar
     timeLine.juanId = 0;
     timeLine.cardId = 0;
     timeLine.isDelete = 0;
-    DAO_TRY(bin::addAfter<TimeLineBox>(timeLine, LineQ::typeId.equals(typeId)));
+    TRY(bin::addAfter<TimeLineBox>(timeLine, LineQ::typeId.equals(typeId)));
     return Status::success();
 }
 
@@ -100,9 +100,9 @@ Status TimeLineDao::putAll(QList<TimeLineBox> timeLines)
 
 Status TimeLineDao::remove(TimeLineBox timeLine)
 {
-    DAO_TRY(dao::inTransaction([&]() -> Status {
+    TRY(dao::inTransaction([&]() -> Status {
         QList<TimeLineBox> one{timeLine};
-        DAO_TRY(bin::trash(one));
+        TRY(bin::trash(one));
         return bin::trashWhere(EventQ::timeLineId.equals(timeLine.id));
     }));
     dao::context().updateEditTime();
@@ -117,16 +117,16 @@ Status TimeLineDao::deleteForever(const TimeLineBox& timeLine)
 Status TimeLineDao::clearTrash()
 {
     return dao::inTransaction([&]() -> Status {
-        DAO_LET(ids, dao::box<TimeLineBox>().query(bin::trashed<TimeLineBox, LineQ>()).findIds());
-        DAO_TRY(LocalDeleteRecordDao::removeMatching(LineQ::id.oneOf(ids)));
+        LET(ids, dao::box<TimeLineBox>().query(bin::trashed<TimeLineBox, LineQ>()).findIds());
+        TRY(LocalDeleteRecordDao::removeMatching(LineQ::id.oneOf(ids)));
         return LocalDeleteRecordDao::removeMatching(EventQ::timeLineId.oneOf(ids) && bin::trashed<TimeLineEventBox, EventQ>());
     });
 }
 
 Status TimeLineDao::deleteOfTypeId(qint64 typeId)
 {
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_LET(ids, dao::box<TimeLineBox>().query(LineQ::typeId.equals(typeId)).findIds());
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(ids, dao::box<TimeLineBox>().query(LineQ::typeId.equals(typeId)).findIds());
         return time_line_dao_cpp::removeTimeLinesWithEvents(ids);
     }));
     dao::context().updateEditTime();

@@ -63,7 +63,7 @@ Status TimeLineEventDao::putAll(QList<TimeLineEventBox> events)
 Status TimeLineEventDao::remove(TimeLineEventBox event)
 {
     QList<TimeLineEventBox> one{std::move(event)};
-    DAO_TRY(bin::trash(one));
+    TRY(bin::trash(one));
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -72,7 +72,7 @@ Status TimeLineEventDao::deleteOfTimeLine(qint64 timeLineId, bool forGood)
 {
     if (forGood)
         return LocalDeleteRecordDao::removeMatching(EventQ::timeLineId.equals(timeLineId));
-    DAO_TRY(bin::trashWhere(EventQ::timeLineId.equals(timeLineId)));
+    TRY(bin::trashWhere(EventQ::timeLineId.equals(timeLineId)));
     dao::context().updateEditTime();
     return Status::success();
 }

@@ -45,8 +45,8 @@ Status TimeLineTypeDao::remove(qint64 typeId)
 {
     // The timelines go last: deleteOfTypeId stamps the edit time once its removals are written.
     return dao::inTransaction([&]() -> Status {
-        DAO_TRY(dao::box<TimeLineTypeBox>().remove(typeId));
-        DAO_TRY(LocalDeleteRecordDao::addRecord(typeId));
+        TRY(dao::box<TimeLineTypeBox>().remove(typeId));
+        TRY(LocalDeleteRecordDao::addRecord(typeId));
         return TimeLineDao::deleteOfTypeId(typeId);
     });
 }

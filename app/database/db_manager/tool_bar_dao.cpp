@@ -8,7 +8,7 @@ using platform::Status;
 
 Status ToolBarDao::add(const QString& name, qint64 code)
 {
-    DAO_LET(exists, exist(code));
+    LET(exists, exist(code));
     if (exists)
         return Status::success();
     ToolbarBox entry;
@@ -20,7 +20,7 @@ Status ToolBarDao::add(const QString& name, qint64 code)
 
 Result<bool> ToolBarDao::exist(qint64 code)
 {
-    DAO_LET(n, dao::box<ToolbarBox>().query(ToolbarBox_::code.equals(code)).count());
+    LET(n, dao::box<ToolbarBox>().query(ToolbarBox_::code.equals(code)).count());
     return n > 0;
 }
 
@@ -35,7 +35,7 @@ Status ToolBarDao::createDefDataIfNeeded()
                                             u"段落下移", u"选中段落", u"复制选中/正文", u"粘贴", u"剪切选中",
                                             u"聚焦文首", u"聚焦文末", u"新建标记"};
     for (qint64 code = 1; code <= 13; ++code)
-        DAO_TRY(add(QString::fromUtf16(names[code - 1]), code));
+        TRY(add(QString::fromUtf16(names[code - 1]), code));
     return Status::success();
 }
 

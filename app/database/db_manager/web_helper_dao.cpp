@@ -50,7 +50,7 @@ Status WebHelperDao::deleteList(const QList<WebHelperBox>& sites)
 
 Status WebHelperDao::createDefDataIfNeeded()
 {
-    DAO_LET(n, count());
+    LET(n, count());
     if (n > 0)
         return Status::success();
     return add(kDefaultSiteName, kDefaultSiteUrl);

@@ -29,14 +29,14 @@ template <class R>
 platform::Status add(R row, bool stamp = true)
 {
     row.id = ToolsClock::nanoTime();
-    DAO_TRY(inTransaction([&]() -> platform::Status {
+    TRY(inTransaction([&]() -> platform::Status {
         if constexpr (requires(R r) { r.sortIndex; }) {
-            DAO_LET(n, box<R>().count());
+            LET(n, box<R>().count());
             row.sortIndex = n;
         }
         row.createTime = ToolsClock::currentTimeMillis();
         row.updateTime = ToolsClock::currentTimeMillis();
-        DAO_TRY(box<R>().put(row));
+        TRY(box<R>().put(row));
         return platform::Status::success();
     }));
     if (stamp)
@@ -49,7 +49,7 @@ template <class R>
 platform::Status update(R row, bool byHand)
 {
     row.updateTime = ToolsClock::currentTimeMillis();
-    DAO_TRY(box<R>().put(row));
+    TRY(box<R>().put(row));
     if (byHand)
         context().updateEditTime();
     return platform::Status::success();
@@ -62,7 +62,7 @@ platform::Status updateList(QList<R> rows)
     const qint64 now = ToolsClock::currentTimeMillis();
     for (R& row : rows)
         row.updateTime = now;
-    DAO_TRY(box<R>().putMany(rows));
+    TRY(box<R>().putMany(rows));
     context().updateEditTime();
     return platform::Status::success();
 }
@@ -71,10 +71,10 @@ platform::Status updateList(QList<R> rows)
 template <class R>
 platform::Status removeWithRecords(const QList<R>& rows, bool stamp)
 {
-    DAO_TRY(inTransaction([&]() -> platform::Status {
+    TRY(inTransaction([&]() -> platform::Status {
         QList<qint64> removed;
         for (const R& row : rows) {
-            DAO_LET(wasStored, box<R>().remove(row.id));
+            LET(wasStored, box<R>().remove(row.id));
             if (wasStored)
                 removed.append(row.id);
         }

@@ -38,9 +38,9 @@ Result<QList<WriteBookBox>> findAtLevel(const BookCondition& condition, qint64 p
 {
     if (pid != 0)
         return findShelfOrder(condition && B::pid.equals(pid));
-    DAO_LET(categoryIds, dao::box<WriteBookBox>().query(B::isType.equals(true)).findIds());
+    LET(categoryIds, dao::box<WriteBookBox>().query(B::isType.equals(true)).findIds());
     const QSet<qint64> categories(categoryIds.begin(), categoryIds.end());
-    DAO_LET(rows, findShelfOrder(condition));
+    LET(rows, findShelfOrder(condition));
     QList<WriteBookBox> top;
     for (WriteBookBox& row : rows) {
         if (row.pid == 0 || !categories.contains(row.pid))
@@ -76,28 +76,28 @@ Result<bool> WriteBookDao::addBook(const QString& name, const QString& author, c
                                    const QString& label, const QString& description, qint64 pid)
 {
     bool created = false;
-    DAO_TRY(dao::inTransaction([&]() -> Status {
+    TRY(dao::inTransaction([&]() -> Status {
         WriteBookBox book = newShelfRow(ToolsClock::nanoTime(), name, pid, false);
         book.author = author;
         book.picUrl = picUrl;
         book.label = label;
         book.description = description;
-        DAO_LET(sortIndex, countWithTypeAndPid(pid));
+        LET(sortIndex, countWithTypeAndPid(pid));
         book.sortIndex = sortIndex;
-        DAO_LET(savedId, dao::box<WriteBookBox>().put(book));
+        LET(savedId, dao::box<WriteBookBox>().put(book));
         dao::context().updateEditTime();
         if (savedId < 1)
             return Status::success();
 
         const qint64 t = ToolsClock::allocateIds(6);
         for (int i = 0; i < 4; ++i) {
-            DAO_TRY(WriteChapterDao::addChapter(book.id, -1, t + i, 0, true, false,
+            TRY(WriteChapterDao::addChapter(book.id, -1, t + i, 0, true, false,
                                                 QString::fromUtf16(kDefaultOutline[i]), QString()));
         }
-        DAO_TRY(WriteJuanDao::addJuan(book.id, WriteJuanDao::kDefaultJuanName, t + 4));
-        DAO_TRY(WriteChapterDao::addChapter(book.id, t + 4, t + 5, 0, false, false, QStringLiteral("第1章"), QString()));
-        DAO_TRY(CardTypeDao::addCardType(QStringLiteral("角色"), book.id));
-        DAO_TRY(WriteDayRecordDao::addBookCount());
+        TRY(WriteJuanDao::addJuan(book.id, WriteJuanDao::kDefaultJuanName, t + 4));
+        TRY(WriteChapterDao::addChapter(book.id, t + 4, t + 5, 0, false, false, QStringLiteral("第1章"), QString()));
+        TRY(CardTypeDao::addCardType(QStringLiteral("角色"), book.id));
+        TRY(WriteDayRecordDao::addBookCount());
         created = true;
         return Status::success();
     }));
@@ -120,10 +120,10 @@ Result<qint64> WriteBookDao::addShelfRow(const QString& name, qint64 pid, bool i
 {
     WriteBookBox row = newShelfRow(ToolsClock::nanoTime(), name, pid, isType);
     row.author = dao::context().author();
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_LET(sortIndex, countWithTypeAndPid(pid));
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(sortIndex, countWithTypeAndPid(pid));
         row.sortIndex = sortIndex;
-        DAO_TRY(dao::box<WriteBookBox>().put(row));
+        TRY(dao::box<WriteBookBox>().put(row));
         // An imported book counts as a new book of the day; a category does not.
         return isType ? Status::success() : WriteDayRecordDao::addBookCount();
     }));
@@ -163,18 +163,18 @@ Result<QList<WriteBookBox>> WriteBookDao::getAllHasJuan()
 
 Result<QList<WriteBookBox>> WriteBookDao::search(const QString& text, qint64 pid)
 {
-    DAO_LET(rows, text.isEmpty()
-                  ? findAtLevel(B::id.notEquals(0), pid)
-                  : findShelfOrder(B::isType.equals(false)
-                                   && (B::name.contains(text, Qt::CaseInsensitive)
-                                       || B::author.contains(text, Qt::CaseInsensitive)
-                                       || B::label.contains(text, Qt::CaseInsensitive))));
+    LET(rows, text.isEmpty()
+              ? findAtLevel(B::id.notEquals(0), pid)
+              : findShelfOrder(B::isType.equals(false)
+                               && (B::name.contains(text, Qt::CaseInsensitive)
+                                   || B::author.contains(text, Qt::CaseInsensitive)
+                                   || B::label.contains(text, Qt::CaseInsensitive))));
     auto box = dao::box<WriteBookBox>();
     for (WriteBookBox& row : rows) {
-        DAO_LET(children, box.query(B::pid.equals(row.id)).count());
+        LET(children, box.query(B::pid.equals(row.id)).count());
         row.childCount = children;
         if (row.isType) {
-            DAO_LET(books, countChildBookQty(row.id));
+            LET(books, countChildBookQty(row.id));
             row.childBookCount = books;
         }
     }
@@ -199,9 +199,9 @@ Result<qint64> WriteBookDao::countChildBookQty(qint64 id)
     qint64 books = 0;
     while (!pending.isEmpty()) {
         const qint64 category = pending.takeLast();
-        DAO_LET(n, box.query(B::pid.equals(category) && B::isType.equals(false)).count());
+        LET(n, box.query(B::pid.equals(category) && B::isType.equals(false)).count());
         books += n;
-        DAO_LET(subCategories, box.query(B::pid.equals(category) && B::isType.equals(true)).findIds());
+        LET(subCategories, box.query(B::pid.equals(category) && B::isType.equals(true)).findIds());
         for (qint64 sub : subCategories) {
             if (!visited.contains(sub)) {
                 visited.insert(sub);
@@ -215,7 +215,7 @@ Result<qint64> WriteBookDao::countChildBookQty(qint64 id)
 Status WriteBookDao::resetUnsetPid()
 {
     auto box = dao::box<WriteBookBox>();
-    DAO_LET(rows, box.query(B::pid.isNull()).find());
+    LET(rows, box.query(B::pid.isNull()).find());
     if (rows.isEmpty())
         return Status::success();
     // A row read without a pid already holds 0; storing it writes that 0.
@@ -224,7 +224,7 @@ Status WriteBookDao::resetUnsetPid()
 
 Result<bool> WriteBookDao::existPicUrl(const QString& picUrl)
 {
-    DAO_LET(n, dao::box<WriteBookBox>().query(B::picUrl.equals(picUrl)).count());
+    LET(n, dao::box<WriteBookBox>().query(B::picUrl.equals(picUrl)).count());
     return n > 0;
 }
 
@@ -241,14 +241,14 @@ Status WriteBookDao::update(const WriteBookBox* book)
             if (current == book->id)
                 return platform::Error{kCannotMoveIntoItself};
             visited.insert(current);
-            DAO_LET(parent, box.get(current));
+            LET(parent, box.get(current));
             if (!parent)
                 break;
             current = parent->pid;
         }
     }
     WriteBookBox row = *book;
-    DAO_TRY(box.put(row));
+    TRY(box.put(row));
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -257,7 +257,7 @@ Status WriteBookDao::putAll(QList<WriteBookBox> books)
 {
     if (books.isEmpty())
         return Status::success();
-    DAO_TRY(dao::box<WriteBookBox>().putMany(books));
+    TRY(dao::box<WriteBookBox>().putMany(books));
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -265,13 +265,13 @@ Status WriteBookDao::putAll(QList<WriteBookBox> books)
 Status WriteBookDao::deleteBook(qint64 id)
 {
     return dao::inTransaction([&]() -> Status {
-        DAO_TRY(dao::box<WriteBookBox>().remove(id));
-        DAO_TRY(WriteJuanDao::deleteOfBook(id));
-        DAO_TRY(WriteChapterDao::deleteOfBook(id));
-        DAO_TRY(WriteChapterHistoryDao::deleteOfBook(id));
-        DAO_TRY(LocalDeleteRecordDao::addRecord(id));
-        DAO_TRY(FuBiDao::deleteOfBook(id));
-        DAO_TRY(CardTypeDao::deleteOfBook(id));
+        TRY(dao::box<WriteBookBox>().remove(id));
+        TRY(WriteJuanDao::deleteOfBook(id));
+        TRY(WriteChapterDao::deleteOfBook(id));
+        TRY(WriteChapterHistoryDao::deleteOfBook(id));
+        TRY(LocalDeleteRecordDao::addRecord(id));
+        TRY(FuBiDao::deleteOfBook(id));
+        TRY(CardTypeDao::deleteOfBook(id));
         return CardDao::deleteOfBook(id);
     });
 }

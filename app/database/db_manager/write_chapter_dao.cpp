@@ -56,7 +56,7 @@ Status WriteChapterDao::addTextChapters(const QList<TextChapter>& chapters, qint
         row.enable = true;
         rows.append(std::move(row));
     }
-    DAO_TRY(putAll(std::move(rows)));
+    TRY(putAll(std::move(rows)));
     return WriteDayRecordDao::addChapterCountByQty(chapters.size());
 }
 
@@ -86,7 +86,7 @@ Status WriteChapterDao::addChapter(qint64 bookId, qint64 juanId, qint64 id, qint
         } else {
             const ChapterCondition siblings = isGang ? (C::bookId.equals(bookId) && C::isGang.equals(true))
                                               : (C::juanId.equals(juanId) && C::isGang.equals(false));
-            DAO_LET(n, box.query(siblings && notTrashed()).count());
+            LET(n, box.query(siblings && notTrashed()).count());
             row.sortIndex = n;
         }
         row.createTime = ToolsClock::currentTimeMillis();
@@ -94,10 +94,10 @@ Status WriteChapterDao::addChapter(qint64 bookId, qint64 juanId, qint64 id, qint
         row.isDelete = false;
         row.isMarkdown = false;
         row.enable = true;
-        DAO_TRY(box.put(row));
+        TRY(box.put(row));
         return WriteDayRecordDao::addChapterCount();
     });
-    DAO_TRY(saved);
+    TRY(saved);
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -116,7 +116,7 @@ Status WriteChapterDao::update(WriteChapterBox* record, bool needUpdateEditTime)
         record->version += 1;
         record->updateTime = ToolsClock::currentTimeMillis();
     }
-    DAO_TRY(dao::box<WriteChapterBox>().put(*record));
+    TRY(dao::box<WriteChapterBox>().put(*record));
     if (needUpdateEditTime)
         dao::context().updateEditTime();
     return Status::success();
@@ -126,7 +126,7 @@ Status WriteChapterDao::putAll(QList<WriteChapterBox> records)
 {
     if (records.isEmpty())
         return Status::success();
-    DAO_TRY(dao::box<WriteChapterBox>().putMany(records));
+    TRY(dao::box<WriteChapterBox>().putMany(records));
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -134,20 +134,20 @@ Status WriteChapterDao::putAll(QList<WriteChapterBox> records)
 Status WriteChapterDao::renameChapter(qint64 id, const QString& name)
 {
     auto box = dao::box<WriteChapterBox>();
-    DAO_LET(row, box.get(id));
+    LET(row, box.get(id));
     if (!row)
         return Status::success();
     row->name = name;
     row->version += 1;
     row->updateTime = ToolsClock::currentTimeMillis();
-    DAO_TRY(box.put(*row));
+    TRY(box.put(*row));
     dao::context().updateEditTime();
     return Status::success();
 }
 
 Status WriteChapterDao::resetCharCount()
 {
-    DAO_LET(rows, dao::box<WriteChapterBox>().query(C::isType.equals(false) || C::isType.isNull()).find());
+    LET(rows, dao::box<WriteChapterBox>().query(C::isType.equals(false) || C::isType.isNull()).find());
     for (WriteChapterBox& row : rows) {
         row.charCount = WriteTextCountUtil::charCount(row.content);
         row.textCount = WriteTextCountUtil::textCount(row.content);
@@ -158,12 +158,12 @@ Status WriteChapterDao::resetCharCount()
 Status WriteChapterDao::resetPid()
 {
     auto box = dao::box<WriteChapterBox>();
-    DAO_LET(rows, box.query(C::isGang.equals(true) && notTrashed() && C::pid.isNull()).find());
+    LET(rows, box.query(C::isGang.equals(true) && notTrashed() && C::pid.isNull()).find());
     if (rows.isEmpty())
         return Status::success();
     for (WriteChapterBox& row : rows)
         row.pid = 0;
-    DAO_TRY(box.putMany(rows));
+    TRY(box.putMany(rows));
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -173,7 +173,7 @@ Status WriteChapterDao::resetPid()
 Status WriteChapterDao::moveToJuan(qint64 id, qint64 bookId, qint64 juanId)
 {
     auto box = dao::box<WriteChapterBox>();
-    DAO_LET(row, box.get(id));
+    LET(row, box.get(id));
     if (!row)
         return Status::success();
     const bool bookChanged = row->bookId != bookId;
@@ -181,8 +181,8 @@ Status WriteChapterDao::moveToJuan(qint64 id, qint64 bookId, qint64 juanId)
     row->juanId = juanId;
     row->version += 1;
     row->updateTime = ToolsClock::currentTimeMillis();
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_TRY(box.put(*row));
+    TRY(dao::inTransaction([&]() -> Status {
+        TRY(box.put(*row));
         if (bookChanged)
             return WriteChapterHistoryDao::moveToBookId(id, bookId);
         return Status::success();
@@ -195,14 +195,14 @@ Status WriteChapterDao::batchMoveToJuan(QList<WriteChapterBox>& records, qint64 
 {
     if (records.isEmpty())
         return Status::success();
-    DAO_TRY(dao::inTransaction([&]() -> Status {
+    TRY(dao::inTransaction([&]() -> Status {
         for (WriteChapterBox& row : records) {
             const bool bookChanged = row.bookId != bookId;
             row.bookId = bookId;
             row.juanId = juanId;
             row.updateTime = ToolsClock::currentTimeMillis();
             if (bookChanged)
-                DAO_TRY(WriteChapterHistoryDao::moveToBookId(row.id, bookId));
+                TRY(WriteChapterHistoryDao::moveToBookId(row.id, bookId));
         }
         return dao::box<WriteChapterBox>().putMany(records);
     }));
@@ -225,10 +225,10 @@ void markTrashed(WriteChapterBox& row, qint64 now)
 Status WriteChapterDao::moveToTrash(qint64 id)
 {
     auto box = dao::box<WriteChapterBox>();
-    DAO_LET(row, box.get(id));
+    LET(row, box.get(id));
     if (row) {
         markTrashed(*row, ToolsClock::currentTimeMillis());
-        DAO_TRY(box.put(*row));
+        TRY(box.put(*row));
     }
     if (OpenChapterEditor* editor = dao::context().openChapterEditor())
         editor->removeTag(id, false);
@@ -243,17 +243,17 @@ Status WriteChapterDao::batchMoveToTrashWithEntity(QList<WriteChapterBox>& recor
     const qint64 now = ToolsClock::currentTimeMillis();
     for (WriteChapterBox& row : records)
         markTrashed(row, now);
-    DAO_TRY(dao::box<WriteChapterBox>().putMany(records));
+    TRY(dao::box<WriteChapterBox>().putMany(records));
     dao::context().updateEditTime();
     return Status::success();
 }
 
 Status WriteChapterDao::deleteChapter(qint64 id)
 {
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_TRY(WriteChapterHistoryDao::deleteOfChapter(id));
-        DAO_TRY(dao::box<WriteChapterBox>().remove(id));
-        DAO_TRY(WriteDayRecordDao::deleteChapterCount());
+    TRY(dao::inTransaction([&]() -> Status {
+        TRY(WriteChapterHistoryDao::deleteOfChapter(id));
+        TRY(dao::box<WriteChapterBox>().remove(id));
+        TRY(WriteDayRecordDao::deleteChapterCount());
         return LocalDeleteRecordDao::addRecord(id);
     }));
     dao::context().updateEditTime();
@@ -264,7 +264,7 @@ Status WriteChapterDao::deleteOfBook(qint64 bookId)
 {
     // Each row gets a delete record, so that another device's copy does not come back without
     // its book.
-    DAO_TRY(LocalDeleteRecordDao::removeMatching(C::bookId.equals(bookId)));
+    TRY(LocalDeleteRecordDao::removeMatching(C::bookId.equals(bookId)));
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -296,7 +296,7 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterByJuanId(qint64 jua
     case 1: {
         // By the number in the name. Sorting by a key keeps the order consistent whatever the
         // names hold; equal keys keep their creation order.
-        DAO_LET(rows, query.order(C::createTime, dir).find());
+        LET(rows, query.order(C::createTime, dir).find());
         QList<std::pair<ChapterNumberOrder::Key, qsizetype>> keys;
         keys.reserve(rows.size());
         for (qsizetype i = 0; i < rows.size(); ++i)
@@ -373,8 +373,8 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getRecentEdit(const QString& tex
     ChapterCondition condition = C::isType.equals(false) && notTrashed() && C::updateTime.notEquals(0);
     if (!text.isEmpty())
         condition = condition && (C::content.contains(text, Qt::CaseInsensitive) || C::name.contains(text, Qt::CaseInsensitive));
-    DAO_LET(rows, dao::box<WriteChapterBox>().query(condition).order(C::updateTime, dao::kDesc).limit(10).find());
-    DAO_TRY(fillLabels(rows));
+    LET(rows, dao::box<WriteChapterBox>().query(condition).order(C::updateTime, dao::kDesc).limit(10).find());
+    TRY(fillLabels(rows));
     return rows;
 }
 
@@ -382,8 +382,8 @@ Status WriteChapterDao::fillLabels(QList<WriteChapterBox>& rows)
 {
     RowLabels labels;
     for (WriteChapterBox& row : rows) {
-        DAO_LET(bookName, labels.bookName(row.bookId));
-        DAO_LET(juanName, labels.juanName(row.juanId));
+        LET(bookName, labels.bookName(row.bookId));
+        LET(juanName, labels.juanName(row.juanId));
         row.bookName = bookName;
         row.juanName = juanName;
     }

@@ -36,12 +36,12 @@ Result<QList<WriteChapterBox>> labelFound(QList<WriteChapterBox> rows, bool with
     QList<WriteChapterBox> found;
     found.reserve(rows.size());
     for (WriteChapterBox& row : rows) {
-        DAO_LET(bookName, labels.bookName(row.bookId));
+        LET(bookName, labels.bookName(row.bookId));
         if (!bookName)
             continue;
         row.bookName = bookName;
         if (withJuanName) {
-            DAO_LET(juanName, labels.juanName(row.juanId));
+            LET(juanName, labels.juanName(row.juanId));
             row.juanName = juanName;
         }
         found.append(std::move(row));
@@ -57,7 +57,7 @@ Status WriteChapterDao::fillChildCounts(QList<WriteChapterBox>& rows)
 {
     auto box = dao::box<WriteChapterBox>();
     for (WriteChapterBox& row : rows) {
-        DAO_LET(n, box.query(C::pid.equals(row.id) && liveOutline()).count());
+        LET(n, box.query(C::pid.equals(row.id) && liveOutline()).count());
         row.childCount = n;
     }
     return Status::success();
@@ -66,8 +66,8 @@ Status WriteChapterDao::fillChildCounts(QList<WriteChapterBox>& rows)
 Result<QList<WriteChapterBox>> WriteChapterDao::getAllGang(qint64 bookId, qint64 pid)
 {
     const ChapterCondition level = pid != 0 ? C::pid.equals(pid) : (C::bookId.equals(bookId) && C::pid.equals(0));
-    DAO_LET(rows, findInHandOrder(level && liveOutline()));
-    DAO_TRY(fillChildCounts(rows));
+    LET(rows, findInHandOrder(level && liveOutline()));
+    TRY(fillChildCounts(rows));
     // Rows listed inside a folder carry the book under which the folder is listed.
     QList<WriteChapterBox> repaired;
     for (WriteChapterBox& row : rows) {
@@ -77,23 +77,23 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getAllGang(qint64 bookId, qint64
         }
     }
     if (!repaired.isEmpty())
-        DAO_TRY(dao::box<WriteChapterBox>().putMany(repaired));
+        TRY(dao::box<WriteChapterBox>().putMany(repaired));
     return rows;
 }
 
 Result<QList<WriteChapterBox>> WriteChapterDao::getAllGangType(qint64 bookId, qint64 pid, qint64 excludeId)
 {
-    DAO_LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isType.equals(true) && C::id.notEquals(excludeId)
+    LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isType.equals(true) && C::id.notEquals(excludeId)
                                   && C::pid.equals(pid) && liveOutline()));
-    DAO_TRY(fillChildCounts(rows));
+    TRY(fillChildCounts(rows));
     return rows;
 }
 
 Result<QList<WriteChapterBox>> WriteChapterDao::getAllGangSearch(qint64 bookId, const QString& text)
 {
-    DAO_LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isType.equals(false) && liveOutline()
+    LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isType.equals(false) && liveOutline()
                                   && nameOrContent(text, Qt::CaseSensitive)));
-    DAO_TRY(fillChildCounts(rows));
+    TRY(fillChildCounts(rows));
     return rows;
 }
 
@@ -107,7 +107,7 @@ Result<bool> WriteChapterDao::isInsideFolder(qint64 folderId, qint64 candidate)
         if (current == folderId)
             return true;
         visited.insert(current);
-        DAO_LET(row, box.get(current));
+        LET(row, box.get(current));
         if (!row)
             break;
         current = row->pid;
@@ -125,7 +125,7 @@ Status WriteChapterDao::moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid
 {
     if (!row.isGang || pid == row.id || (pid == row.pid && bookId == row.bookId) || moved.contains(row.id))
         return Status::success();
-    DAO_LET(intoItself, isInsideFolder(row.id, pid));
+    LET(intoItself, isInsideFolder(row.id, pid));
     if (intoItself)
         return Status::success();
     moved.insert(row.id);
@@ -133,15 +133,15 @@ Status WriteChapterDao::moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid
     row.bookId = bookId;
     row.pid = pid;
     row.updateTime = ToolsClock::currentTimeMillis();
-    DAO_TRY(dao::box<WriteChapterBox>().put(row));
+    TRY(dao::box<WriteChapterBox>().put(row));
     if (bookChanged) {
         if (!row.isType) {
-            DAO_TRY(WriteChapterHistoryDao::moveToBookId(row.id, bookId));
+            TRY(WriteChapterHistoryDao::moveToBookId(row.id, bookId));
         } else {
             // A folder takes its live contents along; trashed rows stay in the old book.
-            DAO_LET(children, dao::box<WriteChapterBox>().query(C::pid.equals(row.id) && liveOutline()).find());
+            LET(children, dao::box<WriteChapterBox>().query(C::pid.equals(row.id) && liveOutline()).find());
             for (WriteChapterBox& child : children)
-                DAO_TRY(moveGang(child, bookId, child.pid, moved));
+                TRY(moveGang(child, bookId, child.pid, moved));
         }
     }
     dao::context().updateEditTime();
@@ -153,19 +153,19 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getTrashGangOrNot(const QString&
     ChapterCondition condition = C::isType.equals(false) && C::isDelete.equals(true) && C::isGang.equals(isGang);
     if (!text.isEmpty())
         condition = condition && (C::content.isNull() || nameOrContent(text, Qt::CaseInsensitive));
-    DAO_LET(rows, dao::box<WriteChapterBox>().query(condition).order(C::deleteTime, dao::kDesc).find());
-    DAO_TRY(fillLabels(rows));
+    LET(rows, dao::box<WriteChapterBox>().query(condition).order(C::deleteTime, dao::kDesc).find());
+    TRY(fillLabels(rows));
     return rows;
 }
 
 Status WriteChapterDao::deleteAllTrashGangOrNot(bool isGang)
 {
     auto box = dao::box<WriteChapterBox>();
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_LET(ids, box.query(C::isType.equals(false) && C::isDelete.equals(true) && C::isGang.equals(isGang)).findIds());
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(ids, box.query(C::isType.equals(false) && C::isDelete.equals(true) && C::isGang.equals(isGang)).findIds());
         for (qint64 id : ids)
-            DAO_TRY(WriteChapterHistoryDao::deleteOfChapter(id));
-        DAO_TRY(box.removeMany(ids));
+            TRY(WriteChapterHistoryDao::deleteOfChapter(id));
+        TRY(box.removeMany(ids));
         return LocalDeleteRecordDao::addRecords(ids);
     }));
     dao::context().updateEditTime();
@@ -179,7 +179,7 @@ Result<QList<WriteChapterBox>> WriteChapterDao::searchChapterWithBookId(const QS
         return QList<WriteChapterBox>();
     const ChapterCondition matches = searchTitle ? nameOrContent(text, Qt::CaseInsensitive)
                                           : C::content.contains(text, Qt::CaseInsensitive);
-    DAO_LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isGang.equals(false) && C::isDelete.equals(false)
+    LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isGang.equals(false) && C::isDelete.equals(false)
                                   && matches));
     return labelFound(std::move(rows), true);
 }
@@ -188,7 +188,7 @@ Result<QList<WriteChapterBox>> WriteChapterDao::searchChapterGlobal(const QStrin
 {
     if (text.isEmpty())
         return QList<WriteChapterBox>();
-    DAO_LET(rows, findInHandOrder(C::isGang.equals(false) && C::isDelete.equals(false)
+    LET(rows, findInHandOrder(C::isGang.equals(false) && C::isDelete.equals(false)
                                   && nameOrContent(text, Qt::CaseInsensitive)));
     return labelFound(std::move(rows), true);
 }
@@ -197,7 +197,7 @@ Result<QList<WriteChapterBox>> WriteChapterDao::searchGangWithBookId(const QStri
 {
     if (text.isEmpty())
         return QList<WriteChapterBox>();
-    DAO_LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isType.equals(false) && liveOutline()
+    LET(rows, findInHandOrder(C::bookId.equals(bookId) && C::isType.equals(false) && liveOutline()
                                   && nameOrContent(text, Qt::CaseInsensitive)));
     return labelFound(std::move(rows), false);
 }
@@ -206,6 +206,6 @@ Result<QList<WriteChapterBox>> WriteChapterDao::searchGangGlobal(const QString& 
 {
     if (text.isEmpty())
         return QList<WriteChapterBox>();
-    DAO_LET(rows, findInHandOrder(C::isType.equals(false) && liveOutline() && nameOrContent(text, Qt::CaseInsensitive)));
+    LET(rows, findInHandOrder(C::isType.equals(false) && liveOutline() && nameOrContent(text, Qt::CaseInsensitive)));
     return labelFound(std::move(rows), false);
 }

@@ -19,8 +19,8 @@ ChapterCondition outlineItems() { return C::isGang.equals(true) && C::isType.equ
 platform::Status countAndSum(const ChapterCondition& condition, bool chars, qint64& qty, qint64& sum)
 {
     auto query = dao::box<WriteChapterBox>().query(condition);
-    DAO_LET(n, query.count());
-    DAO_LET(total, query.sum(chars ? statChars : statWords));
+    LET(n, query.count());
+    LET(total, query.sum(chars ? statChars : statWords));
     qty = n;
     sum = total;
     return platform::Status::success();
@@ -47,9 +47,9 @@ Result<CountInfo> WriteChapterDao::getCountData()
     const bool chars = dao::context().textCountShowType() == 1;
     CountInfo info;
     const auto chapters = C::isGang.equals(false);
-    DAO_TRY(countAndSum(chapters && notInTrash(), chars, info.chapterQty, info.chapterCharQty));
-    DAO_TRY(countAndSum(chapters && inTrash(), chars, info.deleteChapterQty, info.deleteChapterCharQty));
-    DAO_TRY(countAndSum(outlineItems() && notInTrash(), chars, info.gangQty, info.gangCharQty));
-    DAO_TRY(countAndSum(outlineItems() && inTrash(), chars, info.deleteGangQty, info.deleteGangCharQty));
+    TRY(countAndSum(chapters && notInTrash(), chars, info.chapterQty, info.chapterCharQty));
+    TRY(countAndSum(chapters && inTrash(), chars, info.deleteChapterQty, info.deleteChapterCharQty));
+    TRY(countAndSum(outlineItems() && notInTrash(), chars, info.gangQty, info.gangCharQty));
+    TRY(countAndSum(outlineItems() && inTrash(), chars, info.deleteGangQty, info.deleteGangCharQty));
     return info;
 }

@@ -45,21 +45,21 @@ Status WriteChapterDao::syncAll(QList<WriteChapterBox> remote)
     if (remote.isEmpty())
         return Status::success();
     QList<WriteChapterBox> replaced;
-    DAO_TRY(dao::inTransaction([&]() -> Status {
+    TRY(dao::inTransaction([&]() -> Status {
         auto box = dao::box<WriteChapterBox>();
         SyncDeleteRecords deleted;
         QList<WriteChapterBox> toStore;
         for (WriteChapterBox& chapter : remote) {
-            DAO_LET(local, box.get(chapter.id));
+            LET(local, box.get(chapter.id));
             if (!local) {
-                DAO_LET(blocked, deleted.holds(chapter.id));
+                LET(blocked, deleted.holds(chapter.id));
                 if (!blocked)
                     toStore.append(std::move(chapter));
             } else if (remoteWins(*local, chapter)) {
-                DAO_TRY(applyRemoteOverride(*local, toStore, replaced, std::move(chapter)));
+                TRY(applyRemoteOverride(*local, toStore, replaced, std::move(chapter)));
             }
         }
-        DAO_TRY(box.putMany(toStore));
+        TRY(box.putMany(toStore));
         return SyncTreeRepair::afterMerge(toStore);
     }));
     // Only now that the chapters are stored: an editor shown the new text before the commit

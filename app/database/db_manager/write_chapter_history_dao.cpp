@@ -19,7 +19,7 @@ platform::Status WriteChapterHistoryDao::addHistory(qint64 bookId, qint64 chapte
         return platform::Status::success();
     auto box = dao::box<WriteChapterHistoryBox>();
     return dao::inTransaction([&]() -> platform::Status {
-        DAO_LET(newest, box.query(WriteChapterHistoryBox_::chapterId.equals(chapterId))
+        LET(newest, box.query(WriteChapterHistoryBox_::chapterId.equals(chapterId))
                             .order(WriteChapterHistoryBox_::createTime, dao::kDesc)
                             .order(versionId, dao::kDesc)
                             .findFirst());
@@ -38,17 +38,17 @@ platform::Status WriteChapterHistoryDao::addHistory(qint64 bookId, qint64 chapte
         version.previewContent = getPreviewContent(content);
         version.lastScrollY = lastScrollY;
         version.lastSelection = lastSelection;
-        DAO_TRY(box.put(version));
+        TRY(box.put(version));
 
         const qint64 maxQty = dao::context().historyMaxQty();
-        DAO_LET(count, box.query(WriteChapterHistoryBox_::chapterId.equals(chapterId)).count());
+        LET(count, box.query(WriteChapterHistoryBox_::chapterId.equals(chapterId)).count());
         if (count > maxQty) {
-            DAO_LET(oldest, box.query(WriteChapterHistoryBox_::chapterId.equals(chapterId))
+            LET(oldest, box.query(WriteChapterHistoryBox_::chapterId.equals(chapterId))
                                 .order(WriteChapterHistoryBox_::createTime, dao::kAsc)
                                 .order(versionId, dao::kAsc)
                                 .findFirst());
             if (oldest)
-                DAO_TRY(box.remove(oldest->id));
+                TRY(box.remove(oldest->id));
         }
         return platform::Status::success();
     });
@@ -79,20 +79,20 @@ QString WriteChapterHistoryDao::getPreviewContent(const QString& text)
 
 platform::Status WriteChapterHistoryDao::deleteHistory(qint64 id)
 {
-    DAO_TRY(dao::box<WriteChapterHistoryBox>().remove(id));
+    TRY(dao::box<WriteChapterHistoryBox>().remove(id));
     return platform::Status::success();
 }
 
 platform::Status WriteChapterHistoryDao::deleteOfChapter(qint64 chapterId)
 {
-    DAO_TRY(dao::box<WriteChapterHistoryBox>().query(WriteChapterHistoryBox_::chapterId.equals(chapterId)).remove());
+    TRY(dao::box<WriteChapterHistoryBox>().query(WriteChapterHistoryBox_::chapterId.equals(chapterId)).remove());
     return platform::Status::success();
 }
 
 platform::Status WriteChapterHistoryDao::deleteOfBook(qint64 bookId)
 {
     return dao::inTransaction([&]() -> platform::Status {
-        DAO_TRY(dao::box<WriteChapterHistoryBox>().query(WriteChapterHistoryBox_::bookId.equals(bookId)).remove());
+        TRY(dao::box<WriteChapterHistoryBox>().query(WriteChapterHistoryBox_::bookId.equals(bookId)).remove());
         return LocalDeleteRecordDao::addRecord(bookId);
     });
 }
@@ -100,7 +100,7 @@ platform::Status WriteChapterHistoryDao::deleteOfBook(qint64 bookId)
 platform::Status WriteChapterHistoryDao::moveToBookId(qint64 chapterId, qint64 bookId)
 {
     auto box = dao::box<WriteChapterHistoryBox>();
-    DAO_LET(versions, box.query(WriteChapterHistoryBox_::chapterId.equals(chapterId)).find());
+    LET(versions, box.query(WriteChapterHistoryBox_::chapterId.equals(chapterId)).find());
     if (versions.isEmpty())
         return platform::Status::success();
     for (WriteChapterHistoryBox& version : versions)

@@ -24,7 +24,7 @@ platform::Result<std::optional<WriteDayRecordBox>> WriteDayRecordDao::findByDate
 platform::Result<WriteDayRecordBox> WriteDayRecordDao::getTodayBox()
 {
     const QString today = dateKey(ToolsClock::currentTimeMillis());
-    DAO_LET(found, findByDate(today));
+    LET(found, findByDate(today));
     if (found)
         return *found;
     WriteDayRecordBox record;
@@ -32,13 +32,13 @@ platform::Result<WriteDayRecordBox> WriteDayRecordDao::getTodayBox()
     record.date = today;
     record.createTime = ToolsClock::currentTimeMillis();
     record.updateTime = ToolsClock::currentTimeMillis();
-    DAO_TRY(dao::box<WriteDayRecordBox>().put(record));
+    TRY(dao::box<WriteDayRecordBox>().put(record));
     return record;
 }
 
 platform::Result<WriteDayRecordBox> WriteDayRecordDao::getDay(const QString& date)
 {
-    DAO_LET(found, findByDate(date));
+    LET(found, findByDate(date));
     if (found)
         return *found;
     WriteDayRecordBox record;
@@ -51,10 +51,10 @@ platform::Result<WriteDayRecordBox> WriteDayRecordDao::getDay(const QString& dat
 
 platform::Status WriteDayRecordDao::changeToday(const std::function<void(WriteDayRecordBox&)>& change)
 {
-    DAO_LET(today, getTodayBox());
+    LET(today, getTodayBox());
     change(today);
     today.updateTime = ToolsClock::currentTimeMillis();
-    DAO_TRY(dao::box<WriteDayRecordBox>().put(today));
+    TRY(dao::box<WriteDayRecordBox>().put(today));
     return platform::Status::success();
 }
 
@@ -142,7 +142,7 @@ platform::Status WriteDayRecordDao::updateFirstAndLastWriteTime(qint64 first, qi
 
 platform::Status WriteDayRecordDao::update(WriteDayRecordBox record)
 {
-    DAO_TRY(dao::box<WriteDayRecordBox>().put(record));
+    TRY(dao::box<WriteDayRecordBox>().put(record));
     dao::context().updateEditTime();
     return platform::Status::success();
 }

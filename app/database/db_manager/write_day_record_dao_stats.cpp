@@ -65,7 +65,7 @@ namespace day_stats = write_day_record_stats_cpp;
 
 Result<WriteDayRecordBox> WriteDayRecordDao::sumPeriod(qint64 start, qint64 end, const QString& label)
 {
-    DAO_LET(rows, day_stats::rowsCreatedIn(start, end));
+    LET(rows, day_stats::rowsCreatedIn(start, end));
     WriteDayRecordBox sum;
     sum.id = ToolsClock::currentTimeMillis();
     sum.date = label;
@@ -90,7 +90,7 @@ Result<QList<WriteDayRecordBox>> WriteDayRecordDao::getCountBeforeDays(int n)
     for (int back = n - 1; back >= 0; --back) {
         const QDate day = today.addDays(-back);
         const QString key = day.toString(QStringLiteral("yyyy-MM-dd"));
-        DAO_LET(found, findByDate(key));
+        LET(found, findByDate(key));
         if (found) {
             out.append(*found);
             continue;
@@ -111,7 +111,7 @@ Result<QList<WriteDayRecordBox>> WriteDayRecordDao::getCountBeforeMonths(int n)
     for (const Tools::TimeWindow& month : Tools::getLastNMonthsTimestamps(n)) {
         const QDate first = day_stats::localDate(month.startTime);
         const QString label = day_stats::twoDigits(first.year() % 100) + u'/' + day_stats::twoDigits(first.month());
-        DAO_LET(row, sumPeriod(month.startTime, month.endTime, label));
+        LET(row, sumPeriod(month.startTime, month.endTime, label));
         out.append(row);
     }
     return out;
@@ -121,7 +121,7 @@ Result<QList<WriteDayRecordBox>> WriteDayRecordDao::getCountBeforeYears(int n)
 {
     QList<WriteDayRecordBox> out;
     for (const Tools::TimeWindow& year : Tools::getLastNYearsTimestamps(n)) {
-        DAO_LET(row, sumPeriod(year.startTime, year.endTime, QString::number(day_stats::localDate(year.startTime).year())));
+        LET(row, sumPeriod(year.startTime, year.endTime, QString::number(day_stats::localDate(year.startTime).year())));
         out.append(row);
     }
     return out;
@@ -134,7 +134,7 @@ Result<WriteDayRecordBox> WriteDayRecordDao::countYearData(int year)
 
 Result<WriteHighlight> WriteDayRecordDao::bestDay(qint64 start, qint64 end, bool byTime)
 {
-    DAO_LET(best, dao::box<WriteDayRecordBox>()
+    LET(best, dao::box<WriteDayRecordBox>()
                       .query(DayQ::createTime.between(start, end))
                       .order(byTime ? DayQ::realWriteDuration : DayQ::writeCharCount, dao::kDesc)
                       .order(DayQ::id, dao::kAsc)
@@ -159,7 +159,7 @@ Result<WriteHighlight> WriteDayRecordDao::mostTimeDayOfDuration(qint64 start, qi
 
 Result<WriteHighlight> WriteDayRecordDao::bestMonth(int year, bool byTime)
 {
-    DAO_LET(rows, day_stats::rowsCreatedIn(day_stats::startOfDay(QDate(year, 1, 1)), day_stats::endOfDay(QDate(year, 12, 31))));
+    LET(rows, day_stats::rowsCreatedIn(day_stats::startOfDay(QDate(year, 1, 1)), day_stats::endOfDay(QDate(year, 12, 31))));
     if (rows.isEmpty())
         return WriteHighlight::none();
     // Groups in the order in which their first row comes.

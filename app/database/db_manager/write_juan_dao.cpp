@@ -22,10 +22,10 @@ Result<qint64> WriteJuanDao::addJuan(qint64 bookId, const QString& name, std::op
     juan.createTime = ToolsClock::currentTimeMillis();
     juan.updateTime = ToolsClock::currentTimeMillis();
     juan.expand = true;
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_LET(n, box.query(J::bookId.equals(bookId)).count());
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(n, box.query(J::bookId.equals(bookId)).count());
         juan.sortIndex = n;
-        DAO_TRY(box.put(juan));
+        TRY(box.put(juan));
         return WriteDayRecordDao::addJuanCount();
     }));
     dao::context().updateEditTime();
@@ -37,12 +37,12 @@ Result<QList<WriteJuanBox>> WriteJuanDao::getAllByBookId(qint64 bookId, bool des
     const unsigned dir = descending ? dao::kDesc : dao::kAsc;
     auto box = dao::box<WriteJuanBox>();
     QList<WriteJuanBox> juans;
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_LET(found, box.query(J::bookId.equals(bookId)).order(J::sortIndex, dir).order(J::createTime, dir).find());
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(found, box.query(J::bookId.equals(bookId)).order(J::sortIndex, dir).order(J::createTime, dir).find());
         juans = std::move(found);
         qint64 bookChars = 0, bookWords = 0, bookChapters = 0;
         for (WriteJuanBox& juan : juans) {
-            DAO_LET(chapters, WriteChapterDao::getAllChapterByJuanId(juan.id, descending));
+            LET(chapters, WriteChapterDao::getAllChapterByJuanId(juan.id, descending));
             qint64 chars = 0, words = 0;
             for (const WriteChapterBox& chapter : chapters) {
                 chars += chapter.charCount;
@@ -56,15 +56,15 @@ Result<QList<WriteJuanBox>> WriteJuanDao::getAllByBookId(qint64 bookId, bool des
             bookWords += words;
             bookChapters += juan.chapterCount;
         }
-        DAO_TRY(box.putMany(juans));
+        TRY(box.putMany(juans));
         auto books = dao::box<WriteBookBox>();
-        DAO_LET(book, books.get(bookId));
+        LET(book, books.get(bookId));
         if (book) {
             book->charCount = bookChars;
             book->textCount = bookWords;
             book->chapterCount = bookChapters;
             book->juanCount = juans.size();
-            DAO_TRY(books.put(*book));
+            TRY(books.put(*book));
         }
         return Status::success();
     }));
@@ -84,12 +84,12 @@ Result<QList<WriteJuanBox>> WriteJuanDao::getAll()
 Status WriteJuanDao::renameJuan(qint64 id, const QString& name)
 {
     auto box = dao::box<WriteJuanBox>();
-    DAO_LET(juan, box.get(id));
+    LET(juan, box.get(id));
     if (!juan)
         return Status::success();
     juan->name = name;
     juan->updateTime = ToolsClock::currentTimeMillis();
-    DAO_TRY(box.put(*juan));
+    TRY(box.put(*juan));
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -97,20 +97,20 @@ Status WriteJuanDao::renameJuan(qint64 id, const QString& name)
 Status WriteJuanDao::updateJuanExpanded(qint64 id, bool expand)
 {
     auto box = dao::box<WriteJuanBox>();
-    DAO_LET(juan, box.get(id));
+    LET(juan, box.get(id));
     if (!juan)
         return Status::success();
     juan->expand = expand;
-    DAO_TRY(box.put(*juan));
+    TRY(box.put(*juan));
     dao::context().updateEditTime();
     return Status::success();
 }
 
 Status WriteJuanDao::deleteJuan(qint64 id)
 {
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_TRY(dao::box<WriteJuanBox>().remove(id));
-        DAO_TRY(WriteDayRecordDao::deleteJuanCount());
+    TRY(dao::inTransaction([&]() -> Status {
+        TRY(dao::box<WriteJuanBox>().remove(id));
+        TRY(WriteDayRecordDao::deleteJuanCount());
         return LocalDeleteRecordDao::addRecord(id);
     }));
     dao::context().updateEditTime();
@@ -119,14 +119,14 @@ Status WriteJuanDao::deleteJuan(qint64 id)
 
 Status WriteJuanDao::deleteOfBook(qint64 bookId)
 {
-    DAO_TRY(LocalDeleteRecordDao::removeMatching(J::bookId.equals(bookId)));
+    TRY(LocalDeleteRecordDao::removeMatching(J::bookId.equals(bookId)));
     dao::context().updateEditTime();
     return Status::success();
 }
 
 Result<qint64> WriteJuanDao::importJuanByName(qint64 bookId)
 {
-    DAO_LET(id, addJuan(bookId, kDefaultJuanName));
+    LET(id, addJuan(bookId, kDefaultJuanName));
     dao::context().updateEditTime();
     return id;
 }
@@ -139,7 +139,7 @@ Result<QList<WriteJuanBox>> labelJuans(QList<WriteJuanBox> juans)
     QList<WriteJuanBox> found;
     found.reserve(juans.size());
     for (WriteJuanBox& juan : juans) {
-        DAO_LET(bookName, labels.bookName(juan.bookId));
+        LET(bookName, labels.bookName(juan.bookId));
         if (!bookName)
             continue;   // its book is gone: not shown, and not removed by a search
         juan.bookName = bookName;
@@ -154,7 +154,7 @@ Result<QList<WriteJuanBox>> WriteJuanDao::search(const QString& text)
 {
     if (text.isEmpty())
         return QList<WriteJuanBox>();
-    DAO_LET(juans, dao::box<WriteJuanBox>().query(J::name.contains(text)).order(J::sortIndex, dao::kAsc).find());
+    LET(juans, dao::box<WriteJuanBox>().query(J::name.contains(text)).order(J::sortIndex, dao::kAsc).find());
     return write_juan_dao_cpp::labelJuans(std::move(juans));
 }
 
@@ -162,7 +162,7 @@ Result<QList<WriteJuanBox>> WriteJuanDao::searchWithBookId(const QString& text, 
 {
     if (text.isEmpty())
         return QList<WriteJuanBox>();
-    DAO_LET(juans, dao::box<WriteJuanBox>()
+    LET(juans, dao::box<WriteJuanBox>()
                        .query(J::name.contains(text) && J::bookId.equals(bookId))
                        .order(J::sortIndex, dao::kAsc)
                        .find());
@@ -173,7 +173,7 @@ Status WriteJuanDao::putAll(QList<WriteJuanBox> juans)
 {
     if (juans.isEmpty())
         return Status::success();
-    DAO_TRY(dao::box<WriteJuanBox>().putMany(juans));
+    TRY(dao::box<WriteJuanBox>().putMany(juans));
     dao::context().updateEditTime();
     return Status::success();
 }

@@ -34,14 +34,14 @@ Status WriteJuanDao::importJuan(qint64 bookId, const QString& folder)
     for (const QFileInfo& entry : entries) {
         if (!entry.filePath().endsWith(QStringLiteral(".txt")))
             continue;
-        DAO_LET(text, FileUtil::readFileAsStringAutoEncoding(entry.filePath()));
+        LET(text, FileUtil::readFileAsStringAutoEncoding(entry.filePath()));
         QString name = entry.fileName();
         name.remove(QStringLiteral(".txt"));
         files.append({Tools::safeDecode(name), std::move(text)});
     }
 
-    DAO_TRY(dao::inTransaction([&]() -> Status {
-        DAO_LET(juanId, addJuan(bookId, write_juan_dao_import_cpp::folderName(folder)));
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(juanId, addJuan(bookId, write_juan_dao_import_cpp::folderName(folder)));
         if (files.isEmpty())
             return Status::success();
         return WriteChapterDao::addTextChapters(files, bookId, juanId,
