@@ -13,25 +13,22 @@ namespace write_sp_util_detail {
 constexpr bool kStamps = true;
 constexpr bool kNoStamp = false;
 
-// The setters of synced settings stamp the settings-change time after their own write; the
-// setter answers with its own write's status.
-void stamp()
+// The setters of synced settings stamp the settings-change time after their own write: sync
+// compares it, so a stamp that is not kept fails the setter as its own write would.
+Status stamp()
 {
-    platform::ignoreResult(WriteSpUtil::setSettingUpdateTime(Tools::currentTimeMillis()),
-                           "the setting's own write answers; the stamp goes to the same file");
+    return WriteSpUtil::setSettingUpdateTime(Tools::currentTimeMillis());
+}
+
+// The first failure of a setting's own write and the writes that go with it.
+Status firstFailure(Status own, Status other)
+{
+    return own ? other : own;
 }
 
 Status written(Status own, bool stamps)
 {
-    if (stamps)
-        stamp();
-    return own;
-}
-
-// The first failure of a setting and the ones it switches off.
-Status firstFailure(Status own, Status other)
-{
-    return own ? other : own;
+    return stamps ? firstFailure(own, stamp()) : own;
 }
 
 QString dayNight(const char* base, bool night)
@@ -225,8 +222,8 @@ Status WriteSpUtil::setBgColor(std::optional<QRgb> color, bool night)
     const QString key = write_sp_util_detail::dayNight("sp_key_of_write_bg_color", night);
     if (!color) {
         // The removal is stamped too, before it happens.
-        write_sp_util_detail::stamp();
-        return RvSpUtil::remove(key);
+        const Status stamped = write_sp_util_detail::stamp();
+        return write_sp_util_detail::firstFailure(RvSpUtil::remove(key), stamped);
     }
     return written(write_sp_util_detail::setColor(key, color), kStamps);
 }
@@ -269,8 +266,8 @@ Status WriteSpUtil::setBgPic(const QString& path, bool night)
 {
     const QString key = write_sp_util_detail::dayNight("sp_key_of_write_bg_pic", night);
     if (path.isNull()) {
-        write_sp_util_detail::stamp();
-        return RvSpUtil::remove(key);
+        const Status stamped = write_sp_util_detail::stamp();
+        return write_sp_util_detail::firstFailure(RvSpUtil::remove(key), stamped);
     }
     return written(RvSpUtil::setString(key, path), kStamps);
 }

@@ -2,11 +2,16 @@
 
 #include "app/utils/tools_clock.h"
 #include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/rv_sp_util.h"
+#include "platform/core/result_try.h"
 
+#include <QFileInfo>
 #include <QJsonValue>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -183,6 +188,79 @@ TEST_F(WriteSpUtilTest, TextColourAlsoStoresTheHintColourAtFortyPercent)
     EXPECT_EQ(WriteSpUtil::getSettingUpdateTime(), kNowMs);
 }
 
+// While alive, no file this process writes may grow past `bytes`: a longer write fails (EFBIG)
+// instead of killing the process. Lets a test fail the second of two preference writes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(qint64 bytes)
+    {
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit limited = _old;
+        limited.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
+};
+
+TEST_F(WriteSpUtilTest, ALinkedSettingWhoseSecondWriteFailsIsNotReportedAsSaved)
+{
+    // Each setter first writes its own key, which fits, then the key it switches along with it
+    // (or the settings-change time), which makes the file longer than the limit.
+    struct Row {
+        const char* what;
+        std::function<platform::Status()> ownWriteOnly;
+        std::function<platform::Status()> set;
+    };
+    const QString center = QStringLiteral("sp_key_of_content_gravity_center");
+    const QString justify = QStringLiteral("sp_key_of_content_justify");
+    const QString indent = QStringLiteral("sp_key_of_is_format_indent");
+    const Row rows[] = {
+        {"centring turns justification off", [&] { return RvSpUtil::setBool(center, true); },
+         [] { return WriteSpUtil::setContentGravityCenter(true); }},
+        {"justification turns centring off", [&] { return RvSpUtil::setBool(justify, true); },
+         [] { return WriteSpUtil::setContentGravityJustify(true); }},
+        {"indent turns justification off", [&] { return RvSpUtil::setBool(indent, true); },
+         [] { return WriteSpUtil::setFormatIndent(true); }},
+        {"text colour stores the hint colour",
+         [] { return RvSpUtil::setInt(QStringLiteral("sp_key_of_write_text_color_day"), qint64(0xFF336699)); },
+         [] { return WriteSpUtil::setTextColor(0xFF336699, false); }},
+        {"a synced setting stamps the settings-change time",
+         [] { return RvSpUtil::setBool(QStringLiteral("sp_write_bold_text"), true); },
+         [] { return WriteSpUtil::setBoldText(true); }},
+    };
+    const QString file = folder.filePath(RvGlobal::storeFileName());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // The file size after the setter's own write alone, from a fresh store.
+        RvGlobal::reset();
+        QFile::remove(file);
+        ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
+        ASSERT_TRUE(row.ownWriteOnly().ok());
+        const qint64 ownWriteSize = QFileInfo(file).size();
+        ASSERT_GT(ownWriteSize, 0);
+
+        RvGlobal::reset();
+        QFile::remove(file);
+        ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
+        platform::Status set = platform::Status::success();
+        {
+            FileSizeLimit limit(ownWriteSize);
+            set = row.set();
+        }
+        EXPECT_FALSE(set.ok());
+        EXPECT_TRUE(set.error().startsWith(QStringLiteral("无法写入设置文件"))) << set.error().toStdString();
+    }
+}
+
 TEST_F(WriteSpUtilTest, RemovingPicturesAndColoursStampsExceptTheOnlinePicture)
 {
     ASSERT_TRUE(WriteSpUtil::setBgPic("/pics/a.jpg", true).ok());
@@ -229,8 +307,8 @@ TEST_F(WriteSpUtilTest, TalkColourIsWrittenAsHashAndEightUpperCaseHexDigitsAndRe
 
 struct AlignmentCase {
     const char* name;
-    std::function<void()> before;
-    std::function<void()> action;
+    std::function<platform::Status()> before;
+    std::function<platform::Status()> action;
     bool center, justify, indent;
 };
 
@@ -244,9 +322,9 @@ void PrintTo(const AlignmentCase& c, std::ostream* os)
 TEST_P(WriteSpUtilAlignmentTest, JustifyCentreAndIndentExcludeEachOther)
 {
     const auto& c = GetParam();
-    c.before();
+    ASSERT_TRUE(c.before().ok());
     ASSERT_TRUE(RvGlobal::preferences()->remove("sp_key_of_setting_update_time").ok());
-    c.action();
+    ASSERT_TRUE(c.action().ok());
     EXPECT_EQ(WriteSpUtil::getContentGravityCenter(), c.center);
     EXPECT_EQ(WriteSpUtil::getContentGravityJustify(), c.justify);
     EXPECT_EQ(WriteSpUtil::isFormatIndent(), c.indent);
@@ -257,23 +335,29 @@ INSTANTIATE_TEST_SUITE_P(
     Alignment, WriteSpUtilAlignmentTest,
     ::testing::Values(
         AlignmentCase{"JustifyOnTurnsCentreAndIndentOff",
-                      [] { WriteSpUtil::setContentGravityCenter(true); WriteSpUtil::setFormatIndent(true); },
-                      [] { WriteSpUtil::setContentGravityJustify(true); }, false, true, false},
+                      []() -> platform::Status {
+                          TRY(WriteSpUtil::setContentGravityCenter(true));
+                          return WriteSpUtil::setFormatIndent(true);
+                      },
+                      [] { return WriteSpUtil::setContentGravityJustify(true); }, false, true, false},
         AlignmentCase{"CentreOnTurnsJustifyOffAndKeepsIndent",
-                      [] { WriteSpUtil::setContentGravityJustify(true); WriteSpUtil::setFormatIndent(true); },
-                      [] { WriteSpUtil::setContentGravityCenter(true); }, true, false, true},
+                      []() -> platform::Status {
+                          TRY(WriteSpUtil::setContentGravityJustify(true));
+                          return WriteSpUtil::setFormatIndent(true);
+                      },
+                      [] { return WriteSpUtil::setContentGravityCenter(true); }, true, false, true},
         AlignmentCase{"IndentOnTurnsJustifyOffAndKeepsCentre",
-                      [] { WriteSpUtil::setContentGravityJustify(true); },
-                      [] { WriteSpUtil::setFormatIndent(true); }, false, false, true},
+                      [] { return WriteSpUtil::setContentGravityJustify(true); },
+                      [] { return WriteSpUtil::setFormatIndent(true); }, false, false, true},
         AlignmentCase{"JustifyOffChangesNothingElse",
-                      [] { WriteSpUtil::setContentGravityJustify(true); },
-                      [] { WriteSpUtil::setContentGravityJustify(false); }, false, false, false},
+                      [] { return WriteSpUtil::setContentGravityJustify(true); },
+                      [] { return WriteSpUtil::setContentGravityJustify(false); }, false, false, false},
         AlignmentCase{"CentreOffChangesNothingElse",
-                      [] { WriteSpUtil::setContentGravityCenter(true); },
-                      [] { WriteSpUtil::setContentGravityCenter(false); }, false, false, true},
+                      [] { return WriteSpUtil::setContentGravityCenter(true); },
+                      [] { return WriteSpUtil::setContentGravityCenter(false); }, false, false, true},
         AlignmentCase{"IndentOffChangesNothingElse",
-                      [] { WriteSpUtil::setContentGravityCenter(true); },
-                      [] { WriteSpUtil::setFormatIndent(false); }, true, false, false}),
+                      [] { return WriteSpUtil::setContentGravityCenter(true); },
+                      [] { return WriteSpUtil::setFormatIndent(false); }, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WriteSpUtilTest, SavePathEndsWithASeparatorAndIsCreatedOnlyWhenChosen)
