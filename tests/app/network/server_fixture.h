@@ -51,8 +51,11 @@ protected:
     }
     void TearDown() override
     {
-        // Let requests that a test left behind end before the fake goes away.
-        QTest::qWaitFor([] { return network::Http::client().inFlight() == 0 && RawHttp::client().inFlight() == 0; }, 5000);
+        // Let requests that a test left behind end before the fake goes away; one still running
+        // would answer into the next test.
+        const bool ended = QTest::qWaitFor(
+            [] { return network::Http::client().inFlight() == 0 && RawHttp::client().inFlight() == 0; }, 5000);
+        EXPECT_TRUE(ended) << "requests were still running when the test ended";
         network::Http::client().options().receiveTimeoutMs = network::Http::kReceiveTimeoutMs;
         RawHttp::client().options().receiveTimeoutMs = RawHttp::kReceiveTimeoutMs;
         network::Http::setBaseUrl(previousBase);
