@@ -105,7 +105,9 @@ Status writeFilePrivately(const QString& filePath, const QByteArray& bytes)
     // Restrict the temporary file before anything is written to it, so no copy is ever readable
     // by others; rename keeps the mode.
     file.setPermissions(kOwnerOnly);
-    if (file.write(bytes) != bytes.size()) {
+    // The bytes sit in the file's buffer until flushed: a write the disk refuses (full, too
+    // large) only shows there, and commit() would still put the cut-off file in place.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         file.cancelWriting();
         return Error{QStringLiteral("无法写入设置文件：%1").arg(file.errorString())};
     }
