@@ -396,16 +396,18 @@ TEST(HttpClientTimeouts, ConnectTimeoutEndsAConnectionThatIsNeverMade)
 TEST(HttpClientTimeouts, ConnectTimeoutDoesNotCoverTheServersThinkingTime)
 {
     HttpFake fake;
-    fake.on("GET", "/think", FakeAnswer(200, "done").withDelay(400));
+    // The connect limit is generous for a loopback connect on a busy machine, and the server thinks
+    // well beyond it: only a limit that wrongly covered the answer would fail.
+    fake.on("GET", "/think", FakeAnswer(200, "done").withDelay(3000));
     Options options;
-    options.connectTimeoutMs = 100;
+    options.connectTimeoutMs = 1000;
     Client client(options);
     QObject context;
     Request r;
     r.path = fake.url("/think");
     Waiter w;
     client.send(r, &context, w.callback());
-    ASSERT_TRUE(w.wait());
+    ASSERT_TRUE(w.wait(15000));
     EXPECT_TRUE(w.outcome->ok()) << w.outcome->error.message.toStdString();
 }
 
