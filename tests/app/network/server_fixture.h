@@ -56,6 +56,9 @@ protected:
         const bool ended = QTest::qWaitFor(
             [] { return network::Http::client().inFlight() == 0 && RawHttp::client().inFlight() == 0; }, 5000);
         EXPECT_TRUE(ended) << "requests were still running when the test ended";
+        // A cancelled or finished reply is deleted later; run those deletions now, or the process may
+        // end with them still queued and the leak checker reports the reply's objects.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         network::Http::client().options().receiveTimeoutMs = network::Http::kReceiveTimeoutMs;
         RawHttp::client().options().receiveTimeoutMs = RawHttp::kReceiveTimeoutMs;
         network::Http::setBaseUrl(previousBase);
