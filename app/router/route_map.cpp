@@ -9,7 +9,12 @@
 #include "app/pages/function_setting/module_manage/module_manage_page.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/home/home_page.h"
+#include "app/pages/my_book/book_sort_controller.h"
+#include "app/pages/my_book/book_sort_page.h"
+#include "app/pages/my_book/move_book_to_controller.h"
+#include "app/pages/my_book/move_book_to_page.h"
 #include "app/utils/eventbus/locale_change_event.h"
+#include "lumenkit/page/route_ex.h"
 #include "lumenkit/utils/event_bus.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
@@ -36,6 +41,12 @@ HomeController* registeredHome()
     return platform::state::Registry::instance().findOrNull<HomeController>();
 }
 
+// An id argument of the route being built (pages are made while their route is current).
+qint64 idArgument(const QString& key)
+{
+    return RouteEx::getArgOrParams<qint64>(key).value_or(0);
+}
+
 } // namespace route_map_detail
 
 using namespace route_map_detail;
@@ -48,7 +59,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {home, [&context] { return static_cast<QWidget*>(new HomePage(context)); }},
         {about, {}},
         {countCalendar, {}},
-        {bookSort, {}},
+        {bookSort, [] { return static_cast<QWidget*>(new BookSortPage(new BookSortController(idArgument(argPid)))); }},
         {moduleManage, [] { return static_cast<QWidget*>(new ModuleManagePage); }},
         {nameHelper, {}},
         {bookDetail, {}},
@@ -82,7 +93,8 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {resetPwd, {}},
         {emailRegister, {}},
         {qrCodeLogin, {}},
-        {moveBookTo, {}},
+        {moveBookTo,
+         [] { return static_cast<QWidget*>(new MoveBookToPage(new MoveBookToController(idArgument(argBookId)))); }},
         {moveGangTo, {}},
         {globalSearch, {}},
         {notes, {}},

@@ -15,7 +15,8 @@ QColor primary()
 
 } // namespace
 
-FloatingAddButton::FloatingAddButton(const QString& tooltip, QWidget* parent) : QAbstractButton(parent)
+FloatingAddButton::FloatingAddButton(const QString& tooltip, Glyph glyph, QWidget* parent)
+    : QAbstractButton(parent), _glyph(glyph)
 {
     setFixedSize(kDiameter, kDiameter);
     setCursor(Qt::PointingHandCursor);
@@ -33,13 +34,18 @@ void FloatingAddButton::paintEvent(QPaintEvent*)
     p.setPen(Qt::NoPen);
     p.setBrush(isDown() ? primary().darker(115) : primary());
     p.drawEllipse(QRectF(rect()).adjusted(2, 2, -2, -2));
-    p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
     const QPointF c = QRectF(rect()).center();
-    p.drawLine(c + QPointF(-9, 0), c + QPointF(9, 0));
-    p.drawLine(c + QPointF(0, -9), c + QPointF(0, 9));
+    if (_glyph == Glyph::plus) {
+        p.drawLine(c + QPointF(-9, 0), c + QPointF(9, 0));
+        p.drawLine(c + QPointF(0, -9), c + QPointF(0, 9));
+    } else {
+        const QPointF mark[] = {c + QPointF(-9, 0.5), c + QPointF(-3, 6.5), c + QPointF(9, -6)};
+        p.drawPolyline(mark, 3);
+    }
     if (hasFocus()) {
         p.setPen(QPen(Qt::white, 1.5, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
         p.drawEllipse(QRectF(rect()).adjusted(6, 6, -6, -6));
     }
 }

@@ -262,6 +262,27 @@ Status WriteBookDao::putAll(QList<WriteBookBox> books)
     return Status::success();
 }
 
+Status WriteBookDao::saveSortOrder(const QList<qint64>& ids)
+{
+    auto box = dao::box<WriteBookBox>();
+    QList<WriteBookBox> rows;
+    const qint64 now = ToolsClock::currentTimeMillis();
+    DAO_TRY(dao::inTransaction([&]() -> Status {
+        for (int i = 0; i < ids.size(); ++i) {
+            DAO_LET(row, box.get(ids.at(i)));
+            if (!row)
+                continue;
+            row->sortIndex = i;
+            row->updateTime = now;
+            rows.append(std::move(*row));
+        }
+        return rows.isEmpty() ? Status::success() : box.putMany(rows);
+    }));
+    if (!rows.isEmpty())
+        dao::context().updateEditTime();
+    return Status::success();
+}
+
 Status WriteBookDao::deleteBook(qint64 id)
 {
     return dao::inTransaction([&]() -> Status {

@@ -39,6 +39,10 @@ public:
     // its own sub-categories: such a save is refused with an error.
     static platform::Status update(const WriteBookBox* book);
     static platform::Status putAll(QList<WriteBookBox> books);
+    // A level's new order: each row still stored gets its place in the list as sortIndex (0, 1, …)
+    // and updateTime now, in one transaction. Rows are re-read by id, so nothing else of a row
+    // changes and a row deleted meanwhile stays deleted.
+    static platform::Status saveSortOrder(const QList<qint64>& ids);
     // Removes a book or category with its volumes, chapters, histories, marks and card types
     // (each with a delete record) and moves its setting cards to the recycle bin.
     static platform::Status deleteBook(qint64 id);

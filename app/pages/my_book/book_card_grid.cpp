@@ -5,6 +5,7 @@
 #include "lumenkit/theme/rv_theme_manager.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -69,10 +70,15 @@ void paintRibbon(QPainter* p, const QRect& cover)
     p->restore();
 }
 
-void paintFolder(QPainter* p, const QRectF& area)
+} // namespace book_card_grid_detail
+
+using namespace book_card_grid_detail;
+
+void paintFolderIcon(QPainter* p, const QRectF& area, double opacity)
 {
     static QSvgRenderer renderer(u":/assets/images/svg/ic_svg_folder.svg"_s);
-    QImage icon(area.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+    QImage icon((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
     {
         QPainter ip(&icon);
@@ -80,15 +86,12 @@ void paintFolder(QPainter* p, const QRectF& area)
         ip.setCompositionMode(QPainter::CompositionMode_SourceIn);
         ip.fillRect(icon.rect(), themeColor(RvThemeManager::getCommonConfig().primaryColor, 0xFF40A9FF));
     }
+    icon.setDevicePixelRatio(ratio);
     p->save();
-    p->setOpacity(0.5);
+    p->setOpacity(opacity);
     p->drawImage(area.topLeft(), icon);
     p->restore();
 }
-
-} // namespace book_card_grid_detail
-
-using namespace book_card_grid_detail;
 
 // ---- Model ---------------------------------------------------------------------------------
 
@@ -121,8 +124,8 @@ QVariant BookGridModel::data(const QModelIndex& index, int role) const
 
 // ---- Delegate ------------------------------------------------------------------------------
 
-BookCardDelegate::BookCardDelegate(BookCoverCache* covers, QObject* parent)
-    : QStyledItemDelegate(parent), _covers(covers)
+BookCardDelegate::BookCardDelegate(BookCoverCache* covers, const BookCardStyle& style, QObject* parent)
+    : QStyledItemDelegate(parent), _covers(covers), _style(style)
 {
 }
 
@@ -142,15 +145,22 @@ QRect BookCardDelegate::moreRect(const QRect& card)
     return QRect(card.left() + kCardWidth - kMoreSize, card.top() + kCoverHeight + kNameTop - 2, kMoreSize, kMoreSize);
 }
 
-QRect BookCardDelegate::nameRect(const QRect& card)
+QRect BookCardDelegate::nameRect(const QRect& card, bool isType) const
 {
-    return QRect(card.left(), card.top() + kCoverHeight + kNameTop, kCardWidth - kMoreSize - 2,
-                 kLineHeight * kNameLines);
+    // The name sits under the picture, beside the more button when there is one.
+    const int top = card.top() + (isType ? _style.categoryHeight : kCoverHeight) + kNameTop;
+    return QRect(card.left(), top, kCardWidth - (_style.moreButton ? kMoreSize + 2 : 0), kLineHeight * _style.nameLines);
+}
+
+QSize BookCardDelegate::cardSize() const
+{
+    const int picture = std::max<int>(kCoverHeight, _style.categoryHeight);
+    return QSize(kCardWidth, picture + kNameTop + kLineHeight * _style.nameLines + 4);
 }
 
 QSize BookCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return QSize(kCardWidth, kCoverHeight + kNameTop + kLineHeight * kNameLines + 4);
+    return cardSize();
 }
 
 void BookCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -158,37 +168,45 @@ void BookCardDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const auto* model = qobject_cast<const BookGridModel*>(index.model());
     if (!model)
         return;
-    const WriteBookBox& record = model->recordAt(index.row());
-    const QRect card(option.rect.topLeft(), sizeHint(option, index));
+    paintCard(p, QRect(option.rect.topLeft(), cardSize()), model->recordAt(index.row()),
+              model->coverPathAt(index.row()), index.row() == _hoveredRow, option.state & QStyle::State_HasFocus);
+}
+
+void BookCardDelegate::paintCard(QPainter* p, const QRect& card, const WriteBookBox& record, const QString& coverPath,
+                                 bool hovered, bool focused) const
+{
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
     p->setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect cover = coverRect(card);
+    const QRect picture = record.isType ? QRect(cover.topLeft(), QSize(kCardWidth, _style.categoryHeight)) : cover;
     if (record.isType)
-        paintCategory(p, cover, record);
+        paintCategory(p, picture, record);
     else
-        paintBook(p, cover, record, model->coverPathAt(index.row()), index.row() == _hoveredRow);
+        paintBook(p, cover, record, coverPath, hovered && _style.hoverVeil);
     if (record.isTop)
-        paintRibbon(p, cover);
+        paintRibbon(p, picture);
 
     const QFont font = nameFont();
     p->setFont(font);
     p->setPen(themeColor(RvThemeManager::getCommonConfig().mainTextColor, 0xFF262626));
-    const QRect name = nameRect(card);
-    const QStringList lines = nameLines(record.name, font, name.width(), kNameLines);
+    const QRect name = nameRect(card, record.isType);
+    const QStringList lines = nameLines(record.name, font, name.width(), _style.nameLines);
     for (int i = 0; i < lines.size(); ++i)
         p->drawText(QRect(name.left(), name.top() + i * kLineHeight, name.width(), kLineHeight),
                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines.at(i));
 
-    // The more button: three grey dots.
-    const QRect more = moreRect(card);
-    p->setPen(Qt::NoPen);
-    p->setBrush(QColor::fromRgb(0x99, 0x99, 0x99));
-    for (int i = -1; i <= 1; ++i)
-        p->drawEllipse(QPointF(more.center().x() + 0.5 + i * 5, more.center().y() + 0.5), 1.6, 1.6);
+    if (_style.moreButton) {
+        // The more button: three grey dots.
+        const QRect more = moreRect(card);
+        p->setPen(Qt::NoPen);
+        p->setBrush(QColor::fromRgb(0x99, 0x99, 0x99));
+        for (int i = -1; i <= 1; ++i)
+            p->drawEllipse(QPointF(more.center().x() + 0.5 + i * 5, more.center().y() + 0.5), 1.6, 1.6);
+    }
 
-    if (option.state & QStyle::State_HasFocus) {
-        p->setPen(QPen(option.palette.highlight().color(), 1.5, Qt::DashLine));
+    if (focused) {
+        p->setPen(QPen(QGuiApplication::palette().highlight().color(), 1.5, Qt::DashLine));
         p->setBrush(Qt::NoBrush);
         p->drawRoundedRect(QRectF(card).adjusted(-3, -3, 3, 3), kRadius, kRadius);
     }
@@ -233,22 +251,25 @@ void BookCardDelegate::paintBook(QPainter* p, const QRect& cover, const WriteBoo
         for (int i = 0; i < lines.size(); ++i)
             p->drawText(QRect(cover.left(), cover.top() + 28 + i * 22, cover.width(), 20), Qt::AlignCenter,
                         lines.at(i));
-        const QRect button = continueRect(cover);
-        p->setPen(QPen(Qt::white, 1));
-        p->setBrush(Qt::NoBrush);
-        p->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 15, 15);
-        p->drawText(button, Qt::AlignCenter, u"继续码字"_s);
+        if (_style.continueButton) {
+            const QRect button = continueRect(cover);
+            p->setPen(QPen(Qt::white, 1));
+            p->setBrush(Qt::NoBrush);
+            p->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), 15, 15);
+            p->drawText(button, Qt::AlignCenter, u"继续码字"_s);
+        }
     }
     p->restore();
 }
 
 void BookCardDelegate::paintCategory(QPainter* p, const QRect& cover, const WriteBookBox& category) const
 {
+    // `cover` is the folder tile.
     p->save();
     p->setPen(Qt::NoPen);
     p->setBrush(themeColor(RvThemeManager::getCommonConfig().cardBgColor, 0xFFFFFFFF));
     p->drawRoundedRect(QRectF(cover), kRadius, kRadius);
-    paintFolder(p, QRectF(cover.left() + 24, cover.top() + 45, 81, 81));
+    paintFolderIcon(p, QRectF(cover.left() + 24, cover.top() + (cover.height() - 81) / 2, 81, 81), 0.5);
     // The badge: books in the category and all its sub-categories.
     QFont font;
     font.setPixelSize(11);
@@ -265,8 +286,8 @@ void BookCardDelegate::paintCategory(QPainter* p, const QRect& cover, const Writ
 
 // ---- View ----------------------------------------------------------------------------------
 
-BookCardGrid::BookCardGrid(BookGridModel* model, BookCoverCache* covers, QWidget* parent)
-    : QListView(parent), _model(model), _delegate(new BookCardDelegate(covers, this))
+BookCardGrid::BookCardGrid(BookGridModel* model, BookCoverCache* covers, const BookCardStyle& style, QWidget* parent)
+    : QListView(parent), _model(model), _delegate(new BookCardDelegate(covers, style, this))
 {
     setViewMode(QListView::IconMode);
     setFlow(QListView::LeftToRight);
@@ -280,10 +301,10 @@ BookCardGrid::BookCardGrid(BookGridModel* model, BookCoverCache* covers, QWidget
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    const QSize card = _delegate->sizeHint({}, {});
+    const QSize card = _delegate->cardSize();
     setGridSize(QSize(card.width() + kGap, card.height() + kGap));
     // Free space below the last row, so the last cards are not hidden under the add button.
-    setViewportMargins(0, 0, 0, kBottomSpace);
+    setViewportMargins(0, 0, 0, style.bottomSpace);
     setContentsMargins(0, 0, 0, 0);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -296,7 +317,7 @@ BookCardGrid::BookCardGrid(BookGridModel* model, BookCoverCache* covers, QWidget
 QRect BookCardGrid::cardRect(int row) const
 {
     const QRect item = visualRect(_model->index(row));
-    const QSize card = _delegate->sizeHint({}, {});
+    const QSize card = _delegate->cardSize();
     // The grid centres each card horizontally in its cell.
     return QRect(item.left() + (item.width() - card.width()) / 2, item.top(), card.width(), card.height());
 }
@@ -355,12 +376,13 @@ void BookCardGrid::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || row < 0)
         return;
     const QRect card = cardRect(row);
-    if (BookCardDelegate::moreRect(card).contains(pos)) {
+    if (_delegate->style().moreButton && BookCardDelegate::moreRect(card).contains(pos)) {
         Q_EMIT cardMenuRequested(row, BookCardDelegate::moreRect(card).bottomLeft());
         return;
     }
     const WriteBookBox& record = _model->recordAt(row);
-    if (!record.isType && BookCardDelegate::continueRect(card).contains(pos)) {
+    if (!record.isType && _delegate->style().hoverVeil && _delegate->style().continueButton
+        && BookCardDelegate::continueRect(card).contains(pos)) {
         Q_EMIT continueClicked(row);
         return;
     }

@@ -106,18 +106,14 @@ void MyBookController::closeNotice()
 
 void MyBookController::addType(const QString& name, qint64 id)
 {
-    state.path.append({name, id});
-    state.currentId = id;
+    book_type_path::enter(state.path, state.currentId, name, id);
     searchBook();
 }
 
 void MyBookController::goType(int crumbIndex)
 {
-    if (crumbIndex < 0 || crumbIndex >= state.path.size())
-        return;
-    state.path = state.path.mid(0, crumbIndex + 1);
-    state.currentId = state.path.last().id;
-    searchBook();
+    if (book_type_path::goTo(state.path, state.currentId, crumbIndex))
+        searchBook();
 }
 
 // ---- Adding --------------------------------------------------------------------------------

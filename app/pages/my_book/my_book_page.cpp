@@ -11,7 +11,6 @@
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_svg_image.h"
 #include "lumenkit/page/rv_page_builder.h"
-#include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/appbar/rv_head_bar.h"
 #include "lumenkit/widgets/view/rv_bread_crumbs.h"
 #include "lumenkit/widgets/view/rv_empty_view.h"
@@ -129,12 +128,10 @@ QWidget* MyBookPage::buildView(MyBookController& controller)
     column->addWidget(_noticeSlot);
 
     QPointer<MyBookController> c(&controller);
-    const QColor grey = QColor::fromRgba(RvThemeManager::getCommonConfig().secondaryTextColor.value_or(0xFF8C8C8C));
-    _crumbs = new RvBreadCrumbs({}, QColor::fromRgba(RvThemeManager::getCommonConfig().mainTextColor.value_or(0xFF262626)),
-                                grey, [c](int index, const RvCrumb&) {
-                                    if (c)
-                                        c->goType(index);
-                                });
+    _crumbs = book_type_path::newCrumbs([c](int index) {
+        if (c)
+            c->goType(index);
+    });
     column->addWidget(_crumbs);
 
     _covers = new BookCoverCache(QSize(BookCardDelegate::kCardWidth, BookCardDelegate::kCoverHeight) * devicePixelRatioF(), this);
@@ -202,10 +199,7 @@ void MyBookPage::showNotice(MyBookController& controller)
 void MyBookPage::refresh(MyBookController& controller)
 {
     showNotice(controller);
-    QList<RvCrumb> crumbs;
-    for (const BookType& type : controller.state.path)
-        crumbs.append({type.name, type.id});
-    _crumbs->setItems(crumbs);
+    _crumbs->setItems(book_type_path::crumbs(controller.state.path));
     _model->setRecords(controller.state.records, controller.state.coverPath);
     _levelStack->setCurrentWidget(controller.state.records.isEmpty() ? static_cast<QWidget*>(_empty) : _grid);
 }

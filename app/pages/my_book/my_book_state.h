@@ -2,18 +2,11 @@
 // The shelf's plain state: the books and categories of the level shown, the path of categories
 // from the top to that level, the cover folder and the server's banner notice.
 #include "app/database/tables/write_book_box.h"
+#include "app/pages/my_book/book_type.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
-
-// One crumb of a category path: the category's name and id (0 for the top, "全部作品").
-struct BookType {
-    QString name;
-    qint64 id = 0;
-
-    static BookType root() { return {QStringLiteral("全部作品"), 0}; }
-};
 
 struct MyBookState {
     QList<WriteBookBox> records;        // the level in shelf order, counts filled

@@ -37,6 +37,15 @@ RvAppBarTitle::RvAppBarTitle(const QString& text, Qt::Alignment alignment, doubl
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+void RvAppBarTitle::setText(const QString& text)
+{
+    if (text == _text)
+        return;
+    _text = text;
+    updateGeometry();
+    update();
+}
+
 void RvAppBarTitle::setTextColor(const QColor& color)
 {
     QPalette p = palette();

@@ -18,6 +18,8 @@ public:
                   double fontSize = 18, QWidget* parent = nullptr);
 
     QString text() const { return _text; }
+    // A page whose title follows its state (the target of a move, say).
+    void setText(const QString& text);
     double horizontalPadding() const { return _padding; }
     void setTextColor(const QColor& color);
     QSize sizeHint() const override;
