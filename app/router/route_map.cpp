@@ -11,6 +11,9 @@
 #include "app/pages/home/home_page.h"
 #include "app/pages/my_book/book_sort_controller.h"
 #include "app/pages/my_book/book_sort_page.h"
+#include "app/pages/my_book/choose_book_page.h"
+#include "app/pages/my_book/choose_juan_controller.h"
+#include "app/pages/my_book/choose_juan_page.h"
 #include "app/pages/my_book/move_book_to_controller.h"
 #include "app/pages/my_book/move_book_to_page.h"
 #include "app/utils/eventbus/locale_change_event.h"
@@ -81,8 +84,9 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {trashChapter, {}},
         {juanSort, {}},
         {chapterSort, {}},
-        {chooseBook, {}},
-        {chooseJuan, {}},
+        {chooseBook, [] { return static_cast<QWidget*>(new ChooseBookPage); }},
+        {chooseJuan,
+         [] { return static_cast<QWidget*>(new ChooseJuanPage(new ChooseJuanController(idArgument(argBookId)))); }},
         {exportLongPic, {}},
         {seeGang, {}},
         {seeGangDetail, {}},
