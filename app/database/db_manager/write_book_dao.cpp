@@ -267,9 +267,9 @@ Status WriteBookDao::saveSortOrder(const QList<qint64>& ids)
     auto box = dao::box<WriteBookBox>();
     QList<WriteBookBox> rows;
     const qint64 now = ToolsClock::currentTimeMillis();
-    DAO_TRY(dao::inTransaction([&]() -> Status {
+    TRY(dao::inTransaction([&]() -> Status {
         for (int i = 0; i < ids.size(); ++i) {
-            DAO_LET(row, box.get(ids.at(i)));
+            LET(row, box.get(ids.at(i)));
             if (!row)
                 continue;
             row->sortIndex = i;
