@@ -2,7 +2,10 @@
 // 3,000,000-character chapter until it is shown and focused (time and peak memory, beside a bare
 // QPlainTextEdit on the same text), a key in a 50,000-character chapter with everything the
 // controller does for it (counts, dirty flag, day record), a key in the 3,000,000-character
-// chapter beside a bare QPlainTextEdit, and switching between two open 50,000-character tags.
+// chapter beside a bare QPlainTextEdit (also with the dialogue highlight on, over text without
+// quotes, where the search for the next match finds none, and over text with a dialogue in every
+// paragraph, where every key moves thousands of regions), and switching between two open
+// 50,000-character tags.
 #include "bench_store.h"
 #include "chapter_page.h"
 
@@ -13,6 +16,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/writer_text_edit_field.h"
 #include "app/utils/rich_editor.h"
+#include "app/utils/write_sp_util.h"
 #include "app/widgets/writer_document_layout.h"
 #include "app/widgets/writer_text_edit.h"
 #include "lumenkit/config/rv_global.h"
@@ -41,9 +45,20 @@ void sendKey(QWidget* w, const QString& text)
     QApplication::sendEvent(w, &press);
 }
 
+// The bench chapter with a short dialogue in every paragraph.
+QString dialogueText(int characters)
+{
+    QString text = bench_chapter::chapterText(characters);
+    for (qsizetype i = text.indexOf(u'，'); i >= 0 && i + 6 < text.size(); i = text.indexOf(u'，', i + 90)) {
+        text[i + 1] = QChar(u'“');
+        text[i + 6] = QChar(u'”');
+    }
+    return text;
+}
+
 // A store with one book and chapters of the given sizes, the preferences in their own folder.
 struct EditorBench {
-    explicit EditorBench(QList<int> sizes)
+    explicit EditorBench(QList<int> sizes, bool dialogue = false)
     {
         must(RvGlobal::init(prefs.path()));
         must(WriteBookDao::addBook(QStringLiteral("长夜"), QString(), QString(), QString(), QString(), 0));
@@ -55,7 +70,7 @@ struct EditorBench {
         for (int size : sizes) {
             const qint64 id = store.context.nanoTime();
             must(WriteChapterDao::addChapter(bookId, juanId, id, 0, false, false, QStringLiteral("章"),
-                                             bench_chapter::chapterText(size)));
+                                             dialogue ? dialogueText(size) : bench_chapter::chapterText(size)));
             ids.append(id);
         }
     }
@@ -130,9 +145,10 @@ void BM_OpenBarePlainTextEdit3M(benchmark::State& st)
     st.counters["peak_rss_mb"] = peakRssMb();
 }
 
-void typeInto(benchmark::State& st, int size)
+void typeInto(benchmark::State& st, int size, bool dialogueRule = false, bool dialogueText = false)
 {
-    EditorBench bench({size});
+    EditorBench bench({size}, dialogueText);
+    must(WriteSpUtil::setHighLightJuHao(dialogueRule));
     AppContext app;
     ShownEditor editor(app, bench.ids.first());
     editor.openAndShow();
@@ -142,10 +158,13 @@ void typeInto(benchmark::State& st, int size)
     for (auto _ : st)
         sendKey(editor.edit, QStringLiteral("字"));
     st.counters["chapter_chars"] = size;
+    st.counters["regions"] = double(editor.controller.contentPatterns().regions().size());
 }
 
 void BM_KeyWithController50k(benchmark::State& st) { typeInto(st, kSmall); }
 void BM_KeyWithController3M(benchmark::State& st) { typeInto(st, kBig); }
+void BM_KeyWithController3MDialogueRuleNoQuotes(benchmark::State& st) { typeInto(st, kBig, true, false); }
+void BM_KeyWithController3MDialogueRuleDialogueText(benchmark::State& st) { typeInto(st, kBig, true, true); }
 
 void BM_KeyBarePlainTextEdit3M(benchmark::State& st)
 {
@@ -182,6 +201,8 @@ BENCHMARK(BM_OpenChapter3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 BENCHMARK(BM_OpenBarePlainTextEdit3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(BM_KeyWithController50k)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_KeyWithController3M)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
+BENCHMARK(BM_KeyWithController3MDialogueRuleNoQuotes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
+BENCHMARK(BM_KeyWithController3MDialogueRuleDialogueText)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
 BENCHMARK(BM_KeyBarePlainTextEdit3M)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
 BENCHMARK(BM_SwitchTwoTags50kOneDirty)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(50);
 
