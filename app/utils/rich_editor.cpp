@@ -21,6 +21,17 @@ bool mergeStep(const SpanRegion& r, std::optional<int>& lastEnd, int& from)
     return true;
 }
 
+// Puts `with` in place of `count` items at `at`. When as many come as go, which is what a key
+// mostly does, they are moved in place instead of shifting the whole list twice.
+void replaceStretch(QList<SpanRegion>& list, qsizetype at, qsizetype count, QList<SpanRegion> with)
+{
+    if (with.size() != count) {
+        list.remove(at, count);
+        list.insert(at, with.size(), SpanRegion{});
+    }
+    std::move(with.begin(), with.end(), list.begin() + at);
+}
+
 SpanRegion clippedRegion(const SpanRegion& r, int from)
 {
     if (from == r.start)
@@ -141,15 +152,16 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     std::stable_sort(middle.begin(), middle.end(), [](const SpanRegion& a, const SpanRegion& b) {
         return a.start != b.start ? a.start < b.start : a.end < b.end;
     });
+    for (const SpanRegion& r : middle)
+        _longestRegion = std::max(_longestRegion, r.end - r.start);
     if (delta != 0) {
         for (qsizetype j = last; j < _regions.size(); ++j) {
             _regions[j].start += delta;
             _regions[j].end += delta;
         }
     }
-    _regions.remove(first, last - first);
-    _regions.insert(first, middle.size(), SpanRegion{});
-    std::move(middle.begin(), middle.end(), _regions.begin() + first);
+    const qsizetype middleCount = middle.size();
+    rich_editor::replaceStretch(_regions, first, last - first, std::move(middle));
 
     // The drawn list. Its part merged from the untouched regions stays, its part merged from the
     // moved regions moves: nothing merged before them ends differently than before the edit
@@ -161,7 +173,7 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     for (qsizetype j = 0; j < first; ++j)
         keptHead += rich_editor::mergeStep(_regions[j], lastEnd, from0) ? 1 : 0;
     QList<SpanRegion> mergedMiddle;
-    const qsizetype middleEnd = first + middle.size();
+    const qsizetype middleEnd = first + middleCount;
     for (qsizetype j = first; j < middleEnd; ++j) {
         if (rich_editor::mergeStep(_regions[j], lastEnd, from0))
             mergedMiddle.append(rich_editor::clippedRegion(_regions[j], from0));
@@ -180,9 +192,7 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
             _merged[j].end += delta;
         }
     }
-    _merged.remove(keptHead, oldSize - keptTail - keptHead);
-    _merged.insert(keptHead, mergedMiddle.size(), SpanRegion{});
-    std::move(mergedMiddle.begin(), mergedMiddle.end(), _merged.begin() + keptHead);
+    rich_editor::replaceStretch(_merged, keptHead, oldSize - keptTail - keptHead, std::move(mergedMiddle));
 }
 
 void RichPatternTextController::rescanRule(int index, int pos, int removed, int added,
@@ -191,68 +201,106 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
     const PatternStyle& rule = _styles[index];
     Spans& old = _matches[index];
     const int delta = added - removed;
+    const int size = int(_text.size());
+    // The searched stretch reaches at most one window from the edit on either side.
+    const int low = std::max(0, pos - _scanWindow);
+    const int high = int(std::min<qint64>(size, qint64(pos) + added + _scanWindow));
+    const auto shifted = [&](const std::pair<int, int>& s) {
+        return std::pair<int, int>{s.first + delta, s.second + delta};
+    };
+    // An old match the edit touched (it ended at or after the edit's start): gone from the text
+    // it stood in, so the stretch it covered is repainted.
+    const auto dropOld = [&](const std::pair<int, int>& s) {
+        dirtyFrom = std::min(dirtyFrom, std::min(s.first, pos));
+        dirtyTo = std::max(dirtyTo, std::max(s.second + delta, pos + added));
+    };
+    const auto takeNew = [&](const std::pair<int, int>& s) {
+        dirtyFrom = std::min(dirtyFrom, s.first);
+        dirtyTo = std::max(dirtyTo, s.second);
+    };
 
     if (!rule.allMatches) {
         // A first match that ends before the edit stays the first match.
         if (!old.isEmpty() && old.front().second < pos)
             return;
-        const Spans fresh = scanAll(rule);
-        for (const auto& s : old) {
-            const int start = s.first >= pos + removed ? s.first + delta : std::min(s.first, pos);
-            dirtyFrom = std::min(dirtyFrom, start);
-            dirtyTo = std::max(dirtyTo, s.second + delta);
+        std::optional<std::pair<int, int>> after;  // the old first match, behind the edit
+        int from = low;
+        if (!old.isEmpty()) {
+            if (old.front().first >= pos + removed) {
+                after = shifted(old.front());
+            } else {
+                from = std::min(from, old.front().first);
+                dropOld(old.front());
+            }
         }
-        for (const auto& s : fresh) {
-            dirtyFrom = std::min(dirtyFrom, s.first);
-            dirtyTo = std::max(dirtyTo, s.second);
+        // Nothing before the old first match matched; a new first match involves the edit, else
+        // the old one (moved) stays first.
+        int end = high;
+        if (after && after->first < high)
+            end = std::max(high, after->second);
+        auto m = rule.regExp.match(QStringView(_text).left(end), from);
+        if (!m.hasMatch() && !after && !old.isEmpty() && end < size) {
+            // The edit broke the first match: the next one may stand anywhere behind it.
+            m = rule.regExp.match(_text, from);
+        }
+        Spans fresh;
+        if (m.hasMatch() && m.capturedLength() > 0 && (!after || m.capturedStart() < after->first)) {
+            fresh.append({int(m.capturedStart()), int(m.capturedEnd())});
+            takeNew(fresh.front());
+            if (after)
+                takeNew(*after);
+        } else if (after) {
+            fresh.append(*after);
         }
         old = fresh;
         return;
     }
 
     // Matches that end before the edit are kept; the left-to-right scan resumes after the last of
-    // them and runs until it finds a match that the old text had too (shifted by the edit), from
-    // where on the old matches hold again.
+    // them (at most one window before the edit, or where a match the edit touched began) and runs
+    // until it finds a match that the old text had too (shifted by the edit), from where on the
+    // old matches hold again, or until it is one window past the edit, beyond which the old
+    // matches are kept as they stand.
     Spans result;
     int keep = 0;
     while (keep < old.size() && old[keep].second < pos)
         result.append(old[keep++]);
-    const int scanFrom = result.isEmpty() ? 0 : result.back().second;
-    Spans tail;  // old matches after the edit, shifted into the new text
-    for (int j = keep; j < old.size(); ++j) {
-        if (old[j].first >= pos + removed)
-            tail.append({old[j].first + delta, old[j].second + delta});
-        else
-            dirtyTo = std::max(dirtyTo, std::max(old[j].second + delta, pos + added));
+    int scanFrom = std::max(result.isEmpty() ? 0 : result.back().second, low);
+    int tailStart = keep;  // first old match after the edit
+    for (; tailStart < old.size() && old[tailStart].first < pos + removed; ++tailStart) {
+        scanFrom = std::min(scanFrom, old[tailStart].first);
+        dropOld(old[tailStart]);
     }
-    dirtyFrom = std::min(dirtyFrom, scanFrom);
+    // The scan never stops inside an old match: it would find a different one there.
+    int viewEnd = high;
+    for (int j = tailStart; j < old.size() && old[j].first + delta < viewEnd; ++j)
+        viewEnd = std::max(viewEnd, old[j].second + delta);
 
-    int tailIndex = 0;
-    auto it = rule.regExp.globalMatch(_text, scanFrom);
+    int tailIndex = tailStart;
+    auto it = rule.regExp.globalMatch(QStringView(_text).left(viewEnd), scanFrom);
     bool synced = false;
     while (it.hasNext()) {
         const auto m = it.next();
         if (m.capturedLength() == 0)
             continue;
         const std::pair<int, int> span{int(m.capturedStart()), int(m.capturedEnd())};
-        while (tailIndex < tail.size() && tail[tailIndex].first < span.first) {
-            dirtyTo = std::max(dirtyTo, tail[tailIndex].second);
-            ++tailIndex;
-        }
-        if (span.first >= pos + added && tailIndex < tail.size() && tail[tailIndex] == span) {
+        while (tailIndex < old.size() && old[tailIndex].first + delta < span.first)
+            dropOld(old[tailIndex++]);
+        if (span.first >= pos + added && tailIndex < old.size() && shifted(old[tailIndex]) == span) {
             synced = true;
             break;
         }
         result.append(span);
-        dirtyTo = std::max(dirtyTo, span.second);
+        takeNew(span);
     }
-    if (synced) {
-        for (int j = tailIndex; j < tail.size(); ++j)
-            result.append(tail[j]);
-    } else {
-        for (int j = tailIndex; j < tail.size(); ++j)
-            dirtyTo = std::max(dirtyTo, tail[j].second);
+    if (!synced) {
+        // Old matches inside the searched stretch that were not found again are gone.
+        while (tailIndex < old.size() && old[tailIndex].first + delta < viewEnd)
+            dropOld(old[tailIndex++]);
     }
+    result.reserve(result.size() + old.size() - tailIndex);
+    for (int j = tailIndex; j < old.size(); ++j)
+        result.append(shifted(old[j]));
     old = std::move(result);
 }
 
@@ -268,6 +316,9 @@ void RichPatternTextController::rebuildRegions()
     std::stable_sort(_regions.begin(), _regions.end(), [](const SpanRegion& a, const SpanRegion& b) {
         return a.start != b.start ? a.start < b.start : a.end < b.end;
     });
+    _longestRegion = 0;
+    for (const SpanRegion& r : _regions)
+        _longestRegion = std::max(_longestRegion, r.end - r.start);
     _merged = mergeRegions(_regions);
 }
 
@@ -295,17 +346,25 @@ int RichPatternTextController::getFuBiSelection(const QString& pattern) const
     return m.hasMatch() ? int(m.capturedStart()) : -1;
 }
 
+const SpanRegion* RichPatternTextController::regionAt(int offset, bool (*wanted)(const SpanRegion&)) const
+{
+    // Regions are sorted by start; none longer than the longest can reach the offset from
+    // further back, so only the few before it are looked at, in sorted order.
+    const auto startsBefore = [](const SpanRegion& r, int at) { return r.start < at; };
+    const auto begin = std::lower_bound(_regions.begin(), _regions.end(), offset - _longestRegion, startsBefore);
+    for (auto it = begin; it != _regions.end() && it->start <= offset; ++it) {
+        if (offset <= it->end && wanted(*it))
+            return &*it;
+    }
+    return nullptr;
+}
+
 std::optional<qint64> RichPatternTextController::getCardOfSelection(int base, int extent) const
 {
     if (base != extent || base < 0)
         return std::nullopt;
-    for (const SpanRegion& r : _regions) {
-        if (r.start > base)
-            break;
-        if (base <= r.end && r.cardId)
-            return r.cardId;
-    }
-    return std::nullopt;
+    const SpanRegion* r = regionAt(base, [](const SpanRegion& region) { return region.cardId.has_value(); });
+    return r ? r->cardId : std::nullopt;
 }
 
 void RichPatternTextController::handleCursorChange(int base, int extent, bool composing)
@@ -320,14 +379,12 @@ void RichPatternTextController::handleCursorChange(int base, int extent, bool co
         close();
         return;
     }
-    for (const SpanRegion& r : _regions) {
-        if (r.start > base)
-            break;
-        if (base <= r.end && (r.fuBiId || r.cardId)) {
-            if (onRegionTap)
-                onRegionTap((r.start + r.end) / 2, r.fuBiId, r.cardId);
-            return;
-        }
+    if (const SpanRegion* r = regionAt(base, [](const SpanRegion& region) {
+            return region.fuBiId.has_value() || region.cardId.has_value();
+        })) {
+        if (onRegionTap)
+            onRegionTap((r->start + r->end) / 2, r->fuBiId, r->cardId);
+        return;
     }
     close();
 }

@@ -1,17 +1,22 @@
 #pragma once
 // The styled regions of the chapter editor's main text: the open marks of the chapter, quoted
 // dialogue and the names of highlighted setting cards. Each rule's matches are found over the
-// whole text (rules may cross line breaks); after an edit only the stretch from the last match
-// before the edit up to where the old matches line up again is searched, which is exact for the
-// editor's rules except when an unclosed bracket far before the edit gets its closing mark; the
-// field therefore runs rescanAll() once typing pauses. The regions are kept sorted and unclipped (the caret logic scans them) and, for
-// drawing, merged so that no two overlap: the earlier start wins, and at equal starts the shorter
-// region wins and the longer one keeps only its remainder.
+// whole text (rules may cross line breaks) when a text or a rule set is loaded. After an edit only
+// the changed stretch is searched: from the last match before the edit, but at most one scan
+// window back, to where the old matches line up again, but at most one window past the edit;
+// beyond that the old matches stand. The result is exact for every match that starts within a
+// window before the edit; one from further back that now reaches into the edit (an unclosed
+// bracket far before it getting its closing mark) is left to rescanAll(), which the field runs
+// once typing pauses. So a key costs what the window holds, whatever the chapter's length.
+// The regions are kept sorted and unclipped (the caret logic scans them) and, for drawing, merged
+// so that no two overlap: the earlier start wins, and at equal starts the shorter region wins and
+// the longer one keeps only its remainder.
 #include <QList>
 #include <QObject>
 #include <QRegularExpression>
 #include <QString>
 #include <QTextCharFormat>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -35,7 +40,13 @@ struct SpanRegion {
 class RichPatternTextController : public QObject {
     Q_OBJECT
 public:
+    // Code units searched on either side of an edit (at least a long paragraph).
+    static constexpr int kScanWindow = 4096;
+
     explicit RichPatternTextController(QObject* parent = nullptr) : QObject(parent) {}
+
+    // A smaller window lets tests reach its edges with short texts.
+    void setScanWindow(int codeUnits) { _scanWindow = std::max(1, codeUnits); }
 
     // Replaces every rule and restyles the current text.
     void setPatternStyles(QList<PatternStyle> styles);
@@ -79,10 +90,14 @@ private:
     void rebuildRegions();
     // Brings the sorted regions up to date after an edit whose rescanned stretch is [from, to).
     void spliceRegions(int pos, int removed, int added, int from, int to);
+    // The first region in sorted order that holds `offset` (start <= offset <= end) and is wanted.
+    const SpanRegion* regionAt(int offset, bool (*wanted)(const SpanRegion&)) const;
 
     QString _text;
     QList<PatternStyle> _styles;
     QList<Spans> _matches;  // per rule, left to right
     QList<SpanRegion> _regions;
     QList<SpanRegion> _merged;
+    int _scanWindow = kScanWindow;
+    int _longestRegion = 0;  // at least the length of every region
 };

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 constexpr auto kMultiLine = QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption;
 
 QTextCharFormat colour(QRgb rgb)
@@ -187,6 +189,73 @@ TEST(RichPatternTextController, FullPassMendsAFarUnclosedBracket)
     from = -1;
     c.rescanAll();
     EXPECT_EQ(from, -1) << "nothing changed, nothing to repaint";
+}
+
+// A key costs what the scan window around it holds: with a window of four, each edit below gives
+// the regions of a full pass and repaints only what changed, however far the text runs on either
+// side; only an unclosed mark further back than the window that gets its closing mark is left
+// to the full pass after typing pauses.
+TEST(RichPatternTextController, AnEditSearchesOnlyAWindowAroundItself)
+{
+    struct {
+        const char* name;
+        QList<PatternStyle> rules;
+        QString before;
+        int pos;
+        int removed;
+        QString added;
+        std::pair<int, int> repaint;
+    } rows[] = {
+        {"no match anywhere: only the typed character is repainted", {dialogueRule()},
+         u"甲乙丙丁戊己庚辛壬癸子丑"_s, 6, 0, u"寅"_s, {6, 7}},
+        {"a dialogue beyond the window is kept where the edit moves it", {dialogueRule()},
+         u"甲乙丙丁戊己庚辛“壬癸”"_s, 1, 0, u"子"_s, {1, 2}},
+        {"a dialogue that runs past the window's end is found whole", {dialogueRule()},
+         u"甲乙“丙丁戊己庚辛”壬"_s, 0, 0, u"子"_s, {0, 1}},
+        {"a typed quote opens a dialogue up to the next closing mark", {dialogueRule()},
+         u"甲乙丙丁戊己庚辛壬癸”子"_s, 8, 0, u"“"_s, {8, 12}},
+        {"deleting a closing mark ends the dialogue", {dialogueRule()},
+         u"甲乙丙丁戊己“庚辛”壬癸子丑"_s, 9, 1, QString(), {6, 9}},
+        {"a mark's first match far behind the edit only moves", {markRule(u"风起"_s, 1)},
+         u"甲乙丙丁戊己庚辛壬癸风起"_s, 0, 0, u"子"_s, {0, 1}},
+        {"the mark's text typed before its first match becomes the first match", {markRule(u"风起"_s, 1)},
+         u"甲乙丙风丁戊己庚辛壬癸风起"_s, 4, 0, u"起"_s, {3, 14}},
+        {"breaking the mark's text finds its next occurrence, however far", {markRule(u"风起"_s, 1)},
+         u"风起甲乙丙丁戊己庚辛壬癸风起"_s, 1, 1, QString(), {0, 13}},
+        {"card names beside the edit, none further", {cardRule(u"张三"_s, 2)},
+         u"张三甲乙丙丁戊己庚辛张"_s, 11, 0, u"三"_s, {10, 12}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        RichPatternTextController c;
+        c.setScanWindow(4);
+        c.setPatternStyles(row.rules);
+        c.setText(row.before);
+        std::pair<int, int> repaint{-1, -1};
+        QObject::connect(&c, &RichPatternTextController::regionsChanged, [&](int f, int t) { repaint = {f, t}; });
+        QString text = row.before;
+        text.replace(row.pos, row.removed, row.added);
+        c.applyChange(text, row.pos, row.removed, int(row.added.size()));
+
+        RichPatternTextController full;
+        full.setPatternStyles(row.rules);
+        full.setText(text);
+        EXPECT_EQ(mergedTexts(c), mergedTexts(full));
+        ASSERT_EQ(c.regions().size(), full.regions().size());
+        for (int i = 0; i < full.regions().size(); ++i)
+            EXPECT_EQ(c.regions()[i].start, full.regions()[i].start);
+        EXPECT_EQ(repaint, row.repaint);
+    }
+
+    RichPatternTextController far;
+    far.setScanWindow(4);
+    far.setPatternStyles({dialogueRule()});
+    far.setText(u"“甲乙丙丁戊己庚"_s);
+    const QString closed = u"“甲乙丙丁戊己庚”"_s;
+    far.applyChange(closed, 8, 0, 1);
+    EXPECT_TRUE(far.regions().isEmpty()) << "the opening quote lies beyond the window";
+    far.rescanAll();
+    EXPECT_EQ(mergedTexts(far), QStringList{closed});
 }
 
 } // namespace
