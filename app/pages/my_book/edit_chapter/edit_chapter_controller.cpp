@@ -72,6 +72,14 @@ EditChapterController::EditChapterController(AppContext& app, AppDataAccessConte
         if (chapterTree && chapterTree->onRefresh)
             chapterTree->onRefresh();
     });
+    connect(_attentionTimer, &QTimer::timeout, this, [this] {
+        if (!_field || !_field->isComposing())
+            calculateData(false);
+    });
+    _patterns->onRegionTap = [this](int middle, std::optional<qint64> fuBiId, std::optional<qint64>) {
+        onRegionTap(middle, fuBiId);
+    };
+    _patterns->closeBubblePopup = [this] { Q_EMIT closeBubbleRequested(); };
     connect(_stayTimer, &QTimer::timeout, this, [this] {
         state.stayDuration += kStayTickMs;
         state.stayDurationText = Tools::formatDuration(state.stayDuration);
@@ -161,6 +169,7 @@ void EditChapterController::onReady()
     updateReplaceRules();
     if (_field && state.chapter)
         _field->setScrollY(int(state.chapter->lastScrollY));
+    calculateData(true);
 }
 
 void EditChapterController::onClose()
@@ -214,8 +223,13 @@ void EditChapterController::initData(const InitOptions& options)
     loadIntoField(*state.chapter);
     if (options.needUpdateFuBi)
         updateBiaoJi();
-    if (options.locationFuBiId) {
-        // Jumping to the mark belongs to the marks feature; a mark that is gone is ignored.
+    if (const std::optional<qint64> markId = options.locationFuBiId) {
+        afterNextFrame([this, markId] {
+            // A mark that is gone is ignored.
+            auto mark = FuBiDao::getFuBiById(*markId);
+            if (mark.ok() && mark.value())
+                locationFuBi(*mark.value());
+        });
     }
     state.lastCaretStart = _field ? _field->selectionBase() : 0;
     if (firstOrBookChange) {
@@ -344,6 +358,7 @@ void EditChapterController::onCaretChanged()
     const int start = _field->selectionStart();
     const int end = _field->selectionEnd();
     state.lastCaretStart = start;
+    _patterns->handleCursorChange(_field->selectionBase(), _field->selectionExtent(), _field->isComposing());
     if (start == end) {
         state.caretOffset = start;
         state.selectionQtyText = QString();

@@ -9,8 +9,11 @@
 //
 // The operations are split over several files by concern: opening and changes
 // (edit_chapter_controller.cpp), saves, counts and timers (…_save.cpp), books and tags
-// (…_books.cpp), format and theme (…_format.cpp), highlights (…_highlight.cpp).
+// (…_books.cpp), format and theme (…_format.cpp), highlights (…_highlight.cpp), marks, caret
+// placement and measuring (…_marks.cpp).
 #include "app/database/db_manager/open_chapter_editor.h"
+#include "app/database/tables/card_box.h"
+#include "app/database/tables/fu_bi_box.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
@@ -46,6 +49,9 @@ public:
     static inline const QString kSaveFailed = QStringLiteral("保存失败，请重试");
     static inline const QString kSaved = QStringLiteral("保存成功！");
     static inline const QString kConflictTitle = QStringLiteral("同步冲突提醒");
+    static inline const QString kMarkGone = QStringLiteral("标记不存在或已被删除");
+    static inline const QString kMarkTextGone = QStringLiteral("未找到关联的内容，可能是修改或删除了");
+    static inline const QString kEditMark = QStringLiteral("修改标记");
 
     // `editorContext` is where the controller installs itself as the open chapter editor from
     // onInit to onClose (the program's AppDataAccessContext).
@@ -151,6 +157,35 @@ public:
     // The highlight rules as they are built from the store and the preferences.
     QList<PatternStyle> buildHighlightRules() const;
 
+    // ---- Marks, caret placement and measuring --------------------------------------------------
+    // Collapses the selection to its start, then opens the new-mark dialog with `text`.
+    void addBiaoJi(const QString& text);
+    void editBiaoJi(const FuBiBox& mark);
+    void deleteBiaoJi(const FuBiBox& mark);
+    void editCard(const CardBox& card);
+    // Opens the mark's chapter when another one is open and puts the caret on the mark's text.
+    void locationFuBi(const FuBiBox& mark);
+    // Selects start … end (end defaults to start; both clamped to the text), focuses the content
+    // and scrolls the selection into the middle of the view on the next turn.
+    void setCursorSelection(int start, std::optional<int> end = std::nullopt);
+    void scrollToSelection();
+    // Measures the laid-out text: the attention lines and the boxes under the search matches
+    // (state.searchMatches → state.wordRects); with `scroll`, jumps to the current match's box.
+    void calculateData(bool scroll = true);
+    // The story-planning dialogs and tabs, once they are there. Each dialog calls its last
+    // argument after it stored its change.
+    struct StoryPlanning {
+        std::function<void(const QString& text, qint64 bookId, qint64 chapterId, std::function<void()> stored)>
+            addBiaoJiDialog;
+        std::function<void(const FuBiBox& mark, std::function<void()> saved, std::function<void()> deleteMark)>
+            editBiaoJiDialog;
+        std::function<void(const CardBox& card, std::function<void()> saved)> editCardDialog;
+        // The marks tab and the cards tab reload their rows.
+        std::function<void()> refreshMarks;
+        std::function<void()> refreshCards;
+    };
+    StoryPlanning storyPlanning;
+
     // ---- Neighbours the page or later parts provide --------------------------------------------
     // The route closes (the page pops itself).
     std::function<void()> closeRoute;
@@ -171,6 +206,11 @@ public:
 
 Q_SIGNALS:
     void focusContentRequested();
+    // The mark bubble: the caret rests in a mark; the page shows `text` above the caret at text
+    // offset `offset` and calls editBiaoJi(mark) when the bubble is tapped.
+    void markBubbleRequested(int offset, const QString& text, const FuBiBox& mark);
+    // A scroll, a selection or a composition closes the bubble.
+    void closeBubbleRequested();
 
 protected:
     void onInit() override;
@@ -181,6 +221,7 @@ private:
     friend class EditChapterFormatterEnv;
     void onFieldTextChanged(int pos, const QString& removed, const QString& added);
     void onCaretChanged();
+    void onRegionTap(int middle, std::optional<qint64> fuBiId);
     // No chapter in the main editor; the tag of missingId closes.
     void emptyMainEditor(qint64 missingId, bool saveFirst);
     void loadIntoField(const WriteChapterBox& chapter);

@@ -36,7 +36,7 @@ void EditChapterController::initFormat(bool needCal)
     state.boldText = WriteSpUtil::isBoldText();
     // The match boxes and attention lines follow the new layout once the page has laid it out.
     if (needCal)
-        update();
+        afterNextFrame([this] { calculateData(); });
 }
 
 void EditChapterController::initTheme(bool isFirst)

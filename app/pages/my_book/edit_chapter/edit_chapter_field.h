@@ -1,10 +1,12 @@
 #pragma once
 // What the chapter editor's controller needs of its content field, and nothing more: the text it
 // owns, the selection, the input-method composition, the scroll position, loading a text with a
-// caret, the focus and the undo history. The editor page implements it over WriterTextEdit;
-// controller tests drive a fake.
+// caret, the focus, the undo history and the caret boxes that measuring reads. The editor page
+// implements it over WriterTextEdit; controller tests drive a fake.
+#include <QRectF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class EditChapterField {
 public:
@@ -36,6 +38,18 @@ public:
 
     virtual bool hasFocus() const = 0;
     virtual void focus() = 0;
+
+    // The caret box at a text offset, in the text's own pixels: x from the start of its line, y
+    // from the top of the first line (a title row above it not counted), one line high without
+    // the spacing below it. None while the field is not laid out. Only the offset's paragraph is
+    // measured.
+    virtual std::optional<QRectF> caretRect(int offset) const
+    {
+        (void)offset;
+        return std::nullopt;
+    }
+    // From one line's top to the next one's (0 while not laid out).
+    virtual double lineHeight() const { return 0; }
 
     virtual bool canUndo() const = 0;
     virtual bool canRedo() const = 0;

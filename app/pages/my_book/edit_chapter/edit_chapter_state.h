@@ -149,6 +149,8 @@ struct EditChapterState {
 
     // ---- Measured layout (written by the page) ------------------------------------------------
     std::optional<double> editorWidth;
+    // The window's width, measured before the editor is.
+    double windowWidth = 0;
     std::optional<double> viewportHeight;
     double toolbarHeight = 0;
     double tagBarHeight = 0;

@@ -25,6 +25,8 @@ public:
     void setTextWithCaret(const QString& text, int caret) override;
     bool hasFocus() const override;
     void focus() override;
+    std::optional<QRectF> caretRect(int offset) const override;
+    double lineHeight() const override;
     bool canUndo() const override;
     bool canRedo() const override;
     void clearUndo() override;

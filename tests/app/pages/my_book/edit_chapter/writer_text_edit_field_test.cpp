@@ -4,7 +4,11 @@
 
 #include "app/pages/my_book/edit_chapter/writer_text_edit_field.h"
 #include "app/utils/rich_editor.h"
+#include "app/widgets/writer_document_layout.h"
 #include "app/widgets/writer_text_edit.h"
+
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <QInputMethodEvent>
 
@@ -73,6 +77,49 @@ TEST_F(WriterTextEditFieldTest, AComposingFieldHoldsTheDebouncedSaveAndLeavingCo
     EXPECT_FALSE(real->isComposing());
     EXPECT_EQ(stored(id).content, u"正文ani"_s) << "the preedit is kept as typed text";
     EXPECT_EQ(routeCloses, 1);
+}
+
+// The boxes under search matches are measured on the laid-out field: a match that wraps gets a
+// box on each of its lines, one line apart, and a match in a later paragraph sits below every
+// line of the paragraphs before it.
+TEST_F(WriterTextEditFieldTest, AWrappedMatchGetsABoxOnEachOfItsLines)
+{
+    auto* layout = new WriterDocumentLayout(edit->document());
+    edit->document()->setDocumentLayout(layout);
+    layout->setLineSpacing(10);
+    layout->setTitleHeight(48);
+    edit->resize(300, 400);
+    const QString paragraph(80, QChar(u'字'));
+    controller->setText(paragraph + u'\n' + paragraph, false, std::nullopt, 0);
+    settle();
+    const QTextBlock first = edit->document()->firstBlock();
+    layout->blockBoundingRect(first);
+    const int wrapAt = first.layout()->lineAt(0).textLength();
+    const int firstLines = first.layout()->lineCount();
+    ASSERT_GT(firstLines, 1) << "the paragraph wraps";
+
+    auto& state = controller->state;
+    state.editorWidth = 300;
+    state.paddingLeft = 0;
+    state.paddingRight = 0;
+    state.lineSpacing = 10;
+    state.searchMatches = {{wrapAt - 2, wrapAt + 2}, {1, 3}, {81, 83}};
+    controller->calculateData(false);
+    const double step = real->lineHeight();
+    ASSERT_EQ(state.wordRects.size(), 3);
+
+    const WordRect& wrapped = state.wordRects[0];
+    ASSERT_TRUE(wrapped.second.has_value());
+    EXPECT_EQ(wrapped.first.rect.top(), 0);
+    EXPECT_EQ(wrapped.first.rect.right(), 300) << "to the right edge";
+    EXPECT_EQ(wrapped.second->rect.top(), step) << "one line below";
+    EXPECT_EQ(wrapped.second->rect.left(), 0);
+    EXPECT_GT(wrapped.second->rect.right(), 2);
+    EXPECT_DOUBLE_EQ(wrapped.first.rect.height(), step - 10) << "one line high, without the spacing";
+
+    EXPECT_FALSE(state.wordRects[1].second.has_value()) << "on one line";
+    EXPECT_LT(state.wordRects[1].first.rect.right(), 300);
+    EXPECT_EQ(state.wordRects[2].first.rect.top(), firstLines * step) << "below the first paragraph";
 }
 
 } // namespace

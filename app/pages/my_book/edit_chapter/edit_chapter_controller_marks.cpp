@@ -1,0 +1,223 @@
+// The editor controller's marks and caret placement: the mark bubble at a caret resting in a mark,
+// adding, editing and deleting marks and editing cards through the story-planning dialogs, jumping
+// to a mark's text, selecting a range and scrolling it into the middle of the view, and measuring
+// the laid-out text for the attention lines and the boxes under search matches. Measuring asks the
+// content field for the few caret boxes it needs (the caret's paragraph and the matches), so a long
+// chapter is never laid out as a whole for it.
+#include "app/database/db_manager/fu_bi_dao.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/utils/rich_editor.h"
+#include "lumenkit/utils/str_util.h"
+
+#include <QTimer>
+
+namespace edit_chapter_controller_marks {
+
+constexpr double kDefaultFontSize = 18;
+constexpr double kDefaultPadding = 20;
+constexpr double kWordRectRadius = 4;
+// A match whose last line holds no more than this much of it gets no box there.
+constexpr double kSecondRectMinX = 2;
+
+} // namespace edit_chapter_controller_marks
+
+using namespace edit_chapter_controller_marks;
+
+void EditChapterController::onRegionTap(int middle, std::optional<qint64> fuBiId)
+{
+    Q_UNUSED(middle);
+    if (!fuBiId || *fuBiId == 0 || !_field)
+        return;
+    auto read = FuBiDao::getFuBiById(*fuBiId);
+    if (!read.ok()) {
+        toast(read.error());
+        return;
+    }
+    if (!read.value()) {
+        toast(kMarkGone);
+        return;
+    }
+    const FuBiBox& mark = *read.value();
+    QString text = StrUtil::concatString(mark.title, mark.content, QStringLiteral("\n"));
+    if (text.isEmpty())
+        text = kEditMark;
+    Q_EMIT markBubbleRequested(_field->selectionBase(), text, mark);
+}
+
+void EditChapterController::addBiaoJi(const QString& text)
+{
+    if (!_field)
+        return;
+    setCursorSelection(_field->selectionStart());
+    if (!storyPlanning.addBiaoJiDialog)
+        return;
+    const qint64 bookId = state.chapter ? state.chapter->bookId : 0;
+    const qint64 chapterId = state.chapter ? state.chapter->id : 0;
+    QPointer<EditChapterController> self(this);
+    storyPlanning.addBiaoJiDialog(text, bookId, chapterId, [self] {
+        if (!self)
+            return;
+        if (self->storyPlanning.refreshMarks)
+            self->storyPlanning.refreshMarks();
+        self->updateBiaoJi(true);
+    });
+}
+
+void EditChapterController::editBiaoJi(const FuBiBox& mark)
+{
+    if (!storyPlanning.editBiaoJiDialog)
+        return;
+    QPointer<EditChapterController> self(this);
+    storyPlanning.editBiaoJiDialog(
+        mark,
+        [self] {
+            if (!self)
+                return;
+            if (self->storyPlanning.refreshMarks)
+                self->storyPlanning.refreshMarks();
+            self->updateBiaoJi(true);
+        },
+        [self, mark] {
+            if (self)
+                self->deleteBiaoJi(mark);
+        });
+}
+
+void EditChapterController::deleteBiaoJi(const FuBiBox& mark)
+{
+    if (const auto deleted = FuBiDao::deleteFuBi(mark.id); !deleted.ok()) {
+        toast(deleted.error());
+        return;
+    }
+    if (storyPlanning.refreshMarks)
+        storyPlanning.refreshMarks();
+    updateBiaoJi(true);
+}
+
+void EditChapterController::editCard(const CardBox& card)
+{
+    if (!storyPlanning.editCardDialog)
+        return;
+    QPointer<EditChapterController> self(this);
+    storyPlanning.editCardDialog(card, [self] {
+        if (!self)
+            return;
+        if (self->storyPlanning.refreshCards)
+            self->storyPlanning.refreshCards();
+        self->updateCardHighlight();
+    });
+}
+
+void EditChapterController::locationFuBi(const FuBiBox& mark)
+{
+    if (!state.chapter || state.chapter->id != mark.chapterId)
+        changeChapter(mark.chapterId);
+    updateBiaoJi();
+    const int offset = _patterns->getFuBiSelection(mark.relativeRegular);
+    if (offset < 0) {
+        toast(kMarkTextGone);
+        return;
+    }
+    setCursorSelection(offset);
+}
+
+void EditChapterController::setCursorSelection(int start, std::optional<int> end)
+{
+    if (!_field)
+        return;
+    const int size = int(_field->text().size());
+    const int base = std::clamp(start, 0, size);
+    const int extent = std::clamp(end.value_or(start), 0, size);
+    _field->setSelection(base, extent);
+    _field->focus();
+    // After the caret moved and the view followed it, as the next task.
+    QPointer<EditChapterController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->scrollToSelection();
+    });
+}
+
+void EditChapterController::scrollToSelection()
+{
+    if (!_field || !state.viewportHeight)
+        return;
+    const int middle = (_field->selectionStart() + _field->selectionEnd()) / 2;
+    const std::optional<QRectF> caret = _field->caretRect(middle);
+    if (!caret)
+        return;
+    const double top = caret->top() + (state.hideTitle ? 0 : state.titleHeight);
+    const double bars = (state.toolsEnable ? state.toolbarHeight : 0)
+        + (state.chapterTags.isEmpty() ? 0 : state.tagBarHeight) + (state.isSearching ? state.searchBarHeight : 0);
+    const double target = top - *state.viewportHeight * 0.5 + bars + caret->height() / 2;
+    _field->setScrollY(int(std::max(0.0, target)));
+}
+
+void EditChapterController::calculateData(bool scroll)
+{
+    state.attentionStartLine = 1;
+    state.attentionEndLine = 1;
+    const double fontSize = state.fontSize.value_or(kDefaultFontSize);
+    state.measureFontSize = fontSize;
+    const double lineHeight = _field ? _field->lineHeight() : 0;
+    if (lineHeight > 0)
+        state.lineHeight = lineHeight;
+    QList<WordRect> rects;
+    if (_field && lineHeight > 0 && (state.attentionMode || !state.searchMatches.isEmpty())) {
+        const QString& text = _field->text();
+        const int caret = std::max(0, _field->selectionBase());
+        const auto lineOf = [&](int offset) -> std::optional<int> {
+            const auto box = _field->caretRect(offset);
+            if (!box)
+                return std::nullopt;
+            return int(box->top() / lineHeight) + 1;
+        };
+        if (state.attentionLine) {
+            if (const auto line = lineOf(caret)) {
+                state.attentionStartLine = *line;
+                state.attentionEndLine = *line;
+            }
+        } else {
+            const int paragraphStart = caret == 0 ? 0 : int(text.lastIndexOf(u'\n', caret - 1)) + 1;
+            const qsizetype next = text.indexOf(u'\n', caret);
+            const int paragraphEnd = next < 0 ? int(text.size()) : int(next);
+            const auto first = lineOf(paragraphStart);
+            const auto last = lineOf(paragraphEnd);
+            if (first && last) {
+                state.attentionStartLine = *first;
+                state.attentionEndLine = *last;
+            }
+        }
+        const double spacing = state.lineSpacing.value_or(0);
+        const double padLeft = state.paddingLeft.value_or(kDefaultPadding);
+        const double width = state.editorWidth.value_or(state.windowWidth);
+        const double right = width - state.paddingRight.value_or(kDefaultPadding);
+        const double boxHeight = lineHeight - spacing;
+        for (const auto& [s, e] : state.searchMatches) {
+            const auto a = _field->caretRect(s);
+            const auto b = _field->caretRect(e);
+            if (!a || !b)
+                continue;
+            WordRect box;
+            if (int(a->top() / lineHeight) != int(b->top() / lineHeight)) {
+                box.first = {QRectF(QPointF(a->left() + padLeft, a->top()), QPointF(right, a->top() + boxHeight)),
+                             kWordRectRadius};
+                if (b->left() > kSecondRectMinX)
+                    box.second = RoundedRect{
+                        QRectF(QPointF(padLeft, b->top()), QPointF(b->left() + padLeft, b->top() + boxHeight)),
+                        kWordRectRadius};
+            } else {
+                box.first = {QRectF(QPointF(a->left() + padLeft, a->top()),
+                                    QPointF(std::min(b->left() + padLeft, right), b->top() + boxHeight)),
+                             kWordRectRadius};
+            }
+            rects.append(box);
+        }
+    }
+    state.wordRects = rects;
+    update();
+    if (scroll && _field && !rects.isEmpty()) {
+        const int index = state.matchIndex >= 0 && state.matchIndex < rects.size() ? state.matchIndex : 0;
+        _field->setScrollY(int(rects[index].first.rect.top()));
+    }
+}
