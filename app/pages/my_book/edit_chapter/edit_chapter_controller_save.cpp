@@ -1,8 +1,8 @@
 // The editor controller's saves, history snapshots, counts, stay timer, typing time and leaving.
 //
 // A save writes everything of one moment in one transaction: the main chapter, the book's last
-// opened chapter, today's first and last writing time, the floating chapter and the history
-// snapshot. When the store refuses, nothing of it is written, the work stays dirty and the user is
+// opened chapter, today's counts of the typing since the last save and its first and last
+// writing time, the floating chapter and the history snapshot. When the store refuses, nothing of it is written, the work stays dirty and the user is
 // told; the record in memory only takes the new version once the store has it.
 #include "app/config/app_context.h"
 #include "app/database/db_manager/dao_support.h"
@@ -11,6 +11,7 @@
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_formatter_env.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/typing_time_tracker.h"
 #include "app/utils/write_count_util.h"
@@ -108,6 +109,9 @@ bool EditChapterController::save(const SaveOptions& options)
     const bool mainDirty = state.isDirty();
     const bool floatingDirty = state.isFloatingDirty();
     const Status status = dao::inTransaction([&]() -> Status {
+        // Today's counts of the typing since the last save.
+        if (const Status step = _env->pendingDayRecord().write(); !step.ok())
+            return step;
         if (state.chapter) {
             const int scrollY = _field ? _field->scrollY() : 0;
             const int caret = _field ? _field->selectionStart() : 0;
@@ -193,6 +197,7 @@ bool EditChapterController::save(const SaveOptions& options)
         toast(kSaveFailed);
         return false;
     }
+    _env->pendingDayRecord().clear();
     if (savedMain) {
         savedMain->content = QString();
         state.chapter = std::move(*savedMain);

@@ -1,8 +1,9 @@
 #pragma once
 // The chapter field formatter's neighbours while the chapter editor is open: the editor's enabled
-// auto-replace rules, and, as without an editor, today's record in the store and the read-aloud
-// queue (taken from the program's environment). The automatic chapter split and the writing
+// auto-replace rules, today's counts held for the editor's next save, and, as without an editor,
+// the read-aloud queue (taken from the program's environment). The automatic chapter split and the writing
 // room's live count join when those features are registered with the editor.
+#include "app/pages/my_book/edit_chapter/pending_day_record_sink.h"
 #include "app/widgets/writer_formatter_env.h"
 
 #include <functional>
@@ -18,7 +19,8 @@ public:
         if (charQtySink)
             charQtySink(chars);
     }
-    DayRecordSink& dayRecord() override { return _program.dayRecord(); }
+    DayRecordSink& dayRecord() override { return _pending; }
+    PendingDayRecordSink& pendingDayRecord() { return _pending; }
     void readAloud(const QString& text) override { _program.readAloud(text); }
 
     void setRules(QList<AutoReplaceRule> rules) { _rules = std::move(rules); }
@@ -30,4 +32,5 @@ public:
 private:
     WriterFormatterEnv& _program;
     QList<AutoReplaceRule> _rules;
+    PendingDayRecordSink _pending;
 };

@@ -3,6 +3,7 @@
 #include "edit_chapter_fixture.h"
 
 #include "app/pages/my_book/edit_chapter/writer_text_edit_field.h"
+#include "app/database/db_manager/write_day_record_dao.h"
 #include "app/utils/rich_editor.h"
 #include "app/widgets/writer_document_layout.h"
 #include "app/widgets/writer_text_edit.h"
@@ -77,6 +78,25 @@ TEST_F(WriterTextEditFieldTest, AComposingFieldHoldsTheDebouncedSaveAndLeavingCo
     EXPECT_FALSE(real->isComposing());
     EXPECT_EQ(stored(id).content, u"正文ani"_s) << "the preedit is kept as typed text";
     EXPECT_EQ(routeCloses, 1);
+}
+
+// Typing costs no store write per key: today's counts go in with the next save that the store
+// takes, and wait for the one after when the store refuses.
+TEST_F(WriterTextEditFieldTest, TodaysCountsGoInWithTheNextStoredSave)
+{
+    const auto todayChars = [] { return must(WriteDayRecordDao::getTodayBox()).writeCharCount; };
+    const qint64 before = todayChars();
+    failWritesWhere("WriteChapterBox", "$ROW.content = '正文abc'");
+    QTest::keyClicks(edit, u"abc"_s);
+    EXPECT_EQ(todayChars(), before) << "nothing written per key";
+    fire(controller->contentSaveTimer());
+    ASSERT_TRUE(controller->state.isDirty()) << "the store refused this text";
+    EXPECT_EQ(todayChars(), before) << "a refused save keeps the counts";
+
+    QTest::keyClicks(edit, u"d"_s);
+    fire(controller->contentSaveTimer());
+    EXPECT_FALSE(controller->state.isDirty());
+    EXPECT_EQ(todayChars(), before + 4);
 }
 
 // The boxes under search matches are measured on the laid-out field: a match that wraps gets a
