@@ -122,9 +122,15 @@ void BM_OpenChapter3M(benchmark::State& st)
 {
     EditorBench bench({kBig});
     AppContext app;
+    // What storing the chapter in the bench's own store took, before the editor opens it.
+    st.counters["store_setup_peak_rss_mb"] = peakRssMb();
     for (auto _ : st) {
-        ShownEditor editor(app, bench.ids.first());
-        editor.openAndShow();
+        auto editor = std::make_unique<ShownEditor>(app, bench.ids.first());
+        editor->openAndShow();
+        // Closing (with its save) is not part of opening.
+        st.PauseTiming();
+        editor.reset();
+        st.ResumeTiming();
     }
     st.counters["chapter_chars"] = kBig;
     st.counters["peak_rss_mb"] = peakRssMb();
