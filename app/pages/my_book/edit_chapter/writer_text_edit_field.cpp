@@ -95,6 +95,28 @@ double WriterTextEditField::lineHeight() const
     return QFontMetricsF(_edit->font()).height() + leading;
 }
 
+double WriterTextEditField::blockTop(const QTextBlock& block) const
+{
+    // The view lays blocks out only as it shows them, and its scroll bar counts estimated lines;
+    // pixels need the real heights of the blocks above. They are summed once: a later question
+    // about a block further down goes on from the last one while the text and its layout stay.
+    QTextDocument* document = _edit->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    const auto* writer = writerLayout(_edit);
+    const TopsKey key{document->revision(), _edit->viewport()->width(), writer ? writer->lineSpacing() : 0,
+                      writer ? writer->titleHeight() : 0};
+    if (!(key == _topsKey) || block.blockNumber() < _topsBlock) {
+        _topsKey = key;
+        _topsBlock = 0;
+        _topsY = 0;
+    }
+    QTextBlock b = document->findBlockByNumber(_topsBlock);
+    for (; b.isValid() && b.blockNumber() < block.blockNumber(); b = b.next())
+        _topsY += layout->blockBoundingRect(b).height();
+    _topsBlock = block.blockNumber();
+    return _topsY;
+}
+
 std::optional<QRectF> WriterTextEditField::caretRect(int offset) const
 {
     if (!_edit)
@@ -104,37 +126,52 @@ std::optional<QRectF> WriterTextEditField::caretRect(int offset) const
     const QTextBlock block = document->findBlock(at);
     if (!block.isValid())
         return std::nullopt;
-    // Lays out this block only; the lines above it are counted from the document's line
-    // numbers, which the plain-text view also scrolls by.
-    document->documentLayout()->blockBoundingRect(block);
+    const double top = blockTop(block);
+    document->documentLayout()->blockBoundingRect(block);  // lays this block out
     const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
-    const double step = lineHeight();
-    if (!line.isValid() || step <= 0)
+    if (!line.isValid())
         return std::nullopt;
-    const int visualLine = block.firstLineNumber() + line.lineNumber();
-    return QRectF(line.cursorToX(at - block.position()), visualLine * step, 2, line.height());
+    const auto* writer = writerLayout(_edit);
+    const double title = writer ? writer->titleHeight() : 0;
+    return QRectF(line.cursorToX(at - block.position()), top + line.y() - title, 2, line.height());
 }
 
 int WriterTextEditField::scrollY() const
 {
-    if (!_edit)
+    if (!_edit || _edit->verticalScrollBar()->value() == 0)
         return 0;
-    // The plain-text view scrolls by lines; the state keeps pixels.
-    const int topLine = _edit->verticalScrollBar()->value();
-    if (topLine <= 0)
-        return 0;
-    const auto* layout = writerLayout(_edit);
-    return int((layout ? layout->titleHeight() : 0) + topLine * lineHeight());
+    // The block and line at the top of the view, in pixels from the top of the text.
+    const QTextCursor top = _edit->cursorForPosition(QPoint(1, 1));
+    const QTextBlock block = top.block();
+    const double blockY = blockTop(block);
+    _edit->document()->documentLayout()->blockBoundingRect(block);
+    const QTextLine line = block.layout()->lineForTextPosition(top.positionInBlock());
+    return int(blockY + (line.isValid() ? line.y() : 0));
 }
 
 void WriterTextEditField::setScrollY(int pixels)
 {
     if (!_edit)
         return;
-    const auto* layout = writerLayout(_edit);
-    const double step = lineHeight();
-    const double below = pixels - (layout ? layout->titleHeight() : 0);
-    const int topLine = pixels <= 0 || step <= 0 || below < 0 ? 0 : int(below / step);
+    QTextDocument* document = _edit->document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    int topLine = 0;
+    double y = 0;
+    for (QTextBlock b = document->begin(); pixels > 0 && b.isValid(); b = b.next()) {
+        const double h = layout->blockBoundingRect(b).height();
+        if (y + h <= pixels && b.next().isValid()) {
+            y += h;
+            continue;
+        }
+        // The line of this block at that height; the blocks above are laid out now, so the
+        // view's line numbers above it are exact.
+        const QTextLayout* lines = b.layout();
+        int k = 0;
+        while (k + 1 < lines->lineCount() && y + lines->lineAt(k + 1).y() <= pixels)
+            ++k;
+        topLine = b.firstLineNumber() + k;
+        break;
+    }
     _edit->verticalScrollBar()->setValue(topLine);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTextBlock>
 
 class MyUndoHistoryController;
 class WriterTextEdit;
@@ -32,6 +33,20 @@ public:
     void clearUndo() override;
 
 private:
+    // Pixels from the top of the document to the block's top.
+    double blockTop(const QTextBlock& block) const;
+
     QPointer<WriterTextEdit> _edit;
     MyUndoHistoryController* _undo;
+    // The last block whose top was summed, and what it was summed for.
+    struct TopsKey {
+        int revision = -1;
+        int width = -1;
+        qreal leading = 0;
+        qreal title = 0;
+        bool operator==(const TopsKey&) const = default;
+    };
+    mutable TopsKey _topsKey;
+    mutable int _topsBlock = 0;
+    mutable double _topsY = 0;
 };

@@ -142,4 +142,29 @@ TEST_F(WriterTextEditFieldTest, AWrappedMatchGetsABoxOnEachOfItsLines)
     EXPECT_EQ(state.wordRects[2].first.rect.top(), firstLines * step) << "below the first paragraph";
 }
 
+// The view scrolls by lines; the chapter keeps its scroll position in pixels: a position on a
+// line's top comes back as it was stored, with that line at the top of the view.
+TEST_F(WriterTextEditFieldTest, TheScrollPositionInPixelsPutsItsLineAtTheTop)
+{
+    auto* layout = new WriterDocumentLayout(edit->document());
+    edit->document()->setDocumentLayout(layout);
+    layout->setLineSpacing(10);
+    layout->setTitleHeight(48);
+    edit->resize(300, 400);
+    QStringList paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs << QString(50, QChar(u'字'));
+    controller->setText(paragraphs.join(u'\n'), false, std::nullopt, 0);
+    settle();
+    const double step = real->lineHeight();
+    const int y = int(48 + 25 * step);
+    real->setScrollY(y);
+    settle();
+    EXPECT_EQ(real->scrollY(), y);
+    const QTextBlock top = edit->cursorForPosition(QPoint(1, 1)).block();
+    const int topLine = top.firstLineNumber();
+    EXPECT_LE(topLine, 25);
+    EXPECT_GT(topLine + top.lineCount(), 25) << "the stored line is in the block at the top";
+}
+
 } // namespace
