@@ -44,6 +44,15 @@ protected:
         real.reset();
         EditChapterTest::TearDown();
     }
+    // The page's layout: 10 px between lines, a title row of 48 px, a field 300 px wide.
+    void useEditorLayout()
+    {
+        auto* layout = new WriterDocumentLayout(edit->document());
+        edit->document()->setDocumentLayout(layout);
+        layout->setLineSpacing(10);
+        layout->setTitleHeight(48);
+        edit->resize(300, 400);
+    }
     void compose(const QString& preedit)
     {
         QInputMethodEvent event(preedit, {});
@@ -104,16 +113,12 @@ TEST_F(WriterTextEditFieldTest, TodaysCountsGoInWithTheNextStoredSave)
 // line of the paragraphs before it.
 TEST_F(WriterTextEditFieldTest, AWrappedMatchGetsABoxOnEachOfItsLines)
 {
-    auto* layout = new WriterDocumentLayout(edit->document());
-    edit->document()->setDocumentLayout(layout);
-    layout->setLineSpacing(10);
-    layout->setTitleHeight(48);
-    edit->resize(300, 400);
+    useEditorLayout();
     const QString paragraph(80, QChar(u'字'));
     controller->setText(paragraph + u'\n' + paragraph, false, std::nullopt, 0);
     settle();
     const QTextBlock first = edit->document()->firstBlock();
-    layout->blockBoundingRect(first);
+    edit->document()->documentLayout()->blockBoundingRect(first);
     const int wrapAt = first.layout()->lineAt(0).textLength();
     const int firstLines = first.layout()->lineCount();
     ASSERT_GT(firstLines, 1) << "the paragraph wraps";
@@ -146,11 +151,7 @@ TEST_F(WriterTextEditFieldTest, AWrappedMatchGetsABoxOnEachOfItsLines)
 // line's top comes back as it was stored, with that line at the top of the view.
 TEST_F(WriterTextEditFieldTest, TheScrollPositionInPixelsPutsItsLineAtTheTop)
 {
-    auto* layout = new WriterDocumentLayout(edit->document());
-    edit->document()->setDocumentLayout(layout);
-    layout->setLineSpacing(10);
-    layout->setTitleHeight(48);
-    edit->resize(300, 400);
+    useEditorLayout();
     QStringList paragraphs;
     for (int i = 0; i < 60; ++i)
         paragraphs << QString(50, QChar(u'字'));
