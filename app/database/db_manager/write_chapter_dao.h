@@ -39,6 +39,19 @@ public:
     static platform::Status update(WriteChapterBox* record, bool needUpdateEditTime = true);
     static platform::Status putAll(QList<WriteChapterBox> records);
     static platform::Status renameChapter(qint64 id, const QString& name);
+    // A new place or number of one listed chapter.
+    struct OrderChange {
+        qint64 id = 0;
+        qint64 sortIndex = 0;
+        std::optional<QString> name;       // the new name, when it changes
+        bool bumpVersion = false;
+        std::optional<qint64> updateTime;  // absent: one over the stored value
+    };
+    // Applies the changes to the rows as they are stored now, in one transaction, and returns them
+    // as stored. A list read a while ago therefore never writes back an old text, and a row no
+    // longer stored (deleted for good meanwhile) is skipped, never re-created. Stamps the edit time
+    // when something was written.
+    static platform::Result<QList<WriteChapterBox>> applyOrderChanges(const QList<OrderChange>& changes);
     static platform::Status resetCharCount();
     // Start-up repair: live outline rows without a stored pid get pid 0.
     static platform::Status resetPid();
@@ -46,6 +59,8 @@ public:
     // ---- Moving and deleting ---------------------------------------------------------------
     static platform::Status moveToJuan(qint64 id, qint64 bookId, qint64 juanId);
     static platform::Status batchMoveToJuan(QList<WriteChapterBox>& records, qint64 bookId, qint64 juanId);
+    // The rows of these ids as stored now, in the given order; ids no longer stored are left out.
+    static platform::Result<QList<WriteChapterBox>> getStoredByIds(const QList<qint64>& ids);
     // Into the recycle bin; the open editor closes the chapter's tab without saving.
     static platform::Status moveToTrash(qint64 id);
     static platform::Status batchMoveToTrashWithEntity(QList<WriteChapterBox>& records);

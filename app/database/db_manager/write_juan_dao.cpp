@@ -2,6 +2,7 @@
 
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
+#include "app/database/db_manager/order_changes.h"
 #include "app/database/db_manager/row_labels.h"
 #include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/db_manager/write_chapter_dao.h"
@@ -181,4 +182,9 @@ Status WriteJuanDao::putAll(QList<WriteJuanBox> juans)
 platform::Status WriteJuanDao::syncAll(QList<WriteJuanBox> remote)
 {
     return SyncMergeById::merge(std::move(remote));
+}
+
+Result<QList<WriteJuanBox>> WriteJuanDao::applyOrderChanges(const QList<OrderChange>& changes)
+{
+    return dao::applyOrderChanges<WriteJuanBox>(changes, [](WriteJuanBox&, const OrderChange&) {});
 }

@@ -35,6 +35,17 @@ public:
     static platform::Result<QList<WriteJuanBox>> search(const QString& text);
     static platform::Result<QList<WriteJuanBox>> searchWithBookId(const QString& text, qint64 bookId);
     static platform::Status putAll(QList<WriteJuanBox> juans);
+    // A new place or number of one listed volume.
+    struct OrderChange {
+        qint64 id = 0;
+        qint64 sortIndex = 0;
+        std::optional<QString> name;       // the new name, when it changes
+        std::optional<qint64> updateTime;  // absent: one over the stored value
+    };
+    // Applies the changes to the volumes as stored now, in one transaction; a volume no longer
+    // stored is skipped, never re-created. Returns the changed volumes as stored (without their
+    // chapters); stamps the edit time when something was written.
+    static platform::Result<QList<WriteJuanBox>> applyOrderChanges(const QList<OrderChange>& changes);
 
     // Merges another device's rows (matched by id; the newer updateTime wins).
     static platform::Status syncAll(QList<WriteJuanBox> remote);

@@ -1,0 +1,53 @@
+#include "app/database/db_manager/chapter_placement.h"
+
+#include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+
+using platform::Result;
+using platform::Status;
+
+Result<ChapterPlacement::Placed> ChapterPlacement::addBeside(qint64 besideId, bool above, const QString& name,
+                                                             const QString& content)
+{
+    Placed placed;
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(beside, WriteChapterDao::getChapterById(besideId));
+        if (!beside)
+            return Status::success();
+        LET(volume, WriteChapterDao::getAllChapterByJuanId(beside->juanId, false));
+        qint64 s = -1;
+        QList<bool> changed(volume.size(), false);
+        for (qsizetype i = 0; i < volume.size(); ++i) {
+            WriteChapterBox& row = volume[i];
+            if (row.sortIndex != i) {
+                row.sortIndex = i;
+                row.updateTime += 1;
+                changed[i] = true;
+            }
+            if (row.id == besideId)
+                s = i;
+        }
+        if (s < 0) // in the recycle bin or an outline item: it has no place among the chapters
+            return Status::success();
+        const qint64 newIndex = above ? s : s + 1;
+        for (qsizetype i = 0; i < volume.size(); ++i) {
+            WriteChapterBox& row = volume[i];
+            const bool shifts = above ? row.sortIndex >= s : row.sortIndex > s;
+            if (!shifts)
+                continue;
+            row.sortIndex += above ? 1 : 2;
+            row.version += 1;
+            row.updateTime += 1;
+            changed[i] = true;
+        }
+        placed.id = ToolsClock::nanoTime();
+        TRY(WriteChapterDao::addChapter(beside->bookId, beside->juanId, placed.id, 0, false, false, name, content,
+                                        newIndex));
+        for (qsizetype i = 0; i < volume.size(); ++i) {
+            if (changed[i])
+                placed.changed.append(volume[i]);
+        }
+        return dao::box<WriteChapterBox>().putMany(placed.changed);
+    }));
+    return placed;
+}
