@@ -11,6 +11,8 @@
 #include "app/pages/home/home_page.h"
 #include "app/pages/my_book/book_sort_controller.h"
 #include "app/pages/my_book/book_sort_page.h"
+#include "app/pages/my_book/chapter_sort/chapter_sort_page.h"
+#include "app/pages/my_book/chapter_sort/juan_sort_page.h"
 #include "app/pages/my_book/choose_book_page.h"
 #include "app/pages/my_book/choose_juan_controller.h"
 #include "app/pages/my_book/choose_juan_page.h"
@@ -82,8 +84,8 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {shortWordManage, {}},
         {shortWordOfBookManage, {}},
         {trashChapter, {}},
-        {juanSort, {}},
-        {chapterSort, {}},
+        {juanSort, [] { return static_cast<QWidget*>(new JuanSortPage({{argBookId, idArgument(argBookId)}})); }},
+        {chapterSort, [] { return static_cast<QWidget*>(new ChapterSortPage({{argJuanId, idArgument(argJuanId)}})); }},
         {chooseBook, [] { return static_cast<QWidget*>(new ChooseBookPage); }},
         {chooseJuan,
          [] { return static_cast<QWidget*>(new ChooseJuanPage(new ChooseJuanController(idArgument(argBookId)))); }},

@@ -1,0 +1,57 @@
+#include "app/pages/my_book/chapter_sort/chapter_sort_controller.h"
+
+#include "app/pages/my_book/list_numbering.h"
+#include "app/router/route_map.h"
+#include "app/utils/tools_clock.h"
+#include "lumenkit/utils/toast_util.h"
+
+ChapterSortController::ChapterSortController(const QVariantMap& routeArgs, PanesLookup panes, QObject* parent)
+    : RvPageController(parent), _juanId(routeArgs.value(RouteMap::argJuanId).toLongLong()), _panes(std::move(panes))
+{
+    if (!_panes)
+        _panes = &OpenChapterPanes::ofOpenEditor;
+}
+
+void ChapterSortController::onInit()
+{
+    auto chapters = WriteChapterDao::getAllChapterByJuanId(_juanId, false);
+    if (chapters.ok())
+        state.list = std::move(chapters).value();
+    else
+        RvToast::showNormal(chapters.error());
+    update();
+}
+
+void ChapterSortController::swap(int from, int to)
+{
+    if (from < 0 || from >= state.list.size() || to < 0 || to >= state.list.size())
+        return;
+    state.list.move(from, to);
+    saveOrder();
+    update();
+}
+
+void ChapterSortController::saveOrder()
+{
+    store(ListNumbering::reorderChapters(state.list, ToolsClock::currentTimeMillis()));
+}
+
+void ChapterSortController::updateChapterNum(bool isChinese)
+{
+    store(ListNumbering::renumberChapters(state.list, isChinese));
+    update();
+}
+
+void ChapterSortController::store(const QList<WriteChapterDao::OrderChange>& changes)
+{
+    auto stored = WriteChapterDao::applyOrderChanges(changes);
+    if (!stored.ok()) {
+        // Nothing of the order was stored: the list shows the stored one again.
+        RvToast::showNormal(stored.error());
+        onInit();
+        return;
+    }
+    if (OpenChapterPanes* open = _panes(); open && !stored.value().isEmpty())
+        open->takeStoredFields(stored.value());
+    ListNumbering::takeStored(state.list, stored.value());
+}

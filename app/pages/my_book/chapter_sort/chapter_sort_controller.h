@@ -1,0 +1,43 @@
+#pragma once
+// The chapter sort page's logic: the live chapters of one volume in ascending order, reordered by
+// dragging and renumbered in their new order. Every drop and every renumbering is stored at once,
+// on the rows as stored at that moment, and handed to the open editor's panes.
+#include "app/database/db_manager/open_chapter_panes.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "lumenkit/page/rv_page_controller.h"
+
+#include <QList>
+#include <QVariantMap>
+#include <functional>
+
+struct ChapterSortState {
+    // The volume's chapters in screen order.
+    QList<WriteChapterBox> list;
+};
+
+class ChapterSortController : public RvPageController {
+    Q_OBJECT
+public:
+    using PanesLookup = std::function<OpenChapterPanes*()>;
+
+    // `routeArgs` holds "juanId". A null lookup finds the open chapter editor's panes.
+    explicit ChapterSortController(const QVariantMap& routeArgs, PanesLookup panes = {}, QObject* parent = nullptr);
+
+    ChapterSortState state;
+
+    // Moves the row at `from` to its final index `to`, then stores the order.
+    void swap(int from, int to);
+    // Every row takes sortIndex = its position, version + 1 and updateTime = now.
+    void saveOrder();
+    // Numbers the rows 1, 2, 3 … from the top.
+    void updateChapterNum(bool isChinese = false);
+
+protected:
+    void onInit() override;
+
+private:
+    void store(const QList<WriteChapterDao::OrderChange>& changes);
+
+    qint64 _juanId = 0;
+    PanesLookup _panes;
+};

@@ -1,0 +1,102 @@
+#include "app/pages/my_book/chapter_sort/sort_row_delegate.h"
+
+#include "lumenkit/theme/rv_theme_manager.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+void SortRowModel::setRows(QList<Row> rows)
+{
+    beginResetModel();
+    _rows = std::move(rows);
+    endResetModel();
+}
+
+QVariant SortRowModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= _rows.size())
+        return {};
+    const Row& row = _rows.at(index.row());
+    if (role == Qt::DisplayRole)
+        return row.name;
+    if (role == PreviewRole)
+        return row.preview;
+    return {};
+}
+
+SortRowDelegate::SortRowDelegate(const QFont& base, QObject* parent)
+    : QStyledItemDelegate(parent), _nameFont(base), _previewFont(base)
+{
+    _nameFont.setPixelSize(kNameSize);
+    _previewFont.setPixelSize(kPreviewSize);
+    _nameHeight = QFontMetrics(_nameFont).height();
+    _previewLineHeight = QFontMetrics(_previewFont).height();
+}
+
+int SortRowDelegate::textWidth(const QStyleOptionViewItem& option) const
+{
+    return std::max(1, option.rect.width() - kPaddingH - kHandleSpace);
+}
+
+QStringList SortRowDelegate::previewLines(const QString& text, int width) const
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    QString flat = text;
+    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(flat, _previewFont);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    while (lines.size() < kPreviewLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        lines << flat.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
+        if (lines.size() == kPreviewLines && line.textStart() + line.textLength() < flat.size()) {
+            // Text goes on: the last line shows what fits with an ellipsis.
+            const QString rest = flat.mid(line.textStart()).remove(QChar::LineSeparator);
+            lines.last() = QFontMetrics(_previewFont).elidedText(rest, Qt::ElideRight, width);
+        }
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QSize SortRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QString preview = index.data(SortRowModel::PreviewRole).toString();
+    int height = kPaddingV * 2 + _nameHeight;
+    if (!preview.isEmpty())
+        height += 4 + int(previewLines(preview, textWidth(option)).size()) * _previewLineHeight;
+    return {option.rect.width(), height};
+}
+
+void SortRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto& theme = RvThemeManager::getCommonConfig();
+    painter->save();
+    painter->fillRect(option.rect, QColor::fromRgba(theme.cardBgColor.value_or(0xFFFFFFFF)));
+    const int width = textWidth(option);
+    const int left = option.rect.left() + kPaddingH;
+    int top = option.rect.top() + kPaddingV;
+    painter->setFont(_nameFont);
+    painter->setPen(QColor::fromRgba(theme.mainTextColor.value_or(0xFF262626)));
+    const QString name = QFontMetrics(_nameFont).elidedText(index.data().toString(), Qt::ElideRight, width);
+    painter->drawText(QRect(left, top, width, _nameHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+    top += _nameHeight + 4;
+    const QString preview = index.data(SortRowModel::PreviewRole).toString();
+    if (!preview.isEmpty()) {
+        painter->setFont(_previewFont);
+        painter->setPen(QColor::fromRgba(theme.secondaryTextColor.value_or(0xFF8C8C8C)));
+        for (const QString& line : previewLines(preview, width)) {
+            painter->drawText(QRect(left, top, width, _previewLineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+            top += _previewLineHeight;
+        }
+    }
+    painter->restore();
+}

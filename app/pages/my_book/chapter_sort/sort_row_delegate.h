@@ -1,0 +1,54 @@
+#pragma once
+// The rows of the chapter and volume sort pages: a list model of names with an optional preview of
+// the text, and the delegate that paints a row on the theme's card colour: the name (14) and, below
+// it, the preview (12, secondary colour, up to 4 lines, cut with an ellipsis). A volume may hold
+// thousands of chapters, so rows are painted, never made as widgets; the right end stays free for
+// the drag list's handle.
+#include <QAbstractListModel>
+#include <QFont>
+#include <QStyledItemDelegate>
+
+class SortRowModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int PreviewRole = Qt::UserRole + 1;
+    struct Row {
+        QString name;
+        QString preview; // empty: the row shows its name only
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+    void setRows(QList<Row> rows);
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(_rows.size()); }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    QList<Row> _rows;
+};
+
+class SortRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kPaddingH = 16;
+    static constexpr int kPaddingV = 12;
+    static constexpr int kHandleSpace = 48;
+    static constexpr int kNameSize = 14;
+    static constexpr int kPreviewSize = 12;
+    static constexpr int kPreviewLines = 4;
+
+    explicit SortRowDelegate(const QFont& base, QObject* parent = nullptr);
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The preview's lines laid out in `width`: at most kPreviewLines, the last one elided when the
+    // text goes on.
+    QStringList previewLines(const QString& text, int width) const;
+
+private:
+    int textWidth(const QStyleOptionViewItem& option) const;
+
+    QFont _nameFont;
+    QFont _previewFont;
+    int _nameHeight;
+    int _previewLineHeight;
+};

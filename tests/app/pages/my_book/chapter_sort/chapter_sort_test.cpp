@@ -1,0 +1,202 @@
+#include "app/pages/my_book/chapter_sort/chapter_sort_controller.h"
+#include "app/pages/my_book/chapter_sort/chapter_sort_page.h"
+#include "app/pages/my_book/chapter_sort/juan_sort_controller.h"
+#include "app/pages/my_book/chapter_sort/juan_sort_page.h"
+#include "app/pages/my_book/chapter_sort/sort_page_frame.h"
+
+#include "app/database/db_manager/dao_test_fixture.h"
+#include "app/database/db_manager/write_book_dao.h"
+#include "app/router/route_map.h"
+#include "lumenkit/widgets/list/rv_drag_list_view.h"
+#include "platform/state/registry.h"
+#include "support/fake_open_chapter_panes.h"
+#include "support/overlay_fixture.h"
+
+namespace {
+
+using Pane = OpenChapterPanes::Pane;
+
+// Presses the row's handle, moves the pointer over the top of the first row in steps, releases.
+void dragToTop(RvDragListView* list, int row)
+{
+    const QPoint from = list->handleRect(row).center();
+    const int toY = list->rowRect(0).top() + 2;
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 8; ++step)
+        QTest::mouseMove(list->viewport(), QPoint(from.x(), from.y() + (toY - from.y()) * step / 8));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, QPoint(from.x(), toY));
+}
+
+class ChapterSortTest : public OverlayFixtureOn<DaoTest> {
+protected:
+    void SetUp() override
+    {
+        OverlayFixtureOn<DaoTest>::SetUp();
+        book = must(WriteBookDao::importBook(u"书"_s, 0));
+        juan = must(WriteJuanDao::addJuan(book, u"卷"_s));
+    }
+    void TearDown() override
+    {
+        platform::state::Registry::instance().clear();
+        OverlayFixtureOn<DaoTest>::TearDown();
+    }
+
+    QList<qint64> chapters(const QStringList& names)
+    {
+        QList<qint64> ids;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            ctx.advanceMillis(1);
+            ids << ctx.nanoTime();
+            must(WriteChapterDao::addChapter(book, juan, ids.last(), 0, false, false, names[i],
+                                             u"　　第"_s + QString::number(i + 1) + u"段正文"_s, i));
+        }
+        return ids;
+    }
+    WriteChapterBox stored(qint64 id) { return must(WriteChapterDao::getChapterById(id)).value_or(WriteChapterBox{}); }
+    QStringList storedOrder()
+    {
+        return texts(must(WriteChapterDao::getAllChapterByJuanId(juan, false)), &WriteChapterBox::name);
+    }
+    std::unique_ptr<ChapterSortController> chapterSort()
+    {
+        auto c = std::make_unique<ChapterSortController>(QVariantMap{{RouteMap::argJuanId, juan}},
+                                                         [this]() -> OpenChapterPanes* { return &panes; });
+        c->start();
+        return c;
+    }
+
+    FakeOpenChapterPanes panes;
+    qint64 book = 0;
+    qint64 juan = 0;
+};
+
+TEST_F(ChapterSortTest, ADropStoresEveryRowsPlaceWithANewVersionAndTheClockTime)
+{
+    const QList<qint64> ids = chapters({u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s});
+    QList<WriteChapterBox> before;
+    for (qint64 id : ids)
+        before << stored(id);
+    auto controller = chapterSort();
+    ctx.advanceMillis(1000);
+    const int stamps = ctx.editStamps;
+
+    controller->swap(2, 0);
+    EXPECT_EQ(storedOrder(), (QStringList{u"第3章"_s, u"第1章"_s, u"第2章"_s, u"第4章"_s, u"第5章"_s}));
+    const int newPlace[] = {1, 2, 0, 3, 4};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const WriteChapterBox after = stored(ids[i]);
+        EXPECT_EQ(after.sortIndex, newPlace[i]);
+        EXPECT_EQ(after.version, before[i].version + 1);
+        EXPECT_EQ(after.updateTime, ctx.currentTimeMillis());
+        EXPECT_EQ(after.content, before[i].content);
+    }
+    EXPECT_EQ(ctx.editStamps, stamps + 1);
+}
+
+TEST_F(ChapterSortTest, RenumberingFollowsTheNewOrderAndKeepsNamesWithoutANumber)
+{
+    const QList<qint64> ids = chapters({u"第1章"_s, u"第2章 起"_s, u"第3章"_s, u"楔子"_s});
+    auto controller = chapterSort();
+    controller->swap(2, 0);
+    controller->updateChapterNum();
+    EXPECT_EQ(storedOrder(), (QStringList{u"第1章"_s, u"第2章"_s, u"第3章 起"_s, u"楔子"_s}));
+    EXPECT_EQ(stored(ids[2]).name, u"第1章"_s);
+    EXPECT_EQ(stored(ids[3]).sortIndex, 3);
+    EXPECT_EQ(texts(controller->state.list, &WriteChapterBox::name), storedOrder()) << "the page shows what is stored";
+
+    controller->updateChapterNum(true);
+    EXPECT_EQ(storedOrder(), (QStringList{u"第一章"_s, u"第二章"_s, u"第三章 起"_s, u"楔子"_s}));
+}
+
+TEST_F(ChapterSortTest, PanesTakeTheNewNamesAndPlacesAndTheirSavesKeepThem)
+{
+    const QList<qint64> ids = chapters({u"第5章"_s, u"第6章"_s, u"第7章"_s, u"第8章"_s});
+    const Pane order[] = {Pane::Main, Pane::Floating, Pane::FixRight, Pane::FixLeft};
+    for (int i = 0; i < 4; ++i)
+        panes.open(order[i], ids[i], u"　　窗%1"_s.arg(i));
+    auto controller = chapterSort();
+    controller->swap(3, 0);
+    controller->updateChapterNum();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const WriteChapterBox now = stored(ids[i]);
+        EXPECT_EQ(panes.copy(order[i])->name, now.name);
+        EXPECT_EQ(panes.copy(order[i])->sortIndex, now.sortIndex);
+        EXPECT_EQ(panes.copy(order[i])->version, now.version);
+    }
+    must(panes.saveIfNeeded());
+    EXPECT_EQ(storedOrder(), (QStringList{u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第4章"_s}));
+    EXPECT_EQ(stored(ids[3]).name, u"第1章"_s);
+    EXPECT_EQ(stored(ids[3]).content, u"　　窗3"_s);
+}
+
+TEST_F(ChapterSortTest, AChapterDeletedForGoodWhileThePageIsOpenStaysDeleted)
+{
+    const QList<qint64> ids = chapters({u"第1章"_s, u"第2章"_s, u"第3章"_s});
+    auto controller = chapterSort();
+    must(WriteChapterDao::deleteChapter(ids[1]));
+    controller->swap(2, 0);
+    controller->updateChapterNum();
+    EXPECT_FALSE(must(WriteChapterDao::getChapterById(ids[1])).has_value());
+    EXPECT_EQ(storedOrder(), (QStringList{u"第1章"_s, u"第2章"_s}));
+}
+
+TEST_F(ChapterSortTest, AnEmptyVolumeListsNothingAndRenumberingStoresNothing)
+{
+    auto controller = chapterSort();
+    const int stamps = ctx.editStamps;
+    controller->updateChapterNum();
+    EXPECT_TRUE(controller->state.list.isEmpty());
+    EXPECT_EQ(ctx.editStamps, stamps);
+}
+
+TEST_F(ChapterSortTest, VolumesAreReorderedAndRenumberedWithChineseNumerals)
+{
+    const qint64 second = must(WriteJuanDao::addJuan(book, u"第2卷 风云"_s));
+    const qint64 extra = must(WriteJuanDao::addJuan(book, u"番外"_s));
+    JuanSortController controller(QVariantMap{{RouteMap::argBookId, book}});
+    controller.start();
+    ASSERT_EQ(controller.state.list.size(), 3);
+    ctx.advanceMillis(1000);
+    controller.swap(1, 0);
+    controller.updateJuanNum(true);
+    const QList<WriteJuanBox> stored = must(WriteJuanDao::getOnlyJuan(book));
+    EXPECT_EQ(texts(stored, &WriteJuanBox::name), (QStringList{u"第一卷 风云"_s, u"卷"_s, u"番外"_s}));
+    EXPECT_EQ(stored[0].id, second);
+    EXPECT_EQ(stored[2].id, extra);
+    EXPECT_EQ(stored[2].updateTime, ctx.currentTimeMillis() + 1) << "renumbering: one over the drop's time";
+}
+
+// ---- The pages -----------------------------------------------------------------------------------
+
+TEST_F(ChapterSortTest, DraggingOnThePagesStoresTheNewOrder)
+{
+    const QList<qint64> ids = chapters({u"第1章 山雨欲来"_s, u"第2章 风起云涌，一场大雨将至，城中人心惶惶"_s, u"第3章 夜行"_s});
+    WriteChapterBox longText = stored(ids[1]);
+    longText.content = QString(u"　　长街尽头，灯火一盏接一盏地熄灭。"_s).repeated(20);
+    must(WriteChapterDao::update(&longText));
+
+    auto* chapterPage = new ChapterSortPage(QVariantMap{{RouteMap::argJuanId, juan}});
+    navigator->pushPage(chapterPage, RouteMap::chapterSort);
+    RvDragListView* list = chapterPage->frame()->list();
+    QTRY_COMPARE(list->count(), 3);
+    QTRY_VERIFY(list->handleRect(2).isValid());
+    saveScreenshot(host.get(), u"chapter_sort_page"_s);
+    dragToTop(list, 2);
+    QTRY_COMPARE(storedOrder().first(), u"第3章 夜行"_s);
+    QTRY_COMPARE(chapterPage->frame()->model()->index(0).data().toString(), u"第3章 夜行"_s);
+    navigator->pop();
+
+    must(WriteJuanDao::addJuan(book, u"第二卷"_s));
+    auto* juanPage = new JuanSortPage(QVariantMap{{RouteMap::argBookId, book}});
+    navigator->pushPage(juanPage, RouteMap::juanSort);
+    list = juanPage->frame()->list();
+    QTRY_COMPARE(list->count(), 2);
+    QTRY_VERIFY(list->handleRect(1).isValid());
+    saveScreenshot(host.get(), u"juan_sort_page"_s);
+    dragToTop(list, 1);
+    QTRY_COMPARE(must(WriteJuanDao::getOnlyJuan(book)).first().name, u"第二卷"_s);
+}
+
+} // namespace
