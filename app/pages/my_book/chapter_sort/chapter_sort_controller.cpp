@@ -53,5 +53,7 @@ void ChapterSortController::store(const QList<WriteChapterDao::OrderChange>& cha
     }
     if (OpenChapterPanes* open = _panes(); open && !stored.value().isEmpty())
         open->takeStoredFields(stored.value());
-    ListNumbering::takeStored(state.list, stored.value());
+    // Every row was stored in list order: the page now shows them as stored, without a row
+    // deleted meanwhile.
+    state.list = std::move(stored).value();
 }

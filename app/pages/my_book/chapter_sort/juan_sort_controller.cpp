@@ -48,5 +48,7 @@ void JuanSortController::store(const QList<WriteJuanDao::OrderChange>& changes)
         onInit();
         return;
     }
-    ListNumbering::takeStored(state.list, stored.value());
+    // Every row was stored in list order: the page now shows them as stored, without a row
+    // deleted meanwhile.
+    state.list = std::move(stored).value();
 }

@@ -140,6 +140,7 @@ TEST_F(ChapterSortTest, AChapterDeletedForGoodWhileThePageIsOpenStaysDeleted)
     controller->updateChapterNum();
     EXPECT_FALSE(must(WriteChapterDao::getChapterById(ids[1])).has_value());
     EXPECT_EQ(storedOrder(), (QStringList{u"第1章"_s, u"第2章"_s}));
+    EXPECT_EQ(texts(controller->state.list, &WriteChapterBox::name), storedOrder()) << "the page no longer lists it";
 }
 
 TEST_F(ChapterSortTest, AnEmptyVolumeListsNothingAndRenumberingStoresNothing)
