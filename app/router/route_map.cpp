@@ -16,6 +16,7 @@
 #include "app/pages/my_book/choose_book_page.h"
 #include "app/pages/my_book/choose_juan_controller.h"
 #include "app/pages/my_book/choose_juan_page.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_page.h"
 #include "app/pages/my_book/move_book_to_controller.h"
 #include "app/pages/my_book/move_book_to_page.h"
 #include "app/utils/eventbus/locale_change_event.h"
@@ -71,7 +72,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {recycleBin, {}},
         {userInfo, {}},
         {dataBackup, {}},
-        {editChapter, {}},
+        {editChapter, [&context] { return static_cast<QWidget*>(new EditChapterPage(context)); }},
         {chapterHistory, {}},
         {web, {}},
         {webHelper, {}},

@@ -1,0 +1,397 @@
+#include "app/pages/my_book/edit_chapter/edit_chapter_page.h"
+
+#include "app/config/app_context.h"
+#include "app/database/db_manager/app_data_access_context.h"
+#include "app/pages/home/home_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_writing_column.h"
+#include "app/router/route_map.h"
+#include "app/utils/theme_utils.h"
+#include "app/utils/write_sp_util.h"
+#include "app/widgets/mask_box.h"
+#include "app/widgets/split_view.h"
+#include "app/widgets/vn_head_bar.h"
+#include "app/widgets/vn_head_button.h"
+#include "app/widgets/vn_rotate_logo.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/page/route_ex.h"
+#include "lumenkit/page/rv_page_builder.h"
+#include "lumenkit/widgets/view/rv_image.h"
+#include "platform/desktop/desktop_services.h"
+#include "platform/state/navigator.h"
+
+#include <QGraphicsBlurEffect>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace edit_chapter_page {
+
+constexpr QRgb kDimTint = 0x61000000;    // black at 38 %
+constexpr QRgb kDefaultIcon = 0xFF333333;
+constexpr double kBlurSigma = 5;
+
+// A side pane's ground: the tint the pane colour rule gives, or nothing. The side tabs fill it.
+class PaneGround : public QWidget {
+public:
+    void setTint(std::optional<QColor> tint)
+    {
+        if (tint == _tint)
+            return;
+        _tint = tint;
+        update();
+    }
+    const std::optional<QColor>& tint() const { return _tint; }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (_tint)
+            QPainter(this).fillRect(rect(), *_tint);
+    }
+
+private:
+    std::optional<QColor> _tint;
+};
+
+// The 1-pixel line under the title bar.
+class Divider : public QWidget {
+public:
+    Divider() { setFixedHeight(EditChapterPage::kDividerHeight); }
+    void setColor(const QColor& color)
+    {
+        _color = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), _color); }
+
+private:
+    QColor _color;
+};
+
+QVariantMap routeArguments()
+{
+    QVariantMap args;
+    for (const QString& key : {RouteMap::argChapterId, RouteMap::argSearchText, RouteMap::argLocationFuBiId}) {
+        const QVariant value = RouteEx::getArg(key);
+        if (value.isValid())
+            args.insert(key, value);
+    }
+    return args;
+}
+
+QWidget* wrapIn(QWidget* holder)
+{
+    auto* layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return holder;
+}
+
+} // namespace edit_chapter_page
+
+using namespace edit_chapter_page;
+
+EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget(parent), _context(context)
+{
+    setObjectName(QStringLiteral("editChapterPage"));
+    auto& registry = platform::state::Registry::instance();
+    EditChapterController* offered = nullptr;
+    if (registry.isRegistered<EditChapterController>()) {
+        _controller = registry.find<EditChapterController>();
+    } else {
+        offered = new EditChapterController(context, AppDataAccessContext::instance(), routeArguments());
+        _controller = offered;
+    }
+    EditChapterController& controller = *_controller;
+
+    // The kept widgets exist before the controller starts: the column hands it the content field.
+    _column = new EditChapterWritingColumn(controller, context.typing);
+    _statusItems = new EditChapterStatusItems(controller);
+    _rotate = new VnRotateLogoController(this);
+    _frame = wrapIn(new QWidget);
+    _headSlot = wrapIn(new QWidget);
+    _divider = new Divider;
+    _bodySlot = wrapIn(new QWidget);
+    _frame->layout()->addWidget(_headSlot);
+    _frame->layout()->addWidget(_divider);
+    static_cast<QVBoxLayout*>(_frame->layout())->addWidget(_bodySlot, 1);
+    _leftPane = new PaneGround;
+    _rightPane = new PaneGround;
+    _splitController = new SplitViewController(this);
+
+    controller.closeRoute = [this] {
+        // The leaving step has run (onBackPress); the route goes once the click is handled.
+        _left = true;
+        QTimer::singleShot(0, this, [this] { platform::state::Navigator::back(this); });
+    };
+
+    auto* layout = wrapIn(this)->layout();
+    _bg = nullptr;
+    _builder = new RvPageBuilder<EditChapterController>(offered, true,
+                                                         [this](EditChapterController& c) { return build(c); });
+    layout->addWidget(_builder);
+    _builder->ensureBuilt();
+
+    controller.state.isSafeMode.watch(this, [this] { showSafeMode(); });
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &EditChapterPage::onAppStateChanged);
+    if (auto* window = platform::desktop::DesktopServices::current().window.get()) {
+        connect(window, &platform::desktop::WindowControl::focused, this, &EditChapterPage::onWindowFocus);
+        connect(window, &platform::desktop::WindowControl::resized, this, &EditChapterPage::onWindowResized);
+    }
+    if (auto* home = RouteEx::findOrNull<HomeController>()) {
+        connect(home, &HomeController::rotateChanged, this, [this](bool rotating) {
+            rotating ? _rotate->start() : _rotate->stop();
+        });
+    }
+    // Opened during a sync: the icon turns until it ends.
+    if (context.sync.isSyncing())
+        _rotate->start();
+    connect(&context.sync, &SyncCoordinator::needSyncChanged, this, [this] {
+        if (_controller)
+            _controller->update();
+    });
+}
+
+EditChapterPage::~EditChapterPage()
+{
+    if (_controller && !_controller->isClosed()) {
+        // A pop other than the back button, or the window closing: the same leaving step.
+        if (!_left)
+            _controller->onRouteClosing();
+        // The controller closes (and saves what is left) while its content field still exists.
+        auto& registry = platform::state::Registry::instance();
+        if (registry.isRegistered<EditChapterController>() && registry.find<EditChapterController>() == _controller)
+            registry.remove<EditChapterController>();
+    }
+}
+
+EditChapterController* EditChapterPage::controller() const { return _controller; }
+
+VnHeadButton* EditChapterPage::backButton() const
+{
+    // The bar's leading group holds the back button first, then the sync button.
+    QWidget* group = _headBar ? _headBar->leadingGroup() : nullptr;
+    QLayoutItem* first = group && group->layout() ? group->layout()->itemAt(0) : nullptr;
+    return first ? qobject_cast<VnHeadButton*>(first->widget()) : nullptr;
+}
+
+bool EditChapterPage::isDimmed() const
+{
+    return _controller && _controller->state.attentionMode && _controller->state.selectionQtyText().isEmpty();
+}
+
+bool EditChapterPage::isBlurred() const { return _builder && _builder->graphicsEffect(); }
+
+QWidget* EditChapterPage::build(EditChapterController&)
+{
+    refreshBackground();
+    refreshHeadBar();
+    refreshPanes();
+    _statusItems->refresh();
+    _column->refresh();
+    update();
+    return _frame;
+}
+
+void EditChapterPage::refreshBackground()
+{
+    const EditChapterState& s = _controller->state;
+    const QString source = s.bgPic.value_or(QString());
+    if (source != _bgSource) {
+        _bgSource = source;
+        delete _bg;
+        _bg = nullptr;
+        if (!source.isEmpty()) {
+            // An online picture is stretched to the page; a local one covers it. One that does not
+            // load leaves the layer empty.
+            RvImageOptions options;
+            const bool web = source.startsWith(QStringLiteral("http"));
+            options.imageType = web ? ImageType::http : ImageType::file;
+            options.fit = web ? Qt::IgnoreAspectRatio : Qt::KeepAspectRatioByExpanding;
+            // Inside the builder, under its view, so that the privacy blur covers it too.
+            _bg = new RvImage(source, options, _builder);
+            _bg->setAttribute(Qt::WA_TransparentForMouseEvents);
+            _bg->setGeometry(QRect(QPoint(), size()));
+            _bg->lower();
+            _bg->show();
+        }
+    }
+    if (_bg) {
+        auto* opacity = qobject_cast<QGraphicsOpacityEffect*>(_bg->graphicsEffect());
+        if (!opacity) {
+            opacity = new QGraphicsOpacityEffect(_bg);
+            _bg->setGraphicsEffect(opacity);
+        }
+        opacity->setOpacity(std::clamp(double(s.bgPicAlpha.value_or(255)) / 255.0, 0.0, 1.0));
+    }
+}
+
+void EditChapterPage::refreshHeadBar()
+{
+    const EditChapterState& s = _controller->state;
+    const bool dimmed = isDimmed();
+    const QColor icon = s.textColor.value_or(QColor::fromRgba(kDefaultIcon));
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(s.textColor ? s.textColor->rgba() : 0)
+                            .arg(s.bgColor ? s.bgColor->rgba() : 0)
+                            .arg(dimmed)
+                            .arg(_context.sync.needSync())
+                            .arg(s.bgPic.has_value());
+    if (key == _headKey && _headBar)
+        return;
+    _headKey = key;
+
+    // The status items are kept: they leave the old bar before it goes.
+    _statusItems->setParent(_frame);
+    _statusItems->hide();
+    if (QLayoutItem* old = _headSlot->layout()->takeAt(0)) {
+        delete old->widget();
+        delete old;
+    }
+
+    VnHeadButtonOptions sync;
+    sync.tooltip = QStringLiteral("一键同步\n快捷键：Ctrl+Shift+S");
+    sync.size = QSize(32, 32);
+    sync.onTap = [this] {
+        if (!_controller)
+            return;
+        _controller->saveIfNeeded({.needAddHistory = true});
+        if (auto* home = RouteEx::findOrNull<HomeController>())
+            home->oneKeySync(true);
+    };
+    auto* logo = new VnRotateLogo(_rotate, s.textColor, _context.sync.needSync(),
+                                  ThemeUtils::withOpacity(s.textColor.value_or(Qt::black), 0.6));
+    _syncButton = new VnHeadButton(logo, sync);
+
+    VnHeadBarOptions options;
+    options.onBack = [this] {
+        if (_controller)
+            _controller->onBackPress();
+    };
+    options.title = _statusItems;
+    options.second = _syncButton;
+    options.iconColor = icon;
+    options.stripColor = s.bgColor.value_or(Qt::transparent);
+    if (dimmed)
+        options.stripOverlayColor = QColor::fromRgba(kDimTint);
+    options.windowButtonTint = s.textColor.value_or(Qt::white);
+    _headBar = new VnHeadBar(options);
+    _statusItems->show();
+    // While dimmed the whole bar sits on the attention mask.
+    auto* box = new MaskBox(_headBar, QSize(0, _headBar->height()), dimmed);
+    box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    box->setFixedHeight(_headBar->height());
+    _headSlot->layout()->addWidget(box);
+}
+
+void EditChapterPage::refreshPanes()
+{
+    const EditChapterState& s = _controller->state;
+    const bool dimmed = isDimmed();
+    std::optional<QColor> tint;
+    if (!s.bgPic) {
+        if (dimmed)
+            tint = QColor::fromRgba(kDimTint);
+        else if (s.isDarkBg())
+            tint = QColor::fromRgba(0x0D000000);
+        else
+            tint = QColor::fromRgba(0x1AFFFFFF);
+    }
+    static_cast<PaneGround*>(_leftPane)->setTint(tint);
+    static_cast<PaneGround*>(_rightPane)->setTint(tint);
+    static_cast<Divider*>(_divider)->setColor(dimmed ? QColor::fromRgba(kDimTint) : QColor::fromRgba(0x0D9E9E9E));
+
+    // The collapse buttons take the text colour, given when the split view is made: a new colour
+    // makes the view again around the same panes and column.
+    const QRgb iconColor = s.textColor.value_or(Qt::black).rgba();
+    if (_split && _splitIconColor == iconColor)
+        return;
+    _splitIconColor = iconColor;
+    if (_split) {
+        for (QWidget* kept : {_leftPane, static_cast<QWidget*>(_column), _rightPane})
+            kept->setParent(_bodySlot);
+        delete _split;
+    }
+    SplitViewConfig config;
+    config.keyPrefix = kKeyPrefix;
+    SplitViewStyle style;
+    style.iconColor = QColor::fromRgba(iconColor);
+    _split = new SplitView(_leftPane, _column, _rightPane, _splitController, RvGlobal::preferences(), config, style);
+    _bodySlot->layout()->addWidget(_split);
+    for (QWidget* kept : {_leftPane, static_cast<QWidget*>(_column), _rightPane})
+        kept->show();
+}
+
+void EditChapterPage::showSafeMode()
+{
+    if (!_controller)
+        return;
+    // Only this layer follows the flag; the page is not rebuilt.
+    if (_controller->state.isSafeMode()) {
+        auto* blur = new QGraphicsBlurEffect;
+        // The effect's radius covers about two standard deviations.
+        blur->setBlurRadius(2 * kBlurSigma);
+        _builder->setGraphicsEffect(blur);
+    } else {
+        _builder->setGraphicsEffect(nullptr);
+    }
+}
+
+void EditChapterPage::onAppStateChanged(Qt::ApplicationState state)
+{
+    if (!_controller || _controller->isClosed())
+        return;
+    switch (state) {
+    case Qt::ApplicationSuspended:
+    case Qt::ApplicationHidden:
+    case Qt::ApplicationInactive:
+        _controller->onAppInactive();
+        if (WriteSpUtil::getSafeModeEnable())
+            _controller->state.isSafeMode = true;
+        break;
+    case Qt::ApplicationActive:
+        _controller->onAppResumed();
+        _controller->state.isSafeMode = false;
+        break;
+    }
+}
+
+void EditChapterPage::onWindowFocus()
+{
+    if (_controller)
+        _controller->update();
+}
+
+void EditChapterPage::onWindowResized()
+{
+    if (!_controller || !_split)
+        return;
+    SplitViewState* split = _split->state();
+    if (!split->isLeftCollapsed() && !split->isRightCollapsed()) {
+        _controller->initTheme();
+        // An online picture sets both side panes to its width ratios.
+        if (const auto ratios = _controller->state.onlinePicRatios) {
+            _splitController->adjustLeftAndRightRatio(ratios->first, ratios->second);
+            _split->reconfigure(_splitController);
+        }
+    }
+}
+
+void EditChapterPage::paintEvent(QPaintEvent*)
+{
+    if (_controller && _controller->state.bgColor)
+        QPainter(this).fillRect(rect(), *_controller->state.bgColor);
+}
+
+void EditChapterPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (_bg)
+        _bg->setGeometry(QRect(QPoint(), size()));
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The chapter editor's screen ("/EditChapter"): the background picture, the title bar with the
+// window strip, the back and sync buttons and the status items, the side panes around the writing
+// column, and the privacy blur. It registers the editor controller (or takes the registered one),
+// forwards the window's and the application's events to it, and leaves through the controller's
+// leaving step however the route ends: back button, another pop, or the window closing. The page
+// keeps its widgets and refreshes them at every rebuild; the content field is made once.
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+
+struct AppContext;
+class EditChapterController;
+class EditChapterStatusItems;
+class EditChapterWritingColumn;
+class RvImage;
+class RvPageBuilderBase;
+class SplitView;
+class SplitViewController;
+class VnHeadBar;
+class VnHeadButton;
+class VnRotateLogoController;
+
+class EditChapterPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kDividerHeight = 1;
+    static inline const QString kKeyPrefix = QStringLiteral("edit_chapter");
+
+    explicit EditChapterPage(AppContext& context, QWidget* parent = nullptr);
+    ~EditChapterPage() override;
+
+    EditChapterController* controller() const;
+    EditChapterWritingColumn* writingColumn() const { return _column; }
+    EditChapterStatusItems* statusItems() const { return _statusItems; }
+    VnHeadBar* headBar() const { return _headBar; }
+    SplitView* splitView() const { return _split; }
+    // The title bar's back and sync buttons.
+    VnHeadButton* backButton() const;
+    VnHeadButton* syncButton() const { return _syncButton; }
+    // In attention mode with nothing selected the bars are dimmed.
+    bool isDimmed() const;
+    // The background picture layer (null while no picture is set).
+    RvImage* backgroundPicture() const { return _bg; }
+    // The privacy blur covers the page.
+    bool isBlurred() const;
+
+    // The application's state changed (paused, inactive, resumed).
+    void onAppStateChanged(Qt::ApplicationState state);
+    void onWindowFocus();
+    void onWindowResized();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* build(EditChapterController& controller);
+    void refreshHeadBar();
+    void refreshPanes();
+    void refreshBackground();
+    void showSafeMode();
+
+    AppContext& _context;
+    QPointer<EditChapterController> _controller;
+    RvPageBuilderBase* _builder = nullptr;
+    QWidget* _frame = nullptr;
+    QWidget* _headSlot = nullptr;
+    VnHeadBar* _headBar = nullptr;
+    VnHeadButton* _syncButton = nullptr;
+    VnRotateLogoController* _rotate = nullptr;
+    EditChapterStatusItems* _statusItems = nullptr;
+    QWidget* _divider = nullptr;
+    QWidget* _bodySlot = nullptr;
+    SplitView* _split = nullptr;
+    SplitViewController* _splitController = nullptr;
+    QWidget* _leftPane = nullptr;
+    QWidget* _rightPane = nullptr;
+    EditChapterWritingColumn* _column = nullptr;
+    QString _headKey;
+    std::optional<QRgb> _splitIconColor;
+    QString _bgSource;
+    RvImage* _bg = nullptr;
+    bool _left = false;
+};

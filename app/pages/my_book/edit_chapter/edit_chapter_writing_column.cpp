@@ -1,0 +1,272 @@
+#include "app/pages/my_book/edit_chapter/edit_chapter_writing_column.h"
+
+#include "app/my_app.h"
+#include "app/pages/my_book/edit_chapter/chapter_content_edit.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
+#include "app/pages/my_book/edit_chapter/writer_text_edit_field.h"
+#include "app/utils/theme_utils.h"
+#include "app/widgets/mask_box.h"
+#include "app/widgets/tag_selector.h"
+#include "app/widgets/writer_document_layout.h"
+#include "app/widgets/writer_typing_state.h"
+#include "lumenkit/widgets/view/rv_empty_view.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStackedLayout>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace edit_chapter_writing_column {
+
+constexpr double kColumnFontSize = 18;
+constexpr double kColumnPadding = 20;
+constexpr int kTagGap = 4;
+
+// The Kai-style faces the chapter text falls back to, in the order they are looked for.
+QStringList kaiFamilies()
+{
+    return {QStringLiteral("KaiTi"), QStringLiteral("STKaiti"), QStringLiteral("AR PL UKai CN"),
+            QStringLiteral("AR PL UKai")};
+}
+
+QFont textFont(const QFont& base, double size, bool bold, double letterSpacing)
+{
+    QFont f = base;
+    QStringList families = kaiFamilies();
+    if (const QString custom = MyApp::customFontFamily(); !custom.isEmpty())
+        families.prepend(custom);
+    f.setFamilies(families);
+    f.setPixelSize(std::max(1, int(std::lround(size))));
+    f.setWeight(bold ? QFont::DemiBold : QFont::Normal);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return f;
+}
+
+void setFontIfChanged(QWidget* widget, const QFont& font)
+{
+    // A new font lays the whole chapter out again: only when it really changed.
+    if (widget->font() != font)
+        widget->setFont(font);
+}
+
+void setPaletteIfChanged(QWidget* widget, const QPalette& palette)
+{
+    if (widget->palette() != palette)
+        widget->setPalette(palette);
+}
+
+QPalette textPalette(QPalette p, const QColor& text, const QColor& hint)
+{
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::PlaceholderText, hint);
+    p.setColor(QPalette::Base, Qt::transparent);
+    p.setColor(QPalette::Window, Qt::transparent);
+    p.setColor(QPalette::Highlight, ThemeUtils::withOpacity(text, 0.45));
+    p.setColor(QPalette::HighlightedText, text);
+    return p;
+}
+
+} // namespace edit_chapter_writing_column
+
+using namespace edit_chapter_writing_column;
+
+EditChapterWritingColumn::EditChapterWritingColumn(EditChapterController& controller, WriterTypingState& typing,
+                                                   QWidget* parent)
+    : QWidget(parent), _controller(controller), _guard(&controller)
+{
+    _stack = new QStackedLayout(this);
+    _empty = new RvEmptyView(QStringLiteral("编辑器未打开章节或大纲"));
+    _empty->textLabel()->setTextFormat(Qt::PlainText);
+    QPalette ep = _empty->textLabel()->palette();
+    ep.setColor(QPalette::WindowText, QColor::fromRgba(0xFF8C8C8C));
+    _empty->textLabel()->setPalette(ep);
+    _stack->addWidget(_empty);
+
+    _editing = new QWidget;
+    auto* column = new QVBoxLayout(_editing);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Tag strip: a 4-pixel gap above the tags.
+    TagSelector::Callbacks callbacks;
+    callbacks.onTap = [this](qint64 id) { _controller.changeChapter(id); };
+    callbacks.onClose = [this](qint64 id) { _controller.removeTag(id); };
+    callbacks.onReorder = [this](const TagItems& tags) {
+        _controller.state.chapterTags = tags;
+        _controller.update();
+    };
+    _tags = new TagSelector(controller.state.chapterTags, &controller.tagSelector(), callbacks,
+                            controller.state.textColor);
+    auto* tagHolder = new QWidget;
+    auto* tagLayout = new QVBoxLayout(tagHolder);
+    tagLayout->setContentsMargins(0, kTagGap, 0, 0);
+    tagLayout->setSpacing(0);
+    tagLayout->addWidget(_tags);
+    _tagBox = new MaskBox(tagHolder, QSize(0, TagSelector::kHeight + kTagGap));
+    _tagBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    _tagBox->setFixedHeight(TagSelector::kHeight + kTagGap);
+    column->addWidget(_tagBox);
+
+    // The content field, scrolling itself, with the title row on its first paragraph.
+    _content = new ChapterContentEdit(controller.formatter());
+    _content->setPatternController(&controller.contentPatterns());
+    _content->setPlaceholderText(QStringLiteral("请输入正文..."));
+    _content->onBeforePaste = [&typing] { typing.isPasting = true; };
+    _content->onBeforeCut = [&typing] { typing.isCutting = true; };
+    _content->onFocusIn = [this, &typing] {
+        typing.isEditingGang = _controller.state.chapter && _controller.state.chapter->isGang;
+    };
+    QScrollBar* bar = _content->verticalScrollBar();
+    bar->setStyleSheet(QStringLiteral(
+        "QScrollBar:vertical { background: transparent; width: 10px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 38); border-radius: 5px; min-height: 60px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    column->addWidget(_content, 1);
+
+    _title = new QLineEdit;
+    _title->setFrame(false);
+    _title->setPlaceholderText(QStringLiteral("请输入标题..."));
+    _title->setAttribute(Qt::WA_TranslucentBackground);
+    connect(_title, &QLineEdit::textEdited, this, [this](const QString& text) { _controller.onTitleChanged(text); });
+    connect(_title, &QLineEdit::returnPressed, this, [this] { _content->setFocus(); });
+    auto* titleInner = new QWidget;
+    auto* titleLayout = new QVBoxLayout(titleInner);
+    titleLayout->setContentsMargins(0, kTitlePadding, 0, kTitlePadding);
+    titleLayout->addWidget(_title);
+    _titleRow = new MaskBox(titleInner, QSize());
+
+    _statusBar = new EditChapterStatusBar(controller, typing);
+    column->addWidget(_statusBar);
+    _stack->addWidget(_editing);
+
+    _field = new WriterTextEditField(_content, &controller.undoHistory(), this);
+    controller.attachContentField(_field);
+    controller.state.titleText.watch(this, [this] { showTitle(); });
+    connect(_content->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        _statusBar->refresh(_content->verticalScrollBar()->maximum() > _content->verticalScrollBar()->minimum());
+    });
+}
+
+EditChapterWritingColumn::~EditChapterWritingColumn()
+{
+    // The controller may outlive this column by a turn of the event loop; it must not reach the
+    // field once it is gone.
+    if (_guard && _guard->contentField() == _field)
+        _guard->attachContentField(nullptr);
+}
+
+bool EditChapterWritingColumn::showsChapter() const { return _stack->currentWidget() == _editing; }
+
+bool EditChapterWritingColumn::isDimmed() const
+{
+    const EditChapterState& s = _controller.state;
+    return s.attentionMode && s.selectionQtyText().isEmpty();
+}
+
+void EditChapterWritingColumn::refresh()
+{
+    const EditChapterState& s = _controller.state;
+    if (!s.chapter) {
+        _stack->setCurrentWidget(_empty);
+        applyMeasurements();
+        return;
+    }
+    _stack->setCurrentWidget(_editing);
+    _tags->setTags(s.chapterTags, &_controller.tagSelector());
+    const bool dimmed = isDimmed();
+    _tagBox->setEnabledMask(dimmed);
+    static_cast<MaskBox*>(_titleRow)->setEnabledMask(dimmed);
+    _content->setMarginsDimmed(dimmed);
+    applyFormat();
+    showTitle();
+    applyMeasurements();
+    _statusBar->refresh(_content->verticalScrollBar()->maximum() > _content->verticalScrollBar()->minimum());
+}
+
+void EditChapterWritingColumn::showTitle()
+{
+    const QString& title = _controller.state.titleText();
+    if (_title->text() != title)
+        _title->setText(title);
+}
+
+void EditChapterWritingColumn::applyFormat()
+{
+    const EditChapterState& s = _controller.state;
+    const double size = s.fontSize.value_or(kColumnFontSize);
+    const QColor text = s.textColor.value_or(Qt::black);
+    const QColor hint = s.hintColor.value_or(ThemeUtils::withOpacity(text, 0.6));
+
+    setFontIfChanged(_content, textFont(font(), size, s.boldText, s.charSpacing.value_or(0)));
+    setPaletteIfChanged(_content, textPalette(_content->palette(), text, hint));
+    setPaletteIfChanged(_content->viewport(), textPalette(_content->viewport()->palette(), text, hint));
+    _content->documentLayout()->setLineSpacing(s.lineSpacing.value_or(0));
+    QTextOption option = _content->document()->defaultTextOption();
+    const Qt::Alignment align = s.contentJustify ? Qt::AlignJustify : s.contentCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+    if (option.alignment() != align) {
+        option.setAlignment(align);
+        _content->document()->setDefaultTextOption(option);
+    }
+
+    QFont titleFont = textFont(font(), size * 1.2, s.boldText, 0);
+    setFontIfChanged(_title, titleFont);
+    setPaletteIfChanged(_title, textPalette(_title->palette(), text, hint));
+    _title->setAlignment(s.titleCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+    if (s.hideTitle) {
+        _content->setTitleRow(nullptr, 0);
+        _titleRow->hide();
+    } else {
+        const int rowHeight = 2 * kTitlePadding + _title->sizeHint().height();
+        if (_content->titleRow() != _titleRow || _titleRow->height() != rowHeight)
+            _content->setTitleRow(_titleRow, rowHeight);
+    }
+
+    GridLineOptions grid;
+    grid.lineHeight = s.lineHeight;
+    grid.contentHeight = s.contentBoxHeight + 20 + s.viewportHeight.value_or(0) * s.autoScrollPercent;
+    grid.atLeastWindowHigh = true;
+    grid.lineColor = text;
+    grid.lineOpacity = s.gapLineOpacity;
+    grid.drawLines = s.gridLineEnable;
+    grid.lineStyle = int(s.gapLineType);
+    grid.attentionMask = isDimmed();
+    grid.firstCurrentLine = s.attentionStartLine;
+    grid.lastCurrentLine = s.attentionEndLine;
+    grid.matches = s.wordRects;
+    grid.currentMatch = s.matchIndex;
+    _content->setBackdrop(grid);
+}
+
+void EditChapterWritingColumn::applyMeasurements()
+{
+    EditChapterState& s = _controller.state;
+    s.viewportHeight = double(height());
+    s.editorWidth = double(width()) * s.editorWidthPercent;
+    if (!s.chapter) {
+        s.tagBarHeight = s.toolbarHeight = s.searchBarHeight = 0;
+        return;
+    }
+    s.tagBarHeight = _tagBox->isVisibleTo(this) ? _tagBox->height() : 0;
+    s.toolbarHeight = 0;
+    s.searchBarHeight = 0;
+    s.titleHeight = _content->titleRow() ? _titleRow->height() : 0;
+    s.contentBoxHeight = std::max(10.0, _content->document()->lineCount() * _content->linePitch());
+
+    // The margins beside the text column share what the width percent leaves, and the text keeps
+    // its own padding inside them.
+    const int available = _content->width() - _content->verticalScrollBar()->sizeHint().width();
+    const double side = std::max(0.0, available * (1 - s.editorWidthPercent) / 2);
+    const int left = int(std::lround(side + s.paddingLeft.value_or(kColumnPadding)));
+    const int right = int(std::lround(side + s.paddingRight.value_or(kColumnPadding)));
+    _content->setSideMargins(left, right);
+}
+
+void EditChapterWritingColumn::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyMeasurements();
+}

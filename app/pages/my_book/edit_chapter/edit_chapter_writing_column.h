@@ -1,0 +1,65 @@
+#pragma once
+// The writing column, the middle pane of the editor page: the strip of open chapter tags, the
+// chapter's content field with the title row at its top, and the status bar; with no chapter open,
+// only the empty view. The page keeps one column for its whole life and refresh() brings it to the
+// state at every rebuild, so the content field (its scroll, undo and input method) is never made
+// again. The column writes the measurements the controller scrolls by into the state.
+#include <QPointer>
+#include <QWidget>
+
+class ChapterContentEdit;
+class EditChapterController;
+class EditChapterStatusBar;
+class MaskBox;
+class QLineEdit;
+class QStackedLayout;
+class RvEmptyView;
+class TagSelector;
+class WriterTextEditField;
+struct WriterTypingState;
+
+class EditChapterWritingColumn : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTitlePadding = 30;
+
+    // Makes the content field and hands it to the controller (before the controller starts).
+    EditChapterWritingColumn(EditChapterController& controller, WriterTypingState& typing, QWidget* parent = nullptr);
+    // Gives the content field back to the controller before it goes.
+    ~EditChapterWritingColumn() override;
+
+    void refresh();
+
+    ChapterContentEdit* contentEdit() const { return _content; }
+    QLineEdit* titleField() const { return _title; }
+    QWidget* titleRow() const { return _titleRow; }
+    TagSelector* tagStrip() const { return _tags; }
+    MaskBox* tagStripBox() const { return _tagBox; }
+    EditChapterStatusBar* statusBar() const { return _statusBar; }
+    RvEmptyView* emptyView() const { return _empty; }
+    bool showsChapter() const;
+    // The attention dimming of the column is on.
+    bool isDimmed() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void applyFormat();
+    void applyMeasurements();
+    void showTitle();
+
+    EditChapterController& _controller;
+    // The controller is deleted after the page that made this column; checked when giving the field back.
+    QPointer<EditChapterController> _guard;
+    QStackedLayout* _stack;
+    RvEmptyView* _empty;
+    QWidget* _editing;
+    MaskBox* _tagBox;
+    TagSelector* _tags;
+    ChapterContentEdit* _content;
+    WriterTextEditField* _field;
+    QWidget* _titleRow;
+    QLineEdit* _title;
+    EditChapterStatusBar* _statusBar;
+};

@@ -1,0 +1,120 @@
+#pragma once
+// The editor page as the program opens it: a fresh store in a temporary folder, preferences in
+// their own folder, the program's route table on a root navigator in an offscreen window with the
+// overlay host, and the page reached through RouteMap::goEditChapterPage. Text is typed as an input
+// method delivers it.
+#include "../../../database/db_manager/dao_test_fixture.h"
+#include "app/config/app_context.h"
+#include "app/database/db_manager/write_book_dao.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/pages/my_book/edit_chapter/chapter_content_edit.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_page.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_writing_column.h"
+#include "app/router/route_map.h"
+#include "app/widgets/vn_head_button.h"
+#include "app/widgets/vn_icon_text_button.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/rv_multi_click_util.h"
+#include "support/overlay_fixture.h"
+#include "support/wait_until.h"
+
+#include <QInputMethodEvent>
+#include <QTimer>
+
+class EditChapterPageTest : public OverlayFixtureOn<DaoTest> {
+protected:
+    void SetUp() override
+    {
+        OverlayFixtureOn<DaoTest>::SetUp();
+        ASSERT_TRUE(prefs.isValid());
+        ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
+        routes = RouteMap::routeTable(app);
+        navigator->setRouteTable(&routes);
+    }
+    void TearDown() override
+    {
+        // The editor saves through the store as it closes: it goes before the store does.
+        closePages();
+        RvGlobal::reset();
+        OverlayFixtureOn<DaoTest>::TearDown();
+    }
+    void closePages()
+    {
+        if (navigator)
+            navigator->closeAll();
+        // The closed controller is deleted on the next turn.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // A book with its default volume and first chapter; the chapter's id.
+    qint64 addBookWithFirstChapter(const QString& name = u"长夜"_s)
+    {
+        EXPECT_TRUE(must(WriteBookDao::addBook(name, QString(), QString(), QString(), QString(), 0)));
+        for (const WriteBookBox& book : must(WriteBookDao::getAll(true)))
+            if (book.name == name && !book.isType)
+                bookId = book.id;
+        for (const WriteChapterBox& row : must(WriteChapterDao::getAllChapter(bookId)))
+            if (row.name == u"第1章"_s)
+                return row.id;
+        ADD_FAILURE() << "the new book has no 第1章";
+        return 0;
+    }
+    WriteChapterBox stored(qint64 id)
+    {
+        auto row = must(WriteChapterDao::getChapterById(id));
+        EXPECT_TRUE(row.has_value()) << id;
+        return row.value_or(WriteChapterBox{});
+    }
+
+    EditChapterPage* openEditor(qint64 chapterId)
+    {
+        RouteMap::goEditChapterPage(chapterId);
+        auto* page = qobject_cast<EditChapterPage*>(navigator->current()->page);
+        EXPECT_NE(page, nullptr) << "the route pushes the editor page";
+        if (page)
+            settle();
+        return page;
+    }
+    static ChapterContentEdit* content(EditChapterPage* page) { return page->writingColumn()->contentEdit(); }
+
+    // What an input method sends: committed text, or a preedit still open.
+    static void commit(QWidget* edit, const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(edit, &event);
+    }
+    static void compose(QWidget* edit, const QString& preedit)
+    {
+        QInputMethodEvent event(preedit, {});
+        QCoreApplication::sendEvent(edit, &event);
+    }
+    static void caretToEnd(ChapterContentEdit* edit) { edit->moveCursor(QTextCursor::End); }
+
+    void pressBack(EditChapterPage* page)
+    {
+        VnHeadButton* back = page->backButton();
+        ASSERT_NE(back, nullptr);
+        ASSERT_NE(back->button(), nullptr);
+        // An author's two back clicks are seconds apart, not within the repeated-click guard.
+        RvMultiClickUtil::reset();
+        QTest::mouseClick(back->button()->inkWell(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return navigator->current()->name == u"/Page"_s; })) << "back leaves the editor";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    static void fire(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
+    // The page's first build and the controller's next-turn work.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir prefs;
+    AppContext app;
+    platform::state::RouteTable routes;
+    qint64 bookId = 0;
+};

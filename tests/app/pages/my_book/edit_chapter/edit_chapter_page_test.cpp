@@ -1,0 +1,228 @@
+// The editor page end to end: reached through the route, typed into as an input method types, left
+// by its back button, by another pop and by the window closing, and read back from the store, also
+// after the store is opened again from its folder.
+#include "edit_chapter_page_fixture.h"
+
+#include "app/database/db_manager/write_chapter_history_dao.h"
+#include "app/database/db_manager/write_day_record_dao.h"
+#include "app/database/object_box.h"
+#include "app/objectbox_model.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
+#include "app/utils/write_count_util.h"
+#include "app/utils/write_sp_util.h"
+#include "app/widgets/save_status_indicator.h"
+#include "lumenkit/page/rv_page_builder.h"
+#include "lumenkit/widgets/view/rv_empty_view.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+namespace {
+
+TEST_F(EditChapterPageTest, TypedChineseSurvivesBackReopeningAndAReopenedStore)
+{
+    const qint64 id = addBookWithFirstChapter();
+    const WriteChapterBox before = stored(id);
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    ChapterContentEdit* edit = content(page);
+    EXPECT_EQ(edit->toPlainText(), before.content);
+    caretToEnd(edit);
+
+    ctx.advanceMillis(90'000);
+    commit(edit, u"夜色"_s);
+    commit(edit, u"很深。"_s);
+    compose(edit, u"ni"_s);
+    ASSERT_TRUE(page->controller()->state.isDirty());
+    ASSERT_NO_FATAL_FAILURE(pressBack(page));
+
+    const QString expected = before.content + u"夜色很深。ni"_s;
+    const auto checkStored = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const WriteChapterBox row = stored(id);
+        EXPECT_EQ(row.content, expected) << "the open preedit is kept as typed text";
+        EXPECT_EQ(row.charCount, WriteTextCountUtil::charCount(expected));
+        EXPECT_EQ(row.textCount, WriteTextCountUtil::textCount(expected));
+        EXPECT_GT(row.version, before.version);
+        EXPECT_EQ(row.lastEditedBy, u"Windows"_s);
+        const auto book = must(WriteBookDao::getBookById(bookId));
+        ASSERT_TRUE(book.has_value());
+        EXPECT_EQ(book->lastOpenChapterId, id);
+        const WriteDayRecordBox today = must(WriteDayRecordDao::getTodayBox());
+        EXPECT_EQ(today.writeCharCount, WriteTextCountUtil::charCount(u"夜色很深。ni"_s));
+        EXPECT_GE(today.writeDuration, 90'000) << "the time in the editor is stored on leaving";
+    };
+    checkStored("after back");
+
+    EditChapterPage* again = openEditor(id);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(content(again)->toPlainText(), expected);
+    const qint64 n = again->controller()->state.countType == 1 ? WriteTextCountUtil::charCount(expected)
+                                                                : WriteTextCountUtil::textCount(expected);
+    EXPECT_EQ(again->controller()->state.chapterQtyText(), QString::number(n) + u"字"_s);
+    EXPECT_TRUE(again->writingColumn()->statusBar()->text().startsWith(u"本文："_s + QString::number(n) + u"字"_s))
+        << again->writingColumn()->statusBar()->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(pressBack(again));
+
+    closePages();
+    setObjectBox(nullptr);
+    auto reopened = openStore(dir.path());
+    ASSERT_TRUE(reopened.ok()) << reopened.error().toStdString();
+    setObjectBox(std::make_shared<ObjectBox>(std::move(reopened).value()));
+    checkStored("after reopening the store");
+}
+
+TEST_F(EditChapterPageTest, ClosingTheWindowWhileTheSaveWaitsStoresTheText)
+{
+    const qint64 id = addBookWithFirstChapter();
+    const WriteChapterBox before = stored(id);
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    caretToEnd(content(page));
+    commit(content(page), u"风起"_s);
+    ASSERT_TRUE(page->controller()->contentSaveTimer()->isActive()) << "the debounced save is pending";
+
+    // The program's end deletes every page before the store goes.
+    navigator->closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const WriteChapterBox row = stored(id);
+    EXPECT_EQ(row.content, before.content + u"风起"_s);
+    EXPECT_GT(row.version, before.version);
+}
+
+TEST_F(EditChapterPageTest, APopOtherThanBackSavesWithAHistorySnapshotOnce)
+{
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    caretToEnd(content(page));
+    commit(content(page), u"雨"_s);
+    compose(content(page), u"xia"_s);
+    ASSERT_TRUE(navigator->pop());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(stored(id).content.endsWith(u"雨xia"_s));
+    EXPECT_EQ(must(WriteChapterHistoryDao::getAll(id)).size(), 1);
+}
+
+TEST_F(EditChapterPageTest, TheSaveTextTurnsToSavedWhenTheDebouncedSaveRuns)
+{
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    EditChapterStatusItems* items = page->statusItems();
+    EXPECT_EQ(items->saveLabel()->text(), u"已保存"_s);
+    EXPECT_EQ(items->indicator()->status(), SaveStatus::saved);
+    EXPECT_FALSE(items->indicator()->isSpinning());
+
+    caretToEnd(content(page));
+    commit(content(page), u"一"_s);
+    EXPECT_EQ(items->saveLabel()->text(), u"待保存"_s) << "at once, without a rebuild";
+    EXPECT_EQ(items->indicator()->status(), SaveStatus::saving);
+    EXPECT_TRUE(items->indicator()->isSpinning());
+
+    fire(page->controller()->contentSaveTimer());
+    EXPECT_EQ(items->saveLabel()->text(), u"已保存"_s);
+    EXPECT_EQ(items->indicator()->status(), SaveStatus::saved);
+    EXPECT_FALSE(items->indicator()->isSpinning());
+}
+
+TEST_F(EditChapterPageTest, ARebuildKeepsTheContentFieldItsUndoAndItsScroll)
+{
+    const qint64 id = addBookWithFirstChapter();
+    must(WriteChapterDao::getChapterById(id));
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    ChapterContentEdit* edit = content(page);
+    caretToEnd(edit);
+    commit(edit, u"甲乙丙"_s);
+    ASSERT_TRUE(edit->document()->isUndoAvailable());
+    auto* builder = page->findChild<RvPageBuilderBase*>();
+    ASSERT_NE(builder, nullptr);
+    const int builds = builder->buildCount();
+
+    fire(page->controller()->contentSaveTimer());   // a save rebuilds the page
+    ASSERT_TRUE(waitUntil([&] { return builder->buildCount() > builds; }));
+    EXPECT_EQ(content(page), edit) << "the same field";
+    EXPECT_TRUE(edit->document()->isUndoAvailable());
+    EXPECT_TRUE(edit->toPlainText().endsWith(u"甲乙丙"_s));
+}
+
+TEST_F(EditChapterPageTest, TheTitleRowSitsOnTheFirstParagraphAndRenamesTheChapter)
+{
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    EditChapterWritingColumn* column = page->writingColumn();
+    ChapterContentEdit* edit = content(page);
+    EXPECT_EQ(column->titleRow()->parentWidget(), edit->viewport()) << "the title scrolls with the text";
+    EXPECT_EQ(column->titleField()->text(), u"第1章"_s);
+    EXPECT_GE(edit->contentOriginY(), column->titleRow()->geometry().bottom());
+
+    QTest::keyClicks(column->titleField(), u"x"_s);
+    EXPECT_TRUE(page->controller()->state.isDirty());
+    fire(page->controller()->titleSaveTimer());
+    EXPECT_EQ(stored(id).name, u"第1章x"_s);
+}
+
+TEST_F(EditChapterPageTest, NoChapterShowsOnlyTheEmptyView)
+{
+    addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->writingColumn()->showsChapter());
+    EXPECT_TRUE(page->writingColumn()->emptyView()->isVisible());
+    EXPECT_FALSE(page->writingColumn()->statusBar()->isVisible());
+}
+
+TEST_F(EditChapterPageTest, TheWidthPercentSetsTheMarginsBesideTheTextColumn)
+{
+    ASSERT_TRUE(WriteSpUtil::setEditorWidthPercent(0.8).ok());
+    ASSERT_TRUE(WriteSpUtil::setPaddingHorizontalLeftEdit(20).ok());
+    ASSERT_TRUE(WriteSpUtil::setPaddingHorizontalRightEdit(20).ok());
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    ChapterContentEdit* edit = content(page);
+    const int available = edit->width() - edit->verticalScrollBar()->width();
+    const int side = qRound(available * 0.1);
+    EXPECT_NEAR(edit->sideMargins().left(), side + 20, 1);
+    EXPECT_NEAR(edit->sideMargins().right(), side + 20, 1);
+    EXPECT_NEAR(edit->viewport()->width(), available * 0.8 - 40, 2);
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the page as an author sees it, saved in the temporary folder for a look by eye: the
+// default page with ruled lines and the progress ring, and attention mode.
+TEST_F(EditChapterPageTest, ScreenshotsOfTheDefaultAndAttentionPages)
+{
+    ASSERT_TRUE(WriteSpUtil::setGridLineEnable(true).ok());
+    ASSERT_TRUE(WriteSpUtil::setShowProgress(true).ok());
+    ASSERT_TRUE(WriteSpUtil::setEditorWidthPercent(0.8).ok());
+    const qint64 id = addBookWithFirstChapter();
+    WriteChapterBox row = stored(id);
+    row.content = u"　　夜色很深，城门外的风一阵紧似一阵。\n　　他把灯笼举高了些，照见墙上斑驳的字迹，"
+                  u"一笔一画都像是刻进了石头里。\n　　“走吧。”她说。"_s;
+    must(WriteChapterDao::update(&row, false));
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    caretToEnd(content(page));
+    commit(content(page), u"远处传来更鼓声。"_s);
+    settle();
+    const QImage normal = host->grab().toImage();
+    EXPECT_TRUE(normal.save(QDir::temp().filePath(u"edit_chapter_page_default.png"_s)));
+
+    ASSERT_TRUE(WriteSpUtil::setAttentionModeEnable(true).ok());
+    page->controller()->initFormat(true);
+    ASSERT_TRUE(waitUntil([&] { return page->isDimmed(); }));
+    settle();
+    const QImage attention = host->grab().toImage();
+    EXPECT_TRUE(attention.save(QDir::temp().filePath(u"edit_chapter_page_attention.png"_s)));
+    EXPECT_NE(normal, attention) << "attention mode dims the bars";
+}
+
+} // namespace
