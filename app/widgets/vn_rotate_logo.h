@@ -38,6 +38,7 @@ public:
     // Rebuilt with another controller: the old one lets go of this logo.
     void setController(VnRotateLogoController* controller);
     void setShowDot(bool show);
+    bool showDot() const { return _showDot; }
 
     bool isRunning() const { return _running; }
     // Turned part of a full turn, 0 … 1.

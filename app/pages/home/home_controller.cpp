@@ -1,6 +1,8 @@
 #include "app/pages/home/home_controller.h"
 
 #include "app/config/app_context.h"
+#include "app/pages/my_book/my_book_controller.h"
+#include "app/pages/recent_edit/recent_edit_controller.h"
 #include "app/router/page_route_observer.h"
 #include "app/router/route_map.h"
 #include "app/utils/account_util.h"
@@ -9,6 +11,7 @@
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
+#include "platform/state/registry.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -194,9 +197,21 @@ void HomeController::onlyJudgeNeedSync()
     _context.sync.setNeedSync(driver->isNeedBackup());
 }
 
-void HomeController::startRotate() { Q_EMIT rotateChanged(true); }
+void HomeController::startRotate() { turnSyncIcons(true); }
 
-void HomeController::stopRotate() { Q_EMIT rotateChanged(false); }
+void HomeController::stopRotate() { turnSyncIcons(false); }
+
+void HomeController::turnSyncIcons(bool on)
+{
+    auto turn = [on](auto* page) {
+        if (page)
+            on ? page->startRotate() : page->stopRotate();
+    };
+    auto& registry = platform::state::Registry::instance();
+    turn(registry.findOrNull<MyBookController>());
+    turn(registry.findOrNull<RecentEditController>());
+    Q_EMIT rotateChanged(on);
+}
 
 void HomeController::refreshEditPageData() { Q_EMIT editPageDataRefreshNeeded(); }
 

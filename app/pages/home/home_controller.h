@@ -49,6 +49,8 @@ public:
     void updateUserInfo();
     void oneKeySync(bool byHand, bool autoJump = false);
     void onlyJudgeNeedSync();
+    // Turn or stop the sync icons of the open shelf and recent edits; the other pages with a sync
+    // icon follow rotateChanged.
     void startRotate();
     void stopRotate();
     void refreshEditPageData();
@@ -80,4 +82,5 @@ private:
     AppContext& _context;
 
     void afterNextFrame(std::function<void()> step);
+    void turnSyncIcons(bool on);
 };

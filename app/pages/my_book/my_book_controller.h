@@ -8,6 +8,7 @@
 #include "app/network/entity/banner_notice_entity.h"
 #include "app/pages/my_book/my_book_state.h"
 #include "lumenkit/network/response.h"
+#include "app/widgets/vn_rotate_logo.h"
 #include "lumenkit/page/rv_page_controller.h"
 
 #include <functional>
@@ -27,6 +28,11 @@ public:
     explicit MyBookController(NoticeFetcher noticeFetcher = {}, QObject* parent = nullptr);
 
     MyBookState state;
+    // Turns the head bar's sync icon; the home controller starts and stops it around each sync.
+    VnRotateLogoController rotateController;
+
+    void startRotate() { rotateController.start(); }
+    void stopRotate() { rotateController.stop(); }
 
     void searchBook();
     void onRefresh() { searchBook(); }

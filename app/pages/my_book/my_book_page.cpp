@@ -4,6 +4,7 @@
 #include "app/pages/my_book/book_card_grid.h"
 #include "app/pages/my_book/book_cover_cache.h"
 #include "app/pages/my_book/my_book_controller.h"
+#include "app/pages/home/home_sync_button.h"
 #include "app/router/route_map.h"
 #include "app/widgets/common_actions.h"
 #include "app/widgets/floating_add_button.h"
@@ -108,7 +109,7 @@ QWidget* MyBookPage::buildHeadBar(MyBookController& controller)
 
     RvHeadBarOptions head;
     head.showBack = false;
-    head.actions = QList<QWidget*>{searchButton, moreButton};
+    head.actions = QList<QWidget*>{new HomeSyncButton(_context, &controller.rotateController), searchButton, moreButton};
     return new RvHeadBar(head);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The shelf, the page of home module "0": head bar (global search, more), the server's
+// The shelf, the page of home module "0": head bar (sync, global search, more), the server's
 // notice, the category path, the card grid of the level (or the empty view) and the add button.
 // The page keeps its widgets and refreshes them at each controller update; the grid's model is
 // reset with the level's records.

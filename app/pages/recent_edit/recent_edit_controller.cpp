@@ -15,6 +15,12 @@ void RecentEditController::onInit()
     search(QString());
 }
 
+void RecentEditController::onClose()
+{
+    stopRotate();
+    RvPageController::onClose();
+}
+
 void RecentEditController::search(const QString& text)
 {
     state.searchText = text;

@@ -3,6 +3,7 @@
 // edited last across all books, filtered by a search over names and texts, and the ways out of a
 // row (the editor, the book's detail page).
 #include "app/pages/recent_edit/recent_edit_state.h"
+#include "app/widgets/vn_rotate_logo.h"
 #include "lumenkit/page/rv_page_controller.h"
 
 class RecentEditController : public RvPageController {
@@ -11,6 +12,11 @@ public:
     explicit RecentEditController(QObject* parent = nullptr);
 
     RecentEditState state;
+    // Turns the head bar's sync icon; the home controller starts and stops it around each sync.
+    VnRotateLogoController rotateController;
+
+    void startRotate() { rotateController.start(); }
+    void stopRotate() { rotateController.stop(); }
 
     void search(const QString& text);
     void onRefresh();
@@ -26,4 +32,5 @@ public:
 
 protected:
     void onInit() override;
+    void onClose() override;
 };

@@ -3,6 +3,7 @@
 #include "app/config/app_context.h"
 #include "app/database/tables/record_helpers.h"
 #include "app/pages/home/home_controller.h"
+#include "app/pages/home/home_sync_button.h"
 #include "app/pages/recent_edit/recent_edit_controller.h"
 #include "app/utils/account_util.h"
 #include "app/utils/tools_util.h"
@@ -148,7 +149,10 @@ QWidget* RecentEditPage::buildView(RecentEditController& controller)
             if (c)
                 c->startSearch();
         };
+        auto* spacer = new QWidget;
+        spacer->setFixedWidth(8);
         head.actions = QList<QWidget*>{
+            new HomeSyncButton(_context, &controller.rotateController), spacer,
             new VnHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_search.svg"_s, Qt::white, 22), search)};
     } else {
         head.searchHint = u"搜索"_s;

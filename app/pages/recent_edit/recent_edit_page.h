@@ -1,5 +1,5 @@
 #pragma once
-// Recent edits, the page of home module "1": a head bar with the search button (or the
+// Recent edits, the page of home module "1": a head bar with the sync and search buttons (or the
 // search field), then one card per row (path, preview with the search text marked, count and
 // edit time), or the empty view. A card opens the chapter in the editor; a right click offers the
 // book's detail page. The list holds at most ten rows, so the cards are plain widgets.

@@ -1,4 +1,5 @@
 #include "app/config/app_context.h"
+#include "app/pages/home/fake_home_sync.h"
 #include "app/pages/home/home_controller.h"
 #include "app/utils/account_util.h"
 #include "app/utils/aliyun_disk_util.h"
@@ -17,45 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-using Log = std::shared_ptr<QStringList>;
-
-class FakeSync : public HomeSyncDriver {
-public:
-    explicit FakeSync(Log log) : _log(std::move(log)) {}
-    void oneKeySync(bool byHand, Handlers handlers) override
-    {
-        _log->append(QStringLiteral("sync(byHand=%1)").arg(byHand));
-        pending = std::move(handlers);
-    }
-    void isNeedSync(std::function<void(bool, bool)> callback) override
-    {
-        _log->append(QStringLiteral("isNeedSync"));
-        callback(needBackup, false);
-    }
-    bool isNeedBackup() override
-    {
-        _log->append(QStringLiteral("isNeedBackup"));
-        return needBackup;
-    }
-    // The run ends without an error.
-    void finishOk()
-    {
-        auto h = std::move(pending);
-        h.onDone();
-        h.onFinished();
-    }
-    void fail(const SyncFailure& failure)
-    {
-        auto h = std::move(pending);
-        h.onError(failure);
-    }
-    Handlers pending;
-    bool needBackup = true;
-
-private:
-    Log _log;
-};
 
 class FakeUpdate : public UpdateChecker {
 public:
