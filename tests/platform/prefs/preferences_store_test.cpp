@@ -8,10 +8,39 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace platform::prefs;
 
 namespace {
+
+// While it lives, this process may write files of at most `bytes` bytes, as with a full disk or a
+// size quota: a write past the limit fails (EFBIG) instead of raising SIGXFSZ. Unlike file modes
+// or a read-only folder, the limit holds for root as well, so the test means the same under CI.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &_old);
+        rlimit limited = _old;
+        limited.rlim_cur = std::min(bytes, _old.rlim_max);
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        _applied = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+    bool applied() const { return _applied; }
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = SIG_DFL;
+    bool _applied = false;
+};
 
 class PrefsFiles : public ::testing::Test {
 protected:
@@ -103,6 +132,34 @@ TEST_F(PrefsFiles, BrokenOrNonObjectFileFailsToOpenAndIsLeftAlone)
         EXPECT_FALSE(PreferencesStore::open(storePath()).ok()) << bytes.constData();
         EXPECT_EQ(read(storePath()), bytes);
     }
+}
+
+TEST_F(PrefsFiles, AFileCutOffWhileFlushingNeverReplacesThePreferencesFile)
+{
+    auto store = PreferencesStore::open(storePath());
+    ASSERT_TRUE(store.ok());
+    auto& s = *store.value();
+    ASSERT_TRUE(s.setString("name", "old").ok());
+    const QByteArray before = read(storePath());
+
+    // Small enough to sit in the file's write buffer, so the refusal only shows when it is flushed.
+    const QString large(2000, QLatin1Char('x'));
+    platform::Status written = platform::Status::success();
+    {
+        FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.applied());
+        written = s.setString("name", large);
+    }
+    EXPECT_FALSE(written.ok()) << "a cut-off write must not be reported as saved";
+    EXPECT_EQ(read(storePath()), before) << "the old file stays whole";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"prefs.json"}) << "no temporary file is left";
+    auto again = PreferencesStore::open(storePath());
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again.value()->getString("name"), "old");
+
+    // With room again the same value is stored.
+    ASSERT_TRUE(s.setString("name", large).ok());
+    EXPECT_EQ(PreferencesStore::open(storePath()).value()->getString("name"), large);
 }
 
 TEST(PrefsBackupName, UnderscoreBackupBeforeTheExtension)
