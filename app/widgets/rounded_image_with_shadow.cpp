@@ -27,12 +27,18 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QLinearGradient shade(0, 0, kSpineWidth, 0);
-        shade.setColorAt(0, QColor(0, 0, 0, 102));
-        shade.setColorAt(1, QColor(0, 0, 0, 0));
-        QPainter(this).fillRect(rect(), shade);
+        QPainter p(this);
+        paintSpine(p, rect());
     }
 };
+
+void RoundedImageWithShadow::paintSpine(QPainter& painter, const QRectF& cover)
+{
+    QLinearGradient shade(cover.left(), 0, cover.left() + kSpineWidth, 0);
+    shade.setColorAt(0, QColor(0, 0, 0, 102));
+    shade.setColorAt(1, QColor(0, 0, 0, 0));
+    painter.fillRect(QRectF(cover.left(), cover.top(), kSpineWidth, cover.height()), shade);
+}
 
 RoundedImageWithShadow::RoundedImageWithShadow(const QString& path, QWidget* parent) : QWidget(parent)
 {

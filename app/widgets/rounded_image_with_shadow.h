@@ -4,6 +4,7 @@
 // a book's spine painted over it.
 #include <QWidget>
 
+class QPainter;
 class RvImage;
 
 class RoundedImageWithShadow : public QWidget {
@@ -13,6 +14,8 @@ public:
 
     explicit RoundedImageWithShadow(const QString& path, QWidget* parent = nullptr);
     RvImage* image() const { return _image; }
+    // The shaded spine along the left edge of a cover, for painted cards that draw covers themselves.
+    static void paintSpine(QPainter& painter, const QRectF& cover);
 
 private:
     class Spine;

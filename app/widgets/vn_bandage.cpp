@@ -38,6 +38,24 @@ VnBandageGeometry VnBandageGeometry::of(VnBandageLocation location, QSizeF size,
     return g;
 }
 
+void VnBandagePainter::paint(QPainter& p, QSizeF size, Qt::LayoutDirection direction) const
+{
+    const auto g = VnBandageGeometry::of(location, size, offset, direction);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(g.origin);
+    p.rotate(g.angleDegrees);
+    const QRectF band(-40, 28, 80, 12);
+    QPainterPath shape;
+    shape.addRect(band);
+    RvBlur::paintBlurredShape(p, shape, QColor(0, 0, 0, 0x7F), RvBlur::sigmaForRadius(6));
+    p.fillRect(band, style.color);
+    p.setFont(style.font);
+    p.setPen(style.textColor);
+    p.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, message);
+    p.restore();
+}
+
 // Painted in front of the child; lets the pointer through to it.
 class VnBandage::Ribbon : public QWidget {
 public:
@@ -50,19 +68,8 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         const VnBandage& o = *_owner;
-        const auto g = VnBandageGeometry::of(o._location, size(), o._offset, layoutDirection());
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(g.origin);
-        p.rotate(g.angleDegrees);
-        const QRectF band(-40, 28, 80, 12);
-        QPainterPath shape;
-        shape.addRect(band);
-        RvBlur::paintBlurredShape(p, shape, QColor(0, 0, 0, 0x7F), RvBlur::sigmaForRadius(6));
-        p.fillRect(band, o._style.color);
-        p.setFont(o._style.font);
-        p.setPen(o._style.textColor);
-        p.drawText(band, Qt::AlignCenter | Qt::TextSingleLine, o._message);
+        VnBandagePainter{o._message, o._offset, o._location, o._style}.paint(p, size(), layoutDirection());
     }
 
 private:

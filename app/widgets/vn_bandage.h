@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QWidget>
 
+class QPainter;
+
 enum class VnBandageLocation { topStart, topEnd, bottomStart, bottomEnd };
 
 struct VnBandageStyle {
@@ -20,6 +22,17 @@ struct VnBandageGeometry {
     double angleDegrees = 0;
 
     static VnBandageGeometry of(VnBandageLocation location, QSizeF size, double offset, Qt::LayoutDirection direction);
+};
+
+// Paints the ribbon over an area of a given size (the painter's origin at the area's top left):
+// the widget below paints with it, and so do painted cards that carry a ribbon.
+struct VnBandagePainter {
+    QString message;
+    double offset = 0;
+    VnBandageLocation location = VnBandageLocation::topStart;
+    VnBandageStyle style;
+
+    void paint(QPainter& painter, QSizeF size, Qt::LayoutDirection direction) const;
 };
 
 class VnBandage : public QWidget {

@@ -36,18 +36,23 @@ QSize VnSvgImage::sizeHint() const
 
 QImage VnSvgImage::render(double pixelRatio) const
 {
-    QSvgRenderer renderer(QStringLiteral(":/") + _path);
+    return render(_path, _color, _side, pixelRatio);
+}
+
+QImage VnSvgImage::render(const QString& assetPath, std::optional<QColor> color, double side, double pixelRatio)
+{
+    QSvgRenderer renderer(QStringLiteral(":/") + assetPath);
     if (!renderer.isValid())
         return {};
-    const int px = int(std::ceil(_side * pixelRatio));
+    const int px = int(std::ceil(side * pixelRatio));
     QImage image(px, px, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     renderer.render(&p, QRectF(0, 0, px, px));
-    if (_color) {
+    if (color) {
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        p.fillRect(image.rect(), *_color);
+        p.fillRect(image.rect(), *color);
     }
     p.end();
     image.setDevicePixelRatio(pixelRatio);

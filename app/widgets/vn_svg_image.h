@@ -22,6 +22,8 @@ public:
     void setColor(std::optional<QColor> color);
     // The picture as drawn, at the given pixel ratio (null when the asset cannot be read).
     QImage render(double pixelRatio = 1.0) const;
+    // The same for painted views that draw the picture themselves: side × side logical pixels.
+    static QImage render(const QString& assetPath, std::optional<QColor> color, double side, double pixelRatio);
     QSize sizeHint() const override;
 
 protected:

@@ -2,14 +2,17 @@
 
 #include "app/database/tables/record_helpers.h"
 #include "app/pages/my_book/book_cover_cache.h"
+#include "app/widgets/rounded_image_with_shadow.h"
+#include "app/widgets/vn_bandage.h"
+#include "app/widgets/vn_svg_image.h"
 #include "lumenkit/theme/rv_theme_manager.h"
+#include "lumenkit/widgets/view/rv_image.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgRenderer>
 #include <QTextLayout>
 
 using namespace Qt::StringLiterals;
@@ -53,20 +56,16 @@ QStringList nameLines(const QString& text, const QFont& font, int width, int lin
     return out;
 }
 
+// The "置顶" ribbon across the cover's top-left corner, as every pinned book carries it.
 void paintRibbon(QPainter* p, const QRect& cover)
 {
+    VnBandageStyle style;
+    style.font.setPixelSize(10);
+    style.font.setWeight(QFont::Black);
     p->save();
     p->setClipRect(cover);
-    p->translate(cover.topLeft() + QPointF(0, 0));
-    p->translate(QPointF(-8, 30));
-    p->rotate(-45);
-    const QRectF band(-10, 0, 72, 18);
-    p->fillRect(band, QColor::fromRgba(0xE0E53935));
-    QFont font;
-    font.setPixelSize(11);
-    p->setFont(font);
-    p->setPen(Qt::white);
-    p->drawText(band, Qt::AlignCenter, u"置顶"_s);
+    p->translate(cover.topLeft());
+    VnBandagePainter{u"置顶"_s, -10, VnBandageLocation::topStart, style}.paint(*p, cover.size(), Qt::LeftToRight);
     p->restore();
 }
 
@@ -76,17 +75,10 @@ using namespace book_card_grid_detail;
 
 void paintFolderIcon(QPainter* p, const QRectF& area, double opacity)
 {
-    static QSvgRenderer renderer(u":/assets/images/svg/ic_svg_folder.svg"_s);
     const qreal ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
-    QImage icon((area.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    {
-        QPainter ip(&icon);
-        renderer.render(&ip);
-        ip.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        ip.fillRect(icon.rect(), themeColor(RvThemeManager::getCommonConfig().primaryColor, 0xFF40A9FF));
-    }
-    icon.setDevicePixelRatio(ratio);
+    const QImage icon = VnSvgImage::render(u"assets/images/svg/ic_svg_folder.svg"_s,
+                                           themeColor(RvThemeManager::getCommonConfig().primaryColor, 0xFF40A9FF),
+                                           area.width(), ratio);
     p->save();
     p->setOpacity(opacity);
     p->drawImage(area.topLeft(), icon);
@@ -229,16 +221,10 @@ void BookCardDelegate::paintBook(QPainter* p, const QRect& cover, const WriteBoo
         // A plain placeholder until the cover is decoded.
         p->fillRect(cover, QColor::fromRgb(0xEE, 0xF0, 0xF3));
     } else {
-        const QSizeF shown = QSizeF(picture->size()).scaled(cover.size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(cover.left() + (cover.width() - shown.width()) / 2,
-                            cover.top() + (cover.height() - shown.height()) / 2, shown.width(), shown.height());
-        p->drawImage(target, *picture);
+        p->drawImage(RvImage::fittedRect(picture->deviceIndependentSize(), cover, Qt::KeepAspectRatioByExpanding),
+                     *picture);
     }
-    // The shaded spine at the left edge.
-    QLinearGradient spine(cover.topLeft(), cover.topLeft() + QPoint(10, 0));
-    spine.setColorAt(0, QColor(0, 0, 0, 60));
-    spine.setColorAt(1, QColor(0, 0, 0, 0));
-    p->fillRect(QRect(cover.left(), cover.top(), 10, cover.height()), spine);
+    RoundedImageWithShadow::paintSpine(*p, cover);
 
     if (hovered) {
         p->fillRect(cover, QColor(0, 0, 0, 140));

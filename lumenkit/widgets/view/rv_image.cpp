@@ -155,7 +155,13 @@ void RvImage::paintEvent(QPaintEvent*)
         tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
         tint.fillRect(shown.rect(), *_options.color);
     }
-    const QSizeF target = shown.deviceIndependentSize().scaled(QSizeF(size()), _options.fit);
-    const QRectF area((width() - target.width()) / 2, (height() - target.height()) / 2, target.width(), target.height());
-    painter.drawPixmap(area, shown, QRectF(shown.rect()));
+    painter.drawPixmap(fittedRect(shown.deviceIndependentSize(), QRectF(rect()), _options.fit), shown,
+                       QRectF(shown.rect()));
+}
+
+QRectF RvImage::fittedRect(QSizeF picture, const QRectF& area, Qt::AspectRatioMode fit)
+{
+    const QSizeF target = picture.scaled(area.size(), fit);
+    return QRectF(area.left() + (area.width() - target.width()) / 2, area.top() + (area.height() - target.height()) / 2,
+                  target.width(), target.height());
 }

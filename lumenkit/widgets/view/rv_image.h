@@ -37,6 +37,9 @@ public:
     static RvImage* libraryPicture(const QString& name, double size, const std::optional<QColor>& tint = std::nullopt);
     // Whether the source is read from the web (an http(s) address, or the http type).
     static bool isWebSource(const QString& src, ImageType type);
+    // Where a picture of the given size is drawn to fit the area by the mode, centred in it (with
+    // KeepAspectRatioByExpanding it covers the area and overflows it on one side).
+    static QRectF fittedRect(QSizeF picture, const QRectF& area, Qt::AspectRatioMode fit);
     QSize sizeHint() const override;
 
 Q_SIGNALS:
