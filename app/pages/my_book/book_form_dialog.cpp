@@ -4,20 +4,20 @@
 #include "app/pages/my_book/book_form_controller.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/toast_util.h"
+#include "lumenkit/widgets/dialog/rv_dialog_parts.h"
 #include "lumenkit/widgets/overlay/rv_modal_route.h"
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
+#include "lumenkit/widgets/view/rv_image.h"
 #include "platform/desktop/desktop_services.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -52,8 +52,9 @@ protected:
         QPainterPath clip;
         clip.addRoundedRect(QRectF(rect()), 6, 6);
         p.setClipPath(clip);
-        const QImage scaled = _picture.scaled(size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        p.drawImage(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(RvImage::fittedRect(_picture.deviceIndependentSize(), QRectF(rect()), Qt::KeepAspectRatioByExpanding),
+                    _picture);
         if (hasFocus()) {
             p.setClipping(false);
             p.setPen(QPen(palette().highlight().color(), 2));
@@ -112,6 +113,8 @@ void showFormDialog(const QString& title, const QString& rightText, std::functio
             (*form)->save();
     };
     options.onDismiss = std::move(onDismiss);
+    // The form's card fills the dialog between the title and the buttons.
+    options.expandContent = true;
     if (RvOverlayHost* overlay = RvOverlayHost::global(); overlay && overlay->host()) {
         options.width = std::min(overlay->host()->width(), 700);
         options.height = std::min(overlay->host()->height(), 650);
@@ -147,12 +150,8 @@ BookFormView::BookFormView(BookFormController* controller, QWidget* parent) : QW
     setObjectName(u"bookForm"_s);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
     auto* card = new QWidget;
-    scroll->setWidget(card);
+    outer->addWidget(RvDialogParts::scrollArea(card));
 
     auto save = [this] { this->save(); };
     _cover = new CoverButton([this] { onCoverTap(); });
