@@ -1,6 +1,7 @@
 #include "app/widgets/text_highlight.h"
 
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QResizeEvent>
 
 namespace text_highlight {
@@ -10,6 +11,17 @@ QString css(const QTextCharFormat& format)
     QStringList rules;
     if (format.hasProperty(QTextFormat::ForegroundBrush))
         rules << QStringLiteral("color:%1").arg(format.foreground().color().name(QColor::HexArgb));
+    if (format.hasProperty(QTextFormat::FontFamilies)) {
+        QStringList families;
+        for (QString family : format.fontFamilies().toStringList()) {
+            // A family name (the user's own font) must not end the quoted name or the attribute.
+            family.remove(QRegularExpression(QStringLiteral("['\"<>&;\\\\]")));
+            if (!family.isEmpty())
+                families << QLatin1Char('\'') + family + QLatin1Char('\'');
+        }
+        if (!families.isEmpty())
+            rules << QStringLiteral("font-family:") + families.join(QLatin1Char(','));
+    }
     if (format.hasProperty(QTextFormat::FontPixelSize))
         rules << QStringLiteral("font-size:%1px").arg(format.intProperty(QTextFormat::FontPixelSize));
     else if (format.hasProperty(QTextFormat::FontPointSize))

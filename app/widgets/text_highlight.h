@@ -15,8 +15,9 @@ struct TextHighlightPiece {
 class TextHighlight : public QLabel {
     Q_OBJECT
 public:
-    // `style` and `highlightStyle` use the format's foreground, font size and weight. `maxLines`
-    // none: as many lines as the text needs; text past the last line is cut at the overflow mode.
+    // `style` and `highlightStyle` use the format's foreground, font families, font size and
+    // weight. `maxLines` none: as many lines as the text needs; text past the last line is cut at
+    // the overflow mode.
     TextHighlight(const QTextCharFormat& style, const QTextCharFormat& highlightStyle, const QString& text,
                   const QString& keyword, std::optional<int> maxLines = std::nullopt,
                   Qt::TextElideMode overflow = Qt::ElideRight, QWidget* parent = nullptr);

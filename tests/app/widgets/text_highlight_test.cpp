@@ -43,6 +43,27 @@ TEST(TextHighlight, ShowsTheKeywordInItsOwnStyle)
     EXPECT_TRUE(label.text().contains(QStringLiteral("a&lt;b&gt;"))) << "the text is never read as markup";
 }
 
+TEST(TextHighlight, UsesTheFontFamilyAndAFamilyNameCannotBreakTheMarkup)
+{
+    struct {
+        const char* what;
+        QString family;
+        QString rule;
+    } rows[] = {
+        {"nominal: the Kai-style font", QStringLiteral("AR PL UKai CN"), QStringLiteral("font-family:'AR PL UKai CN'")},
+        {"robustness: quotes, markup and separators of a user's font name dropped",
+         QStringLiteral("Ev\"il'<b>;\\x"), QStringLiteral("font-family:'Evilbx'")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTextCharFormat style;
+        style.setFontFamilies(QStringList{row.family});
+        TextHighlight label(style, style, QStringLiteral("正文"), QString());
+        EXPECT_TRUE(label.text().contains(row.rule)) << label.text().toStdString();
+        EXPECT_EQ(label.text().count(u'"'), 2) << "only the style attribute's own quotes";
+    }
+}
+
 TEST(HighlightContentText, MatchesAreLiteralAndIgnoreCase)
 {
     const auto starts = [](const QString& content, const QString& keyword) {
