@@ -94,10 +94,9 @@ void MyBookController::updateNotice()
 
 void MyBookController::closeNotice()
 {
-    // Ignored on purpose: a lost close time only lets the server send the notice again at the
-    // next start; the bar is hidden for this run either way.
-    [[maybe_unused]] const platform::Status stored =
-        RvSpUtil::setInt(CommonApi::kLastNoticeCloseTime, ToolsClock::currentTimeMillis());
+    platform::ignoreResult(RvSpUtil::setInt(CommonApi::kLastNoticeCloseTime, ToolsClock::currentTimeMillis()),
+                           "a lost close time only lets the server send the notice again at the next start; "
+                           "the bar is hidden for this run either way");
     state.notice.reset();
     update();
 }
@@ -191,34 +190,29 @@ void MyBookController::editBookType(const WriteBookBox& category)
 
 void MyBookController::renameBookType(qint64 id, const QString& name)
 {
-    auto row = WriteBookDao::getBookById(id);
-    if (!row.ok()) {
-        RvToast::showNormal(row.error());
-        return;
-    }
-    if (std::optional<WriteBookBox> category = std::move(row).value()) {
-        category->name = name;
-        category->updateTime = ToolsClock::currentTimeMillis();
-        if (!reportFailure(WriteBookDao::update(&*category)))
-            return;
-    }
-    reloadAndSync();
+    if (changeStored(id, [&name](WriteBookBox& category) { category.name = name; }))
+        reloadAndSync();
 }
 
 void MyBookController::topBook(qint64 id)
 {
+    if (changeStored(id, [](WriteBookBox& record) { record.isTop = !record.isTop; }))
+        searchBook();
+}
+
+bool MyBookController::changeStored(qint64 id, const std::function<void(WriteBookBox&)>& change)
+{
     auto row = WriteBookDao::getBookById(id);
     if (!row.ok()) {
         RvToast::showNormal(row.error());
-        return;
+        return false;
     }
     if (std::optional<WriteBookBox> record = std::move(row).value()) {
-        record->isTop = !record->isTop;
+        change(*record);
         record->updateTime = ToolsClock::currentTimeMillis();
-        if (!reportFailure(WriteBookDao::update(&*record)))
-            return;
+        return reportFailure(WriteBookDao::update(&*record));
     }
-    searchBook();
+    return true;
 }
 
 void MyBookController::moveTo(const WriteBookBox& record)
@@ -286,15 +280,8 @@ void MyBookController::deleteBook(const WriteBookBox& book)
 void MyBookController::deleteBookType(const WriteBookBox& category)
 {
     // Counted in the store now: the listed count may be older than a sync merge or another page.
-    auto children = WriteBookDao::countWithTypeAndPid(category.id);
-    if (!children.ok()) {
-        RvToast::showNormal(children.error());
+    if (!isEmptyTypeNow(category.id))
         return;
-    }
-    if (children.value() > 0) {
-        RvToast::showNormal(kCannotDeleteType);
-        return;
-    }
     RvConfirmDialogOptions options;
     options.title = u"删除作品分类"_s;
     const qint64 id = category.id;
@@ -310,18 +297,26 @@ void MyBookController::deleteBookType(const WriteBookBox& category)
 void MyBookController::deleteTypeIfEmpty(qint64 id)
 {
     // Counted again at confirm time: something may have been moved in while the dialog was open.
-    auto children = WriteBookDao::countWithTypeAndPid(id);
-    if (!children.ok()) {
-        RvToast::showNormal(children.error());
-        return;
-    }
-    if (children.value() > 0) {
-        RvToast::showNormal(kCannotDeleteType);
+    if (!isEmptyTypeNow(id)) {
         searchBook();
         return;
     }
     if (reportFailure(WriteBookDao::deleteBook(id)))
         searchBook();
+}
+
+bool MyBookController::isEmptyTypeNow(qint64 id)
+{
+    auto children = WriteBookDao::countWithTypeAndPid(id);
+    if (!children.ok()) {
+        RvToast::showNormal(children.error());
+        return false;
+    }
+    if (children.value() > 0) {
+        RvToast::showNormal(kCannotDeleteType);
+        return false;
+    }
+    return true;
 }
 
 // ---- Opening -------------------------------------------------------------------------------

@@ -86,6 +86,12 @@ private:
     static bool reportFailure(const platform::Status& status);
     // Deletes the category only while nothing lies directly under it, counted now.
     void deleteTypeIfEmpty(qint64 id);
+    // Whether nothing lies directly under the category in the store now; otherwise a toast says
+    // why.
+    static bool isEmptyTypeNow(qint64 id);
+    // Re-reads the record by id and stores it with the change and a new update time; a record
+    // deleted meanwhile stays deleted. False when the store failed (its message was shown).
+    static bool changeStored(qint64 id, const std::function<void(WriteBookBox&)>& change);
 
     NoticeFetcher _noticeFetcher;
 };
