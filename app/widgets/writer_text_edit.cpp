@@ -57,6 +57,26 @@ bool isTypedText(QKeyEvent* e)
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
 }
 
+// Whether the document keeps `text` exactly as given: line ends other than "\n", the frame
+// marks and the characters toPlainText() rewrites are changed on the way in or out.
+bool keptAsGiven(QStringView text)
+{
+    for (QChar ch : text) {
+        switch (ch.unicode()) {
+        case u'\r':
+        case 0xfdd0:
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case QChar::Nbsp:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
 } // namespace writer_text_edit
 
 using namespace writer_text_edit;
@@ -99,7 +119,12 @@ void WriterTextEdit::setChapterText(const QString& text)
     _loading = true;
     setPlainText(text);
     _loading = false;
-    _shadow = document()->toPlainText();
+    // Text the document keeps as given is shared, not read back: reading back a long chapter
+    // would hold a second whole copy while the first is still alive.
+    if (keptAsGiven(text) && document()->characterCount() - 1 == text.size())
+        _shadow = text;
+    else
+        _shadow = document()->toPlainText();
     if (_patterns)
         _patterns->setText(_shadow);
     document()->clearUndoRedoStacks();
@@ -185,6 +210,11 @@ QString WriterTextEdit::documentText(int pos, int length) const
 
 void WriterTextEdit::onContentsChange(int pos, int removed, int added)
 {
+    // A whole text being loaded is taken as given once loading ends; it is not read back here.
+    if (_loading) {
+        _pendingDeletion.reset();
+        return;
+    }
     // Only the reported stretch is read back; highlighting reports its restyled blocks the same
     // way with an unchanged text, which ends here after comparing that stretch.
     TextDiff d;
@@ -207,7 +237,7 @@ void WriterTextEdit::onContentsChange(int pos, int removed, int added)
     }
     const QString removedText = _shadow.mid(d.pos, d.oldLength);
     _shadow.replace(d.pos, d.oldLength, inserted);
-    if (!_applying && !_loading) {
+    if (!_applying) {
         if (_pendingDeletion && d.newLength < d.oldLength) {
             formatter().countDeletion(removedText, *_pendingDeletion);
         } else {
@@ -215,9 +245,8 @@ void WriterTextEdit::onContentsChange(int pos, int removed, int added)
         }
     }
     _pendingDeletion.reset();
-    if (!_loading)
-        Q_EMIT textEdited(d.pos, removedText, inserted);
-    if (_patterns && !_loading) {
+    Q_EMIT textEdited(d.pos, removedText, inserted);
+    if (_patterns) {
         _patterns->applyChange(_shadow, d.pos, d.oldLength, d.newLength);
         // Blocks the document rebuilt (a split, an undone merge) lose their styles even where
         // the regions did not move.

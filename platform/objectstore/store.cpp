@@ -81,6 +81,9 @@ Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
         QString text = decoder.decode(QByteArrayView(bytes, size));
         if (decoder.hasError())
             return Result<Value>::failure(QString());
+        // The decoder sizes its buffer for one character per byte (three times a Chinese text):
+        // the spare is given back at once, so a long chapter does not hold it while it is shown.
+        text.squeeze();
         return Value(std::move(text));
     }
     }

@@ -227,6 +227,41 @@ TEST_F(WriterTextEditTest, LoadingAChapterIsNotCounted)
     EXPECT_FALSE(edit.document()->isUndoAvailable());
 }
 
+// The field keeps the loaded text without reading a long chapter back (which held a second whole
+// copy while it opened); what it keeps must still be the document's text, whatever line ends and
+// special spaces the chapter holds, or the next key would be diffed against the wrong text.
+TEST_F(WriterTextEditTest, LoadedTextIsTheDocumentsTextWithoutASecondCopy)
+{
+    const struct {
+        const char* name;
+        QString text;
+        bool sharedWithCaller;
+    } rows[] = {
+        {"plain paragraphs", QStringLiteral("第一段\n第二段"), true},
+        {"empty", QString(), true},
+        {"windows line ends", QStringLiteral("甲\r\n乙"), false},
+        {"lone carriage return", QStringLiteral("甲\r乙"), false},
+        {"paragraph and line separators", QStringLiteral("甲\u2029乙\u2028丙"), false},
+        {"no-break space", QStringLiteral("甲\u00a0乙"), false},
+        {"frame marks", QStringLiteral("甲\ufdd0乙\ufdd1丙"), false},
+    };
+    edit.setChapterText(QStringLiteral("上一章"));
+    typeChars(&edit, QStringLiteral("字"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const qint64 counted = env.dayChars;
+        edit.setChapterText(row.text);
+        EXPECT_EQ(edit.plainText(), edit.toPlainText());
+        EXPECT_EQ(env.dayChars, counted);
+        if (row.sharedWithCaller && !row.text.isEmpty())
+            EXPECT_EQ(edit.plainText().constData(), row.text.constData());
+        edit.moveCursor(QTextCursor::End);
+        typeChars(&edit, QStringLiteral("尾"));
+        EXPECT_EQ(edit.plainText(), edit.toPlainText());
+        EXPECT_EQ(env.dayChars, counted + 1);
+    }
+}
+
 TEST_F(WriterTextEditTest, PatternRegionsFollowTheText)
 {
     RichPatternTextController patterns;

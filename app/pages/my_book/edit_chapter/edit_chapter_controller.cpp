@@ -212,7 +212,9 @@ void EditChapterController::initData(const InitOptions& options)
             emptyMainEditor(id, true);
             return;
         }
-        state.chapter = *read.value();
+        // Moved, not copied: the read result would otherwise keep the chapter's text alive while
+        // the field loads it.
+        state.chapter = std::move(*read.value());
         addTagsIfNeeded(*state.chapter);
     }
     const bool firstOrBookChange = !options.newChapterId || options.isChangeBook;
@@ -285,10 +287,9 @@ void EditChapterController::emptyMainEditor(qint64 missingId, bool saveFirst)
 
 void EditChapterController::loadIntoField(const WriteChapterBox& chapter)
 {
-    const QString text = cleanStoredContent(chapter.content);
     // The field holds the text from now on; the record in memory does not keep a second copy that
     // would have to be detached on the next key.
-    state.chapter->content = QString();
+    const QString text = cleanStoredContent(std::exchange(state.chapter->content, QString()));
     _app.typing.isEditingGang = chapter.isGang;
     updateTextQty(chapter.charCount, chapter.textCount);
     state.isContentEmpty = text.isEmpty();
