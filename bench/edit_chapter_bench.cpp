@@ -22,6 +22,7 @@
 #include "lumenkit/config/rv_global.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
@@ -37,6 +38,26 @@ double peakRssMb()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The resident peak since the last resetPeakRss() (the kernel's high-water mark, which can be reset,
+// unlike getrusage's), so that one step's peak is not the peak of what ran before it.
+double peakRssSinceResetMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+void resetPeakRss()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (clearRefs.open(QIODevice::WriteOnly))
+        clearRefs.write("5");
 }
 
 void sendKey(QWidget* w, const QString& text)
@@ -124,31 +145,47 @@ void BM_OpenChapter3M(benchmark::State& st)
     AppContext app;
     // What storing the chapter in the bench's own store took, before the editor opens it.
     st.counters["store_setup_peak_rss_mb"] = peakRssMb();
+    // The open's own peak: the high-water mark is reset before each open, so neither the store
+    // setup (which builds and writes the whole chapter) nor the previous close counts.
+    double openPeak = 0;
+    resetPeakRss();
     for (auto _ : st) {
         auto editor = std::make_unique<ShownEditor>(app, bench.ids.first());
         editor->openAndShow();
         // Closing (with its save) is not part of opening.
         st.PauseTiming();
+        openPeak = std::max(openPeak, peakRssSinceResetMb());
         editor.reset();
+        resetPeakRss();
         st.ResumeTiming();
     }
     st.counters["chapter_chars"] = kBig;
-    st.counters["peak_rss_mb"] = peakRssMb();
+    // Resetting the high-water mark resets getrusage's peak too: only the open's own is printed.
+    st.counters["open_peak_rss_mb"] = openPeak;
 }
 
 void BM_OpenBarePlainTextEdit3M(benchmark::State& st)
 {
     const QString text = bench_chapter::chapterText(kBig);
+    double openPeak = 0;
     for (auto _ : st) {
-        QPlainTextEdit edit;
-        edit.resize(900, 700);
-        edit.setPlainText(text);
-        edit.show();
-        edit.setFocus();
-        QCoreApplication::processEvents();
+        st.PauseTiming();
+        resetPeakRss();
+        st.ResumeTiming();
+        {
+            QPlainTextEdit edit;
+            edit.resize(900, 700);
+            edit.setPlainText(text);
+            edit.show();
+            edit.setFocus();
+            QCoreApplication::processEvents();
+            st.PauseTiming();
+            openPeak = std::max(openPeak, peakRssSinceResetMb());
+            st.ResumeTiming();
+        }
     }
     st.counters["chapter_chars"] = kBig;
-    st.counters["peak_rss_mb"] = peakRssMb();
+    st.counters["open_peak_rss_mb"] = openPeak;
 }
 
 void typeInto(benchmark::State& st, int size, bool dialogueRule = false, bool dialogueText = false)
