@@ -125,7 +125,17 @@ bool EditChapterController::save(const SaveOptions& options)
                 } else {
                     WriteChapterBox record = *state.chapter;
                     record.name = state.titleText();
-                    record.content = _field ? _field->text() : QString();
+                    if (_field) {
+                        record.content = _field->text();
+                    } else {
+                        // The loaded text lives in the field, not in the state: without a field
+                        // (a title edited after it went) the stored text is kept, never emptied.
+                        auto storedRead = WriteChapterDao::getChapterById(state.chapter->id);
+                        if (!storedRead.ok())
+                            return platform::Error{storedRead.error()};
+                        if (storedRead.value())
+                            record.content = storedRead.value()->content;
+                    }
                     record.lastSelection = caret;
                     record.lastScrollY = scrollY;
                     record.updateTime = now();

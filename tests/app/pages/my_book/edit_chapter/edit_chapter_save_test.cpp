@@ -68,6 +68,17 @@ TEST_F(EditChapterSaveTest, ACaretOnlySaveWritesTheCaretAndScrollAndNothingElse)
     EXPECT_EQ(ctx.editStamps, stamps) << "moving the caret makes no backup due";
 }
 
+TEST_F(EditChapterSaveTest, ADirtySaveWithoutAFieldKeepsTheStoredTextInsteadOfEmptyingIt)
+{
+    controller->attachContentField(nullptr);
+    controller->onTitleChanged(u"新名"_s);
+    controller->saveIfNeeded();
+    const WriteChapterBox after = stored(id);
+    EXPECT_EQ(after.name, u"新名"_s);
+    EXPECT_EQ(after.content, u"正文"_s);
+    EXPECT_FALSE(controller->state.isDirty());
+}
+
 TEST_F(EditChapterSaveTest, TheHundredAndFirstSnapshotPushesOutTheOldest)
 {
     for (int i = 0; i < 101; ++i) {
