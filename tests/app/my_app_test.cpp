@@ -1,4 +1,5 @@
 #include "app/config/app_context.h"
+#include "support/wait_until.h"
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/my_app.h"
 
@@ -114,7 +115,7 @@ TEST_F(MyAppTest, ScalesAndBoldsTheTextFromSettingsAndEvents)
 
     ASSERT_TRUE(EventBusUtils::global()->fire(FontSizeChangeEvent::getInstance(1.0)).ok());
     ASSERT_TRUE(EventBusUtils::global()->fire(FontBoldChangeEvent::getInstance(true)).ok());
-    QTRY_VERIFY(root.isBold());
+    ASSERT_TRUE(waitUntil([&] { return root.isBold(); })) << "root.isBold()";
     EXPECT_DOUBLE_EQ(root.textScale(), 1.0);
     EXPECT_NEAR(QApplication::font().pointSizeF(), base, 0.01);
     EXPECT_TRUE(QApplication::font().bold());
@@ -130,13 +131,13 @@ TEST_F(MyAppTest, RebuildsWithTheNewThemeOnAThemeChange)
 
     ASSERT_TRUE(AccountUtils::setNightMode(1).ok());
     ASSERT_TRUE(EventBusUtils::global()->fire(ThemeChangeEvent::getInstance()).ok());
-    QTRY_COMPARE(root.buildCount(), builds + 1);
+    ASSERT_TRUE(waitUntil([&] { return root.buildCount() == builds + 1; })) << "root.buildCount() == builds + 1";
     EXPECT_TRUE(ThemeUtils::isDarkMode());
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x2E, 0x2E, 0x2E));
     EXPECT_EQ(rebuilt.count(), 1);
 
     ASSERT_TRUE(EventBusUtils::global()->fire(LocaleChangeEvent::getInstance()).ok());
-    QTRY_COMPARE(root.buildCount(), builds + 2);
+    ASSERT_TRUE(waitUntil([&] { return root.buildCount() == builds + 2; })) << "root.buildCount() == builds + 2";
     EXPECT_EQ(root.locale().language(), QLocale::Chinese);
 }
 
@@ -145,7 +146,7 @@ TEST_F(MyAppTest, QueuesTypedTextsForReadingAloud)
     start();
     ASSERT_TRUE(EventBusUtils::global()->fire(TtsEvent::getInstance("，")).ok());
     ASSERT_TRUE(EventBusUtils::global()->fire(TtsEvent::getInstance("好")).ok());
-    QTRY_COMPARE(speech.spoken, QStringList{"好"});
+    ASSERT_TRUE(waitUntil([&] { return speech.spoken == QStringList{"好"}; })) << "speech.spoken == QStringList{\"好\"}";
 }
 
 TEST_F(MyAppTest, TrayShowAndHideOnlyActWhenTheyChangeSomething)
@@ -212,7 +213,7 @@ TEST_F(MyAppTest, InstallsTheClipboardKeyFixWhenTheSettingIsOn)
     MyApp::Options options;
     options.keyData = &channel;
     app = std::make_unique<MyApp>(&navigator, fakes.services, context, std::move(options));
-    QTRY_VERIFY_WITH_TIMEOUT(WindowsInjector::instance().isInstalled(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return WindowsInjector::instance().isInstalled(); }, 5000)) << "WindowsInjector::instance().isInstalled()";
 }
 
 TEST_F(MyAppTest, GoesOnWithoutATray)

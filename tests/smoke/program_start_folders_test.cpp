@@ -2,6 +2,7 @@
 // start-up leaves behind, and that a start-up step that cannot succeed ends the program with an
 // error instead of leaving an empty window.
 #include "program_start_fixture.h"
+#include "support/wait_until.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,8 @@ TEST_F(ProgramStart, CreatesTheDataFolderUnderDocumentsAndUnpacksTheBackgroundPi
     ASSERT_TRUE(program.waitForStarted(10000));
     const QString dataFolder = home.path() + "/Documents/pennova-writer";
     const QString pictures = temp.path() + "/bg_pic";
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(dataFolder).exists(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(QDir(pictures).entryList(QDir::Files).size() >= 20, 10000);
+    ASSERT_TRUE(waitUntil([&] { return QDir(dataFolder).exists(); }, 10000)) << "QDir(dataFolder).exists()";
+    ASSERT_TRUE(waitUntil([&] { return QDir(pictures).entryList(QDir::Files).size() >= 20; }, 10000)) << "QDir(pictures).entryList(QDir::Files).size() >= 20";
     EXPECT_EQ(program.state(), QProcess::Running);
 
     ::kill(pid_t(program.processId()), SIGTERM);
@@ -50,7 +51,7 @@ TEST_F(ProgramStart, ASecondProgramOnTheSameDataEndsWithAMessageAndLeavesTheFirs
     program.start(PENNOVA_BINARY, {});
     ASSERT_TRUE(program.waitForStarted(10000));
     // The last default rows written at start-up are the auto-replace rule's.
-    QTRY_VERIFY_WITH_TIMEOUT(countRows(dataFile, "AutoReplaceBox") > 0, 15000);
+    ASSERT_TRUE(waitUntil([&] { return countRows(dataFile, "AutoReplaceBox") > 0; }, 15000)) << "countRows(dataFile, \"AutoReplaceBox\") > 0";
     const QStringList before = dumpStore(dataFile);
     ASSERT_GT(countRows(dataFile, "FastEditCharBox"), 0);
 

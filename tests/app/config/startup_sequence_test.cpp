@@ -1,4 +1,5 @@
 #include "app/config/startup_sequence.h"
+#include "support/wait_until.h"
 
 #include "app/config/app_settings.h"
 #include "app/config/global.h"
@@ -57,7 +58,7 @@ protected:
     void runToEnd(StartupSequence& sequence)
     {
         sequence.start();
-        QTRY_VERIFY(sequence.isFinished() || sequence.hasFailed());
+        ASSERT_TRUE(waitUntil([&] { return sequence.isFinished() || sequence.hasFailed(); })) << "sequence.isFinished() || sequence.hasFailed()";
         fakes.window->becomeReady();
     }
 
@@ -81,7 +82,7 @@ TEST_F(StartupSequenceTest, RunsTheStepsInOrder)
                                   "window.ensureInitialized", "prefs.open titleBarHeight=34",
                                   "window.waitUntilReadyToShow"}));
     log().clear();
-    QTRY_VERIFY(sequence.isFinished());
+    ASSERT_TRUE(waitUntil([&] { return sequence.isFinished(); })) << "sequence.isFinished()";
     fakes.window->becomeReady();
     EXPECT_EQ(log(), (QStringList{"bgPic.unzip", "store.open", "store.defaultRows", "root.run", "hotKeys.register",
                                   "window.show", "window.focus"}));
@@ -163,7 +164,7 @@ TEST_F(StartupSequenceTest, AFailingStepIsReportedAndStopsTheSequence)
         StartupSequence sequence(fakes.services, settings, hooks);
         sequence.start();
         log().clear();
-        QTRY_VERIFY(sequence.hasFailed());
+        ASSERT_TRUE(waitUntil([&] { return sequence.hasFailed(); })) << "sequence.hasFailed()";
         EXPECT_EQ(log(), row.ranAfterStart);
         ASSERT_EQ(failures.size(), 1);
         EXPECT_TRUE(failures[0].startsWith(row.messageStart)) << failures[0].toStdString();
@@ -188,7 +189,7 @@ TEST_F(StartupSequenceTest, AnUnreadablePreferencesFileIsToldOnceTheWindowIsUpAn
     sequence.start();
     EXPECT_TRUE(notices.isEmpty()) << "not before the window is on its way";
     log().clear();
-    QTRY_VERIFY(sequence.isFinished());
+    ASSERT_TRUE(waitUntil([&] { return sequence.isFinished(); })) << "sequence.isFinished()";
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices[0].startsWith(QStringLiteral("设置文件无法读取"))) << notices[0].toStdString();
     EXPECT_EQ(log().value(0), "notify");
@@ -230,7 +231,7 @@ TEST_F(StartupSequenceTest, TheKeyboardListenerFiresKeySoundsOnlyForKeyDownsWhil
     ASSERT_TRUE(settings.setKeyboardVoiceEnable(false).ok());
     ASSERT_TRUE(settings.setLiHuaEnable(true).ok());
     fakes.keyboard->emitKey("Enter");
-    QTRY_COMPARE(heard.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return heard.size() == 2; })) << "heard.size() == 2";
     EXPECT_EQ(heard, (QStringList{"Space", "Enter"}));
 }
 

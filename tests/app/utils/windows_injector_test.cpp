@@ -1,4 +1,5 @@
 #include "app/utils/windows_injector.h"
+#include "support/wait_until.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -129,7 +130,7 @@ TEST_F(WindowsInjectorTest, InstallsOneSecondLaterAroundTheExistingHandler)
     QObject context;
     injector.injectKeyData(&channel, &context);
     EXPECT_FALSE(injector.isInstalled());
-    QTRY_VERIFY_WITH_TIMEOUT(injector.isInstalled(), 5000);
+    ASSERT_TRUE(waitUntil([&] { return injector.isInstalled(); }, 5000)) << "injector.isInstalled()";
 
     EXPECT_TRUE(channel.handler(history(Type::Down, false)));
     ASSERT_EQ(reached.size(), 1u);

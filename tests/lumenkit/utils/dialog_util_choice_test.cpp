@@ -1,4 +1,5 @@
 #include "support/overlay_fixture.h"
+#include "support/wait_until.h"
 
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
@@ -60,7 +61,7 @@ TEST_F(ChoiceDialogTest, InputOpensWithDefaultValueFocusedAndConfirmsOnEnter)
     QLineEdit* line = dialog->field()->lineEdit();
     EXPECT_EQ(line->text(), QStringLiteral("第1卷"));
     EXPECT_EQ(line->cursorPosition(), 3);
-    QTRY_VERIFY(line->hasFocus());
+    ASSERT_TRUE(waitUntil([&] { return line->hasFocus(); })) << "line->hasFocus()";
     EXPECT_EQ(line->placeholderText(), QStringLiteral("请输入"));
     saveScreenshot(host.get(), QStringLiteral("dialog-input"));
     QTest::keyClicks(line, QStringLiteral("abcdef"));
@@ -205,7 +206,7 @@ TEST_F(ChoiceDialogTest, ReasonDialogSizesAndScrolls)
     saveScreenshot(host.get(), QStringLiteral("dialog-reason"));
     tap(dialog->builtCells()[4]);
     EXPECT_EQ(events, QStringList{"4"});
-    QTRY_VERIFY(closed);
+    ASSERT_TRUE(waitUntil([&] { return closed; })) << "closed";
 }
 
 TEST_F(ChoiceDialogTest, SevenChoicesFitWithoutScrolling)

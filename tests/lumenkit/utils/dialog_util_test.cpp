@@ -1,4 +1,5 @@
 #include "support/overlay_fixture.h"
+#include "support/wait_until.h"
 
 #include "lumenkit/resources/l10n/rv_intl.h"
 #include "lumenkit/utils/dialog_util.h"
@@ -81,7 +82,7 @@ TEST_F(DialogTest, MessageButtonClosesFirstThenCallsAndDismissComesLater)
     RvDialog::showMsgDialog(QStringLiteral("好的"), options);
     tap(top<RvMsgDialog>()->buttonWell());
     EXPECT_EQ(events, QStringList{"tap-after-close"});
-    QTRY_COMPARE(events, (QStringList{"tap-after-close", "dismiss"}));
+    ASSERT_TRUE(waitUntil([&] { return events == (QStringList{"tap-after-close", "dismiss"}); })) << "events == (QStringList{\"tap-after-close\", \"dismiss\"})";
 }
 
 TEST_F(DialogTest, BarrierOfAMessageDialogHonoursItsFlag)
@@ -111,7 +112,7 @@ TEST_F(DialogTest, ConfirmCallsBackBeforeDismiss)
     saveScreenshot(host.get(), QStringLiteral("dialog-confirm"));
     tap(dialog->rightWell());
     EXPECT_EQ(overlay->topRoute(), nullptr);
-    QTRY_COMPARE(events, (QStringList{"confirm", "dismiss"}));
+    ASSERT_TRUE(waitUntil([&] { return events == (QStringList{"confirm", "dismiss"}); })) << "events == (QStringList{\"confirm\", \"dismiss\"})";
 }
 
 TEST_F(DialogTest, ConfirmBarrierAlwaysClosesAndRunsOnlyDismiss)
@@ -124,7 +125,7 @@ TEST_F(DialogTest, ConfirmBarrierAlwaysClosesAndRunsOnlyDismiss)
     EXPECT_EQ(top<RvConfirmDialog>()->width(), 420);
     tapBarrier();
     EXPECT_EQ(overlay->topRoute(), nullptr);
-    QTRY_COMPARE(events, QStringList{"dismiss"});
+    ASSERT_TRUE(waitUntil([&] { return events == QStringList{"dismiss"}; })) << "events == QStringList{\"dismiss\"}";
 }
 
 TEST_F(DialogTest, ConfirmMessageCapIs450InAnyOrientation)
@@ -169,7 +170,7 @@ TEST_F(DialogTest, CustomRightButtonMayLeaveTheDialogOpen)
     QCoreApplication::processEvents();
     EXPECT_EQ(events, QStringList{"right-open"});
     tap(dialog->leftWell());
-    QTRY_COMPARE(events, (QStringList{"right-open", "dismiss"}));
+    ASSERT_TRUE(waitUntil([&] { return events == (QStringList{"right-open", "dismiss"}); })) << "events == (QStringList{\"right-open\", \"dismiss\"})";
 }
 
 TEST_F(DialogTest, CustomDialogAnswersEnterAndEscAsItsButtons)
@@ -226,10 +227,10 @@ TEST_F(DialogTest, CustomDialogAnswersEnterAndEscAsItsButtons)
             EXPECT_EQ(overlay->topRoute(), route);
             EXPECT_EQ(events, c.events);
             route->close();
-            QTRY_COMPARE(events, c.events + QStringList{"dismiss"});
+            ASSERT_TRUE(waitUntil([&] { return events == c.events + QStringList{"dismiss"}; })) << "events == c.events + QStringList{\"dismiss\"}";
         } else {
             EXPECT_EQ(overlay->topRoute(), nullptr);
-            QTRY_COMPARE(events, c.events);
+            ASSERT_TRUE(waitUntil([&] { return events == c.events; })) << "events == c.events";
         }
     }
 }
@@ -258,7 +259,7 @@ TEST_F(DialogTest, LoadingTwiceThenCloseOnceLeavesNone)
     EXPECT_EQ(overlay->loading()->message(), QStringLiteral("上传中"));
     RvDialog::closeLoading();
     EXPECT_EQ(overlay->loading(), nullptr);
-    QTRY_COMPARE(host->findChildren<RvLoadingOverlay*>().size(), 0);
+    ASSERT_TRUE(waitUntil([&] { return host->findChildren<RvLoadingOverlay*>().size() == 0; })) << "host->findChildren<RvLoadingOverlay*>().size() == 0";
 }
 
 TEST_F(DialogTest, StackedDialogsOnlyTheTopOneIsClickable)

@@ -1,4 +1,5 @@
 #include "lumenkit/utils/rv_screen_util.h"
+#include "support/wait_until.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -93,7 +94,7 @@ TEST(RvScreenUtilTest, InitTakesFirstMetricsThenOnlyLogicalSizeChanges)
     EXPECT_EQ(tests, 0); // the first notification is taken without a test
     ASSERT_TRUE(init.mediaData().has_value());
     EXPECT_EQ(init.mediaData()->size, QSizeF(900, 700));
-    QTRY_VERIFY(init.isReady());
+    ASSERT_TRUE(waitUntil([&] { return init.isReady(); })) << "init.isReady()";
     EXPECT_EQ(ready.count(), 1);
     EXPECT_DOUBLE_EQ(RvScreenUtil::instance().screenWidth(), 900.0);
     const int changesAfterShow = changed.count();

@@ -1,4 +1,5 @@
 #include "support/overlay_fixture.h"
+#include "support/wait_until.h"
 
 #include "lumenkit/utils/toast_util.h"
 
@@ -63,7 +64,7 @@ TEST_F(ToastTest, RemovesItselfAfterItsDuration)
 {
     RvToast::showNormal(QStringLiteral("好"));
     ASSERT_EQ(RvToast::lastToast()->seconds(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(overlay->toasts().isEmpty(), 3000);
+    ASSERT_TRUE(waitUntil([&] { return overlay->toasts().isEmpty(); }, 3000)) << "overlay->toasts().isEmpty()";
     EXPECT_FALSE(RvToast::lastToast()->isShowing());
 }
 

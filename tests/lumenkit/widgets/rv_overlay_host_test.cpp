@@ -1,4 +1,5 @@
 #include "support/overlay_fixture.h"
+#include "support/wait_until.h"
 
 #include "lumenkit/config/rv_loading_hook.h"
 #include "lumenkit/widgets/overlay/rv_loading_overlay.h"
@@ -69,12 +70,12 @@ TEST_F(OverlayHostTest, BarrierClickClosesOnlyWhenAllowedAndCompletesOnALaterTur
         EXPECT_EQ(completed, 0); // never within the click
         clickAt(QPoint(640, 400)); // on the card: never closes
         if (dismissible) {
-            QTRY_COMPARE(completed, 1);
+            ASSERT_TRUE(waitUntil([&] { return completed == 1; })) << "completed == 1";
         } else {
             EXPECT_EQ(overlay->topRoute(), route);
             route->close();
             route->close();
-            QTRY_COMPARE(completed, 1);
+            ASSERT_TRUE(waitUntil([&] { return completed == 1; })) << "completed == 1";
         }
     }
 }
@@ -102,7 +103,7 @@ TEST_F(OverlayHostTest, LoadingSwallowsClicksAndIsSingle)
     EXPECT_EQ(pageClicks.count(), 0);
     overlay->closeLoading();
     EXPECT_EQ(overlay->loading(), nullptr);
-    QTRY_COMPARE(host->findChildren<RvLoadingOverlay*>().size(), 0);
+    ASSERT_TRUE(waitUntil([&] { return host->findChildren<RvLoadingOverlay*>().size() == 0; })) << "host->findChildren<RvLoadingOverlay*>().size() == 0";
     overlay->closeLoading(); // nothing shown: nothing happens
     clickAt(QPoint(20, 20));
     EXPECT_EQ(pageClicks.count(), 1);
@@ -149,5 +150,5 @@ TEST_F(OverlayHostTest, DraggingASheetDownClosesIt)
     QApplication::sendEvent(route, &longMove);
     QTest::mouseRelease(route, Qt::LeftButton, {}, QPoint(640, 760));
     EXPECT_EQ(overlay->topRoute(), nullptr);
-    QTRY_COMPARE(completed, 1);
+    ASSERT_TRUE(waitUntil([&] { return completed == 1; })) << "completed == 1";
 }

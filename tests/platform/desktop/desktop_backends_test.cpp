@@ -1,5 +1,6 @@
 // The in-application backends of the desktop services on a real (offscreen) window.
 #include "platform/desktop/in_app_hot_key_service.h"
+#include "support/wait_until.h"
 #include "platform/desktop/in_app_keyboard_listener.h"
 #include "platform/desktop/key_label.h"
 #include "platform/desktop/qt_window_control.h"
@@ -145,7 +146,7 @@ TEST_F(QtWindowControlTest, ReportsResizes)
     QtWindowControl control(&window);
     QSignalSpy resized(&control, &WindowControl::resized);
     control.setSize(QSize(700, 450));
-    QTRY_VERIFY(!resized.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !resized.isEmpty(); })) << "!resized.isEmpty()";
     EXPECT_EQ(resized.last().at(0).toSize(), QSize(700, 450));
     EXPECT_EQ(control.size(), QSize(700, 450));
 }
@@ -167,7 +168,7 @@ TEST(QtWindowControlOptions, AppliesTheOptionsThenCallsReadyOnALaterTurn)
     EXPECT_EQ(window.minimumSize(), QSize(640, 400));
     EXPECT_EQ(window.size(), QSize(900, 500));
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
-    QTRY_VERIFY(ready);
+    ASSERT_TRUE(waitUntil([&] { return ready; })) << "ready";
 }
 
 } // namespace

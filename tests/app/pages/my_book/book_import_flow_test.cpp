@@ -1,4 +1,5 @@
 #include "app/pages/my_book/book_import_flow.h"
+#include "support/wait_until.h"
 
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/write_book_dao.h"
@@ -71,7 +72,7 @@ TEST_F(BookImportFlowTest, ImportRunsUnderTheLoadingOverlayThenToastsAndRefreshe
     EXPECT_NE(overlay->loading(), nullptr) << "the overlay is up before the import runs";
     EXPECT_EQ(must(WriteBookDao::count()), 0);
 
-    QTRY_COMPARE(refreshed, 1);
+    ASSERT_TRUE(waitUntil([&] { return refreshed == 1; })) << "refreshed == 1";
     EXPECT_EQ(overlay->loading(), nullptr);
     EXPECT_EQ(toastText(), u"导入成功！"_s);
     const QList<WriteBookBox> books = must(WriteBookDao::getAllWithPid(0));
@@ -83,7 +84,7 @@ TEST_F(BookImportFlowTest, FailedImportSaysWhyAndStillRefreshes)
 {
     const QString path = writeFile(u"坏.txt"_s, QByteArray("\x81\x20\xFF"));
     BookImportFlow::importBookFile(path, 0, countRefresh());
-    QTRY_COMPARE(refreshed, 1);
+    ASSERT_TRUE(waitUntil([&] { return refreshed == 1; })) << "refreshed == 1";
     EXPECT_EQ(overlay->loading(), nullptr);
     EXPECT_EQ(toastText(), u"导入失败：文件既不是 UTF-8 也不是 GBK 编码的文本"_s);
     EXPECT_EQ(must(WriteBookDao::count()), 0);
@@ -109,7 +110,7 @@ TEST_F(BookImportFlowTest, ChapterFileJoinsTheVolume)
     const qint64 juanId = must(WriteJuanDao::addJuan(bookId, u"卷"_s));
     const QString path = writeFile(u"番外.txt"_s, u"没有标题的番外"_s.toUtf8());
     BookImportFlow::importChapterFile(path, bookId, juanId, countRefresh());
-    QTRY_COMPARE(refreshed, 1);
+    ASSERT_TRUE(waitUntil([&] { return refreshed == 1; })) << "refreshed == 1";
     EXPECT_EQ(toastText(), u"导入成功！"_s);
     const QList<WriteChapterBox> chapters = must(WriteChapterDao::getAllChapterByJuanId(juanId, false));
     ASSERT_EQ(chapters.size(), 1);
@@ -217,7 +218,7 @@ TEST_F(BookImportEntryTest, ChosenTextOrZipFileBecomesAStoredBookInTheCategory)
         refreshed = 0;
         desktop.fileDialogs->answers = {c.path};
         startAndConfirm(category);
-        QTRY_COMPARE(refreshed, 1);
+        ASSERT_TRUE(waitUntil([&] { return refreshed == 1; })) << "refreshed == 1";
         EXPECT_EQ(overlay->loading(), nullptr);
         EXPECT_EQ(toastText(), u"导入成功！"_s);
         const QList<WriteBookBox> books = must(WriteBookDao::getAllWithPid(category));
@@ -263,7 +264,7 @@ TEST_F(BookImportEntryTest, VolumeFlowAsksForOneTextFileThenImportsIntoTheVolume
 
     desktop.fileDialogs->answers = {writeFile(u"番外.txt"_s, u"第1章 甲\n一\n第2章 乙\n二"_s.toUtf8())};
     BookImportFlow::importChapterToJuan(juan, page, countRefresh());
-    QTRY_COMPARE(refreshed, 1);
+    ASSERT_TRUE(waitUntil([&] { return refreshed == 1; })) << "refreshed == 1";
     EXPECT_EQ(toastText(), u"导入成功！"_s);
     EXPECT_EQ(must(WriteChapterDao::getAllChapterByJuanId(juanId, false)).size(), 2);
 }

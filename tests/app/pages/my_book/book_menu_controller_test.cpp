@@ -1,4 +1,5 @@
 #include "app/pages/my_book/book_menu_controller.h"
+#include "support/wait_until.h"
 
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/write_book_dao.h"
@@ -418,9 +419,9 @@ TEST_F(BookMenuControllerTest, NewVolumeSuggestsTheNextNumberAndAcceptsAnEmptyNa
         dialog->field()->controller()->setText(c.typed);
         const qsizetype before = must(WriteJuanDao::getOnlyJuan(book)).size();
         tap(dialog->confirmWell());
-        QTRY_COMPARE(must(WriteJuanDao::getOnlyJuan(book)).size(), before + 1);
+        ASSERT_TRUE(waitUntil([&] { return must(WriteJuanDao::getOnlyJuan(book)).size() == before + 1; })) << "must(WriteJuanDao::getOnlyJuan(book)).size() == before + 1";
         EXPECT_EQ(must(WriteJuanDao::getOnlyJuan(book)).last().name, c.typed);
-        QTRY_VERIFY(overlay->topRoute() == nullptr);
+        ASSERT_TRUE(waitUntil([&] { return overlay->topRoute() == nullptr; })) << "overlay->topRoute() == nullptr";
     }
 }
 
@@ -440,13 +441,13 @@ TEST_F(BookMenuControllerTest, RenameReachesEveryPaneCopyAndTheirNextSaveKeepsIt
         const QString name = u"新名%1"_s.arg(int(pane));
         dialog->field()->controller()->setText(name);
         tap(dialog->confirmWell());
-        QTRY_COMPARE(stored(id).name, name);
+        ASSERT_TRUE(waitUntil([&] { return stored(id).name == name; })) << "stored(id).name == name";
         EXPECT_EQ(panes.copy(pane)->name, name);
         EXPECT_EQ(loaded(id).name, name);
         must(panes.saveIfNeeded());
         EXPECT_EQ(stored(id).name, name) << "the pane's save does not write the old name back";
         EXPECT_EQ(stored(id).content, u"　　窗里的字"_s);
-        QTRY_VERIFY(overlay->topRoute() == nullptr);
+        ASSERT_TRUE(waitUntil([&] { return overlay->topRoute() == nullptr; })) << "overlay->topRoute() == nullptr";
     }
 }
 
@@ -462,7 +463,7 @@ TEST_F(BookMenuControllerTest, TrashingAChapterLetsItsPaneSaveAndGoFirst)
     auto* confirm = top<RvConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     tap(confirm->rightWell());
-    QTRY_COMPARE(called, 1);
+    ASSERT_TRUE(waitUntil([&] { return called == 1; })) << "called == 1";
     EXPECT_EQ(panes.letGoIds, QList<qint64>{id});
     EXPECT_TRUE(stored(id).isDelete);
     EXPECT_EQ(stored(id).content, u"　　最后几句"_s) << "the pane's text is in the recycle bin";
@@ -486,14 +487,14 @@ TEST_F(BookMenuControllerTest, AVolumeGoesOnlyWithoutLiveChaptersCountedAgainAtC
 
     controller->deleteJuan(loadedJuan(binned));
     tap(top<RvConfirmDialog>()->rightWell());
-    QTRY_VERIFY(storedJuan(binned).id == 0);
+    ASSERT_TRUE(waitUntil([&] { return storedJuan(binned).id == 0; })) << "storedJuan(binned).id == 0";
 
     controller->deleteJuan(loadedJuan(late));
     auto* confirm = top<RvConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     chapter(late, u"同步来的"_s);
     tap(confirm->rightWell());
-    QTRY_COMPARE(toastText(), u"当前分卷下有1个章节，请先删除章节"_s);
+    ASSERT_TRUE(waitUntil([&] { return toastText() == u"当前分卷下有1个章节，请先删除章节"_s; })) << "toastText() == u\"当前分卷下有1个章节，请先删除章节\"_s";
     EXPECT_EQ(storedJuan(late).id, late);
 }
 
@@ -604,7 +605,7 @@ TEST_F(BookMenuControllerTest, BatchTrashLetsEveryPaneGoBeforeStoringAndKeepsThe
     auto* confirm = top<RvConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     tap(confirm->rightWell());
-    QTRY_VERIFY(stored(ids[0]).isDelete);
+    ASSERT_TRUE(waitUntil([&] { return stored(ids[0]).isDelete; })) << "stored(ids[0]).isDelete";
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(stored(ids[i]).isDelete);

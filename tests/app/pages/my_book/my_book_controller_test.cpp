@@ -1,4 +1,5 @@
 #include "app/pages/my_book/my_book_controller.h"
+#include "support/wait_until.h"
 
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/write_book_dao.h"
@@ -150,7 +151,7 @@ TEST_F(MyBookControllerTest, ACategoryIsDeletedOnlyWhileEmptyCountedAtConfirmTim
     const qint64 arrived = book(u"刚移入"_s, parent);
     const auto earlierToast = RvToast::lastToast();
     tap(confirm->rightWell());
-    QTRY_VERIFY(RvToast::lastToast() != earlierToast);
+    ASSERT_TRUE(waitUntil([&] { return RvToast::lastToast() != earlierToast; })) << "RvToast::lastToast() != earlierToast";
     EXPECT_EQ(toastText(), MyBookController::kCannotDeleteType);
     EXPECT_TRUE(must(WriteBookDao::getBookById(parent)).has_value());
 
@@ -159,7 +160,7 @@ TEST_F(MyBookControllerTest, ACategoryIsDeletedOnlyWhileEmptyCountedAtConfirmTim
     confirm = top<RvConfirmDialog>();
     ASSERT_NE(confirm, nullptr);
     tap(confirm->rightWell());
-    QTRY_VERIFY(!must(WriteBookDao::getBookById(parent)).has_value());
+    ASSERT_TRUE(waitUntil([&] { return !must(WriteBookDao::getBookById(parent)).has_value(); })) << "!must(WriteBookDao::getBookById(parent)).has_value()";
 }
 
 TEST_F(MyBookControllerTest, BookDeleteAsksFirstAndCancelKeepsTheBook)
@@ -173,7 +174,7 @@ TEST_F(MyBookControllerTest, BookDeleteAsksFirstAndCancelKeepsTheBook)
 
     controller->deleteBook(stored(id));
     tap(top<RvConfirmDialog>()->rightWell());
-    QTRY_VERIFY(!must(WriteBookDao::getBookById(id)).has_value());
+    ASSERT_TRUE(waitUntil([&] { return !must(WriteBookDao::getBookById(id)).has_value(); })) << "!must(WriteBookDao::getBookById(id)).has_value()";
 }
 
 TEST_F(MyBookControllerTest, NewCategoryRefusesAnEmptyNameAndAsksForASync)
@@ -199,7 +200,7 @@ TEST_F(MyBookControllerTest, RenamingACategoryAcceptsAnEmptyName)
     EXPECT_EQ(dialog->field()->controller()->text(), u"旧名"_s);
     dialog->field()->controller()->setText(QString());
     tap(dialog->confirmWell());
-    QTRY_COMPARE(stored(id).name, QString());
+    ASSERT_TRUE(waitUntil([&] { return stored(id).name == QString(); })) << "stored(id).name == QString()";
 }
 
 TEST_F(MyBookControllerTest, InformationLinesOfBooksAndCategories)

@@ -48,8 +48,8 @@ protected:
         });
         shelf = new MyBookPage(context, controller);
         navigator->pushPage(shelf, u"/Shelf"_s);
-        QTRY_VERIFY(shelf->grid() != nullptr);
-        QTRY_VERIFY(shelf->grid()->isVisible() || shelf->emptyView()->isVisible());
+        ASSERT_TRUE(waitUntil([&] { return shelf->grid() != nullptr; })) << "shelf->grid() != nullptr";
+        ASSERT_TRUE(waitUntil([&] { return shelf->grid()->isVisible() || shelf->emptyView()->isVisible(); })) << "shelf->grid()->isVisible() || shelf->emptyView()->isVisible()";
     }
 
     QWidget* viewport() const { return shelf->grid()->viewport(); }
@@ -96,7 +96,7 @@ TEST_F(MyBookPageTest, CardsClickHoverAndRightClick)
     // Hover over the long book: its veil and the button.
     const QRect longBook = card(2);
     QTest::mouseMove(viewport(), longBook.center());
-    QTRY_COMPARE(shelf->grid()->cardDelegate()->hoveredRow(), 2);
+    ASSERT_TRUE(waitUntil([&] { return shelf->grid()->cardDelegate()->hoveredRow() == 2; })) << "shelf->grid()->cardDelegate()->hoveredRow() == 2";
     saveShot(u"shelf_hover"_s);
 
     // A right click on a card opens its menu of six.
@@ -105,7 +105,7 @@ TEST_F(MyBookPageTest, CardsClickHoverAndRightClick)
     ASSERT_NE(menu, nullptr);
     saveShot(u"shelf_card_menu"_s);
     overlay->topRoute()->close();
-    QTRY_COMPARE(top<RvPopupMenuCard>(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return top<RvPopupMenuCard>() == nullptr; })) << "top<RvPopupMenuCard>() == nullptr";
     const QStringList titles = [&] {
         QStringList out;
         for (const auto& item : shelf->cardMenu(shelf->grid()->gridModel()->recordAt(0)))
@@ -122,8 +122,8 @@ TEST_F(MyBookPageTest, CardsClickHoverAndRightClick)
     }
     ASSERT_GE(categoryRow, 0);
     QTest::mouseClick(viewport(), Qt::LeftButton, {}, card(categoryRow).center());
-    QTRY_COMPARE(shelf->controller()->state.currentId, type);
-    QTRY_COMPARE(shelf->grid()->gridModel()->rowCount(), 1);
+    ASSERT_TRUE(waitUntil([&] { return shelf->controller()->state.currentId == type; })) << "shelf->controller()->state.currentId == type";
+    ASSERT_TRUE(waitUntil([&] { return shelf->grid()->gridModel()->rowCount() == 1; })) << "shelf->grid()->gridModel()->rowCount() == 1";
     EXPECT_EQ(shelf->crumbs()->items().size(), 2);
 }
 

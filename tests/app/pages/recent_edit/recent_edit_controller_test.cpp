@@ -1,4 +1,5 @@
 #include "app/pages/recent_edit/recent_edit_controller.h"
+#include "support/wait_until.h"
 
 #include "app/config/app_context.h"
 #include "app/database/db_manager/dao_test_fixture.h"
@@ -92,11 +93,11 @@ TEST_F(RecentEditTest, PageShowsOneCardPerRowOrTheEmptyView)
     AppContext context;
     auto* page = new RecentEditPage(context);
     navigator->pushPage(page, u"/Recent"_s);
-    QTRY_VERIFY(page->findChild<RvEmptyView*>() != nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->findChild<RvEmptyView*>() != nullptr; })) << "page->findChild<RvEmptyView*>() != nullptr";
 
     edit(chapterId, u"　　<b>正文</b>"_s);
     page->controller()->onRefresh();
-    QTRY_COMPARE(page->cards().size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 1; })) << "page->cards().size() == 1";
     const QList<TextHighlight*> lines = page->cards().first()->findChildren<TextHighlight*>();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(1)->fullText(), u"　　<b>正文</b>"_s);

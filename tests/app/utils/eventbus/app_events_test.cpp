@@ -1,4 +1,5 @@
 #include "app/utils/eventbus/font_bold_change_event.h"
+#include "support/wait_until.h"
 #include "app/utils/eventbus/font_size_change_event.h"
 #include "app/utils/eventbus/key_voice_event.h"
 #include "app/utils/eventbus/locale_change_event.h"
@@ -25,7 +26,7 @@ TEST_F(AppEventsTest, TwoFiresInOneTurnDeliverBothPayloadsInOrder)
     ASSERT_TRUE(EventBusUtils::global()->fire(FontSizeChangeEvent::getInstance(1.5)).ok());
     ASSERT_TRUE(EventBusUtils::global()->fire(FontSizeChangeEvent::getInstance(1.0)).ok());
     EXPECT_TRUE(scales.empty()) << "delivery is asynchronous";
-    QTRY_COMPARE(scales.size(), size_t(2));
+    ASSERT_TRUE(waitUntil([&] { return scales.size() == size_t(2); })) << "scales.size() == size_t(2)";
     EXPECT_EQ(scales, (std::vector<double>{1.5, 1.0}));
 }
 
@@ -42,7 +43,7 @@ TEST_F(AppEventsTest, EachPayloadTypeReachesOnlyItsListeners)
     ASSERT_TRUE(bus->fire(FontBoldChangeEvent::getInstance(true)).ok());
     ASSERT_TRUE(bus->fire(TtsEvent::getInstance("你好")).ok());
     ASSERT_TRUE(bus->fire(LocaleChangeEvent::getInstance()).ok());
-    QTRY_COMPARE(seen.size(), 4);
+    ASSERT_TRUE(waitUntil([&] { return seen.size() == 4; })) << "seen.size() == 4";
     EXPECT_EQ(seen, (QStringList{"tts:好", "key:Space", "bold:1", "tts:你好"}));
 }
 

@@ -1,4 +1,5 @@
 #include "lumenkit/utils/text_input_format_utils.h"
+#include "support/wait_until.h"
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
 
 #include <QLineEdit>
@@ -44,11 +45,11 @@ TEST_F(TextFiledTest, DelayedCallbackFiresOnceAfterTheLastChange)
     QTest::keyClicks(field->lineEdit(), QStringLiteral("abcde"));
     EXPECT_EQ(changes.size(), 5);
     EXPECT_TRUE(delayed.isEmpty());
-    QTRY_COMPARE(delayed, QStringList{QStringLiteral("abcde")});
+    ASSERT_TRUE(waitUntil([&] { return delayed == QStringList{QStringLiteral("abcde")}; })) << "delayed == QStringList{QStringLiteral(\"abcde\")}";
     EXPECT_FALSE(field->isDelayPending()); // nothing more is due
     field->startTimer();
     EXPECT_TRUE(field->isDelayPending());
-    QTRY_COMPARE(delayed.size(), 2);
+    ASSERT_TRUE(waitUntil([&] { return delayed.size() == 2; })) << "delayed.size() == 2";
 }
 
 TEST_F(TextFiledTest, RemovedFieldNeverCallsItsDelayedCallback)
@@ -116,14 +117,14 @@ TEST_F(TextFiledTest, BorderFollowsTheFocus)
     other->setGeometry(0, 70, 100, 30);
     other->show();
     other->setFocus();
-    QTRY_VERIFY(!field->hasFocus());
+    ASSERT_TRUE(waitUntil([&] { return !field->hasFocus(); })) << "!field->hasFocus()";
     focus.clear();
     EXPECT_EQ(field->borderColor(), QColor(0xFFEBEBEB));
     field->lineEdit()->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); })) << "field->hasFocus()";
     EXPECT_EQ(field->borderColor(), QColor(0xFF3A559B));
     other->setFocus();
-    QTRY_VERIFY(!field->hasFocus());
+    ASSERT_TRUE(waitUntil([&] { return !field->hasFocus(); })) << "!field->hasFocus()";
     EXPECT_EQ(field->borderColor(), QColor(0xFFEBEBEB));
     EXPECT_EQ(focus, (std::vector<bool>{true, false}));
 }
@@ -174,7 +175,7 @@ TEST_F(TextFiledTest, MultiLineGrowsWithItsTextUnlessLinesAreGiven)
     auto* field = make(options);
     const int oneLine = field->plainTextEdit()->height();
     field->controller()->setText(QStringLiteral("1\n2\n3\n4"));
-    QTRY_VERIFY(field->plainTextEdit()->height() > oneLine * 3);
+    ASSERT_TRUE(waitUntil([&] { return field->plainTextEdit()->height() > oneLine * 3; })) << "field->plainTextEdit()->height() > oneLine * 3";
 
     options.maxLines = 2;
     auto* fixed = make(options);

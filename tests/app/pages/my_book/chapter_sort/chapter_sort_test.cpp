@@ -1,4 +1,5 @@
 #include "app/pages/my_book/chapter_sort/chapter_sort_controller.h"
+#include "support/wait_until.h"
 #include "app/pages/my_book/chapter_sort/chapter_sort_page.h"
 #include "app/pages/my_book/chapter_sort/juan_sort_controller.h"
 #include "app/pages/my_book/chapter_sort/juan_sort_page.h"
@@ -181,23 +182,23 @@ TEST_F(ChapterSortTest, DraggingOnThePagesStoresTheNewOrder)
     auto* chapterPage = new ChapterSortPage(QVariantMap{{RouteMap::argJuanId, juan}});
     navigator->pushPage(chapterPage, RouteMap::chapterSort);
     RvDragListView* list = chapterPage->frame()->list();
-    QTRY_COMPARE(list->count(), 3);
-    QTRY_VERIFY(list->handleRect(2).isValid());
+    ASSERT_TRUE(waitUntil([&] { return list->count() == 3; })) << "list->count() == 3";
+    ASSERT_TRUE(waitUntil([&] { return list->handleRect(2).isValid(); })) << "list->handleRect(2).isValid()";
     saveScreenshot(host.get(), u"chapter_sort_page"_s);
     dragToTop(list, 2);
-    QTRY_COMPARE(storedOrder().first(), u"第3章 夜行"_s);
-    QTRY_COMPARE(chapterPage->frame()->model()->index(0).data().toString(), u"第3章 夜行"_s);
+    ASSERT_TRUE(waitUntil([&] { return storedOrder().first() == u"第3章 夜行"_s; })) << "storedOrder().first() == u\"第3章 夜行\"_s";
+    ASSERT_TRUE(waitUntil([&] { return chapterPage->frame()->model()->index(0).data().toString() == u"第3章 夜行"_s; })) << "chapterPage->frame()->model()->index(0).data().toString() == u\"第3章 夜行\"_s";
     navigator->pop();
 
     must(WriteJuanDao::addJuan(book, u"第二卷"_s));
     auto* juanPage = new JuanSortPage(QVariantMap{{RouteMap::argBookId, book}});
     navigator->pushPage(juanPage, RouteMap::juanSort);
     list = juanPage->frame()->list();
-    QTRY_COMPARE(list->count(), 2);
-    QTRY_VERIFY(list->handleRect(1).isValid());
+    ASSERT_TRUE(waitUntil([&] { return list->count() == 2; })) << "list->count() == 2";
+    ASSERT_TRUE(waitUntil([&] { return list->handleRect(1).isValid(); })) << "list->handleRect(1).isValid()";
     saveScreenshot(host.get(), u"juan_sort_page"_s);
     dragToTop(list, 1);
-    QTRY_COMPARE(must(WriteJuanDao::getOnlyJuan(book)).first().name, u"第二卷"_s);
+    ASSERT_TRUE(waitUntil([&] { return must(WriteJuanDao::getOnlyJuan(book)).first().name == u"第二卷"_s; })) << "must(WriteJuanDao::getOnlyJuan(book)).first().name == u\"第二卷\"_s";
 }
 
 } // namespace
