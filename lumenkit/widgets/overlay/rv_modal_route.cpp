@@ -66,6 +66,17 @@ void RvModalRoute::close()
     deleteLater();
 }
 
+bool RvModalRoute::closeRouteOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* route = qobject_cast<RvModalRoute*>(w)) {
+            route->close();
+            return true;
+        }
+    }
+    return false;
+}
+
 QRect RvModalRoute::contentGeometry() const
 {
     const QSize area = size();

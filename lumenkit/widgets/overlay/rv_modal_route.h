@@ -41,6 +41,9 @@ public:
 
     // Removes the route at once; a second call does nothing.
     void close();
+    // Closes the route whose content holds the widget (a dialog's body closing its own dialog);
+    // false when the widget lies in no route.
+    static bool closeRouteOf(QWidget* widget);
     bool isClosed() const { return _closed; }
 
     // Where the content stands within the route.

@@ -48,10 +48,8 @@ void RvTabBarPageView::initData()
     });
 }
 
-void RvTabBarPageView::build()
+QWidget* RvTabBarPageView::buildStrip()
 {
-    delete _tabBar;
-    delete _view;
     RvTabBarOptions bar;
     bar.tabs = _options.tabs;
     bar.controller = _tabController;
@@ -64,6 +62,18 @@ void RvTabBarPageView::build()
     bar.labelPadding = _options.labelPadding;
     bar.onTabSecondaryTap = _options.onTabSecondaryTap;
     _tabBar = new RvTabBar(bar);
+    _strip = new PcScrollConfig(_tabBar);
+    return _strip;
+}
+
+void RvTabBarPageView::build()
+{
+    delete _strip;
+    delete _view;
+    _strip = nullptr;
+    _tabBar = nullptr;
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->addWidget(buildStrip());
     _view = new RvTabBarView(_tabController, _options.pages, _options.swipeEnabled, [this](int index) {
         if (index == _currentIndex)
             return;
@@ -71,9 +81,19 @@ void RvTabBarPageView::build()
         if (_options.controller)
             _options.controller->currentIndex = index;
     });
-    auto* column = static_cast<QVBoxLayout*>(layout());
-    column->addWidget(new PcScrollConfig(_tabBar));
     column->addWidget(_view, 1);
+}
+
+void RvTabBarPageView::setScrollable(bool scrollable)
+{
+    if (_options.isScrollable == scrollable)
+        return;
+    _options.isScrollable = scrollable;
+    if (!_strip)
+        return;
+    delete _strip;
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    column->insertWidget(0, buildStrip());
 }
 
 void RvTabBarPageView::setTabs(const QList<TabDataEntity>& tabs, const QList<QWidget*>& pages)
@@ -89,6 +109,7 @@ void RvTabBarPageView::setTabs(const QList<TabDataEntity>& tabs, const QList<QWi
         delete item;
     }
     _tabBar = nullptr;
+    _strip = nullptr;
     _view = nullptr;
     if (lengthChanged)
         initData();

@@ -48,6 +48,9 @@ public:
     // still exists, else the first tab opens.
     void setTabs(const QList<TabDataEntity>& tabs, const QList<QWidget*>& pages);
     void jumpToPage(int index);
+    // Lets the tab strip scroll sideways (natural tab widths) or share the width; only the strip
+    // is made again, the pages and the selection stay.
+    void setScrollable(bool scrollable);
 
     int currentIndex() const { return _currentIndex; }
     TabController* tabController() const { return _tabController; }
@@ -57,10 +60,13 @@ public:
 private:
     void initData();
     void build();
+    // The styled strip over the tab controller, in its scroll configuration.
+    QWidget* buildStrip();
 
     RvTabBarPageViewOptions _options;
     TabController* _tabController = nullptr;
     RvTabBar* _tabBar = nullptr;
     RvTabBarView* _view = nullptr;
+    QWidget* _strip = nullptr; // what holds _tabBar in the layout
     int _currentIndex = 0;
 };

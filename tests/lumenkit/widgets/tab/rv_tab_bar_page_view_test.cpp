@@ -180,6 +180,27 @@ TEST(RvTabBarPageViewTest, NewTabsKeepTheSelectionWhenItStillExists)
     }
 }
 
+TEST(RvTabBarPageViewTest, SwitchingTheStripToScrollingKeepsThePagesTheSelectionAndTheTaps)
+{
+    PaneFixture f(8);
+    f.pane->jumpToPage(5);
+    ASSERT_TRUE(waitUntil([&] { return f.settled(); }));
+    QWidget* shown = f.pages.at(5);
+    for (bool scrollable : {true, false, true}) {
+        SCOPED_TRACE(scrollable);
+        f.pane->setScrollable(scrollable);
+        EXPECT_EQ(f.bar()->options().isScrollable, scrollable);
+        EXPECT_EQ(f.pane->layout()->indexOf(f.pane->tabBarView()), 1) << "the strip stays above the pages";
+        EXPECT_EQ(f.pages.at(5), shown);
+        ASSERT_TRUE(waitUntil([&] { return shown->isVisible(); })) << "the page is not made again";
+        EXPECT_EQ(f.pane->currentIndex(), 5);
+    }
+    // The new strip drives the same pages.
+    QTest::mouseClick(f.bar()->options().tabs.at(6)->parentWidget(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return f.settled() && f.pane->currentIndex() == 6; }));
+    EXPECT_EQ(f.changes.back(), 6);
+}
+
 TEST(RvTabBarPageViewTest, AControllerWithoutAPaneOnlyStoresTheIndex)
 {
     RvTabBarPageViewController controller;
