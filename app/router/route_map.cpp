@@ -9,6 +9,8 @@
 #include "app/pages/function_setting/module_manage/module_manage_page.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/home/home_page.h"
+#include "app/pages/my_book/book_detail_controller.h"
+#include "app/pages/my_book/book_detail_page.h"
 #include "app/pages/my_book/book_sort_controller.h"
 #include "app/pages/my_book/book_sort_page.h"
 #include "app/pages/my_book/chapter_sort/chapter_sort_page.h"
@@ -68,7 +70,12 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {bookSort, [] { return static_cast<QWidget*>(new BookSortPage(new BookSortController(idArgument(argPid)))); }},
         {moduleManage, [] { return static_cast<QWidget*>(new ModuleManagePage); }},
         {nameHelper, {}},
-        {bookDetail, {}},
+        {bookDetail,
+         [&context] {
+             const bool isGang = RouteEx::getArgOrParams<bool>(argIsGang).value_or(false);
+             return static_cast<QWidget*>(
+                 new BookDetailPage(context, new BookDetailController(context, idArgument(argBookId), isGang)));
+         }},
         {recycleBin, {}},
         {userInfo, {}},
         {dataBackup, {}},

@@ -1,6 +1,7 @@
 #include "app/pages/my_book/book_form_dialog.h"
 
 #include "app/config/global.h"
+#include "app/pages/my_book/book_detail_controller.h"
 #include "app/pages/my_book/book_form_controller.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/toast_util.h"
@@ -11,6 +12,7 @@
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
 #include "lumenkit/widgets/view/rv_image.h"
 #include "platform/desktop/desktop_services.h"
+#include "platform/state/registry.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -209,12 +211,12 @@ void BookFormView::save()
         RvToast::showNormal(saved.error());
         return;
     }
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* route = qobject_cast<RvModalRoute*>(w)) {
-            route->close();
-            return;
-        }
+    // An open detail page shows the edited book at once.
+    if (!_controller->isNew()) {
+        if (auto* detail = platform::state::Registry::instance().findOrNull<BookDetailController>())
+            detail->getBookDetail();
     }
+    RvModalRoute::closeRouteOf(this);
 }
 
 void BookFormView::onCoverTap()

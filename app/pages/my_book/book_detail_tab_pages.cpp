@@ -1,0 +1,41 @@
+#include "app/pages/my_book/book_detail_tab_pages.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace book_detail_tab_pages_detail {
+
+const std::array<BookDetailTabPages::Factory, 8>& factories()
+{
+    static const std::array<BookDetailTabPages::Factory, 8> table = {
+        BookDetailTabPages::Factory{}, // BookMenuPage
+        BookDetailTabPages::Factory{}, // BookGangPage
+        BookDetailTabPages::Factory{}, // CardPage
+        BookDetailTabPages::Factory{}, // TimelinePage
+        BookDetailTabPages::Factory{}, // MindmapListPage
+        BookDetailTabPages::Factory{}, // RelationListPage
+        BookDetailTabPages::Factory{}, // FuBiPage
+        BookDetailTabPages::Factory{}, // NotesPage
+    };
+    return table;
+}
+
+} // namespace book_detail_tab_pages_detail
+
+const QList<QString>& BookDetailTabPages::titles()
+{
+    static const QList<QString> list{u"目录"_s, u"大纲"_s, u"卡片"_s, u"时间轴"_s, u"导图"_s, u"关系图"_s, u"标记"_s, u"灵感"_s};
+    return list;
+}
+
+bool BookDetailTabPages::hasPage(int index)
+{
+    const auto& table = book_detail_tab_pages_detail::factories();
+    return index >= 0 && index < int(table.size()) && bool(table[size_t(index)]);
+}
+
+QWidget* BookDetailTabPages::build(int index, AppContext& context, qint64 bookId)
+{
+    return hasPage(index) ? book_detail_tab_pages_detail::factories()[size_t(index)](context, bookId) : nullptr;
+}
