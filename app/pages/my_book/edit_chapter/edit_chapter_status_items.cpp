@@ -102,7 +102,8 @@ void EditChapterStatusItems::showProgress()
         auto* ring = new CircleProgressView(double(percent), progressColor, track);
         ring->setFixedSize(kRingSize, kRingSize);
         ring->setVisible(_progress->isVisibleTo(this));
-        layout()->replaceWidget(_progress, ring);
+        // The layout hands back the old widget's item, which is ours to delete.
+        delete layout()->replaceWidget(_progress, ring);
         delete _progress;
         _progress = ring;
         _ringColors = colors;
