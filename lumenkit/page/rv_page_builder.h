@@ -102,6 +102,18 @@ public:
 
     T* controller() const { return _controller; }
 
+    // A page that is its builder and nothing else: the builder fills `page` edge to edge. The
+    // page keeps the returned builder, then runs the first build (ensureBuilt), so that build
+    // finds the builder the page holds.
+    static RvPageBuilder* fill(QWidget* page, T* init, bool global, Builder builder)
+    {
+        auto* layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* made = new RvPageBuilder(init, global, std::move(builder));
+        layout->addWidget(made);
+        return made;
+    }
+
     // A rebuilt page hands a new configuration: the new builder is used from now on; the
     // offered controller and `global` are ignored (the offered controller is dropped unstarted).
     void reconfigure(T* init, bool global, Builder builder)

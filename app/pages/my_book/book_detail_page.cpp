@@ -71,12 +71,9 @@ BookDetailPage::BookDetailPage(AppContext& context, BookDetailController* contro
     : QWidget(parent), _context(context), _tabController(new RvTabBarPageViewController)
 {
     setObjectName(u"bookDetailPage"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* builder = new RvPageBuilder<BookDetailController>(controller, true,
-                                                             [this](BookDetailController& c) { return buildView(c); });
+    auto* builder = RvPageBuilder<BookDetailController>::fill(this, controller, true,
+                                                              [this](BookDetailController& c) { return buildView(c); });
     _builder = builder;
-    layout->addWidget(builder);
     if (auto* c = builder->controller())
         PageRouteObserver::instance().subscribe(c, this);
     builder->ensureBuilt();

@@ -57,11 +57,8 @@ using namespace book_sort_page_detail;
 BookSortPage::BookSortPage(BookSortController* controller, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"bookSortPage"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _builder = new RvPageBuilder<BookSortController>(controller ? controller : new BookSortController, true,
-                                                      [this](BookSortController& c) { return buildView(c); });
-    layout->addWidget(_builder);
+    _builder = RvPageBuilder<BookSortController>::fill(this, controller ? controller : new BookSortController, true,
+                                                       [this](BookSortController& c) { return buildView(c); });
     _builder->ensureBuilt();
 }
 

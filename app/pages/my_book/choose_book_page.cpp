@@ -19,11 +19,8 @@ using namespace Qt::StringLiterals;
 ChooseBookPage::ChooseBookPage(ChooseBookController* controller, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"chooseBookPage"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _builder = new RvPageBuilder<ChooseBookController>(controller ? controller : new ChooseBookController, true,
-                                                        [this](ChooseBookController& c) { return buildView(c); });
-    layout->addWidget(_builder);
+    _builder = RvPageBuilder<ChooseBookController>::fill(this, controller ? controller : new ChooseBookController, true,
+                                                         [this](ChooseBookController& c) { return buildView(c); });
     _builder->ensureBuilt();
 }
 

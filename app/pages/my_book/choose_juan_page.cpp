@@ -18,11 +18,8 @@ using namespace Qt::StringLiterals;
 ChooseJuanPage::ChooseJuanPage(ChooseJuanController* controller, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"chooseJuanPage"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _builder = new RvPageBuilder<ChooseJuanController>(controller ? controller : new ChooseJuanController, true,
-                                                        [this](ChooseJuanController& c) { return buildView(c); });
-    layout->addWidget(_builder);
+    _builder = RvPageBuilder<ChooseJuanController>::fill(this, controller ? controller : new ChooseJuanController, true,
+                                                         [this](ChooseJuanController& c) { return buildView(c); });
     _builder->ensureBuilt();
 }
 

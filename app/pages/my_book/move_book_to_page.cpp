@@ -19,11 +19,8 @@ using namespace Qt::StringLiterals;
 MoveBookToPage::MoveBookToPage(MoveBookToController* controller, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"moveBookToPage"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _builder = new RvPageBuilder<MoveBookToController>(controller ? controller : new MoveBookToController, true,
-                                                        [this](MoveBookToController& c) { return buildView(c); });
-    layout->addWidget(_builder);
+    _builder = RvPageBuilder<MoveBookToController>::fill(this, controller ? controller : new MoveBookToController, true,
+                                                         [this](MoveBookToController& c) { return buildView(c); });
     _builder->ensureBuilt();
 }
 

@@ -50,11 +50,8 @@ MyBookPage::MyBookPage(AppContext& context, MyBookController* controller, QWidge
     : QWidget(parent), _context(context)
 {
     setObjectName(u"myBookPage"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _builder = new RvPageBuilder<MyBookController>(controller ? controller : new MyBookController, true,
-                                                    [this](MyBookController& c) { return buildView(c); });
-    layout->addWidget(_builder);
+    _builder = RvPageBuilder<MyBookController>::fill(this, controller ? controller : new MyBookController, true,
+                                                     [this](MyBookController& c) { return buildView(c); });
     _builder->ensureBuilt();
 }
 

@@ -104,11 +104,8 @@ using namespace recent_edit_page_detail;
 RecentEditPage::RecentEditPage(AppContext& context, QWidget* parent) : QWidget(parent), _context(context)
 {
     setObjectName(u"recentEditPage"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _builder = new RvPageBuilder<RecentEditController>(new RecentEditController, true,
-                                                        [this](RecentEditController& c) { return buildView(c); });
-    layout->addWidget(_builder);
+    _builder = RvPageBuilder<RecentEditController>::fill(this, new RecentEditController, true,
+                                                         [this](RecentEditController& c) { return buildView(c); });
     _builder->ensureBuilt();
     // Choosing module "1" again reloads the list for the stored text.
     if (auto* home = platform::state::Registry::instance().findOrNull<HomeController>()) {

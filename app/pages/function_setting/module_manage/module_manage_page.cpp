@@ -43,11 +43,8 @@ using namespace module_manage_page_detail;
 ModuleManagePage::ModuleManagePage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("moduleManagePage"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _builder = new RvPageBuilder<ModuleManageController>(new ModuleManageController, true,
-                                                          [this](ModuleManageController& c) { return buildView(c); });
-    layout->addWidget(_builder);
+    _builder = RvPageBuilder<ModuleManageController>::fill(this, new ModuleManageController, true,
+                                                           [this](ModuleManageController& c) { return buildView(c); });
     _builder->ensureBuilt();
 }
 

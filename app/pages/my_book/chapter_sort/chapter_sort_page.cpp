@@ -11,11 +11,8 @@ using namespace Qt::StringLiterals;
 
 ChapterSortPage::ChapterSortPage(const QVariantMap& routeArgs, QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _builder = new RvPageBuilder<ChapterSortController>(new ChapterSortController(routeArgs), true,
-                                                         [this](ChapterSortController& c) { return buildView(c); });
-    layout->addWidget(_builder);
+    _builder = RvPageBuilder<ChapterSortController>::fill(this, new ChapterSortController(routeArgs), true,
+                                                          [this](ChapterSortController& c) { return buildView(c); });
     _builder->ensureBuilt();
 }
 

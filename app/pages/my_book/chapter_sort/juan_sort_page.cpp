@@ -11,11 +11,8 @@ using namespace Qt::StringLiterals;
 
 JuanSortPage::JuanSortPage(const QVariantMap& routeArgs, QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    _builder = new RvPageBuilder<JuanSortController>(new JuanSortController(routeArgs), true,
-                                                      [this](JuanSortController& c) { return buildView(c); });
-    layout->addWidget(_builder);
+    _builder = RvPageBuilder<JuanSortController>::fill(this, new JuanSortController(routeArgs), true,
+                                                       [this](JuanSortController& c) { return buildView(c); });
     _builder->ensureBuilt();
 }
 
