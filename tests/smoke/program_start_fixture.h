@@ -1,6 +1,8 @@
 #pragma once
 // Starting the built program offscreen with a fresh home and temporary folder, and reading what it
 // stored, for the tests that check what start-up does with the folders and files it finds.
+#include "support/signal_process.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -74,7 +76,7 @@ protected:
     void TearDown() override
     {
         if (program.state() != QProcess::NotRunning) {
-            ::kill(pid_t(program.processId()), SIGTERM);
+            signalProcess(program, SIGTERM);
             program.waitForFinished(10000);
         }
     }
@@ -94,7 +96,7 @@ protected:
     // Ends the running program as the system does at log-out, and waits for a clean end.
     void stop()
     {
-        ::kill(pid_t(program.processId()), SIGTERM);
+        signalProcess(program, SIGTERM);
         ASSERT_TRUE(program.waitForFinished(10000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);

@@ -2,6 +2,7 @@
 // start-up leaves behind, and that a start-up step that cannot succeed ends the program with an
 // error instead of leaving an empty window.
 #include "program_start_fixture.h"
+#include "support/signal_process.h"
 #include "support/wait_until.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ TEST_F(ProgramStart, CreatesTheDataFolderUnderDocumentsAndUnpacksTheBackgroundPi
     ASSERT_TRUE(waitUntil([&] { return QDir(pictures).entryList(QDir::Files).size() >= 20; }, 10000)) << "QDir(pictures).entryList(QDir::Files).size() >= 20";
     EXPECT_EQ(program.state(), QProcess::Running);
 
-    ::kill(pid_t(program.processId()), SIGTERM);
+    signalProcess(program, SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);
 }
@@ -69,7 +70,7 @@ TEST_F(ProgramStart, ASecondProgramOnTheSameDataEndsWithAMessageAndLeavesTheFirs
     EXPECT_EQ(program.state(), QProcess::Running) << "the first program goes on";
     EXPECT_EQ(dumpStore(dataFile), before);
 
-    ::kill(pid_t(program.processId()), SIGTERM);
+    signalProcess(program, SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(dumpStore(dataFile), before) << "what the first program stored survives its end";

@@ -1,5 +1,7 @@
 // Starts the built program as a user would (offscreen, with an empty home folder) and checks that
 // it keeps running and ends cleanly on SIGTERM.
+#include "support/signal_process.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -28,7 +30,7 @@ TEST(ProgramSmoke, RunsThenExitsCleanlyOnSigterm)
     EXPECT_FALSE(program.waitForFinished(3000));
     ASSERT_EQ(program.state(), QProcess::Running);
 
-    ::kill(pid_t(program.processId()), SIGTERM);
+    signalProcess(program, SIGTERM);
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);

@@ -5,6 +5,7 @@
 // two saves, versions that only rise, a writing record that counts exactly the stored saves, and
 // no lock left behind that refuses the next start. Also a save that hits the file size limit.
 #include "app/database/tables/write_chapter_box.h"
+#include "support/signal_process.h"
 #include "app/database/tables/write_chapter_history_box.h"
 #include "app/database/tables/write_day_record_box.h"
 #include "app/objectbox_model.h"
@@ -140,7 +141,7 @@ protected:
 
     void killWriter()
     {
-        ::kill(pid_t(writer.processId()), SIGKILL);
+        signalProcess(writer, SIGKILL);
         ASSERT_TRUE(writer.waitForFinished(10000));
         output += writer.readAllStandardOutput();
     }
