@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -168,6 +169,9 @@ protected:
         HostileStart::SetUp();
         if (::geteuid() != 0)
             return;
+        if (!othersMayRun(PENNOVA_BINARY))
+            GTEST_SKIP() << "the user 'nobody' cannot reach the built program here (a folder on its path is "
+                            "closed to other users, as a checkout under a private temporary folder is)";
         for (const QString& root : {home.path(), temp.path()})
             ASSERT_EQ(::chown(root.toLocal8Bit().constData(), kNobody, kNobody), 0);
         program.setChildProcessModifier([] {
@@ -176,6 +180,20 @@ protected:
         });
     }
     static constexpr uid_t kNobody = 65534;
+
+    // Whether a user other than the owner may open every folder on the program's path and run it.
+    static bool othersMayRun(const QString& program)
+    {
+        struct stat info {};
+        if (::stat(program.toLocal8Bit().constData(), &info) != 0 || !(info.st_mode & S_IXOTH))
+            return false;
+        for (QDir dir = QFileInfo(program).absoluteDir();; ) {
+            if (::stat(dir.absolutePath().toLocal8Bit().constData(), &info) != 0 || !(info.st_mode & S_IXOTH))
+                return false;
+            if (dir.isRoot() || !dir.cdUp())
+                return true;
+        }
+    }
 };
 
 struct ReadOnlyCase {
