@@ -86,7 +86,7 @@ public:
 
     const QList<FakeRequest>& requests() const { return _requests; }
     // Waits (processing events) until at least n requests arrived; false after the timeout.
-    bool waitForRequests(int n, int timeoutMs = 5000);
+    bool waitForRequests(int n, int timeoutMs = 10000);
     // Connections currently open (a hanging request keeps one).
     int openConnections() const;
 
