@@ -172,7 +172,7 @@ void BookMenuController::updateSelectionQty(qint64 chapterId, qint64 charCount, 
 
 void BookMenuController::updateBookInfo()
 {
-    if (_neighbours->hasBookDetail())
+    if (_neighbours->bookDetailBookId())
         _neighbours->bookDetailGetBookDetail();
 }
 
@@ -191,7 +191,7 @@ void BookMenuController::setJuanExpanded(qint64 juanId, bool expand)
 
 void BookMenuController::addChapter(std::function<void(qint64)> callback, std::optional<WriteJuanBox> juanBox)
 {
-    if (_neighbours->hasBookDetail()) {
+    if (_neighbours->bookDetailBookId() == bookId) {
         _neighbours->bookDetailAddChapter(juanBox ? std::optional<qint64>(juanBox->id) : std::nullopt,
                                           std::move(callback));
         return;
@@ -259,7 +259,7 @@ qint64 BookMenuController::addChapterTo(const WriteChapterBox& chapter, bool isU
 
 void BookMenuController::addJuan()
 {
-    if (_neighbours->hasBookDetail()) {
+    if (_neighbours->bookDetailBookId() == bookId) {
         _neighbours->bookDetailAddJuan();
         return;
     }
@@ -396,7 +396,8 @@ void BookMenuController::setBatchMode(bool on)
 {
     if (on == state.isBatchMode)
         return;
-    if (_neighbours->hasBookDetail())
+    // The detail page shares this controller whichever book the tree shows now.
+    if (_neighbours->bookDetailBookId())
         _neighbours->bookDetailSetBatchMode(on);
     state.isBatchMode = on;
     if (on)

@@ -49,7 +49,8 @@ public:
     void setJuanExpanded(qint64 juanId, bool expand);
 
     // ---- New chapters and volumes ----------------------------------------------------------------
-    // The new-chapter flow (the book detail page's own while it is open); `callback` gets the new id.
+    // The new-chapter flow (the book detail page's own while a page of this book is open);
+    // `callback` gets the new id.
     void addChapter(std::function<void(qint64)> callback, std::optional<WriteJuanBox> juanBox = std::nullopt);
     // The new-chapter dialog's answer.
     void createChapter(const QString& title, std::optional<qint64> juanId, std::function<void(qint64)> callback);

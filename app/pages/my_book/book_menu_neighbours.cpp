@@ -1,37 +1,75 @@
-// The chapter tree's neighbours in the running program.
+// The chapter tree's neighbours in the running program: the registered book detail page, the
+// new-chapter dialog, the book-and-volume picker, the sort pages and the order preference.
 #include "app/pages/my_book/book_menu_neighbours.h"
 
+#include "app/pages/my_book/add_chapter_dialog.h"
+#include "app/pages/my_book/book_detail_controller.h"
+#include "app/pages/my_book/choose_book_juan_dialog.h"
 #include "app/router/route_map.h"
 #include "app/utils/write_sp_util.h"
-#include "lumenkit/utils/dialog_util.h"
-
-using namespace Qt::StringLiterals;
+#include "platform/state/registry.h"
 
 namespace book_menu_neighbours_detail {
 
 class ProgramNeighbours : public BookMenuNeighbours {
 public:
-    // The book detail page's controller is not part of the program yet: the tree runs its own flows.
-    bool hasBookDetail() override { return false; }
-    void bookDetailAddChapter(std::optional<qint64>, std::function<void(qint64)>) override {}
-    void bookDetailAddJuan() override {}
-    void bookDetailSetBatchMode(bool) override {}
-    void bookDetailGetBookDetail() override {}
+    explicit ProgramNeighbours(platform::state::Registry& registry) : _registry(registry) {}
 
-    // Until the book library's new-chapter dialog is part of the program: the title alone, into
-    // the preselected volume.
-    void showAddChapterDialog(const QString& title, const QList<WriteJuanBox>&, qint64 juanId,
+    std::optional<qint64> bookDetailBookId() override
+    {
+        BookDetailController* page = detail();
+        return page ? std::optional<qint64>(page->state.bookId) : std::nullopt;
+    }
+    // Each call finds the page again: it may have closed since the tree asked for it.
+    void bookDetailAddChapter(std::optional<qint64> juanId, std::function<void(qint64)> callback) override
+    {
+        if (BookDetailController* page = detail())
+            page->addChapter(std::move(callback), juanId);
+    }
+    void bookDetailAddJuan() override
+    {
+        if (BookDetailController* page = detail())
+            page->addJuan();
+    }
+    void bookDetailSetBatchMode(bool on) override
+    {
+        if (BookDetailController* page = detail())
+            page->setBatchMode(on);
+    }
+    void bookDetailGetBookDetail() override
+    {
+        if (BookDetailController* page = detail())
+            page->getBookDetail();
+    }
+
+    void showAddChapterDialog(const QString& title, const QList<WriteJuanBox>& juans, qint64 juanId,
                               std::function<void(const QString&, std::optional<qint64>)> onConfirm) override
     {
-        RvInputDialogOptions options;
-        options.defValue = title;
-        RvDialog::showInputDialog(
-            u"新建章"_s, [onConfirm, juanId](const QString& text) { onConfirm(text, juanId); }, options);
+        std::optional<WriteJuanBox> preselected;
+        for (const WriteJuanBox& juan : juans) {
+            if (juan.id == juanId)
+                preselected = juan;
+        }
+        // The tree shows the drop-down even while the book hides its volumes, and nothing runs on
+        // dismissal: the default options.
+        AddChapterDialog::show(
+            title, juans,
+            [onConfirm = std::move(onConfirm)](const std::optional<WriteJuanBox>& juan, const QString& name) {
+                if (onConfirm)
+                    onConfirm(name, juan ? std::optional<qint64>(juan->id) : std::nullopt);
+            },
+            preselected);
     }
-    // Until the book library's book-and-volume picker is part of the program, nothing is offered.
-    void chooseBookJuan(const QString&, const QList<WriteBookBox>&, qint64, qint64,
-                        std::function<void(qint64, qint64)>) override
+    void chooseBookJuan(const QString& title, const QList<WriteBookBox>& books, qint64 bookId, qint64 juanId,
+                        std::function<void(qint64, qint64)> onChoose) override
     {
+        ChooseBookJuanDialog::show(
+            title, books,
+            [onChoose = std::move(onChoose)](const WriteBookBox& book, const WriteJuanBox& juan) {
+                if (onChoose)
+                    onChoose(book.id, juan.id);
+            },
+            bookId, juanId);
     }
 
     void goChapterSortPage(qint64 juanId, std::function<void()> onReturn) override
@@ -43,11 +81,21 @@ public:
         RouteMap::goJuanSortPage(bookId, std::move(onReturn));
     }
     platform::Status setBookOrderDesc(bool desc) override { return WriteSpUtil::setBookOrderDesc(desc); }
+
+private:
+    BookDetailController* detail() const { return _registry.findOrNull<BookDetailController>(); }
+
+    platform::state::Registry& _registry;
 };
 
 } // namespace book_menu_neighbours_detail
 
 std::shared_ptr<BookMenuNeighbours> BookMenuNeighbours::ofProgram()
 {
-    return std::make_shared<book_menu_neighbours_detail::ProgramNeighbours>();
+    return ofProgram(platform::state::Registry::instance());
+}
+
+std::shared_ptr<BookMenuNeighbours> BookMenuNeighbours::ofProgram(platform::state::Registry& registry)
+{
+    return std::make_shared<book_menu_neighbours_detail::ProgramNeighbours>(registry);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // What the chapter tree's controller asks of its neighbours: the book detail page's controller
 // while one is registered, the book library's new-chapter dialog and book-and-volume picker, the
-// sort pages and the stored order preference. The program's set reaches the real ones; tests
-// pass their own.
+// sort pages and the stored order preference. The program's set reaches the real ones, the book
+// detail page's controller through the registry it is given; tests pass their own set.
 #include "app/database/tables/write_book_box.h"
 #include "app/database/tables/write_juan_box.h"
 #include "platform/core/result.h"
@@ -13,12 +13,18 @@
 #include <memory>
 #include <optional>
 
+namespace platform::state {
+class Registry;
+}
+
 class BookMenuNeighbours {
 public:
     virtual ~BookMenuNeighbours() = default;
 
     // ---- The book detail page, while its controller is registered ------------------------------
-    virtual bool hasBookDetail() = 0;
+    // The book it shows; none while no detail page is open. The editor's tree may show another
+    // book than the page below it: only a page of the tree's own book takes the tree's add flows.
+    virtual std::optional<qint64> bookDetailBookId() = 0;
     // Its own new-chapter flow (the volume preselected when given); the callback gets the new id.
     virtual void bookDetailAddChapter(std::optional<qint64> juanId, std::function<void(qint64)> callback) = 0;
     virtual void bookDetailAddJuan() = 0;
@@ -43,6 +49,8 @@ public:
     // Stores the tree's display order for all books (and stamps the settings-change time).
     virtual platform::Status setBookOrderDesc(bool desc) = 0;
 
-    // The program's neighbours.
+    // The program's neighbours; the book detail page's controller is looked up in `registry` at
+    // each call, so a page opened or closed meanwhile is followed.
     static std::shared_ptr<BookMenuNeighbours> ofProgram();
+    static std::shared_ptr<BookMenuNeighbours> ofProgram(platform::state::Registry& registry);
 };

@@ -23,7 +23,8 @@ using Pane = OpenChapterPanes::Pane;
 
 class FakeNeighbours : public BookMenuNeighbours {
 public:
-    bool detailOpen = false;
+    // The book of the open detail page; none while no page is open.
+    std::optional<qint64> detailBook;
     QList<std::optional<qint64>> detailAddChapters;
     int detailAddJuans = 0;
     QList<bool> detailBatchModes;
@@ -48,7 +49,7 @@ public:
     std::function<void()> sortPageReturn;
     FakeDataAccessContext* ctx = nullptr;
 
-    bool hasBookDetail() override { return detailOpen; }
+    std::optional<qint64> bookDetailBookId() override { return detailBook; }
     void bookDetailAddChapter(std::optional<qint64> juanId, std::function<void(qint64)>) override
     {
         detailAddChapters.append(juanId);
@@ -389,7 +390,7 @@ TEST_F(BookMenuControllerTest, NewChapterWithoutVolumesAsksForOneOrMakesTheDefau
 TEST_F(BookMenuControllerTest, NewChapterAndVolumeAreTheBookDetailPagesFlowsWhileItIsOpen)
 {
     const qint64 j = juan(u"卷"_s);
-    neighbours->detailOpen = true;
+    neighbours->detailBook = book;
     controller->addChapter([](qint64) {}, storedJuan(j));
     controller->addChapter([](qint64) {});
     controller->addJuan();
@@ -397,6 +398,24 @@ TEST_F(BookMenuControllerTest, NewChapterAndVolumeAreTheBookDetailPagesFlowsWhil
     EXPECT_EQ(neighbours->detailAddJuans, 1);
     EXPECT_FALSE(neighbours->addChapterAsk);
     EXPECT_EQ(overlay->topRoute(), nullptr);
+}
+
+TEST_F(BookMenuControllerTest, aTreeOfAnotherBookThanTheOpenDetailPageAddsToItsOwnBook)
+{
+    // The editor's tree shows book B while the detail page of book A lies below the editor: the
+    // page's flows would put B's new chapter or volume into A.
+    const qint64 j = juan(u"卷"_s);
+    const qint64 otherBook = must(WriteBookDao::importBook(u"另一本"_s, 0));
+    neighbours->detailBook = otherBook;
+    controller->addChapter([](qint64) {}, storedJuan(j));
+    EXPECT_TRUE(neighbours->detailAddChapters.isEmpty());
+    ASSERT_TRUE(neighbours->addChapterAsk) << "the tree's own dialog";
+    EXPECT_EQ(neighbours->addChapterAsk->juanIds, QList<qint64>{j});
+    controller->addJuan();
+    EXPECT_EQ(neighbours->detailAddJuans, 0);
+    EXPECT_NE(overlay->topRoute(), nullptr) << "the tree's own new-volume dialog";
+    controller->setBatchMode(true);
+    EXPECT_EQ(neighbours->detailBatchModes, QList<bool>{true}) << "the page shares the tree's batch mode";
 }
 
 TEST_F(BookMenuControllerTest, NewVolumeSuggestsTheNextNumberAndAcceptsAnEmptyName)
@@ -455,7 +474,7 @@ TEST_F(BookMenuControllerTest, TrashingAChapterLetsItsPaneSaveAndGoFirst)
 {
     const qint64 j = juan(u"卷"_s);
     const qint64 id = chapter(j, u"第1章"_s);
-    neighbours->detailOpen = true;
+    neighbours->detailBook = book;
     panes.open(Pane::FixLeft, id, u"　　最后几句"_s);
     controller->onRefresh();
     int called = 0;
@@ -530,7 +549,7 @@ TEST_F(BookMenuControllerTest, BatchModeSelectionAndItsSwitches)
     const qint64 j = juan(u"卷"_s);
     const qint64 a = chapter(j, u"第1章"_s);
     const qint64 b = chapter(j, u"第2章"_s);
-    neighbours->detailOpen = true;
+    neighbours->detailBook = book;
     controller->onRefresh();
 
     controller->setBatchMode(false);
@@ -593,7 +612,7 @@ TEST_F(BookMenuControllerTest, BatchTrashLetsEveryPaneGoBeforeStoringAndKeepsThe
     const Pane order[] = {Pane::Main, Pane::Floating, Pane::FixRight, Pane::FixLeft};
     for (int i = 0; i < 4; ++i)
         panes.open(order[i], ids[i], u"　　未保存%1"_s.arg(i));
-    neighbours->detailOpen = true;
+    neighbours->detailBook = book;
     controller->onRefresh();
     controller->setBatchMode(true);
     for (int i = 0; i < 4; ++i)
