@@ -51,6 +51,8 @@ void AddChapterDialog::show(const QString& name, const QList<WriteJuanBox>& juan
     dialog.closeWhenTapRight = false;
     dialog.onRightTap = confirm;
     dialog.onDismiss = options.onDismiss;
+    // The drop-down and the field take the dialog's width, not their own natural one.
+    dialog.expandContent = true;
     const bool hideJuan = options.hideJuan;
     RvDialog::showCustomDialog(
         [view, name, juans, juan, hideJuan] {

@@ -14,6 +14,8 @@ void ChooseBookJuanDialog::show(const QString& title, const QList<WriteBookBox>&
     RvCustomDialogOptions dialog;
     dialog.title = title;
     dialog.width = kWidth;
+    // The drop-downs take the dialog's width, not their own natural one.
+    dialog.expandContent = true;
     // The confirm closes the dialog only with a complete choice.
     dialog.closeWhenTapRight = false;
     dialog.onRightTap = [view, onConfirm = std::move(onConfirm)] {

@@ -87,6 +87,12 @@ TEST_F(AddChapterDialogTest, OpensOnThePreselectedVolumeWithTheProposedNameAndTh
         EXPECT_EQ(dialog->name(), u"第6章"_s);
         EXPECT_EQ(dialog->nameField()->lineEdit()->cursorPosition(), 3) << "the caret at the end";
         ASSERT_TRUE(waitUntil([&] { return dialog->nameField()->lineEdit()->hasFocus(); }));
+        // The fields once stood at their natural ~205 px in the middle of the 450 px card.
+        const int card = top<RvCustomDialog>()->width();
+        EXPECT_EQ(card, 450);
+        EXPECT_GE(dialog->nameField()->width(), card - 2 * 20 - 2) << "the name field fills the dialog";
+        if (dialog->juanMenu())
+            EXPECT_GE(dialog->juanMenu()->width(), card - 2 * 20 - 12) << "so does the drop-down in its frame";
         if (!c.hideJuan)
             saveScreenshot(host.get(), u"add_chapter_dialog"_s);
         RvModalRoute::closeRouteOf(dialog);

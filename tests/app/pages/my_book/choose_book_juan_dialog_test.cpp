@@ -86,6 +86,11 @@ TEST_F(ChooseBookJuanDialogTest, PickingABookListsItsVolumesAndConfirmNeedsBothC
     BookJuanDropView* view = open(night, firstJuan);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->bookMenu()->currentText(), u"《长夜》"_s);
+    // Both drop-downs once stood at their natural width in the middle of the card.
+    const int card = top<RvCustomDialog>()->width();
+    EXPECT_EQ(card, ChooseBookJuanDialog::kWidth);
+    EXPECT_GE(view->bookMenu()->width(), card - 2 * 20 - 12);
+    EXPECT_GE(view->juanMenu()->width(), card - 2 * 20 - 12);
     saveScreenshot(host.get(), u"choose_book_juan"_s);
 
     pickBook(view, empty);
