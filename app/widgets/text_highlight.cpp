@@ -1,5 +1,7 @@
 #include "app/widgets/text_highlight.h"
 
+#include "app/utils/text_lines.h"
+
 #include <QFontMetrics>
 #include <QRegularExpression>
 #include <QResizeEvent>
@@ -37,7 +39,21 @@ QString span(const QString& text, const QTextCharFormat& format)
 {
     QString escaped = text.toHtmlEscaped();
     escaped.replace(QLatin1Char('\n'), QStringLiteral("<br/>"));
-    return QStringLiteral("<span style=\"%1\">%2</span>").arg(css(format), escaped);
+    // White space kept as typed (a chapter's indentation), so the text wraps as TextLines measured.
+    return QStringLiteral("<span style=\"white-space:pre-wrap;%1\">%2</span>").arg(css(format), escaped);
+}
+
+// The pieces up to `length` characters of their text.
+QList<TextHighlightPiece> cut(const QList<TextHighlightPiece>& pieces, qsizetype length)
+{
+    QList<TextHighlightPiece> out;
+    for (const TextHighlightPiece& piece : pieces) {
+        if (length <= 0)
+            break;
+        out.append({piece.text.left(length), piece.highlighted});
+        length -= piece.text.size();
+    }
+    return out;
 }
 
 } // namespace text_highlight
@@ -76,32 +92,46 @@ QList<TextHighlightPiece> TextHighlight::pieces(const QString& text, const QStri
     return out;
 }
 
+QFont TextHighlight::styleFont() const
+{
+    QFont font = this->font();
+    if (_style.hasProperty(QTextFormat::FontPixelSize))
+        font.setPixelSize(_style.intProperty(QTextFormat::FontPixelSize));
+    if (_style.hasProperty(QTextFormat::FontFamilies))
+        font.setFamilies(_style.fontFamilies().toStringList());
+    if (_style.hasProperty(QTextFormat::FontWeight))
+        font.setWeight(QFont::Weight(_style.fontWeight()));
+    return font;
+}
+
 void TextHighlight::rebuild()
 {
     using namespace text_highlight;
-    QString shown = _text;
-    if (_maxLines && *_maxLines == 1 && _overflow != Qt::ElideNone && width() > 0) {
-        QFont font = this->font();
-        if (_style.hasProperty(QTextFormat::FontPixelSize))
-            font.setPixelSize(_style.intProperty(QTextFormat::FontPixelSize));
-        shown = QFontMetrics(font).elidedText(_text, _overflow, width());
+    const QFont font = styleFont();
+    const int width = contentsRect().width();
+    QList<TextHighlightPiece> shown = pieces(_text, _keyword);
+    if (_maxLines && *_maxLines == 1 && _overflow != Qt::ElideNone && width > 0) {
+        shown = pieces(QFontMetrics(font).elidedText(_text, _overflow, width), _keyword);
+    } else if (_maxLines && *_maxLines > 1 && _overflow != Qt::ElideNone && width > 0) {
+        // Wrapped at word boundaries, as the label wraps its text.
+        const TextLines fit = TextLines::fit(_text, font, width, *_maxLines, QTextOption::WordWrap);
+        if (fit.elided) {
+            shown = cut(shown, fit.kept);
+            shown.append({TextLines::kEllipsis, false});
+        }
     }
     QString html;
-    for (const TextHighlightPiece& piece : pieces(shown, _keyword))
+    for (const TextHighlightPiece& piece : shown)
         html += span(piece.text, piece.highlighted ? _highlightStyle : _style);
     setText(html);
-    if (_maxLines && *_maxLines > 0) {
-        QFont font = this->font();
-        if (_style.hasProperty(QTextFormat::FontPixelSize))
-            font.setPixelSize(_style.intProperty(QTextFormat::FontPixelSize));
+    if (_maxLines && *_maxLines > 0)
         setMaximumHeight(QFontMetrics(font).lineSpacing() * *_maxLines + contentsMargins().top()
                          + contentsMargins().bottom());
-    }
 }
 
 void TextHighlight::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
-    if (_maxLines && *_maxLines == 1 && event->size().width() != event->oldSize().width())
+    if (_maxLines && *_maxLines > 0 && event->size().width() != event->oldSize().width())
         rebuild();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A read-only text that shows every exact occurrence of a keyword in a second style (the search
-// word in list cells). Occurrences are found left to right, case-sensitive, without overlap.
+// word in list cells). Occurrences are found left to right, case-sensitive, without overlap. With a
+// line limit, text that would run past the last line is cut there and the line ends in "…".
 #include <QLabel>
 #include <QList>
 #include <QTextCharFormat>
@@ -33,6 +34,8 @@ protected:
 
 private:
     void rebuild();
+    // The label's font in the text style (size, families, weight).
+    QFont styleFont() const;
     QTextCharFormat _style;
     QTextCharFormat _highlightStyle;
     QString _text;

@@ -1,10 +1,14 @@
 // Keyword marking in list cells and in the whole-book find view.
 #include "app/widgets/text_highlight.h"
+#include "app/utils/text_lines.h"
 #include "app/widgets/vn_search_highlight_view.h"
 
 #include "support/wait_until.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -62,6 +66,68 @@ TEST(TextHighlight, UsesTheFontFamilyAndAFamilyNameCannotBreakTheMarkup)
         EXPECT_TRUE(label.text().contains(row.rule)) << label.text().toStdString();
         EXPECT_EQ(label.text().count(u'"'), 2) << "only the style attribute's own quotes";
     }
+}
+
+// The lines a word-wrapped label lays the label's markup out in.
+int labelLines(const TextHighlight& label)
+{
+    QTextDocument doc;
+    doc.setDocumentMargin(0);
+    doc.setDefaultFont(label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    doc.setDefaultTextOption(option);
+    doc.setHtml(label.text());
+    doc.setTextWidth(label.contentsRect().width());
+    doc.documentLayout()->documentSize();
+    int lines = 0;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+        lines += block.layout()->lineCount();
+    return lines;
+}
+
+TEST(TextHighlight, TextPastTheLastLineEndsInAnEllipsis)
+{
+    struct {
+        const char* what;
+        QString text;
+        QString keyword;
+        bool elided;
+    } rows[] = {
+        {"nominal: short text shows whole", QStringLiteral("　　短短一句。"), QString(), false},
+        {"nominal: long text is cut after three lines", QStringLiteral("　　夜色很深，风从山口吹下来。").repeated(12), QString(),
+         true},
+        {"edge: line breaks count as lines", QStringLiteral("一\n二\n三\n四"), QString(), true},
+        {"edge: Latin words wrap at spaces", QStringLiteral("the quick brown fox jumps ").repeated(10), QString(), true},
+        {"edge: a keyword past the cut", QStringLiteral("风").repeated(60) + QStringLiteral("关键词"),
+         QStringLiteral("关键词"), true},
+    };
+    QTextCharFormat plain, marked;
+    plain.setProperty(QTextFormat::FontPixelSize, 13);
+    marked.setProperty(QTextFormat::FontPixelSize, 13);
+    marked.setForeground(QColor(0xEC, 0x40, 0x3B));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TextHighlight label(plain, marked, row.text, row.keyword, 3);
+        label.show();
+        label.resize(200, 100);
+        EXPECT_EQ(label.text().contains(TextLines::kEllipsis), row.elided) << label.text().toStdString();
+        EXPECT_LE(labelLines(label), 3) << "nothing hidden below the last line";
+    }
+}
+
+TEST(TextHighlight, AWiderLabelShowsMoreBeforeTheEllipsis)
+{
+    QTextCharFormat style;
+    style.setProperty(QTextFormat::FontPixelSize, 13);
+    const QString text = QStringLiteral("风从山口吹下来，").repeated(20);
+    TextHighlight label(style, style, text, QString(), 3);
+    label.show();
+    label.resize(150, 100);
+    const qsizetype narrow = label.text().size();
+    label.resize(400, 100);
+    EXPECT_GT(label.text().size(), narrow) << "the cut follows the width";
+    EXPECT_TRUE(label.text().contains(TextLines::kEllipsis));
 }
 
 TEST(HighlightContentText, MatchesAreLiteralAndIgnoreCase)

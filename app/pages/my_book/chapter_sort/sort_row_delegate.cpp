@@ -1,10 +1,10 @@
 #include "app/pages/my_book/chapter_sort/sort_row_delegate.h"
 
+#include "app/utils/text_lines.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 void SortRowModel::setRows(QList<Row> rows)
 {
@@ -41,30 +41,7 @@ int SortRowDelegate::textWidth(const QStyleOptionViewItem& option) const
 
 QStringList SortRowDelegate::previewLines(const QString& text, int width) const
 {
-    QStringList lines;
-    if (text.isEmpty())
-        return lines;
-    QString flat = text;
-    flat.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(flat, _previewFont);
-    QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrap);
-    layout.beginLayout();
-    while (lines.size() < kPreviewLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        lines << flat.mid(line.textStart(), line.textLength()).remove(QChar::LineSeparator);
-        if (lines.size() == kPreviewLines && line.textStart() + line.textLength() < flat.size()) {
-            // Text goes on: the last line shows what fits with an ellipsis.
-            const QString rest = flat.mid(line.textStart()).remove(QChar::LineSeparator);
-            lines.last() = QFontMetrics(_previewFont).elidedText(rest, Qt::ElideRight, width);
-        }
-    }
-    layout.endLayout();
-    return lines;
+    return TextLines::fit(text, _previewFont, width, kPreviewLines, QTextOption::WrapAtWordBoundaryOrAnywhere).lines;
 }
 
 QSize SortRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

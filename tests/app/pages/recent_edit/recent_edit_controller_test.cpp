@@ -6,6 +6,7 @@
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/pages/recent_edit/recent_edit_page.h"
+#include "app/utils/text_lines.h"
 #include "app/widgets/text_highlight.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/widgets/view/rv_empty_view.h"
@@ -95,13 +96,21 @@ TEST_F(RecentEditTest, PageShowsOneCardPerRowOrTheEmptyView)
     navigator->pushPage(page, u"/Recent"_s);
     ASSERT_TRUE(waitUntil([&] { return page->findChild<RvEmptyView*>() != nullptr; })) << "page->findChild<RvEmptyView*>() != nullptr";
 
+    edit(outlineId, u"　　夜色很深，风从山口吹下来，吹得檐下的灯笼摇摇晃晃。\n"_s.repeated(12));
     edit(chapterId, u"　　<b>正文</b>"_s);
     page->controller()->onRefresh();
-    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 1; })) << "page->cards().size() == 1";
+    // The refresh builds a new view; the layout shows it on the next event-loop turn, and a grab
+    // before that showed nothing at all.
+    ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 2 && page->cards().first()->isVisible(); }));
     const QList<TextHighlight*> lines = page->cards().first()->findChildren<TextHighlight*>();
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.at(1)->fullText(), u"　　<b>正文</b>"_s);
     EXPECT_TRUE(lines.at(1)->text().contains(u"&lt;b&gt;"_s)) << "a chapter's text is never read as markup";
+    EXPECT_FALSE(lines.at(1)->text().contains(TextLines::kEllipsis)) << "a short preview shows whole";
+    const QList<TextHighlight*> longLines = page->cards().at(1)->findChildren<TextHighlight*>();
+    ASSERT_EQ(longLines.size(), 2);
+    EXPECT_TRUE(waitUntil([&] { return longLines.at(1)->text().contains(TextLines::kEllipsis); }))
+        << "a preview longer than three lines ends in an ellipsis";
     host->grab().save(u"/tmp/recent_edits.png"_s);
     navigator->pop();
 }
