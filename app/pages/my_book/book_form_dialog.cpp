@@ -10,6 +10,7 @@
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
+#include "lumenkit/widgets/view/rv_divider.h"
 #include "lumenkit/widgets/view/rv_image.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/state/registry.h"
@@ -167,17 +168,20 @@ BookFormView::BookFormView(BookFormController* controller, QWidget* parent) : QW
     grid->setContentsMargins(16, 16, 16, 16);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(10);
-    grid->addWidget(_cover, 0, 0, 4, 1, Qt::AlignTop);
-    grid->addWidget(rowLabel(u"书名："_s), 0, 1);
-    grid->addWidget(_name, 0, 2);
-    grid->addWidget(rowLabel(u"作者："_s), 1, 1);
-    grid->addWidget(_author, 1, 2);
-    grid->addWidget(rowLabel(u"标签："_s), 2, 1);
-    grid->addWidget(_label, 2, 2);
-    grid->addWidget(rowLabel(u"简介："_s), 4, 0, 1, 3);
-    grid->addWidget(_description, 5, 0, 1, 3);
+    // Beside the cover, the single-line rows, each with its divider below.
+    int row = 0;
+    for (const auto& [title, field] : {std::pair{u"书名："_s, _name}, {u"作者："_s, _author}, {u"标签："_s, _label}}) {
+        grid->addWidget(rowLabel(title), row, 1);
+        grid->addWidget(field, row++, 2);
+        grid->addWidget(new RvDivider, row++, 1, 1, 2);
+    }
+    // An empty row takes what the cover needs below the rows.
+    grid->addWidget(_cover, 0, 0, row + 1, 1, Qt::AlignTop);
+    ++row;
+    grid->addWidget(rowLabel(u"简介："_s), row++, 0, 1, 3);
+    grid->addWidget(_description, row++, 0, 1, 3);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(6, 1);
+    grid->setRowStretch(row, 1);
 
     connect(_controller, &BookFormController::coverChanged, this, &BookFormView::showCover);
     showCover();
