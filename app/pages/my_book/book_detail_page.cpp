@@ -55,6 +55,16 @@ void setSlot(QWidget* slot, QWidget* content)
     slot->layout()->addWidget(content);
 }
 
+// A menu entry's icon in the theme's menu icon colour.
+std::function<QWidget*()> menuIcon(const QString& name)
+{
+    return [name] {
+        const QRgb color = RvThemeManager::getButtonConfig().menuIconColor.value_or(0xFF262626);
+        return static_cast<QWidget*>(
+            new VnSvgImage(u"assets/images/svg/ic_menu_"_s + name + u".svg"_s, QColor::fromRgba(color), 20));
+    };
+}
+
 QWidget* makeSlot()
 {
     auto* slot = new QWidget;
@@ -116,15 +126,15 @@ QList<RightPopMenuData> BookDetailPage::menu()
     const bool hidden = c->state.book && c->state.book->hideJuan;
     QList<RightPopMenuData> items;
     // The form reloads an open detail page itself after a save.
-    items.append({u"修改信息"_s, {}, [bookId] { editBookDialog(bookId, {}); }});
-    items.append({u"全书排版"_s, {}, run(&BookDetailController::oneKeyReformatBook)});
-    items.append({c->state.headerHidden ? u"显示头部"_s : u"隐藏头部"_s, {}, run(&BookDetailController::hideBookHeader)});
+    items.append({u"修改信息"_s, menuIcon(u"edit"_s), [bookId] { editBookDialog(bookId, {}); }});
+    items.append({u"全书排版"_s, menuIcon(u"format_paint"_s), run(&BookDetailController::oneKeyReformatBook)});
+    items.append({c->state.headerHidden ? u"显示头部"_s : u"隐藏头部"_s, menuIcon(u"visibility"_s), run(&BookDetailController::hideBookHeader)});
     if (!c->state.relations.isEmpty())
-        items.append({u"角色关系图"_s, {}, run(&BookDetailController::goRelationMap)});
-    items.append({hidden ? u"显示分卷"_s : u"隐藏分卷"_s, {}, run(&BookDetailController::hideOrShowJuan)});
-    items.append({WriteSpUtil::getBookOrderDesc() ? u"顺序显示"_s : u"倒序显示"_s, {}, run(&BookDetailController::reverseOrder)});
-    items.append({u"章节排序方式"_s, {}, run(&BookDetailController::chooseChapterSortType)});
-    items.append({u"合并导出电子书"_s, {}, run(&BookDetailController::exportFullBook)});
+        items.append({u"角色关系图"_s, menuIcon(u"map"_s), run(&BookDetailController::goRelationMap)});
+    items.append({hidden ? u"显示分卷"_s : u"隐藏分卷"_s, menuIcon(u"visibility"_s), run(&BookDetailController::hideOrShowJuan)});
+    items.append({WriteSpUtil::getBookOrderDesc() ? u"顺序显示"_s : u"倒序显示"_s, menuIcon(u"sort_by_alpha"_s), run(&BookDetailController::reverseOrder)});
+    items.append({u"章节排序方式"_s, menuIcon(u"sort"_s), run(&BookDetailController::chooseChapterSortType)});
+    items.append({u"合并导出电子书"_s, menuIcon(u"book"_s), run(&BookDetailController::exportFullBook)});
     return items;
 }
 

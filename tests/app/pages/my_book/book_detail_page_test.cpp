@@ -10,6 +10,7 @@
 #include "app/widgets/vn_head_button.h"
 #include "app/widgets/vn_icon_text_button.h"
 #include "app/widgets/vn_rotate_logo.h"
+#include "app/widgets/vn_svg_image.h"
 #include "lumenkit/widgets/bottomSheet/sheets/rv_action_list_bottom_sheet.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_custom_dialog.h"
@@ -190,7 +191,17 @@ TEST_F(BookDetailPageTest, TheMenuButtonOpensTheEntriesForTheStateAtEachOpening)
     open(id);
     clickButton(detail->menuButton());
     ASSERT_NE(top<RvPopupMenuCard>(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return top<RvPopupMenuCard>()->progress() >= 1.0; })) << "the card has opened";
     host->grab().save(u"/tmp/book_detail_menu.png"_s);
+    // Every entry shows its packaged icon.
+    for (const RightPopMenuData& item : detail->menu()) {
+        SCOPED_TRACE(item.title.toStdString());
+        ASSERT_TRUE(item.icon);
+        std::unique_ptr<QWidget> icon(item.icon());
+        auto* svg = qobject_cast<VnSvgImage*>(icon.get());
+        ASSERT_NE(svg, nullptr);
+        EXPECT_FALSE(svg->render().isNull()) << "the icon's asset is packaged";
+    }
     overlay->topRoute()->close();
     ASSERT_TRUE(waitUntil([&] { return overlay->topRoute() == nullptr; }));
     EXPECT_TRUE(menuTitles().contains(u"隐藏分卷"_s));
