@@ -479,7 +479,7 @@ void EditChapterController::showHintDialogIfNeeded()
             self->toast(kSaveFailed);
     };
     RvDialog::showConfirmDialog(*state.chapter->hintText, [self] {
-        if (self && self->goHistory)
+        if (self)
             self->goHistory();
     }, options);
 }

@@ -28,6 +28,7 @@
 
 struct AppContext;
 class AppDataAccessContext;
+class ChapterExportFlow;
 class EditChapterFormatterEnv;
 class MyUndoHistoryController;
 class QTimer;
@@ -201,10 +202,80 @@ public:
     std::function<void()> onWorkSwitched;
     // The application's night mode (the theme's flag unless given).
     std::function<bool()> isNightMode;
-    // The chapter's history page, opened from the conflict notice.
-    std::function<void()> goHistory;
+
+    // ---- Toolbar and its actions (edit_chapter_controller_toolbar*.cpp) -----------------------
+    // What a toolbar button runs: the primary and the secondary (right) click of the action `id`.
+    void runToolbarAction(const QString& id);
+    void runToolbarSecondaryAction(const QString& id);
+    // The customisation dialog's changes: each applies to the state, is stored, and rebuilds.
+    void setActionMenus(const QStringList& ids);
+    void setMenuShowText(bool on);
+    void setMenuReverse(bool on);
+    void resetActionMenus();
+    void showCustomActionMenuDialog();
+
+    void readChapter();
+    void moveToTrash();
+    void toggleAttentionMode();
+    void goRelationMap();
+    // Saves, then opens the chapter's history page; a version picked there is restored.
+    void goHistory();
+    void justRestoreHistory(qint64 historyId);
+    void oneKeyCopy();
+    // The text one-key copy puts on the clipboard.
+    static QString oneKeyCopyText(const QString& title, const QString& content, bool withTitle, bool withIndent,
+                                  bool withEmptyLines);
+    void findAndReplace();
+    void showFullBookSearch();
+    void oneKeyReformat();
+    void showOrHideTools();
+    void toggleFullScreen();
+    void goNameHelper();
+    void goWebHelper();
+
+    // The whole-book search dialog's writes. Each new text follows one rule: a chapter open in an
+    // editor pane takes it there (the pane's own save stores it) and only the record's content
+    // changes; any other chapter is stored with its new counts.
+    platform::Status replaceOneMatch(WriteChapterBox& record, int start, int end, const QString& replacement);
+    // Plain text, not a pattern. One transaction: when it fails no chapter changes.
+    platform::Status replaceInBook(QList<WriteChapterBox>& records, const QString& find, const QString& replacement);
+    platform::Status replaceInChapter(WriteChapterBox& record, const QString& find, const QString& replacement);
+    platform::Status setChapterText(WriteChapterBox& record, const QString& text);
+
+    // The screens of other parts of the program that the toolbar opens; while one is absent its
+    // action opens nothing.
+    struct FullBookSearchCallbacks {
+        std::function<void(qint64 chapterId)> openChapter;
+        std::function<void(WriteChapterBox&, int start, int end, const QString& replacement)> replaceOne;
+        std::function<void(QList<WriteChapterBox>&, const QString& find, const QString& replacement)> replaceInBook;
+        std::function<void(WriteChapterBox&, const QString& find, const QString& replacement)> replaceInChapter;
+        std::function<void(WriteChapterBox&, const QString& text)> setText;
+    };
+    struct ToolbarScreens {
+        // The paged reading preview of the chapter's stored text; `locate(start, end)` selects a
+        // page's range in the editor.
+        std::function<void(const QString& content, const QString& name, std::function<void(int, int)> locate)>
+            readingPreview;
+        std::function<void(qint64 bookId, const FullBookSearchCallbacks&)> fullBookSearch;
+        std::function<void()> nameHelperDialog;
+        std::function<void()> checkMinGanWord;
+        std::function<void()> customSide;
+        std::function<void()> shortCutDesc;
+        std::function<void()> showStartBlackHouseDialog;
+        std::function<void()> closeBlackHouseByHand;
+        // The dark room's flag.
+        std::function<bool()> isBlackHouse;
+    };
+    ToolbarScreens toolbarScreens;
+    bool isBlackHouse() const { return toolbarScreens.isBlackHouse && toolbarScreens.isBlackHouse(); }
+    FullBookSearchCallbacks fullBookSearchCallbacks();
 
 Q_SIGNALS:
+    // findAndReplace and showOrHideTools changed the search bar's or the phrase bar's state
+    // (state.isSearching, isReplaceShown, toolsEnable); `focusReplace` says which search field
+    // takes the focus.
+    void searchBarRequested(bool focusReplace);
+    void phraseBarToggled(bool shown);
     void focusContentRequested();
     // The mark bubble: the caret rests in a mark; the page shows `text` above the caret at text
     // offset `offset` and calls editBiaoJi(mark) when the bubble is tapped.
@@ -233,6 +304,13 @@ private:
     void afterNextFrame(std::function<void()> work);
     void closeChapterDeletedForGood();
     void toast(const QString& text) const;
+    bool needChapter();
+    ChapterExportFlow& exportFlow();
+    // Stores what is pending, then moves the chapter to the recycle bin (the confirmed step).
+    void moveChapterToTrash(qint64 id);
+    bool isOpenInPane(qint64 chapterId) const;
+    // The chapter's stored content (empty when absent or unreadable).
+    QString storedContent() const;
 
     AppContext& _app;
     AppDataAccessContext& _editorContext;
@@ -254,4 +332,5 @@ private:
     qint64 _liveChars = 0;
     qint64 _liveWords = 0;
     bool _hintDialogOpen = false;
+    ChapterExportFlow* _exportFlow = nullptr;
 };

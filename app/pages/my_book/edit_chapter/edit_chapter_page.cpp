@@ -5,6 +5,7 @@
 #include "app/pages/home/home_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_toolbar.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_writing_column.h"
 #include "app/router/route_map.h"
 #include "app/utils/theme_utils.h"
@@ -237,12 +238,13 @@ void EditChapterPage::refreshHeadBar()
     const EditChapterState& s = _controller->state;
     const bool dimmed = isDimmed();
     const QColor icon = s.textColor.value_or(QColor::fromRgba(kDefaultIcon));
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
                             .arg(s.textColor ? s.textColor->rgba() : 0)
                             .arg(s.bgColor ? s.bgColor->rgba() : 0)
                             .arg(dimmed)
                             .arg(_context.sync.needSync())
-                            .arg(s.bgPic.has_value());
+                            .arg(s.bgPic.has_value())
+                            .arg(EditChapterToolbar::stateKey(*_controller));
     if (key == _headKey && _headBar)
         return;
     _headKey = key;
@@ -257,7 +259,8 @@ void EditChapterPage::refreshHeadBar()
 
     VnHeadButtonOptions sync;
     sync.tooltip = QStringLiteral("一键同步\n快捷键：Ctrl+Shift+S");
-    sync.size = QSize(32, 32);
+    if (!s.isMenuShowText)
+        sync.size = QSize(32, 32);
     sync.onTap = [this] {
         if (!_controller)
             return;
@@ -276,6 +279,8 @@ void EditChapterPage::refreshHeadBar()
     };
     options.title = _statusItems;
     options.second = _syncButton;
+    options.actions = EditChapterToolbar::actions(*_controller);
+    options.actionsReversed = s.isMenuReverse;
     options.iconColor = icon;
     options.stripColor = s.bgColor.value_or(Qt::transparent);
     if (dimmed)

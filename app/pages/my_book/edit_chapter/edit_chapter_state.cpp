@@ -1,5 +1,6 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
 
+#include "app/pages/my_book/edit_chapter/menu_config_store.h"
 #include "app/utils/tools_clock.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -13,6 +14,9 @@ EditChapterState::EditChapterState(const QVariantMap& routeArgs)
     autoChapterQty = WriteSpUtil::getAutoChapterQty();
     hideSaveIndicator = WriteSpUtil::isHideSaveIndicator();
     chapterTargetQty = WriteSpUtil::getChapterTargetQty();
+    actionMenus = MenuConfigStore::load();
+    isMenuReverse = MenuConfigStore::isReverse();
+    isMenuShowText = MenuConfigStore::isShowText();
 }
 
 qint64 EditChapterState::currentBookId() const

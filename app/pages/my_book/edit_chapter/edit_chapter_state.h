@@ -17,6 +17,7 @@
 #include <QColor>
 #include <QList>
 #include <QRectF>
+#include <QStringList>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -171,6 +172,13 @@ struct EditChapterState {
     std::optional<double> measureFontSize;
     // The route's search text, shown in the search field when the chapter contains it.
     QString searchText;
+
+    // ---- Toolbar -------------------------------------------------------------------------------
+    // The chosen toolbar actions as stored (unknown and repeated ids included), right alignment
+    // and labels; read from the preferences when the state is made.
+    QStringList actionMenus;
+    bool isMenuReverse = true;
+    bool isMenuShowText = false;
 
     // ---- Other ---------------------------------------------------------------------------------
     RxBool isSafeMode{false};
