@@ -158,7 +158,15 @@ Result<QList<WriteBookBox>> WriteBookDao::getAllType(qint64 excludeId, qint64 pi
 
 Result<QList<WriteBookBox>> WriteBookDao::getAllHasJuan()
 {
-    return findShelfOrder(B::juanCount.greaterThan(0), dao::kDesc);
+    // Decided by the volumes stored now, not by the stored juanCount: that count is brought up to
+    // date only when a book's volume list is loaded, so a new, imported or synced book would be
+    // missing here and a book whose volumes went would be offered without one to pick.
+    LET(juans, dao::box<WriteJuanBox>().query().find());
+    QSet<qint64> bookIds;
+    for (const WriteJuanBox& juan : juans)
+        bookIds.insert(juan.bookId);
+    return findShelfOrder(B::isType.equals(false) && B::id.oneOf(QList<qint64>(bookIds.cbegin(), bookIds.cend())),
+                          dao::kDesc);
 }
 
 Result<QList<WriteBookBox>> WriteBookDao::search(const QString& text, qint64 pid)

@@ -244,13 +244,18 @@ TEST_F(WriteBookDaoTest, ExistPicUrlMatchesCaseExactly)
     EXPECT_FALSE(must(WriteBookDao::existPicUrl(u"cover.png"_s)));
 }
 
-TEST_F(WriteBookDaoTest, GetAllHasJuanWaitsForTheVolumeCount)
+TEST_F(WriteBookDaoTest, getAllHasJuanGoesByTheStoredVolumesNotAStaleVolumeCount)
 {
-    ASSERT_TRUE(must(WriteBookDao::addBook(u"书"_s, u""_s, u""_s, u""_s, u""_s, 0)));
-    EXPECT_TRUE(must(WriteBookDao::getAllHasJuan()).isEmpty());
-    const qint64 id = must(WriteBookDao::getAll(false)).first().id;
-    must(WriteJuanDao::getAllByBookId(id, false));
-    EXPECT_EQ(must(WriteBookDao::getAllHasJuan()).size(), 1);
+    // 新书 has its default volume, but its stored count is still 0 (never listed).
+    ASSERT_TRUE(must(WriteBookDao::addBook(u"新书"_s, u""_s, u""_s, u""_s, u""_s, 0)));
+    // 空书 was counted with a volume that has gone since.
+    const qint64 emptied = importBook(u"空书"_s);
+    const qint64 gone = must(WriteJuanDao::addJuan(emptied, u"卷"_s));
+    must(WriteJuanDao::getAllByBookId(emptied, false));
+    must(WriteJuanDao::deleteJuan(gone));
+    ASSERT_EQ(must(WriteBookDao::getBookById(emptied))->juanCount, 1) << "the stored count is stale";
+    addCategory(u"分类"_s);
+    EXPECT_EQ(texts(must(WriteBookDao::getAllHasJuan()), &WriteBookBox::name), QStringList{u"新书"_s});
 }
 
 TEST_F(WriteBookDaoTest, CountAndCountWithTypeAndPid)

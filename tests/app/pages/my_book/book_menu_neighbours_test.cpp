@@ -36,9 +36,6 @@ protected:
         must(WriteBookDao::update(&row));
         other = book(u"另一本"_s);
         otherJuan = must(WriteJuanDao::addJuan(other, u"卷一"_s));
-        // Listing the volumes brings the books' stored counts up to date, as the shelf does.
-        must(WriteJuanDao::getAllByBookId(night, false));
-        must(WriteJuanDao::getAllByBookId(other, false));
         tree = std::make_unique<BookMenuController>(BookMenuNeighbours::ofProgram(registry),
                                                     []() -> OpenChapterPanes* { return nullptr; });
         tree->bookId = night;
