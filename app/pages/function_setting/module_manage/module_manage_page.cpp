@@ -124,6 +124,9 @@ QWidget* ModuleManagePage::buildView(ModuleManageController& controller)
     QPalette palette = hint->palette();
     palette.setColor(QPalette::WindowText, QColor(0xFF999999));
     hint->setPalette(palette);
+    // Inside the list's viewport a label would take the viewport's Base background role and so
+    // draw in the theme's Text colour instead of the grey set here.
+    hint->setForegroundRole(QPalette::WindowText);
     hint->setContentsMargins(16, 12, 16, 12);
     RvDragListOptions options;
     options.header = hint;

@@ -121,10 +121,15 @@ TEST_F(ModuleManageTest, ThePageShowsTheHintAndASwitchForAllButSettings)
         EXPECT_NE(page.switchAt(i), nullptr) << i;
     EXPECT_EQ(page.switchAt(4), nullptr) << "module 4 has no switch";
     EXPECT_NE(page.findChild<QLabel*>(), nullptr);
-    bool hint = false;
-    for (auto* label : page.findChildren<QLabel*>())
-        hint = hint || label->text() == ModuleManagePage::kHint;
-    EXPECT_TRUE(hint);
+    QLabel* hint = nullptr;
+    for (auto* label : page.findChildren<QLabel*>()) {
+        if (label->text() == ModuleManagePage::kHint)
+            hint = label;
+    }
+    ASSERT_NE(hint, nullptr);
+    // The hint sits in the list's viewport: it drew in the palette's Text colour (black in the
+    // dark theme) instead of its grey.
+    EXPECT_EQ(hint->palette().color(hint->foregroundRole()), QColor(0xFF999999));
 
     // Clicking a switch asks for the new value; the page shows what the controller confirms.
     QTest::mouseClick(page.switchAt(1), Qt::LeftButton);
