@@ -3,6 +3,8 @@
 #include "app/my_app.h"
 #include "app/pages/my_book/edit_chapter/chapter_content_edit.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_phrase_bar.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_search_bar.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
 #include "app/pages/my_book/edit_chapter/writer_text_edit_field.h"
 #include "app/utils/theme_utils.h"
@@ -110,6 +112,39 @@ EditChapterWritingColumn::EditChapterWritingColumn(EditChapterController& contro
     _tagBox->setFixedHeight(TagSelector::kHeight + kTagGap);
     column->addWidget(_tagBox);
 
+    // Phrase bar: each action is reported with the phrase's position in the list shown.
+    _phrases = new EditChapterPhraseBar;
+    _phraseBox = new MaskBox(_phrases, QSize(0, EditChapterPhraseBar::kRowHeight));
+    _phraseBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    _phraseBox->setFixedHeight(EditChapterPhraseBar::kRowHeight);
+    connect(_phrases, &EditChapterPhraseBar::phraseTapped, this, &EditChapterWritingColumn::phraseTapped);
+    connect(_phrases, &EditChapterPhraseBar::phraseRightClicked, this, &EditChapterWritingColumn::phraseEditRequested);
+    connect(_phrases, &EditChapterPhraseBar::phraseLongPressed, this, &EditChapterWritingColumn::phraseDeleteRequested);
+    connect(_phrases, &EditChapterPhraseBar::addTapped, this, &EditChapterWritingColumn::addPhraseRequested);
+    column->addWidget(_phraseBox);
+
+    // Search bar: the replace toggle is the column's own; the rest are the search's operations.
+    _search = new EditChapterSearchBar;
+    connect(_search, &EditChapterSearchBar::searchRequested, this, &EditChapterWritingColumn::searchRequested);
+    connect(_search, &EditChapterSearchBar::previousRequested, this, &EditChapterWritingColumn::previousMatchRequested);
+    connect(_search, &EditChapterSearchBar::nextRequested, this, &EditChapterWritingColumn::nextMatchRequested);
+    connect(_search, &EditChapterSearchBar::closeRequested, this, &EditChapterWritingColumn::searchCloseRequested);
+    connect(_search, &EditChapterSearchBar::replaceCurrentRequested, this,
+            &EditChapterWritingColumn::replaceCurrentRequested);
+    connect(_search, &EditChapterSearchBar::replaceAllRequested, this, &EditChapterWritingColumn::replaceAllRequested);
+    connect(_search, &EditChapterSearchBar::replaceToggled, this, [this] {
+        _controller.state.isReplaceShown = !_controller.state.isReplaceShown;
+        _controller.update();
+    });
+    connect(&controller, &EditChapterController::searchBarRequested, this, [this](bool focusReplace) {
+        // A new search starts from empty fields; a second request keeps the search text.
+        if (!focusReplace)
+            _search->clearFields();
+        // The bar appears at the next rebuild; the focus goes to it then.
+        _searchFocus = focusReplace ? SearchFocus::replace : SearchFocus::search;
+    });
+    column->addWidget(_search);
+
     // The content field, scrolling itself, with the title row on its first paragraph.
     _content = new ChapterContentEdit(controller.formatter());
     _content->setPatternController(&controller.contentPatterns());
@@ -159,6 +194,20 @@ EditChapterWritingColumn::~EditChapterWritingColumn()
         _guard->attachContentField(nullptr);
 }
 
+QStringList EditChapterWritingColumn::phraseTitles() const
+{
+    const EditChapterState& s = _controller.state;
+    QStringList titles;
+    if (s.isWordBookEnable) {
+        for (const auto& phrase : s.bookPhrases)
+            titles << phrase.title;
+    } else {
+        for (const auto& phrase : s.phrases)
+            titles << phrase.title;
+    }
+    return titles;
+}
+
 bool EditChapterWritingColumn::showsChapter() const { return _stack->currentWidget() == _editing; }
 
 bool EditChapterWritingColumn::isDimmed() const
@@ -179,12 +228,30 @@ void EditChapterWritingColumn::refresh()
     _tags->setTags(s.chapterTags, &_controller.tagSelector());
     const bool dimmed = isDimmed();
     _tagBox->setEnabledMask(dimmed);
+    _phraseBox->setVisible(s.toolsEnable);
+    _phraseBox->setEnabledMask(dimmed);
+    _phrases->setPhrases(phraseTitles());
+    _phrases->setColors(s.textColor, s.bgColor);
+    _search->setVisible(s.isSearching);
+    _search->setReplaceShown(s.isReplaceShown);
+    _search->setCounter(s.matchIndex, int(s.searchMatches.size()));
+    _search->setColors(s.textColor, s.hintColor, s.bgPic ? std::nullopt : s.bgColor);
     static_cast<MaskBox*>(_titleRow)->setEnabledMask(dimmed);
     _content->setMarginsDimmed(dimmed);
     applyFormat();
     showTitle();
     applyMeasurements();
     _statusBar->refresh(_content->verticalScrollBar()->maximum() > _content->verticalScrollBar()->minimum());
+    applySearchFocus();
+}
+
+void EditChapterWritingColumn::applySearchFocus()
+{
+    if (_searchFocus == SearchFocus::none || !_search->isVisibleTo(this))
+        return;
+    QLineEdit* field = _searchFocus == SearchFocus::replace ? _search->replaceField() : _search->searchField();
+    _searchFocus = SearchFocus::none;
+    field->setFocus(Qt::ShortcutFocusReason);
 }
 
 void EditChapterWritingColumn::showTitle()
@@ -227,7 +294,8 @@ void EditChapterWritingColumn::applyFormat()
 
     GridLineOptions grid;
     grid.lineHeight = s.lineHeight;
-    grid.contentHeight = s.contentBoxHeight + 20 + s.viewportHeight.value_or(0) * s.autoScrollPercent;
+    grid.contentHeight = s.contentBoxHeight + 20 + (s.toolsEnable ? EditChapterPhraseBar::kRowHeight : 0)
+                         + s.viewportHeight.value_or(0) * s.autoScrollPercent;
     grid.atLeastWindowHigh = true;
     grid.lineColor = text;
     grid.lineOpacity = s.gapLineOpacity;
@@ -251,8 +319,8 @@ void EditChapterWritingColumn::applyMeasurements()
         return;
     }
     s.tagBarHeight = _tagBox->isVisibleTo(this) ? _tagBox->height() : 0;
-    s.toolbarHeight = 0;
-    s.searchBarHeight = 0;
+    s.toolbarHeight = _phraseBox->isVisibleTo(this) ? _phraseBox->height() : 0;
+    s.searchBarHeight = _search->isVisibleTo(this) ? _search->height() : 0;
     s.titleHeight = _content->titleRow() ? _titleRow->height() : 0;
     s.contentBoxHeight = std::max(10.0, _content->document()->lineCount() * _content->linePitch());
 
