@@ -3,6 +3,7 @@
 #include "app/config/app_context.h"
 #include "app/database/db_manager/app_data_access_context.h"
 #include "app/pages/home/home_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_book_tabs.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_toolbar.h"
@@ -114,6 +115,7 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     // The kept widgets exist before the controller starts: the column hands it the content field.
     _column = new EditChapterWritingColumn(controller, context.typing);
     _statusItems = new EditChapterStatusItems(controller);
+    _bookTabs = new EditChapterBookTabs(controller);
     _rotate = new VnRotateLogoController(this);
     _frame = wrapIn(new QWidget);
     _headSlot = wrapIn(new QWidget);
@@ -195,6 +197,7 @@ QWidget* EditChapterPage::build(EditChapterController&)
     refreshHeadBar();
     refreshPanes();
     _statusItems->refresh();
+    _bookTabs->refresh();
     _column->refresh();
     update();
     return _frame;
@@ -249,9 +252,11 @@ void EditChapterPage::refreshHeadBar()
         return;
     _headKey = key;
 
-    // The status items are kept: they leave the old bar before it goes.
-    _statusItems->setParent(_frame);
-    _statusItems->hide();
+    // The status items and the book tabs are kept: they leave the old bar before it goes.
+    for (QWidget* kept : {static_cast<QWidget*>(_statusItems), static_cast<QWidget*>(_bookTabs)}) {
+        kept->setParent(_frame);
+        kept->hide();
+    }
     if (QLayoutItem* old = _headSlot->layout()->takeAt(0)) {
         delete old->widget();
         delete old;
@@ -286,8 +291,10 @@ void EditChapterPage::refreshHeadBar()
     if (dimmed)
         options.stripOverlayColor = QColor::fromRgba(kDimTint);
     options.windowButtonTint = s.textColor.value_or(Qt::white);
+    options.stripWidget = _bookTabs;
     _headBar = new VnHeadBar(options);
     _statusItems->show();
+    _bookTabs->show();
     // While dimmed the whole bar sits on the attention mask.
     auto* box = new MaskBox(_headBar, QSize(0, _headBar->height()), dimmed);
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -11,6 +11,7 @@
 #include <optional>
 
 struct AppContext;
+class EditChapterBookTabs;
 class EditChapterController;
 class EditChapterStatusItems;
 class EditChapterWritingColumn;
@@ -34,6 +35,7 @@ public:
     EditChapterController* controller() const;
     EditChapterWritingColumn* writingColumn() const { return _column; }
     EditChapterStatusItems* statusItems() const { return _statusItems; }
+    EditChapterBookTabs* bookTabs() const { return _bookTabs; }
     VnHeadBar* headBar() const { return _headBar; }
     SplitView* splitView() const { return _split; }
     // The title bar's back and sync buttons.
@@ -71,6 +73,7 @@ private:
     VnHeadButton* _syncButton = nullptr;
     VnRotateLogoController* _rotate = nullptr;
     EditChapterStatusItems* _statusItems = nullptr;
+    EditChapterBookTabs* _bookTabs = nullptr;
     QWidget* _divider = nullptr;
     QWidget* _bodySlot = nullptr;
     SplitView* _split = nullptr;

@@ -10,6 +10,7 @@
 #include "app/database/tables/relation_box.h"
 #include "app/database/tables/write_book_box.h"
 #include "app/database/tables/write_chapter_box.h"
+#include "app/widgets/custom_edit_titlte_bar/browser_tab.h"
 #include "app/widgets/grid_line_box.h"
 #include "app/widgets/tag_selector.h"
 #include "platform/state/rx.h"
@@ -21,13 +22,6 @@
 #include <QString>
 #include <QVariantMap>
 #include <optional>
-
-// One open book tab: the book's id and its name when the tab was made.
-struct BrowserTab {
-    qint64 id = 0;
-    QString name;
-    bool operator==(const BrowserTab&) const = default;
-};
 
 // The content field's text as the state shows it. The field owns the string; the state refers to
 // it, so a key press neither copies nor recounts the chapter. Empty while no field is attached.
