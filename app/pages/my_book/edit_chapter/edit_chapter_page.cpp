@@ -4,6 +4,7 @@
 #include "app/database/db_manager/app_data_access_context.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_book_tabs.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_context_menu.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_toolbar.h"
@@ -116,6 +117,7 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     _column = new EditChapterWritingColumn(controller, context.typing);
     _statusItems = new EditChapterStatusItems(controller);
     _bookTabs = new EditChapterBookTabs(controller);
+    EditChapterContextMenu::install(controller, *_column->contentEdit());
     _rotate = new VnRotateLogoController(this);
     _frame = wrapIn(new QWidget);
     _headSlot = wrapIn(new QWidget);
