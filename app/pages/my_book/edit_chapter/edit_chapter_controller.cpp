@@ -162,6 +162,7 @@ void EditChapterController::onInit()
     updateInfoFontSize(false);
     initTheme(true);
     startTimer();
+    registerShortcuts();
 }
 
 void EditChapterController::onReady()
@@ -184,6 +185,7 @@ void EditChapterController::onClose()
     _titleSaveTimer->stop();
     _attentionTimer->stop();
     _editorContext.setOpenEditorLookup({});
+    unregisterShortcuts();
     _env->setRules({});
     RvPageController::onClose();
 }

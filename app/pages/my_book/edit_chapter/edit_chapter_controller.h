@@ -30,6 +30,9 @@ struct AppContext;
 class AppDataAccessContext;
 class ChapterExportFlow;
 class EditChapterFormatterEnv;
+namespace platform::desktop {
+class HotKeyService;
+}
 class MyUndoHistoryController;
 class QTimer;
 class RichPatternTextController;
@@ -187,6 +190,41 @@ public:
     };
     StoryPlanning storyPlanning;
 
+    // ---- Shortcuts (edit_chapter_controller_shortcuts.cpp) ----------------------------------------
+    static inline const QString kShortcutTitle = QStringLiteral("快捷键说明");
+    static inline const QString kNothingToUndo = QStringLiteral("已无可撤回内容");
+    static inline const QString kNothingToRedo = QStringLiteral("已无可重做内容");
+    // The help dialog's lines.
+    static QString shortCutText();
+    // The service the editor's hot keys go to (the page gives the window's), and the page's side
+    // bars.
+    platform::desktop::HotKeyService* hotKeys = nullptr;
+    std::function<void()> toggleLeftSideBar;
+    std::function<void()> toggleRightSideBar;
+    // The twenty-two hot keys, each acting when its combination is released: registered at the
+    // end of onInit, unregistered in onClose.
+    void registerShortcuts();
+    void unregisterShortcuts();
+    void shortCutDesc();
+    void onAddChapter();
+    void onAddJuan();
+    void onAddGang();
+    void openNextChapter();
+    void openLastChapter();
+    void oneKeySync();
+    // 0 … 8: insert that phrase of the list in use; 9: add a phrase; 10, 11: the left and right side bar.
+    static constexpr int kOptionAddPhrase = 9;
+    static constexpr int kOptionToggleLeft = 10;
+    static constexpr int kOptionToggleRight = 11;
+    void onOptionNumberTap(int index);
+    // Inserts `text` at the caret (in front of a selection) with the caret `wordOffset` into it,
+    // else after it.
+    void insertText(const QString& text, std::optional<int> wordOffset = std::nullopt);
+    void undo();
+    void redo();
+    // Deletes from the caret back to just after the previous punctuation mark, symbol or line break.
+    void deleteToBiaoDian();
+
     // ---- Neighbours the page or later parts provide --------------------------------------------
     // The route closes (the page pops itself).
     std::function<void()> closeRoute;
@@ -303,6 +341,8 @@ private:
     platform::Status historyStep(bool forceAdd);
     void afterNextFrame(std::function<void()> work);
     void closeChapterDeletedForGood();
+    void undoOrRedo(bool redo);
+    void openNeighbourChapter(bool next);
     void toast(const QString& text) const;
     bool needChapter();
     ChapterExportFlow& exportFlow();
@@ -333,4 +373,5 @@ private:
     qint64 _liveWords = 0;
     bool _hintDialogOpen = false;
     ChapterExportFlow* _exportFlow = nullptr;
+    QStringList _hotKeyIds;
 };

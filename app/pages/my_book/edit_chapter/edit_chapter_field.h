@@ -36,6 +36,10 @@ public:
     // clamped to the text.
     virtual void setTextWithCaret(const QString& text, int caret) = 0;
 
+    // Replaces [from, to) with `text` as one edit the author can undo, reported through
+    // onTextChanged like typing, and leaves a collapsed caret at `caret` (clamped).
+    virtual void replaceRange(int from, int to, const QString& text, int caret) = 0;
+
     virtual bool hasFocus() const = 0;
     virtual void focus() = 0;
 

@@ -6,6 +6,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_book_tabs.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_context_menu.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_shortcuts.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_toolbar.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_writing_column.h"
@@ -118,6 +119,7 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     _statusItems = new EditChapterStatusItems(controller);
     _bookTabs = new EditChapterBookTabs(controller);
     EditChapterContextMenu::install(controller, *_column->contentEdit());
+    new EditShortcutsFilter(controller, _column->contentEdit());
     _rotate = new VnRotateLogoController(this);
     _frame = wrapIn(new QWidget);
     _headSlot = wrapIn(new QWidget);
@@ -129,6 +131,10 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     _leftPane = new PaneGround;
     _rightPane = new PaneGround;
     _splitController = new SplitViewController(this);
+    controller.toggleLeftSideBar = [this] { _splitController->toggleLeft(); };
+    controller.toggleRightSideBar = [this] { _splitController->toggleRight(); };
+    if (offered)
+        offered->hotKeys = platform::desktop::DesktopServices::current().hotKeys.get();
 
     controller.closeRoute = [this] {
         // The leaving step has run (onBackPress); the route goes once the click is handled.

@@ -183,6 +183,20 @@ void WriterTextEditField::setTextWithCaret(const QString& text, int caret)
     setSelection(caret, caret);
 }
 
+void WriterTextEditField::replaceRange(int from, int to, const QString& text, int caret)
+{
+    if (!_edit)
+        return;
+    const int size = int(_edit->plainText().size());
+    QTextCursor edit(_edit->document());
+    edit.beginEditBlock();
+    edit.setPosition(std::clamp(from, 0, size));
+    edit.setPosition(std::clamp(to, 0, size), QTextCursor::KeepAnchor);
+    edit.insertText(text);
+    edit.endEditBlock();
+    setSelection(caret, caret);
+}
+
 bool WriterTextEditField::hasFocus() const { return _edit && _edit->hasFocus(); }
 
 void WriterTextEditField::focus()

@@ -24,6 +24,7 @@ public:
     int scrollY() const override;
     void setScrollY(int pixels) override;
     void setTextWithCaret(const QString& text, int caret) override;
+    void replaceRange(int from, int to, const QString& text, int caret) override;
     bool hasFocus() const override;
     void focus() override;
     std::optional<QRectF> caretRect(int offset) const override;

@@ -45,6 +45,12 @@ public:
         base = extent = std::clamp(caret, 0, int(value.size()));
         ++loads;
     }
+    void replaceRange(int from, int to, const QString& text, int caret) override
+    {
+        setSelection(from, to);
+        type(text);
+        setSelection(caret, caret);
+    }
     bool hasFocus() const override { return focused; }
     void focus() override { focused = true; }
     bool canUndo() const override { return undoSteps > 0; }

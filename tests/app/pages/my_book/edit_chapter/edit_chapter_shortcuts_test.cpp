@@ -1,0 +1,259 @@
+// The editor's keys on the page as the program opens it, with the in-application hot-key service:
+// hot keys act when released and only while the editor is open, new chapters go to the chapter
+// tree or to the editor's own flow, and the content field's keys (phrases, Tab, undo) act while it
+// has the focus, on repeats too.
+#include "edit_chapter_page_fixture.h"
+
+#include "app/database/db_manager/fast_edit_words_dao.h"
+#include "app/database/db_manager/write_juan_dao.h"
+#include "app/pages/my_book/add_chapter_dialog.h"
+#include "app/pages/my_book/book_menu_controller.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/dialog/rv_custom_dialog.h"
+#include "lumenkit/widgets/dialog/rv_input_dialog.h"
+#include "lumenkit/widgets/dialog/rv_msg_dialog.h"
+#include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
+#include "lumenkit/widgets/textFiled/rv_text_filed.h"
+#include "platform/desktop/desktop_services.h"
+#include "lumenkit/utils/toast_util.h"
+#include "platform/desktop/in_app_hot_key_service.h"
+#include "platform/state/registry.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using platform::desktop::DesktopServices;
+
+class EditChapterShortcutsTest : public EditChapterPageTest {
+protected:
+    void SetUp() override
+    {
+        EditChapterPageTest::SetUp();
+        services.hotKeys = std::make_unique<platform::desktop::InAppHotKeyService>();
+        DesktopServices::install(&services);
+    }
+    void TearDown() override
+    {
+        EditChapterPageTest::TearDown();
+        DesktopServices::install(nullptr);
+    }
+    QWindow* window() const { return host->windowHandle(); }
+    QString lastToastText() const
+    {
+        const auto toasts = overlay->toasts();
+        auto* toast = toasts.isEmpty() ? nullptr : qobject_cast<ToastChild*>(toasts.last());
+        return toast ? toast->text() : QString();
+    }
+    void click(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QTest::keyPress(window(), key, modifiers);
+        QTest::keyRelease(window(), key, modifiers);
+    }
+    // The volume of the book with that name; its id.
+    qint64 juanNamed(const QString& name)
+    {
+        for (const WriteJuanBox& juan : must(WriteJuanDao::getAllByBookId(bookId, false)))
+            if (juan.name == name)
+                return juan.id;
+        ADD_FAILURE() << "no volume " << name.toStdString();
+        return 0;
+    }
+    AddChapterDialog* addChapterDialog() const
+    {
+        auto* card = top<RvCustomDialog>();
+        return card ? qobject_cast<AddChapterDialog*>(card->content()) : nullptr;
+    }
+
+    platform::desktop::DesktopServices services;
+};
+
+TEST_F(EditChapterShortcutsTest, HotKeysActWhenReleasedAndOnlyWhileTheEditorIsOpen)
+{
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    const qint64 version = stored(id).version;
+    ChapterContentEdit* edit = content(page);
+    caretToEnd(edit);
+    commit(edit, u"夜"_s);
+
+    QTest::keyPress(window(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(page->controller()->state.isDirty()) << "pressing saves nothing";
+    EXPECT_EQ(stored(id).version, version);
+    QTest::keyRelease(window(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(page->controller()->state.isDirty());
+    EXPECT_EQ(stored(id).version, version + 1);
+    EXPECT_EQ(lastToastText(), EditChapterController::kSaved);
+
+    // Held: one dialog, opened once the key is up.
+    QTest::keyPress(window(), Qt::Key_J, Qt::ControlModifier);
+    QTest::keyPress(window(), Qt::Key_J, Qt::ControlModifier, -1);
+    EXPECT_EQ(overlay->topRoute(), nullptr);
+    QTest::keyRelease(window(), Qt::Key_J, Qt::ControlModifier);
+    ASSERT_NE(overlay->topRoute(), nullptr);
+    EXPECT_EQ(overlay->routes().size(), 1);
+    while (overlay->popTop()) {
+    }
+    settle();
+
+    closePages();
+    const int toasts = int(overlay->toasts().size());
+    click(Qt::Key_S, Qt::ControlModifier);
+    click(Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(overlay->toasts().size(), toasts) << "the keys went with the editor";
+    EXPECT_EQ(overlay->topRoute(), nullptr);
+}
+
+TEST_F(EditChapterShortcutsTest, NewChapterWithoutTheTreeProposesTheNextOfTheLastVolume)
+{
+    const qint64 first = addBookWithFirstChapter();
+    const qint64 one = must(WriteJuanDao::getAllByBookId(bookId, false)).first().id;
+    must(WriteJuanDao::renameJuan(one, u"第一卷"_s));
+    const qint64 two = must(WriteJuanDao::addJuan(bookId, u"第二卷"_s));
+    const qint64 third = ctx.nanoTime();
+    must(WriteChapterDao::addChapter(bookId, two, third, 0, false, false, u"第3章 雨夜"_s, QString(), 3));
+    ctx.advanceMillis(1);
+    EditChapterPage* page = openEditor(first);
+    ASSERT_NE(page, nullptr);
+
+    click(Qt::Key_N, Qt::ControlModifier);
+    AddChapterDialog* dialog = addChapterDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->selectedJuan().has_value());
+    EXPECT_EQ(dialog->selectedJuan()->id, two);
+    EXPECT_EQ(dialog->name(), u"第4章"_s);
+    tap(top<RvCustomDialog>()->rightWell());
+    settle();
+
+    const auto& opened = page->controller()->state.chapter;
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->name, u"第4章"_s) << "the new chapter is open";
+    const WriteChapterBox row = stored(opened->id);
+    EXPECT_EQ(row.juanId, two);
+    EXPECT_EQ(row.bookId, bookId);
+    EXPECT_EQ(row.sortIndex, 4);
+    EXPECT_FALSE(row.isGang);
+    EXPECT_EQ(juanNamed(u"第二卷"_s), two);
+}
+
+TEST_F(EditChapterShortcutsTest, NewChapterGoesToTheRegisteredTree)
+{
+    const qint64 first = addBookWithFirstChapter();
+    const qint64 editorBook = bookId;
+    // The tree shows another book: its volume is the one offered.
+    addBookWithFirstChapter(u"另一本"_s);
+    const qint64 treeBook = bookId;
+    ASSERT_NE(treeBook, editorBook);
+    const qint64 treeJuan = must(WriteJuanDao::getAllByBookId(treeBook, false)).first().id;
+    auto* tree = new BookMenuController();
+    tree->bookId = treeBook;
+    platform::state::Registry::instance().put(tree);
+    EditChapterPage* page = openEditor(first);
+    ASSERT_NE(page, nullptr);
+
+    // The tree asks with its own dialog and stores into its book's volume.
+    click(Qt::Key_N, Qt::ControlModifier);
+    auto* dialog = top<RvInputDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->field()->controller()->text(), u"第2章"_s);
+    tap(dialog->confirmWell());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto& open = page->controller()->state.chapter;
+        return open && open->name == u"第2章"_s;
+    })) << "the new chapter is open";
+    const auto& opened = page->controller()->state.chapter;
+    EXPECT_EQ(stored(opened->id).juanId, treeJuan);
+    closePages();
+    platform::state::Registry::instance().remove<BookMenuController>();
+}
+
+TEST_F(EditChapterShortcutsTest, NewChapterInABookWithoutVolumesIsRefused)
+{
+    bookId = must(WriteBookDao::importBook(u"空书"_s, 0));
+    ASSERT_TRUE(must(WriteJuanDao::getAllByBookId(bookId, false)).isEmpty());
+    const qint64 gang = ctx.nanoTime();
+    must(WriteChapterDao::addChapter(bookId, -1, gang, 0, true, false, u"大纲"_s, QString()));
+    ASSERT_NE(openEditor(gang), nullptr);
+
+    click(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(lastToastText(), BookMenuController::kAddJuanFirst);
+    EXPECT_EQ(overlay->topRoute(), nullptr);
+}
+
+TEST_F(EditChapterShortcutsTest, AltDigitsInsertPhrasesOfTheListInUse)
+{
+    const qint64 id = addBookWithFirstChapter();
+    for (const auto& [title, value, caret] : {std::tuple{u"引号"_s, u"「」"_s, 1}, std::tuple{u"逗号"_s, u"，"_s, 1},
+                                              std::tuple{u"句号"_s, u"。"_s, 1}, std::tuple{u"省略"_s, u"……"_s, 2}})
+        must(FastEditWordsDao::add(title, value, caret));
+    WriteChapterBox row = stored(id);
+    row.content = u"他说"_s;
+    row.lastSelection = 2;
+    must(WriteChapterDao::update(&row, false));
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    ChapterContentEdit* edit = content(page);
+    edit->setFocus();
+
+    QTest::keyClick(edit, Qt::Key_5, Qt::AltModifier);
+    EXPECT_EQ(edit->toPlainText(), u"他说"_s) << "four phrases: a fifth does nothing";
+    EXPECT_FALSE(page->controller()->state.isDirty());
+    QTest::keyClick(edit, Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(edit->toPlainText(), u"他说「」"_s);
+    EXPECT_EQ(edit->textCursor().position(), 3) << "the caret between the brackets";
+    EXPECT_TRUE(page->controller()->state.isDirty());
+    EXPECT_TRUE(page->controller()->contentSaveTimer()->isActive()) << "stored like typing";
+
+    // Tab gives a full-width space, and keeps giving while held.
+    QTest::keyPress(edit, Qt::Key_Tab);
+    QTest::keyPress(edit, Qt::Key_Tab, Qt::NoModifier, -1);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(edit, &repeat);
+    EXPECT_EQ(edit->toPlainText(), u"他说「\u3000\u3000\u3000」"_s);
+}
+
+TEST_F(EditChapterShortcutsTest, UndoWithAnEmptyHistorySaysSoAndFocusesTheText)
+{
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    ChapterContentEdit* edit = content(page);
+    page->writingColumn()->titleField()->setFocus();
+    ASSERT_FALSE(edit->hasFocus());
+
+    page->controller()->undo();
+    EXPECT_EQ(lastToastText(), EditChapterController::kNothingToUndo);
+    EXPECT_TRUE(edit->hasFocus());
+    page->controller()->redo();
+    EXPECT_EQ(lastToastText(), EditChapterController::kNothingToRedo);
+
+    // Ctrl+Z in the field undoes what was typed and the toolbar's flags follow.
+    const QString before = edit->toPlainText();
+    caretToEnd(edit);
+    commit(edit, u"风"_s);
+    ASSERT_TRUE(page->controller()->state.canUndo());
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->toPlainText(), before);
+    EXPECT_FALSE(page->controller()->state.canUndo());
+    EXPECT_TRUE(page->controller()->state.canRedo());
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit->toPlainText(), before + u"风"_s);
+}
+
+TEST_F(EditChapterShortcutsTest, TheHelpDialogListsTheKeys)
+{
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    page->controller()->shortCutDesc();
+    ASSERT_NE(top<RvMsgDialog>(), nullptr);
+    const QStringList lines = EditChapterController::shortCutText().split(u'\n');
+    ASSERT_EQ(lines.size(), 21);
+    EXPECT_EQ(lines.first(), u"【Ctrl+H】: 隐藏/显示窗口(老板键)"_s);
+    EXPECT_TRUE(lines.at(19).isEmpty()) << "one empty line before the last";
+    EXPECT_TRUE(lines.last().startsWith(u"注意：Mac"_s));
+    EXPECT_FALSE(EditChapterController::shortCutText().contains(u"Ctrl+Shift+S"_s));
+}
+
+} // namespace
