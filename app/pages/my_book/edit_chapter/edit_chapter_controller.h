@@ -298,7 +298,6 @@ public:
         std::function<void()> nameHelperDialog;
         std::function<void()> checkMinGanWord;
         std::function<void()> customSide;
-        std::function<void()> shortCutDesc;
         std::function<void()> showStartBlackHouseDialog;
         std::function<void()> closeBlackHouseByHand;
         // The dark room's flag.

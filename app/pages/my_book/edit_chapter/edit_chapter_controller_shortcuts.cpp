@@ -100,20 +100,18 @@ void EditChapterController::registerShortcuts()
 {
     if (!hotKeys)
         return;
-    // Find, typesetting and whole-book search belong to the toolbar's actions; until those are
-    // there their keys are taken and do nothing.
     static const KeyRow rows[] = {
         {Qt::Key_G, {}, true, [](EditChapterController& c) { c.onAddGang(); }},
         {Qt::Key_J, {}, true, [](EditChapterController& c) { c.onAddJuan(); }},
         {Qt::Key_Q, {}, true, [](EditChapterController& c) { c.onBackPress(); }},
         {Qt::Key_N, {}, true, [](EditChapterController& c) { c.onAddChapter(); }},
-        {Qt::Key_F, Qt::ShiftModifier, true, nullptr},
-        {Qt::Key_F, {}, true, nullptr},
-        {Qt::Key_R, {}, true, nullptr},
+        {Qt::Key_F, Qt::ShiftModifier, true, [](EditChapterController& c) { c.oneKeyReformat(); }},
+        {Qt::Key_F, {}, true, [](EditChapterController& c) { c.findAndReplace(); }},
+        {Qt::Key_R, {}, true, [](EditChapterController& c) { c.findAndReplace(); }},
         {Qt::Key_S, {}, true, [](EditChapterController& c) { c.saveIfNeeded({.showHint = true}); }},
         {Qt::Key_Up, Qt::AltModifier, false, [](EditChapterController& c) { c.openLastChapter(); }},
         {Qt::Key_Down, Qt::AltModifier, false, [](EditChapterController& c) { c.openNextChapter(); }},
-        {Qt::Key_K, {}, true, nullptr},
+        {Qt::Key_K, {}, true, [](EditChapterController& c) { c.showFullBookSearch(); }},
         {Qt::Key_S, Qt::ShiftModifier, true, [](EditChapterController& c) { c.oneKeySync(); }},
     };
     QList<HotKey> keys;
@@ -136,7 +134,7 @@ void EditChapterController::registerShortcuts()
         keys[i].identifier = _hotKeyIds[i];
         const auto action = actions[i];
         const auto registered = hotKeys->registerHotKey(keys[i], [] {}, [self, action] {
-            if (self && action && self->isStarted() && !self->isClosed())
+            if (self && self->isStarted() && !self->isClosed())
                 action(*self);
         });
         if (!registered.ok())

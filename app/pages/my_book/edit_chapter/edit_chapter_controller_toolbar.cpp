@@ -61,9 +61,9 @@ void EditChapterController::runToolbarAction(const QString& id)
             screen();
     };
     if (id == u"undo")
-        _undo->undo();
+        undo();
     else if (id == u"redo")
-        _undo->redo();
+        redo();
     else if (id == u"toggleWord")
         showOrHideTools();
     else if (id == u"reformat")
@@ -95,7 +95,7 @@ void EditChapterController::runToolbarAction(const QString& id)
     else if (id == u"delete")
         moveToTrash();
     else if (id == u"shortcut")
-        run(toolbarScreens.shortCutDesc);
+        shortCutDesc();
     else if (id == u"customSideTab")
         run(toolbarScreens.customSide);
     else if (id == u"customMenu")

@@ -10,16 +10,14 @@
 #include "app/pages/my_book/book_menu_controller.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_custom_dialog.h"
-#include "lumenkit/widgets/dialog/rv_input_dialog.h"
 #include "lumenkit/widgets/dialog/rv_msg_dialog.h"
-#include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
-#include "lumenkit/widgets/textFiled/rv_text_filed.h"
 #include "platform/desktop/desktop_services.h"
 #include "lumenkit/utils/toast_util.h"
 #include "platform/desktop/in_app_hot_key_service.h"
 #include "platform/state/registry.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 
 namespace {
 
@@ -105,6 +103,27 @@ TEST_F(EditChapterShortcutsTest, HotKeysActWhenReleasedAndOnlyWhileTheEditorIsOp
     EXPECT_EQ(overlay->topRoute(), nullptr);
 }
 
+TEST_F(EditChapterShortcutsTest, CtrlRFindsAsCtrlFDoesAndAgainMovesToReplace)
+{
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    EditChapterController& c = *page->controller();
+    QSignalSpy bar(&c, &EditChapterController::searchBarRequested);
+
+    click(Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(c.state.isSearching);
+    ASSERT_EQ(bar.count(), 1);
+    EXPECT_FALSE(bar.at(0).at(0).toBool()) << "the find field takes the focus";
+    click(Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(bar.count(), 2);
+    EXPECT_TRUE(bar.at(1).at(0).toBool()) << "pressed again: the replace field";
+
+    // The toolbar's undo is the same operation as the key's.
+    c.runToolbarAction(u"undo"_s);
+    EXPECT_EQ(lastToastText(), EditChapterController::kNothingToUndo);
+}
+
 TEST_F(EditChapterShortcutsTest, NewChapterWithoutTheTreeProposesTheNextOfTheLastVolume)
 {
     const qint64 first = addBookWithFirstChapter();
@@ -152,12 +171,14 @@ TEST_F(EditChapterShortcutsTest, NewChapterGoesToTheRegisteredTree)
     EditChapterPage* page = openEditor(first);
     ASSERT_NE(page, nullptr);
 
-    // The tree asks with its own dialog and stores into its book's volume.
+    // The tree runs the flow for its book: its volume is offered and takes the chapter.
     click(Qt::Key_N, Qt::ControlModifier);
-    auto* dialog = top<RvInputDialog>();
+    AddChapterDialog* dialog = addChapterDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->field()->controller()->text(), u"第2章"_s);
-    tap(dialog->confirmWell());
+    ASSERT_TRUE(dialog->selectedJuan().has_value());
+    EXPECT_EQ(dialog->selectedJuan()->id, treeJuan);
+    EXPECT_EQ(dialog->name(), u"第2章"_s);
+    tap(top<RvCustomDialog>()->rightWell());
     ASSERT_TRUE(waitUntil([&] {
         const auto& open = page->controller()->state.chapter;
         return open && open->name == u"第2章"_s;
