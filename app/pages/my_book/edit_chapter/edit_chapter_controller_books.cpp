@@ -46,17 +46,24 @@ void EditChapterController::changeToBook(qint64 bookId)
         return;
     }
     const std::optional<WriteBookBox>& book = read.value();
-    const bool hasTab = std::any_of(state.bookTabs.begin(), state.bookTabs.end(),
-                                    [bookId](const BrowserTab& tab) { return tab.id == bookId; });
-    if (!hasTab) {
+    auto tabOf = [this](qint64 id) {
+        return std::find_if(state.bookTabs.begin(), state.bookTabs.end(),
+                            [id](const BrowserTab& tab) { return tab.id == id; });
+    };
+    if (tabOf(bookId) == state.bookTabs.end()) {
         if (!book) {
             toast(kBookGone);
             return;
         }
         state.bookTabs.append({bookId, book->name});
     }
-    if (state.currentBookId() == bookId)
+    const qint64 leftBookId = state.currentBookId();
+    if (leftBookId == bookId)
         return;
+    // Id 0 opens nothing: an editor left empty comes back empty.
+    if (auto left = tabOf(leftBookId); left != state.bookTabs.end())
+        left->shownChapterId = state.chapter ? state.chapter->id : 0;
+    const std::optional<qint64> shown = tabOf(bookId)->shownChapterId;
     flushAndSave({.needCountTodayQty = false});
     if (_field)
         _field->clearUndo();
@@ -76,7 +83,8 @@ void EditChapterController::changeToBook(qint64 bookId)
     recountLive();
     state.titleText = QString();
     state.contentText.refresh();
-    initData({.isChangeBook = true, .newChapterId = book ? book->lastOpenChapterId : 1});
+    // The chapter last shown in this tab, else the book's stored last chapter.
+    initData({.isChangeBook = true, .newChapterId = shown ? *shown : book ? book->lastOpenChapterId : 1});
     initToolData();
 }
 

@@ -100,6 +100,39 @@ TEST_F(EditChapterBooksTest, BookTabs)
     EXPECT_TRUE(stored(a1).content.startsWith(u"末"_s) || stored(a1).content.contains(u"末"_s));
 }
 
+// Reading a chapter stores nothing, so the book's stored last chapter is not what the author left.
+TEST_F(EditChapterBooksTest, SwitchingBackToABookTabReopensTheChapterLastShownThereNotTheStoredOne)
+{
+    WriteBookBox a = *must(WriteBookDao::getBookById(bookA));
+    a.lastOpenChapterId = a1;
+    must(WriteBookDao::update(&a));
+    controller->changeChapter(a2);
+    ASSERT_EQ(must(WriteBookDao::getBookById(bookA))->lastOpenChapterId, a1) << "viewing without edits stores nothing";
+    controller->changeToBook(bookB);
+    ASSERT_EQ(controller->state.chapter->id, b1);
+    controller->changeToBook(bookA);
+    ASSERT_TRUE(controller->state.chapter.has_value());
+    EXPECT_EQ(controller->state.chapter->id, a2);
+    EXPECT_EQ(field.text(), u"甲二"_s);
+    EXPECT_EQ(tagIds(), (QList<qint64>{a2}));
+    EXPECT_EQ(must(WriteBookDao::getBookById(bookA))->lastOpenChapterId, a1) << "nothing new is stored";
+
+    // A book whose editor was left empty comes back empty, not at its stored chapter.
+    controller->changeToBook(bookB);
+    controller->removeTag(b1);
+    ASSERT_FALSE(controller->state.chapter.has_value());
+    controller->changeToBook(bookA);
+    controller->changeToBook(bookB);
+    EXPECT_FALSE(controller->state.chapter.has_value());
+    EXPECT_TRUE(field.text().isEmpty());
+
+    // A closed tab forgets its chapter: reopened, the book starts at its stored chapter again.
+    controller->closeBook(bookA);
+    controller->changeToBook(bookA);
+    ASSERT_TRUE(controller->state.chapter.has_value());
+    EXPECT_EQ(controller->state.chapter->id, a1);
+}
+
 TEST_F(EditChapterBooksTest, ABookWithoutALastChapterOpensEmpty)
 {
     const qint64 bookC = addBook(u"丙书"_s);
