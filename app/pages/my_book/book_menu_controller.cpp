@@ -130,6 +130,7 @@ void BookMenuController::onRefresh()
     }
     state.hideJuan = book.value() && book.value()->hideJuan;
     state.juanList = std::move(juans).value();
+    Q_EMIT treeLoaded();
     update();
 }
 

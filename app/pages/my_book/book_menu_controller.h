@@ -110,6 +110,11 @@ public:
     static QString chapterDetailText(const WriteChapterBox& chapter);
     static QString juanDetailText(const WriteJuanBox& juan);
 
+Q_SIGNALS:
+    // A load replaced the whole tree (sent just before the update that shows it): views start
+    // over instead of matching rows.
+    void treeLoaded();
+
 private:
     // A store error is shown, and the tree reloads so it shows what is stored; true when it failed.
     bool failed(const platform::Status& status);

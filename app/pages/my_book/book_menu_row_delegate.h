@@ -1,0 +1,91 @@
+#pragma once
+// Paints the rows of the chapter tree in its two presentations (the book detail page's tab, and
+// the editor's side tab with smaller text and highlighted rows) and hit-tests them: a volume
+// header (arrow, folder, name, "N章", more button) and a chapter row (book icon or, in batch
+// mode, a check box; name; count; more button). Names take up to two lines and are cut with an
+// ellipsis. A book may hold thousands of chapters, so nothing here is a widget: heights come from
+// font metrics measured once, the more button is hit-tested in editorEvent.
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QStyledItemDelegate>
+#include <functional>
+
+class BookMenuRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // Sizes of the two presentations.
+    struct Metrics {
+        int namePixels;
+        int countPixels;
+        int iconSide;
+        int chapterIndent; // left edge of a chapter row's icon under a volume header
+        int paddingV;
+        int paddingRight;
+    };
+    static constexpr Metrics kDetail{14, 13, 20, 45, 12, 8};
+    static constexpr Metrics kSideTab{13, 11, 18, 20, 8, 10};
+    // Chapter rows of a book that hides its volumes.
+    static constexpr int kFlatIndent = 20;
+    static constexpr int kArrowLeft = 6;
+    static constexpr int kArrowSide = 16;
+    static constexpr int kMoreSide = 28;
+    static constexpr int kGap = 8;
+
+    // Where the parts of one row go.
+    struct Geometry {
+        QRect arrow; // volume header only
+        QRect icon;  // folder, book or check box
+        QRect name;
+        QRect count;
+        QRect more;  // empty when the row has no more button
+    };
+
+    explicit BookMenuRowDelegate(bool sideTab, QObject* parent = nullptr);
+
+    bool sideTab() const { return _sideTab; }
+    // Colour of names, counts and icons.
+    void setTextColor(const QColor& color) { _text = color; }
+    void setBatchMode(bool on) { _batch = on; }
+    // Chapters open in one of the editor's panes (side tab only).
+    void setHighlighted(QSet<qint64> ids) { _highlighted = std::move(ids); }
+    const QSet<qint64>& highlighted() const { return _highlighted; }
+    // The width rows are laid out in (the view's viewport); heights follow it.
+    void setRowWidth(int width) { _rowWidth = width; }
+    // Rows carry a more button in the detail presentation outside batch mode.
+    bool showsMore() const { return !_sideTab && !_batch; }
+
+    // A left click released on a row (anywhere but its more button); a double click counts once.
+    std::function<void(const QModelIndex&)> onTap;
+    // A click on a row's more button, with the button's bottom-left corner in the view's viewport.
+    std::function<void(const QModelIndex&, QPoint)> onMore;
+
+    Geometry geometry(const QRect& row, const QModelIndex& index) const;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    int nameLineCount(const QString& name, int width) const;
+    // The SVG asset tinted and rendered once per colour, side and pixel ratio.
+    const QImage& icon(const QString& asset, const QColor& color, double pixelRatio) const;
+
+    bool _sideTab;
+    Metrics _m;
+    QFont _nameFont;
+    QFont _countFont;
+    QFontMetrics _nameMetrics;
+    QFontMetrics _countMetrics;
+    QColor _text;
+    bool _batch = false;
+    QSet<qint64> _highlighted;
+    int _rowWidth = 0;
+    bool _skipRelease = false;
+    mutable QHash<QString, QImage> _icons;
+};
