@@ -1,15 +1,37 @@
 #include "app/pages/my_book/book_detail_tab_pages.h"
 
+#include "app/pages/my_book/book_detail_controller.h"
+#include "app/pages/my_book/book_menu_controller.h"
+#include "app/pages/my_book/book_menu_page.h"
+#include "platform/state/registry.h"
+
 #include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace book_detail_tab_pages_detail {
 
+// The chapter tree in its detail presentation: it reloads when the detail page changed what it
+// shows (a new chapter or volume, hidden volumes, the order) and leaves batch mode with it.
+QWidget* chapterTree(AppContext&, qint64 bookId)
+{
+    BookMenuHost host;
+    host.bookId = bookId;
+    auto* page = new BookMenuPage(host);
+    if (auto* detail = platform::state::Registry::instance().findOrNull<BookDetailController>()) {
+        QObject::connect(detail, &BookDetailController::treeRefreshRequested, page, &BookMenuPage::reload);
+        QObject::connect(detail, &BookDetailController::batchModeEnded, page, [page] {
+            if (page->controller())
+                page->controller()->setBatchMode(false);
+        });
+    }
+    return page;
+}
+
 const std::array<BookDetailTabPages::Factory, 8>& factories()
 {
     static const std::array<BookDetailTabPages::Factory, 8> table = {
-        BookDetailTabPages::Factory{}, // BookMenuPage
+        BookDetailTabPages::Factory{chapterTree},
         BookDetailTabPages::Factory{}, // BookGangPage
         BookDetailTabPages::Factory{}, // CardPage
         BookDetailTabPages::Factory{}, // TimelinePage

@@ -19,6 +19,9 @@
 #include "lumenkit/widgets/tab/rv_tabs.h"
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
 #include "lumenkit/widgets/view/rv_empty_view.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/pages/my_book/book_menu_page.h"
+#include "app/pages/my_book/book_menu_tree_model.h"
 #include "platform/state/registry.h"
 #include "shelf_store_fixture.h"
 
@@ -172,6 +175,27 @@ TEST_F(BookDetailPageTest, TheAddButtonOpensTheChapterFlowOnTheChapterTabAndTheO
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(waitUntil([&] { return dialog->nameField()->editor()->hasFocus(); })) << "the name field takes the focus";
     host->grab().save(u"/tmp/book_detail_new_chapter.png"_s);
+}
+
+TEST_F(BookDetailPageTest, TheChapterTabShowsTheBooksTreeAndReloadsWhenTheDetailPageChangesIt)
+{
+    const qint64 id = book(u"长夜"_s);
+    const qint64 juan = must(WriteJuanDao::addJuan(id, u"第1卷 风起"_s));
+    for (const QString& name : {u"第1章 少年"_s, u"第2章 出城"_s}) {
+        ctx.advanceMillis(1);
+        must(WriteChapterDao::addChapter(id, juan, ctx.nanoTime(), 0, false, false, name, u"正文"_s, std::nullopt));
+    }
+    open(id);
+    auto* tree = detail->tabs()->findChild<BookMenuPage*>();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_FALSE(tree->isSideTab());
+    ASSERT_TRUE(waitUntil([&] { return tree->model()->rowCount() == 1; }));
+    EXPECT_EQ(tree->model()->rowCount(tree->model()->index(0, 0)), 2);
+    detail->grab().save(u"/tmp/book_menu_detail_tab.png"_s);
+
+    // The detail page's own new volume reloads the tree.
+    c().createJuan(u"第2卷"_s);
+    ASSERT_TRUE(waitUntil([&] { return tree->model()->rowCount() == 2; }));
 }
 
 TEST_F(BookDetailPageTest, AnUnknownBookStaysOnTheRingWithoutTabsMenuOrAddButton)
