@@ -3,6 +3,7 @@
 #include "app/config/app_context.h"
 #include "app/database/db_manager/app_data_access_context.h"
 #include "app/pages/home/home_controller.h"
+#include "app/pages/my_book/edit_chapter/chapter_content_edit.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_book_tabs.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_context_menu.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
