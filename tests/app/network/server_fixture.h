@@ -59,12 +59,30 @@ protected:
         // A cancelled or finished reply is deleted later; run those deletions now, or the process may
         // end with them still queued and the leak checker reports the reply's objects.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!fake.requests().isEmpty()) {
+            settleNetworkThread(network::Http::client());
+            settleNetworkThread(RawHttp::client());
+        }
         network::Http::client().options().receiveTimeoutMs = network::Http::kReceiveTimeoutMs;
         RawHttp::client().options().receiveTimeoutMs = RawHttp::kReceiveTimeoutMs;
         network::Http::setBaseUrl(previousBase);
         AccountUtils::resetDeviceIdCache();
         RvGlobal::reset();
         Base::TearDown();
+    }
+
+    // Deleting a cancelled request's reply hands its last clean-up to the client's network thread.
+    // A thread that ends with that work still queued never frees the request's objects, and the
+    // leak checker fails the test at exit. The thread works its queue in order, so one more request
+    // answered after the deletion shows the clean-up is done.
+    void settleNetworkThread(platform::http::Client& client)
+    {
+        bool answered = false;
+        platform::http::Request probe;
+        probe.path = fake.url(QStringLiteral("settle"));
+        client.send(std::move(probe), nullptr, [&](const platform::http::Outcome&) { answered = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000)) << "the network thread never settled";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     static bool waitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 10000); }
