@@ -67,9 +67,15 @@ void RvPageBuilderBase::rebuild()
         return;
     if (_view) {
         _layout->removeWidget(_view);
+        _view->hide();
         _view->deleteLater();
     }
     _view = next;
-    if (next)
-        _layout->addWidget(next);
+    if (!next)
+        return;
+    _layout->addWidget(next);
+    // The layout would show the new view one event-loop turn later; a frame painted in between had
+    // no page at all. A view the builder hid on purpose stays hidden.
+    if (isVisible() && !(next->isHidden() && next->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+        next->show();
 }

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QStringList>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -50,6 +51,11 @@ protected:
             return label;
         };
     }
+    // Rebuilds right here, so a test sees the page before any event is processed.
+    struct OpenPageBuilder : RvPageBuilder<BookPageController> {
+        using RvPageBuilder::RvPageBuilder;
+        using RvPageBuilderBase::rebuild;
+    };
     static QString shown(RvPageBuilderBase& b) { return static_cast<QLabel*>(b.view())->text(); }
 };
 
@@ -115,6 +121,38 @@ TEST_F(PageBuilderTest, UpdatesCoalesceIntoOneRebuildOnTheNextTurn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page.rebuildPending(); }, 2000));
     EXPECT_EQ(page.buildCount(), before + 1);
     EXPECT_EQ(shown(page), "5");
+}
+
+TEST_F(PageBuilderTest, ARebuiltViewIsShownAtOnceAndTheOldOneHidden)
+{
+    auto* controller = new BookPageController;
+    OpenPageBuilder page(controller, true, labelBuilder());
+    page.resize(200, 100);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QPointer<QWidget> old = page.view();
+    ASSERT_TRUE(old && old->isVisible());
+    controller->value = 7;
+    page.rebuild();
+    ASSERT_NE(page.view(), old.data());
+    EXPECT_TRUE(page.view()->isVisible()) << "no frame without a page between the two views";
+    EXPECT_TRUE(!old || !old->isVisible()) << "the old view is not painted over the new one";
+}
+
+TEST_F(PageBuilderTest, AViewBuiltHiddenStaysHidden)
+{
+    auto* controller = new BookPageController;
+    OpenPageBuilder page(controller, true, [](BookPageController&) {
+        auto* label = new QLabel(QStringLiteral("hidden"));
+        label->hide();
+        return label;
+    });
+    page.resize(200, 100);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    page.rebuild();
+    drain();
+    EXPECT_FALSE(page.view()->isVisible());
 }
 
 TEST_F(PageBuilderTest, RebuiltPageKeepsItsControllerAndDropsTheOfferedOneUnstarted)
