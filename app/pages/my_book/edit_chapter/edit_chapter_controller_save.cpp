@@ -286,7 +286,10 @@ void EditChapterController::startTimer()
 
 void EditChapterController::stopTimer()
 {
-    warnIfFailed(WriteDayRecordDao::addDuration(now() - state.stayStartTime), "time in the editor");
+    // Only a running timer has a span to add: once the application went to the background (which
+    // stopped it), a later stop (the editor closing meanwhile) must not count the time away.
+    if (_stayTimer->isActive())
+        warnIfFailed(WriteDayRecordDao::addDuration(now() - state.stayStartTime), "time in the editor");
     state.stayStartTime = now();
     _stayTimer->stop();
 }

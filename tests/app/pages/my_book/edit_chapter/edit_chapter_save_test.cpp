@@ -212,3 +212,121 @@ TEST_F(EditChapterSaveTest, EarningsAndProgressEdges)
 }
 
 } // namespace
+
+namespace {
+
+// Text put in by the program: the author's own replacement is work to store, sync's is not.
+TEST_F(EditChapterSaveTest, SetTextStoresItLaterOnlyWhenItDoesNotComeFromSync)
+{
+    struct Row {
+        const char* name;
+        bool fromSync;
+    };
+    for (const Row& row : {Row{"nominal: from sync", true}, Row{"nominal: the author's replacement", false}}) {
+        SCOPED_TRACE(row.name);
+        const WriteChapterBox before = stored(id);
+        const QString text = u"换过的正文"_s + QString::number(row.fromSync);
+        controller->setText(text, row.fromSync);
+        EXPECT_EQ(field.text(), text);
+        EXPECT_EQ(controller->state.isDirty(), !row.fromSync);
+        EXPECT_EQ(controller->contentSaveTimer()->isActive(), !row.fromSync);
+        if (controller->contentSaveTimer()->isActive()) {
+            EXPECT_EQ(controller->contentSaveTimer()->interval(), 1200);
+            fire(controller->contentSaveTimer());
+        }
+        EXPECT_EQ(stored(id).content, row.fromSync ? before.content : text);
+        EXPECT_EQ(stored(id).version, before.version + (row.fromSync ? 0 : 1));
+        EXPECT_FALSE(controller->state.isDirty());
+    }
+}
+
+// The save writes the chapter, the book and today's record together: a refused book write keeps
+// the chapter as it was, not half saved.
+TEST_F(EditChapterSaveTest, ARefusedBookWriteStoresNoPartOfTheSave)
+{
+    WriteBookBox row = *must(WriteBookDao::getBookById(book));
+    row.lastOpenChapterId = 0;
+    must(WriteBookDao::update(&row));
+    const WriteChapterBox before = stored(id);
+    field.type(u"新"_s);
+    failWritesTo("WriteBookBox");
+    fire(controller->contentSaveTimer());
+    EXPECT_EQ(lastToastText(), u"保存失败，请重试"_s);
+    EXPECT_TRUE(controller->state.isDirty());
+    EXPECT_EQ(stored(id).content, before.content);
+    EXPECT_EQ(stored(id).version, before.version);
+    EXPECT_EQ(must(WriteBookDao::getBookById(book))->lastOpenChapterId, 0);
+}
+
+TEST_F(EditChapterSaveTest, SavingAnOutlineItemLeavesTheBooksLastChapterAlone)
+{
+    const qint64 gang = ctx.nanoTime();
+    must(WriteChapterDao::addChapter(book, -1, gang, 0, true, false, u"大纲"_s, u"设定"_s));
+    ctx.advanceMillis(1);
+    WriteBookBox row = *must(WriteBookDao::getBookById(book));
+    row.lastOpenChapterId = id;
+    must(WriteBookDao::update(&row));
+    controller->changeChapter(gang);
+    ASSERT_TRUE(controller->state.chapter->isGang);
+    field.setSelection(2, 2);
+    field.type(u"补"_s);
+    fire(controller->contentSaveTimer());
+    EXPECT_EQ(stored(gang).content, u"设定补"_s);
+    EXPECT_EQ(must(WriteBookDao::getBookById(book))->lastOpenChapterId, id);
+}
+
+TEST_F(EditChapterSaveTest, LeavingStoresOneMoreSnapshotUnlessItEqualsTheNewest)
+{
+    struct Row {
+        const char* name;
+        bool typeAfterSnapshot;
+        int added;
+    };
+    for (const Row& row : {Row{"nominal: typed since the snapshot", true, 1},
+                           Row{"edge: nothing typed since the snapshot", false, 0}}) {
+        SCOPED_TRACE(row.name);
+        if (!controller) {
+            field = FakeEditChapterField();
+            openChapter(id);
+            settle();
+        }
+        field.setSelection(int(field.value.size()), int(field.value.size()));
+        field.type(u"写"_s);
+        ctx.advanceMillis(60000);
+        controller->addToHistoryIfNeeded();
+        const qsizetype before = must(WriteChapterHistoryDao::getAll(id)).size();
+        if (row.typeAfterSnapshot)
+            field.type(u"又"_s);
+        controller->onBackPress();
+        const auto history = must(WriteChapterHistoryDao::getAll(id));
+        EXPECT_EQ(history.size(), before + row.added);
+        EXPECT_EQ(history.last().content, stored(id).content);
+        controller->dispose();
+        controller.reset();
+    }
+}
+
+// Leaving the window for another application stores what waits for its delay.
+TEST_F(EditChapterSaveTest, DeactivatingTheWindowStoresThePendingTyping)
+{
+    field.type(u"走"_s);
+    ASSERT_TRUE(controller->contentSaveTimer()->isActive());
+    controller->onAppInactive();
+    EXPECT_EQ(stored(id).content, u"正文走"_s);
+    EXPECT_FALSE(controller->state.isDirty());
+    EXPECT_FALSE(controller->contentSaveTimer()->isActive());
+}
+
+// The time in the editor stops counting when the application goes to the background; the editor
+// closing while it is away (the window closed from the taskbar) adds none of the time away.
+TEST_F(EditChapterSaveTest, ClosingWhileTheApplicationIsAwayAddsNoTimeAway)
+{
+    ctx.advanceMillis(5000);
+    controller->onAppInactive();
+    const qint64 atInactive = must(WriteDayRecordDao::getTodayBox()).writeDuration;
+    ctx.advanceMillis(3'600'000);
+    controller->dispose();
+    EXPECT_EQ(must(WriteDayRecordDao::getTodayBox()).writeDuration, atInactive);
+}
+
+} // namespace
