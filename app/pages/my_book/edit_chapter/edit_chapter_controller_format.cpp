@@ -101,6 +101,10 @@ void EditChapterController::updateRuntimeDataVisible(bool needUpdate)
         // The live counts are the content's counts: no recount of the chapter is needed.
         updateTextQty(_liveChars, _liveWords);
         update();
+    } else if (state.chapter) {
+        // At open the chapter is not recounted, but the figures worked out from its stored count
+        // take the stored price and target, not the state's initial ones.
+        updateTextQty(state.chapterQty, state.chapterQty);
     }
 }
 

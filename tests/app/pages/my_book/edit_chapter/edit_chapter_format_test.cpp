@@ -121,3 +121,32 @@ TEST_F(EditChapterFormatTest, HighlightRules)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditChapterFormatTest, AnOnlinePictureStoredAsEmptyTextIsNoOnlinePicture)
+{
+    ASSERT_TRUE(WriteSpUtil::setOnlineBgPic(QString(), false).ok());
+    openChapter(id);
+    controller->isNightMode = [] { return false; };
+    controller->initTheme();
+    EXPECT_FALSE(controller->state.bgPic.has_value());
+    EXPECT_FALSE(controller->state.onlinePicRatios.has_value());
+}
+
+// At open the chapter is not recounted: its figures come from the counts stored with it, worked
+// out with the stored prices and targets, not with the state's initial ones.
+TEST_F(EditChapterFormatTest, TheEarningsAtOpenUseTheStoredPriceNotTheInitialOne)
+{
+    WriteChapterBox row = stored(id);
+    row.charCount = 3500;
+    row.textCount = 3500;
+    must(WriteChapterDao::update(&row, false));
+    ASSERT_TRUE(WriteSpUtil::setFeePrice(10).ok());
+    openChapter(id);
+    EXPECT_EQ(controller->state.chapterQtyText(), u"3500字"_s) << "not the 2 characters of the text";
+    EXPECT_EQ(controller->state.feeText(), u"¥35.00"_s);
+    EXPECT_EQ(controller->state.progress(), 100);
+}
+
+} // namespace
