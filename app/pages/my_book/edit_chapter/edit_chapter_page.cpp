@@ -232,7 +232,11 @@ void EditChapterPage::refreshBackground()
             _bg->setAttribute(Qt::WA_TransparentForMouseEvents);
             _bg->setGeometry(QRect(QPoint(), size()));
             _bg->lower();
-            _bg->show();
+            // The image view's loading and error pictures are for thumbnails: over a whole page
+            // the layer shows only a picture that loaded.
+            const auto showIfLoaded = [bg = _bg] { bg->setVisible(bg->shown() == RvImage::Shown::Image); };
+            connect(_bg, &RvImage::loaded, _bg, showIfLoaded);
+            showIfLoaded();
         }
     }
     if (_bg) {

@@ -10,10 +10,16 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
 #include "app/utils/write_count_util.h"
 #include "app/utils/write_sp_util.h"
+#include "app/widgets/circle_progress_view.h"
+#include "app/widgets/mask_box.h"
+#include "app/widgets/vn_head_bar.h"
 #include "app/widgets/save_status_indicator.h"
 #include "lumenkit/page/rv_page_builder.h"
 #include "lumenkit/widgets/view/rv_empty_view.h"
+#include "lumenkit/widgets/view/rv_image.h"
+#include "support/http_fake.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -223,6 +229,161 @@ TEST_F(EditChapterPageTest, ScreenshotsOfTheDefaultAndAttentionPages)
     const QImage attention = host->grab().toImage();
     EXPECT_TRUE(attention.save(QDir::temp().filePath(u"edit_chapter_page_attention.png"_s)));
     EXPECT_NE(normal, attention) << "attention mode dims the bars";
+}
+
+} // namespace
+
+namespace {
+
+// The window closing is a way of leaving too: an open preedit is kept as typed text, like back.
+TEST_F(EditChapterPageTest, ClosingTheWindowWithAPreeditOpenStoresItAsText)
+{
+    const qint64 id = addBookWithFirstChapter();
+    const WriteChapterBox before = stored(id);
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    caretToEnd(content(page));
+    commit(content(page), u"风"_s);
+    compose(content(page), u"qi"_s);
+    navigator->closeAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(stored(id).content, before.content + u"风qi"_s);
+}
+
+// The progress ring and the save indicator in the title bar, from the stored figures and switches.
+TEST_F(EditChapterPageTest, ProgressRingAndSaveIndicator)
+{
+    struct Row {
+        const char* name;
+        qint64 chars;
+        bool hideIndicator;
+        double ring;
+        QString tooltip;
+    };
+    const Row rows[] = {
+        {"nominal: the target reached fills the ring", 3500, false, 100, u"本章码字进度：100%"_s},
+        {"edge: beyond the target the ring stays full", 4000, false, 114, u"本章码字进度：114%"_s},
+        {"nominal: a hidden indicator leaves the save text", 1750, true, 50, u"本章码字进度：50%"_s},
+    };
+    ASSERT_TRUE(WriteSpUtil::setShowProgress(true).ok());
+    const qint64 id = addBookWithFirstChapter();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(WriteSpUtil::setHideSaveIndicator(row.hideIndicator).ok());
+        WriteChapterBox chapter = stored(id);
+        chapter.charCount = row.chars;
+        chapter.textCount = row.chars;
+        must(WriteChapterDao::update(&chapter, false));
+        EditChapterPage* page = openEditor(id);
+        ASSERT_NE(page, nullptr);
+        EditChapterStatusItems* items = page->statusItems();
+        EXPECT_TRUE(items->progressRing()->isVisible());
+        EXPECT_EQ(items->progressRing()->value(), row.ring);
+        EXPECT_EQ(CircleProgressView::fraction(items->progressRing()->value()), row.ring >= 100 ? 1.0 : 0.5);
+        EXPECT_EQ(items->progressRing()->toolTip(), row.tooltip);
+        EXPECT_EQ(items->indicator()->isVisible(), !row.hideIndicator);
+        EXPECT_TRUE(items->saveLabel()->isVisible());
+        EXPECT_EQ(items->saveLabel()->text(), u"已保存"_s);
+        caretToEnd(content(page));
+        commit(content(page), u"一"_s);
+        EXPECT_EQ(items->saveLabel()->text(), u"待保存"_s);
+        closePages();
+    }
+}
+
+// In attention mode the bars are darkened while nothing is selected; a selection lifts it.
+TEST_F(EditChapterPageTest, SelectingTextInAttentionModeLiftsTheDarkening)
+{
+    ASSERT_TRUE(WriteSpUtil::setAttentionModeEnable(true).ok());
+    const qint64 id = addBookWithFirstChapter();
+    WriteChapterBox row = stored(id);
+    row.content = u"夜色很深，城门外的风一阵紧似一阵。"_s;
+    must(WriteChapterDao::update(&row, false));
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    // The title bar stands on the attention mask while it is darkened.
+    const auto masked = [&] {
+        auto* mask = qobject_cast<MaskBox*>(page->headBar()->parentWidget());
+        return mask && mask->isMaskEnabled();
+    };
+    ASSERT_TRUE(waitUntil(masked));
+    ChapterContentEdit* edit = content(page);
+    QTextCursor c = edit->textCursor();
+    c.setPosition(0);
+    c.setPosition(4, QTextCursor::KeepAnchor);
+    edit->setTextCursor(c);
+    EXPECT_TRUE(waitUntil([&] { return !masked(); }));
+    c.setPosition(2);
+    edit->setTextCursor(c);
+    EXPECT_TRUE(waitUntil(masked));
+}
+
+} // namespace
+
+namespace {
+
+// Whether the background layer draws anything over the page.
+bool drawsAnything(QWidget* layer)
+{
+    QImage image(layer->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    layer->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) != 0)
+                return true;
+    return false;
+}
+
+// A background picture that cannot be shown (a file gone, an address that answers 404, one still
+// loading) leaves the page's background plain, never a stretched error picture; one that loads
+// covers it.
+TEST_F(EditChapterPageTest, ABackgroundPictureThatDoesNotLoadLeavesItsLayerEmpty)
+{
+    HttpFake server;
+    QImage green(8, 8, QImage::Format_ARGB32);
+    green.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    green.save(&buffer, "PNG");
+    server.on("GET", u"/bg.png"_s, FakeAnswer(200, png, {{"Content-Type", "image/png"}}));
+    server.on("GET", u"/slow.png"_s, FakeAnswer::hang());
+
+    struct Row {
+        const char* name;
+        QString local;
+        QString online;
+        bool waitForLoad;
+        bool drawn;
+    };
+    const Row rows[] = {
+        {"robustness: a local picture that is gone", u"/nowhere/gone_picture.jpg"_s, {}, false, false},
+        {"robustness: an online picture answered 404", {}, server.url(u"/missing.png"_s), true, false},
+        {"edge: an online picture still loading", {}, server.url(u"/slow.png"_s), false, false},
+        {"nominal: an online picture that loads", {}, server.url(u"/bg.png"_s), true, true},
+    };
+    const qint64 id = addBookWithFirstChapter();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(WriteSpUtil::setBgPic(row.local, false).ok());
+        ASSERT_TRUE(WriteSpUtil::setOnlineBgPic(row.online, false).ok());
+        const qsizetype asked = server.requests().size();
+        EditChapterPage* page = openEditor(id);
+        ASSERT_NE(page, nullptr);
+        page->controller()->isNightMode = [] { return false; };
+        page->controller()->initTheme();
+        settle();
+        RvImage* layer = page->backgroundPicture();
+        ASSERT_NE(layer, nullptr) << "a picture is set";
+        if (!row.online.isEmpty())
+            ASSERT_TRUE(server.waitForRequests(int(asked) + 1));
+        if (row.waitForLoad)
+            ASSERT_TRUE(waitUntil([&] { return layer->shown() != RvImage::Shown::Placeholder; }));
+        settle();
+        EXPECT_EQ(layer->isVisible() && drawsAnything(layer), row.drawn);
+        closePages();
+    }
 }
 
 } // namespace
