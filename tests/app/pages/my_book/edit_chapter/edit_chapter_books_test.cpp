@@ -145,3 +145,24 @@ TEST_F(EditChapterBooksTest, ABookWithoutALastChapterOpensEmpty)
 }
 
 } // namespace
+
+namespace {
+
+// A book deleted (on another device, by sync) while its tab stays open: its chapters cannot be
+// read, so switching to it leaves the editor empty rather than showing a deleted chapter.
+TEST_F(EditChapterBooksTest, SwitchingToTheTabOfABookDeletedMeanwhileEmptiesTheEditor)
+{
+    controller->changeToBook(bookB);
+    ASSERT_EQ(controller->state.chapter->id, b1);
+    controller->changeToBook(bookA);
+    ASSERT_EQ(controller->state.chapter->id, a1);
+    must(WriteBookDao::deleteBook(bookB));
+
+    controller->changeToBook(bookB);
+    EXPECT_FALSE(controller->state.chapter.has_value());
+    EXPECT_TRUE(field.text().isEmpty());
+    EXPECT_TRUE(tagIds().isEmpty());
+    EXPECT_FALSE(must(WriteChapterDao::exist(b1))) << "nothing of the deleted book is written back";
+}
+
+} // namespace

@@ -278,3 +278,35 @@ TEST_F(EditChapterShortcutsTest, TheHelpDialogListsTheKeys)
 }
 
 } // namespace
+
+namespace {
+
+// Alt+Down and Alt+Up walk the chapter tree's order; at either end the editor stays and says so.
+TEST_F(EditChapterShortcutsTest, AltDownAndUpWalkTheTreeAndStopAtItsEnds)
+{
+    const qint64 first = addBookWithFirstChapter();
+    const qint64 juan = must(WriteJuanDao::getAllByBookId(bookId, false)).first().id;
+    const qint64 second = ctx.nanoTime();
+    must(WriteChapterDao::addChapter(bookId, juan, second, 0, false, false, u"第2章"_s, u"二"_s, 2));
+    ctx.advanceMillis(1);
+    auto* tree = new BookMenuController();
+    tree->bookId = bookId;
+    platform::state::Registry::instance().put(tree);
+    tree->onRefresh();
+    EditChapterPage* page = openEditor(first);
+    ASSERT_NE(page, nullptr);
+    const auto openId = [&] { return page->controller()->state.chapter ? page->controller()->state.chapter->id : 0; };
+
+    click(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(openId(), first);
+    EXPECT_EQ(lastToastText(), u"已经是第一个章节了"_s);
+    click(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(openId(), second);
+    click(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(openId(), second);
+    EXPECT_EQ(lastToastText(), u"已经是最后一个章节了"_s);
+    closePages();
+    platform::state::Registry::instance().remove<BookMenuController>();
+}
+
+} // namespace

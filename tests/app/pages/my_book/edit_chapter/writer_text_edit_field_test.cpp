@@ -169,3 +169,60 @@ TEST_F(WriterTextEditFieldTest, TheScrollPositionInPixelsPutsItsLineAtTheTop)
 }
 
 } // namespace
+
+namespace {
+
+// A match over three lines: a box on its first line to the right edge, one on its last line from
+// the left edge, and none on the line between them.
+TEST_F(WriterTextEditFieldTest, AMatchOverThreeLinesGetsNoBoxOnItsMiddleLine)
+{
+    useEditorLayout();
+    controller->setText(QString(200, QChar(u'字')), false, std::nullopt, 0);
+    settle();
+    const QTextBlock first = edit->document()->firstBlock();
+    edit->document()->documentLayout()->blockBoundingRect(first);
+    ASSERT_GE(first.layout()->lineCount(), 3);
+    const int perLine = first.layout()->lineAt(0).textLength();
+
+    auto& state = controller->state;
+    state.editorWidth = 300;
+    state.paddingLeft = 0;
+    state.paddingRight = 0;
+    state.lineSpacing = 10;
+    state.searchMatches = {{perLine - 2, 2 * perLine + 2}};
+    controller->calculateData(false);
+    const double step = real->lineHeight();
+    ASSERT_EQ(state.wordRects.size(), 1);
+    const WordRect& box = state.wordRects[0];
+    EXPECT_EQ(box.first.rect.top(), 0);
+    EXPECT_EQ(box.first.rect.right(), 300);
+    ASSERT_TRUE(box.second.has_value());
+    EXPECT_EQ(box.second->rect.top(), 2 * step) << "on the third line, not the second";
+    EXPECT_EQ(box.second->rect.left(), 0);
+}
+
+// Text put in by sync is shown without becoming unsaved work, also in the real field, whose own
+// change signal must not count it as typing; the program's own replacement is stored after the
+// delay.
+TEST_F(WriterTextEditFieldTest, SetTextFromSyncIsNotUnsavedWorkInTheRealField)
+{
+    struct Row {
+        const char* name;
+        bool fromSync;
+    };
+    for (const Row& row : {Row{"nominal: from sync", true}, Row{"nominal: the program's replacement", false}}) {
+        SCOPED_TRACE(row.name);
+        const WriteChapterBox before = stored(id);
+        const QString text = u"新的文字"_s + QString::number(row.fromSync);
+        controller->setText(text, row.fromSync);
+        settle();
+        EXPECT_EQ(edit->toPlainText(), text);
+        EXPECT_EQ(controller->state.isDirty(), !row.fromSync);
+        EXPECT_EQ(controller->contentSaveTimer()->isActive(), !row.fromSync);
+        fire(controller->contentSaveTimer());
+        EXPECT_EQ(stored(id).content, row.fromSync ? before.content : text);
+        EXPECT_FALSE(controller->state.isDirty());
+    }
+}
+
+} // namespace
