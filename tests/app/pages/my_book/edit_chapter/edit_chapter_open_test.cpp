@@ -2,6 +2,7 @@
 // pinned chapters, the route's search text, and the hooks the store calls.
 #include "edit_chapter_fixture.h"
 
+#include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "app/utils/book_reformat_util.h"
 
 namespace {
@@ -173,6 +174,79 @@ TEST_F(EditChapterTest, TypesettingADirtyChapterKeepsWhatWasTyped)
     EXPECT_EQ(field.text(), stored(id).content);
     EXPECT_FALSE(controller->state.isDirty());
     ctx.editor = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// A pinned pane held in memory: it counts the times its pending save was asked for and keeps the
+// text that it was told to show.
+class FakePinnedPane : public EditChapterPinnedPane {
+public:
+    explicit FakePinnedPane(qint64 id) : id(id) {}
+    qint64 chapterId() const override { return id; }
+    void flushPendingSave() override { ++flushes; }
+    void showText(const QString& text, const WriteChapterBox&, bool fromSync) override
+    {
+        shown = text;
+        shownFromSync = fromSync;
+    }
+    qint64 id;
+    int flushes = 0;
+    QString shown;
+    bool shownFromSync = false;
+};
+
+// The pinned panes' own delayed saves are flushed, never dropped, whenever the editor's work is:
+// on a chapter or book switch, on the window's deactivation and on each way of leaving.
+TEST_F(EditChapterTest, EverySwitchAndLeavingFlushesThePinnedPanesPendingSaves)
+{
+    const qint64 book = addBook();
+    const qint64 main = addChapter(book, u"第1章"_s, u"主"_s);
+    const qint64 other = addChapter(book, u"第2章"_s, u"次"_s);
+    const qint64 otherBook = addBook(u"别的书"_s);
+    struct Row {
+        const char* name;
+        std::function<void(EditChapterController&)> act;
+    };
+    const Row rows[] = {
+        {"a chapter switch", [&](EditChapterController& c) { c.changeChapter(other); }},
+        {"a book switch", [&](EditChapterController& c) { c.changeToBook(otherBook); }},
+        {"the window deactivated", [](EditChapterController& c) { c.onAppInactive(); }},
+        {"back", [](EditChapterController& c) { c.onBackPress(); }},
+        {"the route closed by the system", [](EditChapterController& c) { c.onRouteClosing(); }},
+        {"the controller closed", [](EditChapterController& c) { c.dispose(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        field = FakeEditChapterField();
+        openChapter(main);
+        FakePinnedPane left(other + 1), right(other + 2);
+        controller->attachPinnedPanes(&left, &right);
+        row.act(*controller);
+        EXPECT_GE(left.flushes, 1);
+        EXPECT_GE(right.flushes, 1);
+        controller->attachPinnedPanes(nullptr, nullptr);
+        controller->dispose();
+        controller.reset();
+    }
+}
+
+TEST_F(EditChapterTest, SyncTextForAPinnedChapterGoesToItsPane)
+{
+    const qint64 book = addBook();
+    const qint64 main = addChapter(book, u"第1章"_s, u"主"_s);
+    const qint64 pinned = addChapter(book, u"第2章"_s, u"钉"_s);
+    openChapter(main);
+    FakePinnedPane right(pinned);
+    controller->attachPinnedPanes(nullptr, &right);
+    EXPECT_TRUE(controller->setTextById(u"远端"_s, pinned, true, stored(pinned)));
+    EXPECT_EQ(right.shown, u"远端"_s);
+    EXPECT_TRUE(right.shownFromSync);
+    EXPECT_EQ(field.text(), u"主"_s) << "the main editor keeps its chapter";
+    EXPECT_FALSE(controller->state.isDirty());
+    controller->attachPinnedPanes(nullptr, nullptr);
 }
 
 } // namespace
