@@ -337,6 +337,8 @@ private:
     // Saves what is dirty; false when the store refused (the work stays dirty, the user is told).
     bool save(const SaveOptions& options);
     void commitCompositions();
+    // The back action's leaving step; false (and the editor stays) when the store refused the work.
+    bool leaveEditor();
     platform::Status historyStep(bool forceAdd);
     void afterNextFrame(std::function<void()> work);
     void closeChapterDeletedForGood();

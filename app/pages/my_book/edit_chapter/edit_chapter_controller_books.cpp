@@ -95,16 +95,13 @@ void EditChapterController::closeBook(qint64 bookId)
         - state.bookTabs.begin();
     if (index >= state.bookTabs.size())
         return;
-    state.bookTabs.removeAt(index);
+    const BrowserTab tab = state.bookTabs.takeAt(index);
     if (state.currentBookId() == bookId) {
         if (!state.bookTabs.isEmpty()) {
             changeToBook(state.bookTabs.first().id);
-        } else {
-            stopTimer();
-            flushAndSave({.needAddHistory = true});
-            saveActiveAndIdleDuration();
-            if (closeRoute)
-                closeRoute();
+        } else if (!leaveEditor()) {
+            // Not left: the book stays open with its tab.
+            state.bookTabs.insert(index, tab);
         }
     }
     update();

@@ -314,8 +314,19 @@ bool EditChapterController::onBackPress()
 {
     if (chapterTree && chapterTree->setBatchMode)
         chapterTree->setBatchMode(false);
+    return leaveEditor();
+}
+
+bool EditChapterController::leaveEditor()
+{
     stopTimer();
     flushAndSave({.needAddHistory = true});
+    if (state.isDirty() || state.isFloatingDirty()) {
+        // The store refused the typing (the failure toast is shown): the editor stays open with
+        // the text instead of closing over it.
+        startTimer();
+        return false;
+    }
     saveActiveAndIdleDuration();
     if (closeRoute)
         closeRoute();

@@ -330,3 +330,50 @@ TEST_F(EditChapterSaveTest, ClosingWhileTheApplicationIsAwayAddsNoTimeAway)
 }
 
 } // namespace
+
+namespace {
+
+// Leaving by the author's own action when the store refuses the typing: the editor stays open with
+// the text, rather than closing and losing it; once the store takes it, leaving goes ahead.
+TEST_F(EditChapterSaveTest, BackWithARefusedSaveStaysInTheEditorInsteadOfLosingTheTyping)
+{
+    struct Row {
+        const char* name;
+        std::function<void(EditChapterController&)> leave;
+    };
+    const Row rows[] = {
+        {"back", [](EditChapterController& c) { c.onBackPress(); }},
+        {"closing the last book tab", [this](EditChapterController& c) { c.closeBook(book); }},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!controller) {
+            field = FakeEditChapterField();
+            openChapter(id);
+            settle();
+        }
+        const int closes = routeCloses;
+        const QString before = stored(id).content;
+        field.setSelection(int(field.value.size()), int(field.value.size()));
+        const QString refused = u"拒"_s + QString::number(++n);
+        field.type(refused);
+        failWritesWhere("WriteChapterBox", "$ROW.content = '" + (before + refused).toUtf8() + "'");
+        row.leave(*controller);
+        EXPECT_EQ(routeCloses, closes) << "the editor stays";
+        EXPECT_EQ(lastToastText(), u"保存失败，请重试"_s);
+        EXPECT_TRUE(controller->state.isDirty());
+        EXPECT_EQ(field.text(), before + refused);
+        EXPECT_TRUE(controller->stayTimer()->isActive()) << "the time in the editor goes on counting";
+        ASSERT_EQ(controller->state.bookTabs.size(), 1) << "the book's tab stays too";
+
+        field.type(u"好"_s);
+        row.leave(*controller);
+        EXPECT_EQ(routeCloses, closes + 1);
+        EXPECT_EQ(stored(id).content, before + refused + u"好"_s);
+        controller->dispose();
+        controller.reset();
+    }
+}
+
+} // namespace
