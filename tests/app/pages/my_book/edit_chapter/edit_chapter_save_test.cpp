@@ -18,6 +18,15 @@ protected:
         settle();
         field.setSelection(2, 2);
     }
+    // Table rows that leave the editor open it again on the stored chapter.
+    void reopenIfClosed()
+    {
+        if (controller)
+            return;
+        field = FakeEditChapterField();
+        openChapter(id);
+        settle();
+    }
     qint64 book = 0;
     qint64 id = 0;
 };
@@ -126,11 +135,7 @@ TEST_F(EditChapterSaveTest, LeavingCommitsTheCompositionAndSavesIt)
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (!controller) {
-            field = FakeEditChapterField();
-            openChapter(id);
-            settle();
-        }
+        reopenIfClosed();
         const QString typed = u"字"_s + QString::number(++n);
         field.setSelection(int(field.value.size()), int(field.value.size()));
         field.preedit = typed;
@@ -285,11 +290,7 @@ TEST_F(EditChapterSaveTest, LeavingStoresOneMoreSnapshotUnlessItEqualsTheNewest)
     for (const Row& row : {Row{"nominal: typed since the snapshot", true, 1},
                            Row{"edge: nothing typed since the snapshot", false, 0}}) {
         SCOPED_TRACE(row.name);
-        if (!controller) {
-            field = FakeEditChapterField();
-            openChapter(id);
-            settle();
-        }
+        reopenIfClosed();
         field.setSelection(int(field.value.size()), int(field.value.size()));
         field.type(u"写"_s);
         ctx.advanceMillis(60000);
@@ -348,11 +349,7 @@ TEST_F(EditChapterSaveTest, BackWithARefusedSaveStaysInTheEditorInsteadOfLosingT
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (!controller) {
-            field = FakeEditChapterField();
-            openChapter(id);
-            settle();
-        }
+        reopenIfClosed();
         const int closes = routeCloses;
         const QString before = stored(id).content;
         field.setSelection(int(field.value.size()), int(field.value.size()));
