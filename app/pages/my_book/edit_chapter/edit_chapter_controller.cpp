@@ -122,6 +122,12 @@ void EditChapterController::toast(const QString& text) const
     RvToast::showNormal(text);
 }
 
+void EditChapterController::warnIfFailed(const platform::Status& status, const char* what)
+{
+    if (!status.ok())
+        qWarning("%s: %s", what, qPrintable(status.error()));
+}
+
 void EditChapterController::afterNextFrame(std::function<void()> work)
 {
     QTimer::singleShot(0, this, std::move(work));

@@ -345,6 +345,9 @@ private:
     void undoOrRedo(bool redo);
     void openNeighbourChapter(bool next);
     void toast(const QString& text) const;
+    // A store or preference write whose failure leaves the editor working: the failure is logged
+    // with what was being written.
+    static void warnIfFailed(const platform::Status& status, const char* what);
     bool needChapter();
     ChapterExportFlow& exportFlow();
     // Stores what is pending, then moves the chapter to the recycle bin (the confirmed step).

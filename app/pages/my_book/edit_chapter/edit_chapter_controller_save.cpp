@@ -25,12 +25,6 @@ namespace edit_chapter_controller_save {
 
 qint64 now() { return ToolsClock::currentTimeMillis(); }
 
-void warnIfFailed(const Status& status, const char* what)
-{
-    if (!status.ok())
-        qWarning("%s: %s", what, qPrintable(status.error()));
-}
-
 } // namespace edit_chapter_controller_save
 
 using namespace edit_chapter_controller_save;

@@ -34,12 +34,6 @@ namespace edit_chapter_controller_toolbar {
 const QString kNeedChapter = QStringLiteral("请先打开一个章节");
 const QString kBlackHouseLocked = QStringLiteral("小黑屋锁定中，请完成设定目标后自动解锁，加油！");
 
-void logIfFailed(const Status& status, const char* what)
-{
-    if (!status.ok())
-        qWarning("%s: %s", what, qPrintable(status.error()));
-}
-
 } // namespace edit_chapter_controller_toolbar
 
 using namespace edit_chapter_controller_toolbar;
@@ -127,21 +121,21 @@ ChapterExportFlow& EditChapterController::exportFlow()
 void EditChapterController::setActionMenus(const QStringList& ids)
 {
     state.actionMenus = ids;
-    logIfFailed(MenuConfigStore::save(edit_action_menus::toStoredText(ids)), "toolbar actions");
+    warnIfFailed(MenuConfigStore::save(edit_action_menus::toStoredText(ids)), "toolbar actions");
     update();
 }
 
 void EditChapterController::setMenuShowText(bool on)
 {
     state.isMenuShowText = on;
-    logIfFailed(MenuConfigStore::saveShowText(on), "toolbar labels");
+    warnIfFailed(MenuConfigStore::saveShowText(on), "toolbar labels");
     update();
 }
 
 void EditChapterController::setMenuReverse(bool on)
 {
     state.isMenuReverse = on;
-    logIfFailed(MenuConfigStore::saveReverse(on), "toolbar alignment");
+    warnIfFailed(MenuConfigStore::saveReverse(on), "toolbar alignment");
     update();
 }
 
@@ -150,9 +144,9 @@ void EditChapterController::resetActionMenus()
     state.isMenuReverse = true;
     state.actionMenus = edit_action_menus::defaultValue();
     state.isMenuShowText = false;
-    logIfFailed(MenuConfigStore::saveReverse(true), "toolbar alignment");
-    logIfFailed(MenuConfigStore::save(edit_action_menus::toStoredText(state.actionMenus)), "toolbar actions");
-    logIfFailed(MenuConfigStore::saveShowText(false), "toolbar labels");
+    warnIfFailed(MenuConfigStore::saveReverse(true), "toolbar alignment");
+    warnIfFailed(MenuConfigStore::save(edit_action_menus::toStoredText(state.actionMenus)), "toolbar actions");
+    warnIfFailed(MenuConfigStore::saveShowText(false), "toolbar labels");
     update();
 }
 
@@ -228,7 +222,7 @@ void EditChapterController::moveChapterToTrash(qint64 id)
 void EditChapterController::toggleAttentionMode()
 {
     const bool on = !WriteSpUtil::getAttentionModeEnable();
-    logIfFailed(WriteSpUtil::setAttentionModeEnable(on), "attention mode");
+    warnIfFailed(WriteSpUtil::setAttentionModeEnable(on), "attention mode");
     state.attentionMode = WriteSpUtil::getAttentionModeEnable();
     calculateData();
     RvToast::showNormal(QStringLiteral("专注模式已") + (state.attentionMode ? QStringLiteral("打开") : QStringLiteral("关闭")),
@@ -351,9 +345,9 @@ void EditChapterController::oneKeyCopy()
         const bool withTitle = RvFormUtil::isCheckedOr(rows, QStringLiteral("item1"), true);
         const bool withIndent = RvFormUtil::isCheckedOr(rows, QStringLiteral("item2"), true);
         const bool withLines = RvFormUtil::isCheckedOr(rows, QStringLiteral("item3"), true);
-        logIfFailed(RvSpUtil::setBool(titleKey, withTitle), "copy switches");
-        logIfFailed(RvSpUtil::setBool(indentKey, withIndent), "copy switches");
-        logIfFailed(RvSpUtil::setBool(linesKey, withLines), "copy switches");
+        warnIfFailed(RvSpUtil::setBool(titleKey, withTitle), "copy switches");
+        warnIfFailed(RvSpUtil::setBool(indentKey, withIndent), "copy switches");
+        warnIfFailed(RvSpUtil::setBool(linesKey, withLines), "copy switches");
         const QString content = self->_field ? self->_field->text() : QString();
         Tools::copyString(oneKeyCopyText(self->state.titleText(), content, withTitle, withIndent, withLines));
         self->toast((withTitle ? QStringLiteral("标题+") : QString()) + QStringLiteral("正文已复制到剪切板"));
@@ -400,7 +394,7 @@ void EditChapterController::oneKeyReformat()
 
 void EditChapterController::showOrHideTools()
 {
-    logIfFailed(WriteSpUtil::setToolsEnable(!WriteSpUtil::getToolsEnable()), "phrase bar");
+    warnIfFailed(WriteSpUtil::setToolsEnable(!WriteSpUtil::getToolsEnable()), "phrase bar");
     state.toolsEnable = WriteSpUtil::getToolsEnable();
     update();
     Q_EMIT phraseBarToggled(state.toolsEnable);
