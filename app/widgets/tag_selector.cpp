@@ -19,6 +19,9 @@ namespace {
 constexpr int kChipHeight = 30;
 constexpr int kIconSize = 14;
 
+// The strip's colour: the given one, grey when none.
+QColor tagColorOr(const std::optional<QColor>& color) { return color.value_or(QColor(Qt::gray)); }
+
 // The close cross of a tag, drawn in the strip's colour.
 class TagCloseButton : public QAbstractButton {
 public:
@@ -204,7 +207,7 @@ void TagChip::mouseReleaseEvent(QMouseEvent* event)
 
 TagSelector::TagSelector(const TagItems& tags, TagSelectorController* controller, Callbacks callbacks,
                          std::optional<QColor> color, QWidget* parent)
-    : QWidget(parent), _callbacks(std::move(callbacks)), _color(color.value_or(QColor(Qt::gray))),
+    : QWidget(parent), _callbacks(std::move(callbacks)), _color(tagColorOr(color)),
       _scroll(new QScrollArea(this)), _row(new QWidget)
 {
     _scroll->setFrameShape(QFrame::NoFrame);
@@ -251,6 +254,15 @@ void TagSelector::setTags(const TagItems& tags, TagSelectorController* controlle
 {
     bind(controller ? controller : _controller.data());
     _tagList = tags;
+    rebuild();
+}
+
+void TagSelector::setColor(std::optional<QColor> color)
+{
+    const QColor next = tagColorOr(color);
+    if (next == _color)
+        return;
+    _color = next;
     rebuild();
 }
 

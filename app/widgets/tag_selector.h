@@ -129,6 +129,9 @@ public:
     void setTags(const TagItems& tags, TagSelectorController* controller = nullptr);
     // The owner's rebuild with the same settings: shows the controller's current selection.
     void rebuild();
+    // A new text colour (a theme change): the tags are drawn again in it.
+    void setColor(std::optional<QColor> color);
+    QColor color() const { return _color; }
 
     const TagItems& tags() const { return _tagList; }
     QList<TagChip*> chips() const { return _chips; }

@@ -6,21 +6,18 @@
 
 WriterDocumentLayout::WriterDocumentLayout(QTextDocument* document) : QPlainTextDocumentLayout(document) {}
 
-void WriterDocumentLayout::setLineSpacing(qreal leading)
-{
-    leading = std::max<qreal>(0, leading);
-    if (leading == _leading)
-        return;
-    _leading = leading;
-    relayout();
-}
+void WriterDocumentLayout::setLineSpacing(qreal leading) { setSpace(_leading, leading); }
 
-void WriterDocumentLayout::setTitleHeight(qreal height)
+void WriterDocumentLayout::setTitleHeight(qreal height) { setSpace(_titleHeight, height); }
+
+void WriterDocumentLayout::setBottomPadding(qreal height) { setSpace(_bottomPadding, height); }
+
+void WriterDocumentLayout::setSpace(qreal& space, qreal pixels)
 {
-    height = std::max<qreal>(0, height);
-    if (height == _titleHeight)
+    pixels = std::max<qreal>(0, pixels);
+    if (pixels == space)
         return;
-    _titleHeight = height;
+    space = pixels;
     relayout();
 }
 
@@ -47,7 +44,7 @@ QRectF WriterDocumentLayout::blockBoundingRect(const QTextBlock& block) const
             line.setPosition(QPointF(line.x(), y));
         y += line.height() + _leading;
     }
-    const qreal margin = block.next().isValid() ? 0 : document()->documentMargin();
+    const qreal margin = block.next().isValid() ? 0 : document()->documentMargin() + _bottomPadding;
     rect.setHeight(y + margin);
     return rect;
 }

@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
@@ -16,6 +17,7 @@
 namespace writer_text_edit {
 
 constexpr int kFullPassDelayMs = 400;
+constexpr int kCaretWidth = 2;
 
 // The changed stretch between two texts: common prefix and suffix removed.
 struct TextDiff {
@@ -92,6 +94,13 @@ WriterTextEdit::WriterTextEdit(VnWriterFormatter& formatter, QWidget* parent)
     connect(_fullPass, &QTimer::timeout, this, [this] {
         if (_patterns)
             _patterns->rescanAll();
+    });
+    setCursorWidth(kCaretWidth);
+    // A caret of its own height may reach past its line, while a blink or a caret move repaints
+    // only the line: the whole caret drawn last is repainted with it.
+    connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect& rect, int dy) {
+        if (dy == 0 && _caretHeight && rect.intersects(_paintedCaret.toAlignedRect()))
+            viewport()->update(_paintedCaret.toAlignedRect());
     });
 }
 
@@ -358,4 +367,64 @@ void WriterTextEdit::contextMenuEvent(QContextMenuEvent* e)
     WriterDesktopTextSelectionToolbar* menu = createWriterContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popupAt(e->globalPos(), this);
+}
+
+void WriterTextEdit::setCaretHeight(std::optional<qreal> height)
+{
+    if (height == _caretHeight)
+        return;
+    _caretHeight = height;
+    // With a height of its own the field draws the caret itself (paintEvent); the view's caret,
+    // as high as its line, is not drawn then.
+    setCursorWidth(height ? 0 : kCaretWidth);
+    viewport()->update();
+}
+
+QRectF WriterTextEdit::caretBoxAt(const QTextBlock& block, int position) const
+{
+    const QTextLayout* layout = block.layout();
+    if (!layout)
+        return {};
+    const QTextLine line = layout->lineForTextPosition(position);
+    if (!line.isValid())
+        return {};
+    const QPointF origin = blockBoundingGeometry(block).translated(contentOffset()).topLeft();
+    const qreal natural = line.ascent() + line.descent();
+    const qreal height = _caretHeight && !_shadow.isEmpty() ? *_caretHeight : natural;
+    // Centred on the line's glyphs; a caret as high as they are starts at the line's top.
+    const qreal top = origin.y() + line.y() + (natural - height) / 2;
+    return QRectF(origin.x() + line.cursorToX(position), top, kCaretWidth, height);
+}
+
+QRectF WriterTextEdit::caretBox() const
+{
+    const QTextCursor cursor = textCursor();
+    return caretBoxAt(cursor.block(), cursor.positionInBlock());
+}
+
+void WriterTextEdit::paintEvent(QPaintEvent* event)
+{
+    QPlainTextEdit::paintEvent(event);
+    if (!_caretHeight)
+        return;
+    // Shown as the view shows its own: while the blink is on, also inside a composition.
+    const auto context = getPaintContext();
+    const bool caretShown = !isReadOnly() || (textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QRectF box;
+    if (caretShown && context.cursorPosition != -1) {
+        const QTextBlock block = textCursor().block();
+        const int position = context.cursorPosition < -1
+            ? block.layout()->preeditAreaPosition() - (context.cursorPosition + 2)
+            : context.cursorPosition - block.position();
+        box = caretBoxAt(block, position);
+    }
+    _paintedCaret = box;
+    if (box.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.fillRect(box, context.palette.color(QPalette::Text));
+    // Drawn only where this paint reaches: the rest of a caret that passes the line comes next.
+    const QRect whole = box.toAlignedRect() & viewport()->rect();
+    if (!event->rect().contains(whole))
+        viewport()->update(whole);
 }

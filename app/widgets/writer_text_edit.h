@@ -20,6 +20,7 @@ class RichPatternTextController;
 class PatternHighlighter;
 class QMenu;
 class WriterDesktopTextSelectionToolbar;
+class QTextBlock;
 class QTimer;
 
 class WriterTextEdit : public QPlainTextEdit {
@@ -46,6 +47,13 @@ public:
     // The caret rectangle, for pop-ups placed at the caret.
     QRect getLocationOfCursor() const { return cursorRect(); }
 
+    // The caret's height while the field holds text (none: the line's own, as for an empty field,
+    // whose caret always matches its hint). The caret is 2 pixels wide.
+    void setCaretHeight(std::optional<qreal> height);
+    std::optional<qreal> caretHeight() const { return _caretHeight; }
+    // Where the caret is drawn at the selection's end, in viewport coordinates, when it is shown.
+    QRectF caretBox() const;
+
     // Run just before a paste or a cut is applied.
     std::function<void()> onBeforePaste;
     std::function<void()> onBeforeCut;
@@ -58,6 +66,7 @@ public:
     void cutWithHooks();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -76,6 +85,8 @@ private:
     // Writes the formatter's answer for the stretch of the document that starts at `offset`.
     void applyValue(const RvTextEditingValue& from, const RvTextEditingValue& to, int offset);
     VnWriterFormatter& formatter() { return _formatter; }
+    // The caret in the block's layout at `position` (preedit included), in viewport coordinates.
+    QRectF caretBoxAt(const QTextBlock& block, int position) const;
 
     VnWriterFormatter& _formatter;
     QPointer<RichPatternTextController> _patterns;
@@ -87,4 +98,6 @@ private:
     // A deletion key or a cut is under way (true: it removes a selection).
     std::optional<bool> _pendingDeletion;
     MyUndoRhythm _undoRhythm;
+    std::optional<qreal> _caretHeight;
+    QRectF _paintedCaret;                  // the caret drawn last (a fixed height may pass the line)
 };

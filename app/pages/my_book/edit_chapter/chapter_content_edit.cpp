@@ -36,8 +36,9 @@ ChapterContentEdit::ChapterContentEdit(VnWriterFormatter& formatter, QWidget* pa
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // The last lines can be scrolled up into the view's middle, where the writer's eye is.
-    setCenterOnScroll(true);
+    // The scroll range ends with the room under the text (setBottomPadding), not with the last
+    // line at the top of the view.
+    setCenterOnScroll(false);
     // The page's background (colour or picture) shows through the field.
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
@@ -55,6 +56,13 @@ void ChapterContentEdit::setBackdrop(const GridLineOptions& options)
 
 double ChapterContentEdit::linePitch() const
 {
+    // The lines are as high as the first one: the text's own fonts decide (Chinese text falls
+    // back to a face higher than the field's), not only the field's font.
+    const QTextBlock first = document()->firstBlock();
+    _layout->blockBoundingRect(first);   // lays the block out
+    const QTextLayout* lines = first.layout();
+    if (lines && lines->lineCount() > 0)
+        return lines->lineAt(0).height() + _layout->lineSpacing();
     return QFontMetricsF(font()).height() + _layout->lineSpacing();
 }
 
@@ -68,6 +76,18 @@ void ChapterContentEdit::setTitleRow(QWidget* row, double height)
         row->setParent(viewport());
     _layout->setTitleHeight(_titleHeight);
     placeTitleRow();
+}
+
+void ChapterContentEdit::setBottomPadding(double height)
+{
+    _bottomPadding = std::max(0.0, height);
+    applyBottomPadding();
+}
+
+void ChapterContentEdit::applyBottomPadding()
+{
+    // A room higher than the view would let the last line leave it, past the view's last line.
+    _layout->setBottomPadding(std::min(_bottomPadding, std::max(0.0, viewport()->height() - linePitch())));
 }
 
 void ChapterContentEdit::setSideMargins(int left, int right)
@@ -127,6 +147,7 @@ void ChapterContentEdit::placeMarginMasks()
 void ChapterContentEdit::resizeEvent(QResizeEvent* event)
 {
     WriterTextEdit::resizeEvent(event);
+    applyBottomPadding();
     placeMarginMasks();
     placeTitleRow();
 }

@@ -393,19 +393,35 @@ void EditChapterPage::onWindowFocus()
         _controller->update();
 }
 
+EditChapterController* EditChapterPage::registeredController() const
+{
+    auto& registry = platform::state::Registry::instance();
+    if (!_controller || _controller->isClosed() || !registry.isRegistered<EditChapterController>()
+        || registry.find<EditChapterController>() != _controller)
+        return nullptr;
+    return _controller;
+}
+
 void EditChapterPage::onWindowResized()
 {
-    if (!_controller || !_split)
+    EditChapterController* controller = registeredController();
+    if (!controller)
         return;
-    SplitViewState* split = _split->state();
-    if (!split->isLeftCollapsed() && !split->isRightCollapsed()) {
-        _controller->initTheme();
+    SplitViewState* split = _split ? _split->state() : nullptr;
+    if (split && !split->isLeftCollapsed() && !split->isRightCollapsed()) {
+        controller->initTheme();
         // An online picture sets both side panes to its width ratios.
-        if (const auto ratios = _controller->state.onlinePicRatios) {
+        if (const auto ratios = controller->state.onlinePicRatios) {
             _splitController->adjustLeftAndRightRatio(ratios->first, ratios->second);
             _split->reconfigure(_splitController);
         }
     }
+    // The highlight boxes and attention lines follow the new line breaks: measured once the
+    // column has its new size, on the next turn, after the layout the resize posts.
+    QTimer::singleShot(0, this, [this] {
+        if (EditChapterController* c = registeredController())
+            c->calculateData(false);
+    });
 }
 
 void EditChapterPage::paintEvent(QPaintEvent*)

@@ -58,6 +58,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The page's controller while it is the registered editor controller, else null.
+    EditChapterController* registeredController() const;
     QWidget* build(EditChapterController& controller);
     void refreshHeadBar();
     void refreshPanes();

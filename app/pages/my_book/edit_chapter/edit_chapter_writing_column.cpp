@@ -26,6 +26,9 @@ namespace edit_chapter_writing_column {
 constexpr double kColumnFontSize = 18;
 constexpr double kColumnPadding = 20;
 constexpr int kTagGap = 4;
+constexpr double kBottomGap = 20;
+// The height of the text's line box, in font sizes.
+constexpr double kLineBoxFactor = 1.2;
 
 // The Kai-style faces the chapter text falls back to, in the order they are looked for.
 QStringList kaiFamilies()
@@ -225,6 +228,7 @@ void EditChapterWritingColumn::refresh()
         return;
     }
     _stack->setCurrentWidget(_editing);
+    _tags->setColor(s.textColor);
     _tags->setTags(s.chapterTags, &_controller.tagSelector());
     const bool dimmed = isDimmed();
     _tagBox->setEnabledMask(dimmed);
@@ -272,6 +276,9 @@ void EditChapterWritingColumn::applyFormat()
     setPaletteIfChanged(_content, textPalette(_content->palette(), text, hint));
     setPaletteIfChanged(_content->viewport(), textPalette(_content->viewport()->palette(), text, hint));
     _content->documentLayout()->setLineSpacing(s.lineSpacing.value_or(0));
+    // As high as the text's line box; the field keeps the line's own height while it is empty
+    // (the state's isContentEmpty), from its first character on without waiting for a rebuild.
+    _content->setCaretHeight(size * kLineBoxFactor);
     QTextOption option = _content->document()->defaultTextOption();
     const Qt::Alignment align = s.contentJustify ? Qt::AlignJustify : s.contentCenter ? Qt::AlignHCenter : Qt::AlignLeft;
     if (option.alignment() != align) {
@@ -294,8 +301,8 @@ void EditChapterWritingColumn::applyFormat()
 
     GridLineOptions grid;
     grid.lineHeight = s.lineHeight;
-    grid.contentHeight = s.contentBoxHeight + 20 + (s.toolsEnable ? EditChapterPhraseBar::kRowHeight : 0)
-                         + s.viewportHeight.value_or(0) * s.autoScrollPercent;
+    // Measured with the layout (applyMeasurements).
+    grid.contentHeight = _content->backdrop().contentHeight;
     grid.atLeastWindowHigh = true;
     grid.lineColor = text;
     grid.lineOpacity = s.gapLineOpacity;
@@ -323,6 +330,7 @@ void EditChapterWritingColumn::applyMeasurements()
     s.searchBarHeight = _search->isVisibleTo(this) ? _search->height() : 0;
     s.titleHeight = _content->titleRow() ? _titleRow->height() : 0;
     s.contentBoxHeight = std::max(10.0, _content->document()->lineCount() * _content->linePitch());
+    applyBottomRoom();
 
     // The margins beside the text column share what the width percent leaves, and the text keeps
     // its own padding inside them.
@@ -331,6 +339,22 @@ void EditChapterWritingColumn::applyMeasurements()
     const int left = int(std::lround(side + s.paddingLeft.value_or(kColumnPadding)));
     const int right = int(std::lround(side + s.paddingRight.value_or(kColumnPadding)));
     _content->setSideMargins(left, right);
+}
+
+void EditChapterWritingColumn::applyBottomRoom()
+{
+    // Under the last line: the room the phrase bar takes from the view (it sits above the text),
+    // a fixed gap, and the share of the view kept free under the caret while typing, so that the
+    // last line can be scrolled up to where typing keeps the caret. The ruled lines reach as far.
+    const EditChapterState& s = _controller.state;
+    const double room = kBottomGap + (s.toolsEnable ? EditChapterPhraseBar::kRowHeight : 0)
+                        + s.viewportHeight.value_or(0) * s.autoScrollPercent;
+    _content->setBottomPadding(room);
+    GridLineOptions grid = _content->backdrop();
+    if (grid.contentHeight != s.contentBoxHeight + room) {
+        grid.contentHeight = s.contentBoxHeight + room;
+        _content->setBackdrop(grid);
+    }
 }
 
 void EditChapterWritingColumn::resizeEvent(QResizeEvent* event)

@@ -68,6 +68,7 @@ protected:
 private:
     void applyFormat();
     void applyMeasurements();
+    void applyBottomRoom();
     void showTitle();
     void applySearchFocus();
 
