@@ -526,6 +526,11 @@ void BookMenuController::resetAllChapterNum(const WriteJuanBox& juan, bool isChi
     if (failed(stored))
         return;
     handToPanes(stored.value());
+    if (stored.value().size() < ascending.size()) {
+        // A chapter was deleted for good since the load (a sync, an emptied bin): the tree lets it go.
+        onRefresh();
+        return;
+    }
     // The tree shows the stored fields without a reload.
     for (WriteJuanBox& loaded : state.juanList) {
         if (loaded.chapters)
@@ -542,6 +547,11 @@ void BookMenuController::resetAllJuanNum(bool isChinese)
     auto stored = WriteJuanDao::applyOrderChanges(ListNumbering::renumberJuans(ascending, isChinese));
     if (failed(stored))
         return;
+    if (stored.value().size() < ascending.size()) {
+        // A volume was deleted since the load: the tree lets it go.
+        onRefresh();
+        return;
+    }
     ListNumbering::takeStored(state.juanList, stored.value());
     update();
 }

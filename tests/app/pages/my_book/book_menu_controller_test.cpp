@@ -766,4 +766,22 @@ TEST_F(BookMenuControllerTest, DetailTexts)
     EXPECT_NE(top<RvMsgDialog>(), nullptr);
 }
 
+TEST_F(BookMenuControllerTest, aChapterOrVolumeDeletedSinceTheLoadIsNoLongerListedAfterRenumbering)
+{
+    const qint64 j = juan(u"第3卷"_s);
+    const qint64 goneJuan = juan(u"第4卷"_s);
+    const qint64 kept = chapter(j, u"第7章"_s, 0);
+    const qint64 gone = chapter(j, u"第8章"_s, 1);
+    controller->onRefresh();
+    must(WriteChapterDao::deleteChapter(gone));
+    controller->resetAllChapterNum(loadedJuan(j));
+    EXPECT_EQ(treeNames(), (QStringList{u"[第3卷]"_s, u"第1章"_s, u"[第4卷]"_s}));
+    EXPECT_EQ(loadedJuan(j).chapterCount, 1);
+    EXPECT_EQ(loaded(kept).name, u"第1章"_s);
+
+    must(WriteJuanDao::deleteJuan(goneJuan));
+    controller->resetAllJuanNum();
+    EXPECT_EQ(treeNames(), (QStringList{u"[第1卷]"_s, u"第1章"_s}));
+}
+
 } // namespace
