@@ -17,6 +17,7 @@
 #include "fake_book_menu_neighbours.h"
 
 #include <QDateTime>
+#include <QSignalSpy>
 
 namespace {
 
@@ -764,6 +765,267 @@ TEST_F(BookMenuControllerTest, DetailTexts)
               u"分卷名：第1卷\n章节数：3\n字数(纯文字)：7\n字数(带标点)：9\n修改时间：2025/01/09 08:05\n创建时间：2025/01/09 08:05"_s);
     controller->showChapterDetailInfo(c);
     EXPECT_NE(top<RvMsgDialog>(), nullptr);
+}
+
+// ---- Every write of the tree against the panes and the store -------------------------------------
+
+TEST_F(BookMenuControllerTest, EveryPaneCopyTakesWhatEachTreeWriteStoresAndKeepsItsText)
+{
+    // Each write runs on `target`, the first chapter of volume `j`; `other` is another volume.
+    struct Write {
+        const char* what;
+        std::function<void(qint64 target, qint64 j, qint64 other)> run;
+    };
+    const Write writes[] = {
+        {"rename", [this](qint64 id, qint64, qint64) { controller->storeChapterName(id, u"改过的名"_s); }},
+        {"new chapter above it", [this](qint64 id, qint64, qint64) { controller->addChapterTo(stored(id), true); }},
+        {"move to another volume", [this](qint64 id, qint64, qint64 other) { controller->moveChapter(id, book, other); }},
+        {"renumber its volume", [this](qint64, qint64 j, qint64) { controller->resetAllChapterNum(loadedJuan(j), true); }},
+        {"batch move",
+         [this](qint64 id, qint64, qint64 other) {
+             controller->setBatchMode(true);
+             controller->flipChosen(id);
+             controller->moveChosen(book, other);
+         }},
+    };
+    for (const Write& write : writes) {
+        for (Pane pane : {Pane::Main, Pane::Floating, Pane::FixRight, Pane::FixLeft}) {
+            SCOPED_TRACE(std::string(write.what) + " / pane " + std::to_string(int(pane)));
+            const qint64 j = juan(u"卷"_s);
+            const qint64 other = juan(u"别卷"_s);
+            const qint64 target = chapter(j, u"第9章"_s, 0);
+            chapter(j, u"第10章"_s, 1);
+            panes.copies.clear();
+            panes.open(pane, target, u"　　窗里没存的字"_s);
+            controller->onRefresh();
+            ctx.advanceMillis(10);
+            const WriteChapterBox before = stored(target);
+
+            write.run(target, j, other);
+            const WriteChapterBox after = stored(target);
+            ASSERT_NE(after.version + after.updateTime, before.version + before.updateTime) << "the write stored";
+            ASSERT_TRUE(panes.copy(pane));
+            const WriteChapterBox& copy = *panes.copy(pane);
+            EXPECT_EQ(copy.name, after.name);
+            EXPECT_EQ(copy.sortIndex, after.sortIndex);
+            EXPECT_EQ(copy.version, after.version);
+            EXPECT_EQ(copy.updateTime, after.updateTime);
+            EXPECT_EQ(copy.bookId, after.bookId);
+            EXPECT_EQ(copy.juanId, after.juanId);
+            EXPECT_EQ(copy.content, u"　　窗里没存的字"_s);
+
+            // The pane's next save writes its text and leaves the tree's change in place.
+            must(panes.saveIfNeeded());
+            const WriteChapterBox saved = stored(target);
+            EXPECT_EQ(saved.name, after.name);
+            EXPECT_EQ(saved.sortIndex, after.sortIndex);
+            EXPECT_EQ(saved.juanId, after.juanId);
+            EXPECT_EQ(saved.content, u"　　窗里没存的字"_s);
+            controller->setBatchMode(false);
+        }
+    }
+}
+
+TEST_F(BookMenuControllerTest, EachPaneLetsGoOfAChapterGoingToTheRecycleBinAndItsTextGoesWithIt)
+{
+    struct Trash {
+        const char* what;
+        std::function<void(BookMenuController&, qint64)> run;
+    };
+    const Trash trashes[] = {
+        {"one chapter", [](BookMenuController& c, qint64 id) { c.trashChapter(id); }},
+        {"batch",
+         [](BookMenuController& c, qint64 id) {
+             c.setBatchMode(true);
+             c.flipChosen(id);
+             c.trashChosen();
+         }},
+    };
+    for (const Trash& trash : trashes) {
+        for (Pane pane : {Pane::Main, Pane::Floating, Pane::FixRight, Pane::FixLeft}) {
+            SCOPED_TRACE(std::string(trash.what) + " / pane " + std::to_string(int(pane)));
+            const qint64 j = juan(u"卷"_s);
+            const qint64 target = chapter(j, u"第1章"_s);
+            panes.copies.clear();
+            panes.letGoIds.clear();
+            panes.open(pane, target, u"　　最后写下的"_s);
+            controller->onRefresh();
+
+            trash.run(*controller, target);
+            EXPECT_EQ(panes.letGoIds, QList<qint64>{target});
+            EXPECT_FALSE(panes.copy(pane)) << "the pane shows the chapter no more";
+            EXPECT_TRUE(stored(target).isDelete);
+            EXPECT_EQ(stored(target).content, u"　　最后写下的"_s);
+            controller->setBatchMode(false);
+        }
+    }
+}
+
+TEST_F(BookMenuControllerTest, AChapterDeletedForGoodAfterTheTreeLoadedStaysDeletedWhateverTheTreeDoesWithIt)
+{
+    struct Write {
+        const char* what;
+        std::function<void(BookMenuController&, const WriteChapterBox& gone, qint64 juanId, qint64 otherJuan)> run;
+    };
+    const Write writes[] = {
+        {"rename", [](BookMenuController& c, const WriteChapterBox& g, qint64, qint64) { c.storeChapterName(g.id, u"新"_s); }},
+        {"new chapter below it", [](BookMenuController& c, const WriteChapterBox& g, qint64, qint64) { c.addChapterTo(g); }},
+        {"move", [](BookMenuController& c, const WriteChapterBox& g, qint64, qint64 o) { c.moveChapter(g.id, c.bookId, o); }},
+        {"recycle bin", [](BookMenuController& c, const WriteChapterBox& g, qint64, qint64) { c.trashChapter(g.id); }},
+        {"renumber",
+         [](BookMenuController& c, const WriteChapterBox&, qint64 j, qint64) {
+             for (const WriteJuanBox& juan : c.state.juanList)
+                 if (juan.id == j)
+                     c.resetAllChapterNum(juan);
+         }},
+        {"batch move", [](BookMenuController& c, const WriteChapterBox&, qint64, qint64 o) { c.moveChosen(c.bookId, o); }},
+        {"batch trash", [](BookMenuController& c, const WriteChapterBox&, qint64, qint64) { c.trashChosen(); }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.what);
+        const qint64 j = juan(u"卷"_s);
+        const qint64 other = juan(u"别卷"_s);
+        const qint64 kept = chapter(j, u"第5章"_s, 0);
+        const qint64 gone = chapter(j, u"第6章"_s, 1);
+        panes.copies.clear();
+        panes.open(Pane::FixRight, gone, u"　　窗里的旧字"_s);
+        controller->onRefresh();
+        controller->setBatchMode(true);
+        controller->flipChosen(kept);
+        controller->flipChosen(gone);
+        const WriteChapterBox loadedGone = loaded(gone);
+        // An emptied recycle bin on another device, synced in after the load.
+        must(WriteChapterDao::deleteChapter(gone));
+        const qsizetype chaptersBefore = must(WriteChapterDao::getAllChapterByJuanId(j, false)).size();
+
+        write.run(*controller, loadedGone, j, other);
+        EXPECT_FALSE(must(WriteChapterDao::getChapterById(gone)).has_value());
+        EXPECT_NE(stored(kept).id, 0);
+        EXPECT_EQ(loaded(gone).id, 0) << "the tree no longer lists it";
+        EXPECT_LE(must(WriteChapterDao::getAllChapterByJuanId(j, false)).size(), chaptersBefore);
+        must(panes.saveIfNeeded());
+        EXPECT_FALSE(must(WriteChapterDao::getChapterById(gone)).has_value()) << "nor does a pane's save bring it back";
+        controller->setBatchMode(false);
+    }
+}
+
+TEST_F(BookMenuControllerTest, AFailedWriteOfSeveralRowsStoresNoneOfThemShowsTheErrorAndReloads)
+{
+    // Each write runs on three chapters of volume `j` (sortIndex 0, 1, 2) and another volume; the
+    // write of the row `failWhere` names fails, after a first row of the write went through.
+    struct Write {
+        const char* what;
+        const char* table;
+        // The write that fails: of this row, and for the volumes only of its new name (a load
+        // that stores a volume's counters still goes through).
+        std::function<QByteArray(const QList<qint64>& ids, qint64 other)> failWhere;
+        std::function<void(const QList<qint64>& ids, qint64 other)> run;
+    };
+    const Write writes[] = {
+        {"new chapter between others: the shift fails after the insert", "WriteChapterBox",
+         [](const QList<qint64>& ids, qint64) { return "$ROW.id = " + QByteArray::number(ids[2]); },
+         [this](const QList<qint64>& ids, qint64) { controller->addChapterTo(stored(ids[0])); }},
+        {"batch move", "WriteChapterBox",
+         [](const QList<qint64>& ids, qint64) { return "$ROW.id = " + QByteArray::number(ids[2]); },
+         [this](const QList<qint64>& ids, qint64 other) {
+             for (qint64 id : ids)
+                 controller->flipChosen(id);
+             controller->moveChosen(book, other);
+         }},
+        {"batch trash", "WriteChapterBox",
+         [](const QList<qint64>& ids, qint64) { return "$ROW.id = " + QByteArray::number(ids[2]); },
+         [this](const QList<qint64>& ids, qint64) {
+             for (qint64 id : ids)
+                 controller->flipChosen(id);
+             controller->trashChosen();
+         }},
+        {"renumber the volumes", "WriteJuanBox",
+         [](const QList<qint64>&, qint64 other) { return "$ROW.id = " + QByteArray::number(other) + " AND $ROW.name <> '第9卷'"; },
+         [this](const QList<qint64>&, qint64) { controller->resetAllJuanNum(); }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.what);
+        const qint64 j = juan(u"第5卷"_s);
+        const qint64 other = juan(u"第9卷"_s);
+        QList<qint64> ids;
+        for (int i = 0; i < 3; ++i)
+            ids << chapter(j, u"第%1章"_s.arg(i + 7), i);
+        controller->onRefresh();
+        controller->setBatchMode(true);
+        const auto chaptersBefore = allRows<WriteChapterBox>();
+        const auto juansBefore = allRows<WriteJuanBox>();
+        failWritesWhere(write.table, write.failWhere(ids, other));
+        const auto toastBefore = RvToast::lastToast();
+        QSignalSpy loads(controller.get(), &BookMenuController::treeLoaded);
+
+        write.run(ids, other);
+        EXPECT_NE(RvToast::lastToast(), toastBefore) << "the error is shown";
+        EXPECT_FALSE(toastText().isEmpty());
+        EXPECT_EQ(allRows<WriteChapterBox>(), chaptersBefore);
+        EXPECT_EQ(allRows<WriteJuanBox>(), juansBefore);
+        EXPECT_GE(loads.count(), 1) << "the tree shows what is stored";
+        EXPECT_EQ(loadedJuan(j).chapters.value_or(QList<WriteChapterBox>{}).size(), 3);
+        controller->setBatchMode(false);
+    }
+}
+
+TEST_F(BookMenuControllerTest, DismissingADialogChangesNothingAndAnEmptyNameIsStored)
+{
+    const qint64 j = juan(u"空卷"_s);
+    const qint64 full = juan(u"有章的卷"_s);
+    const qint64 id = chapter(full, u"第1章"_s);
+    controller->onRefresh();
+    controller->setBatchMode(true);
+    controller->flipChosen(id);
+    struct Dialog {
+        const char* what;
+        std::function<void(BookMenuController&)> open;
+    };
+    const WriteChapterBox shown = loaded(id);
+    const WriteJuanBox emptyJuan = loadedJuan(j);
+    const Dialog dialogs[] = {
+        {"rename chapter", [shown](BookMenuController& c) { c.renameChapter(shown); }},
+        {"rename volume", [emptyJuan](BookMenuController& c) { c.renameJuan(emptyJuan); }},
+        {"new volume", [](BookMenuController& c) { c.addJuan(); }},
+        {"recycle bin", [shown](BookMenuController& c) { c.deleteChapter(shown, [] { ADD_FAILURE(); }); }},
+        {"delete volume", [emptyJuan](BookMenuController& c) { c.deleteJuan(emptyJuan); }},
+        {"batch trash", [](BookMenuController& c) { c.batchMoveToTrash(); }},
+    };
+    for (const Dialog& dialog : dialogs) {
+        SCOPED_TRACE(dialog.what);
+        const auto chapters = allRows<WriteChapterBox>();
+        const auto juans = allRows<WriteJuanBox>();
+        dialog.open(*controller);
+        if (auto* input = top<RvInputDialog>())
+            tap(input->cancelWell());
+        else if (auto* confirm = top<RvConfirmDialog>())
+            tap(confirm->leftWell());
+        else
+            FAIL() << "no dialog";
+        ASSERT_TRUE(waitUntil([&] { return overlay->topRoute() == nullptr; }));
+        EXPECT_EQ(allRows<WriteChapterBox>(), chapters);
+        EXPECT_EQ(allRows<WriteJuanBox>(), juans);
+    }
+
+    struct Empty {
+        const char* what;
+        std::function<void(BookMenuController&)> open;
+        std::function<QString()> name;
+    };
+    const Empty empties[] = {
+        {"chapter", [shown](BookMenuController& c) { c.renameChapter(shown); }, [&] { return stored(id).name; }},
+        {"volume", [emptyJuan](BookMenuController& c) { c.renameJuan(emptyJuan); }, [&] { return storedJuan(j).name; }},
+    };
+    for (const Empty& empty : empties) {
+        SCOPED_TRACE(empty.what);
+        empty.open(*controller);
+        auto* input = top<RvInputDialog>();
+        ASSERT_NE(input, nullptr);
+        input->field()->controller()->setText(QString());
+        tap(input->confirmWell());
+        ASSERT_TRUE(waitUntil([&] { return empty.name().isEmpty(); }));
+        ASSERT_TRUE(waitUntil([&] { return overlay->topRoute() == nullptr; }));
+    }
 }
 
 TEST_F(BookMenuControllerTest, aChapterOrVolumeDeletedSinceTheLoadIsNoLongerListedAfterRenumbering)

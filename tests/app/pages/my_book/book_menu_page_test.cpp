@@ -12,6 +12,7 @@
 #include "lumenkit/utils/toast_util.h"
 #include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/button/rv_outline_button.h"
 #include "lumenkit/widgets/dropDownMenu/rv_drop_down_menu.h"
 #include "lumenkit/widgets/popupMenu/rv_popup_menu.h"
 #include "lumenkit/widgets/popupMenu/rv_popup_menu_item.h"
@@ -444,6 +445,161 @@ TEST_F(BookMenuPageTest, AStoreErrorIsShownAndTheTreeReloads)
     EXPECT_FALSE(toast->entry()->text().isEmpty());
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(page->model()->indexOfChapter(a).data().toString(), u"第1章"_s);
+}
+
+TEST_F(BookMenuPageTest, EveryNewChapterOpensInTheSideTabsHostAndNoneOpensFromTheDetailTab)
+{
+    const qint64 j = juan(u"第1卷"_s);
+    const qint64 a = chapter(j, u"第1章"_s);
+    struct Way {
+        const char* what;
+        // Starts the new chapter on the page; the dialog, when one opens, is confirmed afterwards.
+        std::function<void(BookMenuPage*)> start;
+    };
+    auto menuItem = [](QList<RightPopMenuData> items, const QString& title) {
+        const RightPopMenuData* item = RightPopMenuData::firstWithTitle(items, title);
+        ASSERT_NE(item, nullptr) << title.toStdString();
+        item->action();
+    };
+    const Way ways[] = {
+        {"the empty area's 新建章", [&](BookMenuPage* p) { menuItem(p->emptyMenu(), u"新建章"_s); }},
+        {"the volume's 新建章节",
+         [&](BookMenuPage* p) { menuItem(p->juanMenu(*p->model()->juanAt(p->model()->indexOfJuan(j))), u"新建章节"_s); }},
+        {"新建章到上方",
+         [&](BookMenuPage* p) { menuItem(p->chapterMenu(*p->model()->chapterAt(p->model()->indexOfChapter(a))), u"新建章到上方"_s); }},
+        {"新建章到下方",
+         [&](BookMenuPage* p) { menuItem(p->chapterMenu(*p->model()->chapterAt(p->model()->indexOfChapter(a))), u"新建章到下方"_s); }},
+    };
+    for (bool side : {true, false}) {
+        BookMenuPage* page = open(side ? sideHost() : detailHost());
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(way.what) + (side ? " in the side tab" : " in the detail tab"));
+            taps.clear();
+            neighbours->addChapterAsk.reset();
+            const qsizetype before = must(WriteChapterDao::getAllChapterByJuanId(j, false)).size();
+            way.start(page);
+            if (neighbours->addChapterAsk)
+                neighbours->addChapterAsk->confirm(neighbours->addChapterAsk->title, neighbours->addChapterAsk->juanId);
+            const QList<WriteChapterBox> now = must(WriteChapterDao::getAllChapterByJuanId(j, false));
+            ASSERT_EQ(now.size(), before + 1);
+            qint64 made = 0;
+            for (const WriteChapterBox& c : now)
+                made = std::max(made, c.id);
+            if (side)
+                EXPECT_EQ(taps, (QList<std::pair<qint64, bool>>{{made, true}}));
+            else
+                EXPECT_TRUE(taps.isEmpty());
+            EXPECT_EQ(navigator->current()->name, kTreeRoute) << "no editor page opens";
+            EXPECT_TRUE(page->model()->indexOfChapter(made).isValid()) << "the tree shows it";
+        }
+        if (side) {
+            // The side tab's own button.
+            taps.clear();
+            neighbours->addChapterAsk.reset();
+            tap(static_cast<RvOutlineButton*>(page->addChapterButton())->inkWell());
+            ASSERT_TRUE(neighbours->addChapterAsk.has_value());
+            neighbours->addChapterAsk->confirm(u"第八章"_s, j);
+            ASSERT_EQ(taps.size(), 1);
+            EXPECT_EQ(must(WriteChapterDao::getChapterById(taps[0].first))->name, u"第八章"_s);
+        }
+        closeTop();
+        ASSERT_TRUE(waitUntil([] { return !Registry::instance().isRegistered<BookMenuController>(); }));
+    }
+}
+
+TEST_F(BookMenuPageTest, ThePaneItemsOfTheChapterMenuHandTheChapterToTheirPane)
+{
+    const qint64 j = juan(u"第1卷"_s);
+    const qint64 a = chapter(j, u"第1章"_s);
+    QStringList calls;
+    BookMenuHost host = sideHost();
+    host.onOpenFloating = [&](qint64 id) { calls << u"floating %1"_s.arg(id); };
+    host.onOpenLeft = [&](qint64 id) { calls << u"left %1"_s.arg(id); };
+    host.onOpenRight = [&](qint64 id) { calls << u"right %1"_s.arg(id); };
+    BookMenuPage* page = open(host);
+    const QList<RightPopMenuData> menu = page->chapterMenu(*page->model()->chapterAt(page->model()->indexOfChapter(a)));
+    for (const QString& title : {u"悬浮窗打开"_s, u"在左边栏打开"_s, u"在右边栏打开"_s})
+        RightPopMenuData::firstWithTitle(menu, title)->action();
+    const QString id = QString::number(a);
+    EXPECT_EQ(calls, (QStringList{u"floating "_s + id, u"left "_s + id, u"right "_s + id}));
+    EXPECT_TRUE(taps.isEmpty());
+}
+
+TEST_F(BookMenuPageTest, BatchModeByPresentationAndHiddenVolumes)
+{
+    const qint64 j = juan(u"第1卷"_s);
+    const qint64 a = chapter(j, u"第1章"_s);
+    struct Row {
+        const char* what;
+        bool side;
+        bool hideJuan;
+        bool count;
+        bool move;
+    };
+    const Row rows[] = {
+        {"detail", false, false, true, true},
+        {"detail, volumes hidden", false, true, true, false},
+        {"side tab", true, false, false, true},
+        {"side tab, volumes hidden", true, true, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        WriteBookBox stored = must(WriteBookDao::getBookById(book)).value();
+        stored.hideJuan = row.hideJuan;
+        must(WriteBookDao::update(&stored));
+        BookMenuPage* page = open(row.side ? sideHost() : detailHost());
+        if (row.side)
+            EXPECT_TRUE(page->addJuanButton()->isVisible()) << "新建卷 stays in the side tab";
+        page->controller()->setBatchMode(true);
+        ASSERT_TRUE(page->batchBar()->isVisible());
+        EXPECT_EQ(page->batchCount() != nullptr && page->batchCount()->isVisible(), row.count);
+        EXPECT_EQ(page->batchMoveButton()->isVisible(), row.move);
+        EXPECT_TRUE(page->batchTrashButton()->isVisible());
+        EXPECT_TRUE(page->batchCloseButton()->isVisible());
+
+        // A check box click selects; a right click still opens the chapter's menu.
+        click(page, page->model()->indexOfChapter(a));
+        EXPECT_TRUE(page->model()->indexOfChapter(a).data(BookMenuTreeModel::CheckedRole).toBool());
+        EXPECT_TRUE(taps.isEmpty());
+        click(page, page->model()->indexOfChapter(a), Qt::RightButton);
+        EXPECT_EQ(openMenuTitles(), titles(page->chapterMenu(*page->model()->chapterAt(page->model()->indexOfChapter(a)))));
+        page->controller()->setBatchMode(false);
+        closeTop();
+        ASSERT_TRUE(waitUntil([] { return !Registry::instance().isRegistered<BookMenuController>(); }));
+    }
+}
+
+TEST_F(BookMenuPageTest, AnotherBookFromTheHostReloadsTheTreeWithThatBook)
+{
+    chapter(juan(u"甲书的卷"_s), u"第1章"_s);
+    const qint64 first = book;
+    const qint64 second = must(WriteBookDao::importBook(u"乙书"_s, 0));
+    book = second;
+    chapter(juan(u"乙书的卷"_s), u"第1章"_s);
+    book = first;
+    BookMenuHost host = sideHost();
+    BookMenuPage* page = open(host);
+    EXPECT_EQ(page->model()->index(0, 0).data().toString(), u"甲书的卷"_s);
+
+    host.bookId = second;
+    page->setHost(host);
+    ASSERT_TRUE(waitUntil([&] { return page->model()->rowCount() == 1 &&
+                                       page->model()->index(0, 0).data().toString() == u"乙书的卷"_s; }));
+    EXPECT_EQ(page->controller()->bookId, second);
+}
+
+TEST_F(BookMenuPageTest, ReturningFromTheEditorPageReloadsTheTreeAndTheDetailHeader)
+{
+    const qint64 j = juan(u"第1卷"_s);
+    const qint64 a = chapter(j, u"第1章"_s);
+    neighbours->detailBook = book;
+    BookMenuPage* page = open(detailHost());
+    click(page, page->model()->indexOfChapter(a));
+    ASSERT_EQ(navigator->current()->name, RouteMap::editChapter);
+    must(WriteChapterDao::renameChapter(a, u"第1章 在编辑器里改的"_s));
+    navigator->pop();
+    ASSERT_TRUE(waitUntil([&] { return page->model()->indexOfChapter(a).data().toString() == u"第1章 在编辑器里改的"_s; }));
+    EXPECT_EQ(neighbours->detailHeaderReloads, 1);
 }
 
 } // namespace

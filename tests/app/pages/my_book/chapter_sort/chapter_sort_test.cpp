@@ -12,6 +12,7 @@
 #include "platform/state/registry.h"
 #include "support/fake_open_chapter_panes.h"
 #include "support/overlay_fixture.h"
+#include "lumenkit/utils/toast_util.h"
 
 namespace {
 
@@ -199,6 +200,60 @@ TEST_F(ChapterSortTest, DraggingOnThePagesStoresTheNewOrder)
     saveScreenshot(host.get(), u"juan_sort_page"_s);
     dragToTop(list, 1);
     ASSERT_TRUE(waitUntil([&] { return must(WriteJuanDao::getOnlyJuan(book)).first().name == u"第二卷"_s; })) << "must(WriteJuanDao::getOnlyJuan(book)).first().name == u\"第二卷\"_s";
+}
+
+TEST_F(ChapterSortTest, AFailedSaveStoresNothingShowsTheErrorAndListsTheStoredOrderAgain)
+{
+    const QList<qint64> ids = chapters({u"第1章"_s, u"第2章"_s, u"第3章"_s});
+    const qint64 secondJuan = must(WriteJuanDao::addJuan(book, u"第2卷"_s));
+    auto chapterPage = chapterSort();
+    JuanSortController juanPage(QVariantMap{{RouteMap::argBookId, book}});
+    juanPage.start();
+    // Each write fails on the last row it writes (that row at that place), after the others went through.
+    auto lastRow = [](qint64 id, int place) {
+        return "$ROW.id = " + QByteArray::number(id) + " AND $ROW.sortIndex = " + QByteArray::number(place);
+    };
+    struct Write {
+        const char* what;
+        const char* table;
+        QByteArray failWhere;
+        std::function<void()> run;
+    };
+    const Write writes[] = {
+        {"a chapter drop", "WriteChapterBox", lastRow(ids[1], 2), [&] { chapterPage->swap(2, 0); }},
+        {"renumbering the chapters", "WriteChapterBox", lastRow(ids[2], 2), [&] { chapterPage->updateChapterNum(true); }},
+        {"a volume drop", "WriteJuanBox", lastRow(juan, 1), [&] { juanPage.swap(1, 0); }},
+        {"renumbering the volumes", "WriteJuanBox", lastRow(secondJuan, 1), [&] { juanPage.updateJuanNum(true); }},
+    };
+    for (const Write& write : writes) {
+        SCOPED_TRACE(write.what);
+        failWritesWhere(write.table, write.failWhere);
+        const auto chaptersBefore = allRows<WriteChapterBox>();
+        const auto juansBefore = allRows<WriteJuanBox>();
+        const auto toastBefore = RvToast::lastToast();
+        write.run();
+        EXPECT_NE(RvToast::lastToast(), toastBefore) << "the error is shown";
+        EXPECT_EQ(allRows<WriteChapterBox>(), chaptersBefore);
+        EXPECT_EQ(allRows<WriteJuanBox>(), juansBefore);
+        EXPECT_EQ(texts(chapterPage->state.list, &WriteChapterBox::name), storedOrder());
+        EXPECT_EQ(texts(juanPage.state.list, &WriteJuanBox::name),
+                  texts(must(WriteJuanDao::getOnlyJuan(book)), &WriteJuanBox::name));
+    }
+}
+
+TEST_F(ChapterSortTest, AVolumeDeletedWhileTheVolumePageIsOpenStaysDeleted)
+{
+    const qint64 gone = must(WriteJuanDao::addJuan(book, u"第2卷"_s));
+    must(WriteJuanDao::addJuan(book, u"第3卷"_s));
+    JuanSortController controller(QVariantMap{{RouteMap::argBookId, book}});
+    controller.start();
+    ASSERT_EQ(controller.state.list.size(), 3);
+    must(WriteJuanDao::deleteJuan(gone));
+    controller.swap(2, 0);
+    controller.updateJuanNum();
+    const QList<WriteJuanBox> stored = must(WriteJuanDao::getOnlyJuan(book));
+    EXPECT_EQ(texts(stored, &WriteJuanBox::name), (QStringList{u"第1卷"_s, u"卷"_s}));
+    EXPECT_EQ(texts(controller.state.list, &WriteJuanBox::name), texts(stored, &WriteJuanBox::name));
 }
 
 } // namespace
