@@ -1,6 +1,8 @@
 #include "app/widgets/common_actions.h"
 
 #include "app/widgets/vn_head_button.h"
+#include "app/widgets/vn_svg_image.h"
+#include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/dropDownMenu/rv_drop_down_menu.h"
 #include "lumenkit/widgets/view/rv_glyph_icon.h"
 
@@ -13,6 +15,16 @@ const RightPopMenuData* RightPopMenuData::firstWithTitle(const QList<RightPopMen
             return &item;
     }
     return nullptr;
+}
+
+std::function<QWidget*()> menuIcon(const QString& name)
+{
+    return [name] {
+        const QRgb color = RvThemeManager::getButtonConfig().menuIconColor.value_or(0xFF262626);
+        return static_cast<QWidget*>(new VnSvgImage(QStringLiteral("assets/images/svg/ic_menu_") + name +
+                                                        QStringLiteral(".svg"),
+                                                    QColor::fromRgba(color), 20));
+    };
 }
 
 namespace {

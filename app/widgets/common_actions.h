@@ -22,6 +22,9 @@ struct RightPopMenuData {
     static const RightPopMenuData* firstWithTitle(const QList<RightPopMenuData>& items, const QString& title);
 };
 
+// A menu item's icon: "assets/images/svg/ic_menu_<name>.svg" in the theme's menu icon colour.
+std::function<QWidget*()> menuIcon(const QString& name);
+
 // Opens the items as a menu at a point local to the tapped widget (a right click's release). Returns
 // at once; the open card, or nullptr when nothing opened (no items, or no overlay).
 RvPopupMenuCard* showRightPop(QWidget* context, QPointF localPosition, const QList<RightPopMenuData>& items);

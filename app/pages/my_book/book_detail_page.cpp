@@ -55,16 +55,6 @@ void setSlot(QWidget* slot, QWidget* content)
     slot->layout()->addWidget(content);
 }
 
-// A menu entry's icon in the theme's menu icon colour.
-std::function<QWidget*()> menuIcon(const QString& name)
-{
-    return [name] {
-        const QRgb color = RvThemeManager::getButtonConfig().menuIconColor.value_or(0xFF262626);
-        return static_cast<QWidget*>(
-            new VnSvgImage(u"assets/images/svg/ic_menu_"_s + name + u".svg"_s, QColor::fromRgba(color), 20));
-    };
-}
-
 QWidget* makeSlot()
 {
     auto* slot = new QWidget;

@@ -462,13 +462,13 @@ QList<RightPopMenuData> BookMenuPage::emptyMenu()
     };
     const auto opened = newChapterCallback();
     QList<RightPopMenuData> items;
-    items.append({u"新建章"_s, {}, run([opened](BookMenuController& c) { c.addChapter(opened); })});
+    items.append({u"新建章"_s, menuIcon(u"add"_s), run([opened](BookMenuController& c) { c.addChapter(opened); })});
     if (!c->state.hideJuan)
-        items.append({u"新建卷"_s, {}, run([](BookMenuController& c) { c.addJuan(); })});
-    items.append({DataAccessContext::current().bookOrderDesc() ? u"顺序显示"_s : u"倒序显示"_s, {},
+        items.append({u"新建卷"_s, menuIcon(u"folder_open"_s), run([](BookMenuController& c) { c.addJuan(); })});
+    items.append({DataAccessContext::current().bookOrderDesc() ? u"顺序显示"_s : u"倒序显示"_s, menuIcon(u"sort_by_alpha"_s),
                   run([](BookMenuController& c) { c.reverseOrder(); })});
-    items.append({u"重置分卷序号(数字)"_s, {}, run([](BookMenuController& c) { c.resetAllJuanNum(false); })});
-    items.append({u"重置分卷序号(中文)"_s, {}, run([](BookMenuController& c) { c.resetAllJuanNum(true); })});
+    items.append({u"重置分卷序号(数字)"_s, menuIcon(u"digits"_s), run([](BookMenuController& c) { c.resetAllJuanNum(false); })});
+    items.append({u"重置分卷序号(中文)"_s, menuIcon(u"digits"_s), run([](BookMenuController& c) { c.resetAllJuanNum(true); })});
     return items;
 }
 
@@ -487,19 +487,19 @@ QList<RightPopMenuData> BookMenuPage::juanMenu(const WriteJuanBox& juanShown)
     };
     const auto opened = newChapterCallback();
     return {
-        {u"新建章节"_s, {}, run([opened](BookMenuController& c, const WriteJuanBox& j) { c.addChapter(opened, j); })},
-        {u"重命名"_s, {}, run([](BookMenuController& c, const WriteJuanBox& j) { c.renameJuan(j); })},
-        {u"分卷排序"_s, {}, run([](BookMenuController& c, const WriteJuanBox&) { c.sortJuan(); })},
-        {u"重置章节序号(数字)"_s, {}, run([](BookMenuController& c, const WriteJuanBox& j) { c.resetAllChapterNum(j, false); })},
-        {u"重置章节序号(中文)"_s, {}, run([](BookMenuController& c, const WriteJuanBox& j) { c.resetAllChapterNum(j, true); })},
-        {u"详细信息"_s, {}, run([](BookMenuController& c, const WriteJuanBox& j) { c.showJuanDetailInfo(j); })},
-        {u"导入章节"_s, {}, run([](BookMenuController& c, const WriteJuanBox& j) { c.importChapterToJuan(j); })},
-        {u"导出分卷"_s, {}, run([](BookMenuController&, const WriteJuanBox& j) {
+        {u"新建章节"_s, menuIcon(u"add"_s), run([opened](BookMenuController& c, const WriteJuanBox& j) { c.addChapter(opened, j); })},
+        {u"重命名"_s, menuIcon(u"edit"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.renameJuan(j); })},
+        {u"分卷排序"_s, menuIcon(u"sort"_s), run([](BookMenuController& c, const WriteJuanBox&) { c.sortJuan(); })},
+        {u"重置章节序号(数字)"_s, menuIcon(u"digits"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.resetAllChapterNum(j, false); })},
+        {u"重置章节序号(中文)"_s, menuIcon(u"digits"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.resetAllChapterNum(j, true); })},
+        {u"详细信息"_s, menuIcon(u"info"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.showJuanDetailInfo(j); })},
+        {u"导入章节"_s, menuIcon(u"inbox"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.importChapterToJuan(j); })},
+        {u"导出分卷"_s, menuIcon(u"book"_s), run([](BookMenuController&, const WriteJuanBox& j) {
              // The export belongs to the book detail page; without it there is nothing to do.
              if (auto* detail = Registry::instance().findOrNull<BookDetailController>())
                  detail->exportSingleJuanTxtBook(j);
          })},
-        {u"删除分卷"_s, {}, run([](BookMenuController& c, const WriteJuanBox& j) { c.deleteJuan(j); })},
+        {u"删除分卷"_s, menuIcon(u"delete"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.deleteJuan(j); })},
     };
 }
 
@@ -531,22 +531,22 @@ QList<RightPopMenuData> BookMenuPage::chapterMenu(const WriteChapterBox& chapter
         };
     };
     QList<RightPopMenuData> items;
-    items.append({u"重命名"_s, {}, run([](BookMenuController& c, const WriteChapterBox& ch) { c.renameChapter(ch); })});
+    items.append({u"重命名"_s, menuIcon(u"edit"_s), run([](BookMenuController& c, const WriteChapterBox& ch) { c.renameChapter(ch); })});
     if (DataAccessContext::current().chapterSortType() == 0) {
-        items.append({u"章节排序"_s, {}, run([](BookMenuController& c, const WriteChapterBox& ch) { c.sortChapter(ch); })});
-        items.append({u"新建章到上方"_s, {}, run(addBeside(true))});
-        items.append({u"新建章到下方"_s, {}, run(addBeside(false))});
+        items.append({u"章节排序"_s, menuIcon(u"sort"_s), run([](BookMenuController& c, const WriteChapterBox& ch) { c.sortChapter(ch); })});
+        items.append({u"新建章到上方"_s, menuIcon(u"add"_s), run(addBeside(true))});
+        items.append({u"新建章到下方"_s, menuIcon(u"add"_s), run(addBeside(false))});
     }
     if (!c->state.hideJuan)
-        items.append({u"移动到..."_s, {}, run([](BookMenuController& c, const WriteChapterBox& ch) { c.moveToJuan(ch); })});
+        items.append({u"移动到..."_s, menuIcon(u"file_move"_s), run([](BookMenuController& c, const WriteChapterBox& ch) { c.moveToJuan(ch); })});
     if (host.onOpenFloating) {
-        items.append({u"悬浮窗打开"_s, {}, run(toHost(host.onOpenFloating))});
-        items.append({u"在左边栏打开"_s, {}, run(toHost(host.onOpenLeft))});
-        items.append({u"在右边栏打开"_s, {}, run(toHost(host.onOpenRight))});
+        items.append({u"悬浮窗打开"_s, menuIcon(u"rectangle"_s), run(toHost(host.onOpenFloating))});
+        items.append({u"在左边栏打开"_s, menuIcon(u"push_pin"_s), run(toHost(host.onOpenLeft))});
+        items.append({u"在右边栏打开"_s, menuIcon(u"push_pin"_s), run(toHost(host.onOpenRight))});
     }
-    items.append({u"批量操作"_s, {}, run([](BookMenuController& c, const WriteChapterBox&) { c.setBatchMode(true); })});
-    items.append({u"详细信息"_s, {}, run([](BookMenuController& c, const WriteChapterBox& ch) { c.showChapterDetailInfo(ch); })});
+    items.append({u"批量操作"_s, menuIcon(u"check_box_blank"_s), run([](BookMenuController& c, const WriteChapterBox&) { c.setBatchMode(true); })});
+    items.append({u"详细信息"_s, menuIcon(u"info"_s), run([](BookMenuController& c, const WriteChapterBox& ch) { c.showChapterDetailInfo(ch); })});
     // The recycle bin drops the chapter's tag in the editor itself.
-    items.append({u"移动到废纸篓"_s, {}, run([](BookMenuController& c, const WriteChapterBox& ch) { c.deleteChapter(ch); })});
+    items.append({u"移动到废纸篓"_s, menuIcon(u"delete"_s), run([](BookMenuController& c, const WriteChapterBox& ch) { c.deleteChapter(ch); })});
     return items;
 }

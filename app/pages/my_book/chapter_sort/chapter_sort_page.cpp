@@ -27,8 +27,8 @@ QWidget* ChapterSortPage::buildView(ChapterSortController& controller)
         QPointer<ChapterSortController> c(&controller);
         _frame = new SortPageFrame(
             u"章节排序"_s,
-            {{u"按当前顺序重置章节序号(使用阿拉伯数字)"_s, {}, [c] { if (c) c->updateChapterNum(); }},
-             {u"按当前顺序重置章节序号(使用简体中文数字)"_s, {}, [c] { if (c) c->updateChapterNum(true); }}},
+            {{u"按当前顺序重置章节序号(使用阿拉伯数字)"_s, menuIcon(u"digits"_s), [c] { if (c) c->updateChapterNum(); }},
+             {u"按当前顺序重置章节序号(使用简体中文数字)"_s, menuIcon(u"digits"_s), [c] { if (c) c->updateChapterNum(true); }}},
             [c](int from, int to) {
                 if (c)
                     c->swap(from, to);

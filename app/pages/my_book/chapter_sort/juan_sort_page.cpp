@@ -27,8 +27,8 @@ QWidget* JuanSortPage::buildView(JuanSortController& controller)
         QPointer<JuanSortController> c(&controller);
         _frame = new SortPageFrame(
             u"分卷排序"_s,
-            {{u"重置分卷序号(数字)"_s, {}, [c] { if (c) c->updateJuanNum(); }},
-             {u"重置分卷序号(中文)"_s, {}, [c] { if (c) c->updateJuanNum(true); }}},
+            {{u"重置分卷序号(数字)"_s, menuIcon(u"digits"_s), [c] { if (c) c->updateJuanNum(); }},
+             {u"重置分卷序号(中文)"_s, menuIcon(u"digits"_s), [c] { if (c) c->updateJuanNum(true); }}},
             [c](int from, int to) {
                 if (c)
                     c->swap(from, to);
