@@ -374,3 +374,40 @@ TEST_F(EditChapterSaveTest, BackWithARefusedSaveStaysInTheEditorInsteadOfLosingT
 }
 
 } // namespace
+
+namespace {
+
+// A chapter deleted for good while it was open, with typing pending, as the editor is left: the
+// chapter is not brought back, the author is told, and leaving goes ahead.
+TEST_F(EditChapterSaveTest, LeavingAChapterDeletedForGoodDoesNotRecreateIt)
+{
+    struct Row {
+        const char* name;
+        std::function<void(EditChapterController&)> leave;
+        int closes;
+    };
+    const Row rows[] = {
+        {"back", [](EditChapterController& c) { c.onBackPress(); }, 1},
+        {"the controller closed", [](EditChapterController& c) { c.dispose(); }, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (controller)
+            controller->dispose();
+        controller.reset();
+        id = addChapter(book, u"第2章"_s, u"正文"_s);
+        reopenIfClosed();
+        const int closes = routeCloses;
+        field.setSelection(2, 2);
+        field.type(u"新"_s);
+        must(WriteChapterDao::deleteChapter(id));
+        row.leave(*controller);
+        EXPECT_FALSE(must(WriteChapterDao::exist(id)));
+        EXPECT_EQ(lastToastText(), u"本章已被彻底删除，未保存"_s);
+        EXPECT_EQ(routeCloses, closes + row.closes);
+        controller->dispose();
+        controller.reset();
+    }
+}
+
+} // namespace
