@@ -10,11 +10,18 @@ constexpr qsizetype kPiece = 4096;
 
 } // namespace chunked_text
 
+void ChunkedText::appendPieces(std::vector<Piece>& out, const QString& store, qsizetype from,
+                               qsizetype length) const
+{
+    for (qsizetype at = 0; at < length; at += chunked_text::kPiece)
+        out.push_back({store, from + at, std::min(chunked_text::kPiece, length - at)});
+}
+
 void ChunkedText::assign(const QString& text)
 {
-    // Held as given, one piece shared with the caller: a loaded chapter costs no copy until it
-    // is first changed.
-    _pieces.assign(1, text);
+    _pieces.clear();
+    _pieces.reserve(std::size_t(text.size() / chunked_text::kPiece + 1));
+    appendPieces(_pieces, text, 0, text.size());
     _size = text.size();
     _whole = text;
     _wholeValid = true;
@@ -24,26 +31,12 @@ std::pair<std::size_t, qsizetype> ChunkedText::locate(qsizetype pos) const
 {
     qsizetype start = 0;
     for (std::size_t i = 0; i < _pieces.size(); ++i) {
-        const qsizetype end = start + _pieces[i].size();
+        const qsizetype end = start + _pieces[i].length;
         if (pos < end || i + 1 == _pieces.size())
             return {i, start};
         start = end;
     }
     return {0, 0};
-}
-
-void ChunkedText::splitIfLong(std::size_t index)
-{
-    const QString piece = _pieces[index];
-    if (piece.size() <= 2 * chunked_text::kPiece)
-        return;
-    std::vector<QString> parts;
-    parts.reserve(std::size_t(piece.size() / chunked_text::kPiece + 1));
-    for (qsizetype at = 0; at < piece.size(); at += chunked_text::kPiece)
-        parts.push_back(piece.mid(at, chunked_text::kPiece));
-    _pieces.erase(_pieces.begin() + qsizetype(index));
-    _pieces.insert(_pieces.begin() + qsizetype(index), std::make_move_iterator(parts.begin()),
-                   std::make_move_iterator(parts.end()));
 }
 
 void ChunkedText::replace(qsizetype pos, qsizetype length, QStringView with)
@@ -52,28 +45,35 @@ void ChunkedText::replace(qsizetype pos, qsizetype length, QStringView with)
     length = std::clamp<qsizetype>(length, 0, _size - pos);
     if (length == 0 && with.isEmpty())
         return;
-    if (_pieces.empty())
-        _pieces.emplace_back();
-    if (_pieces.size() == 1)
-        splitIfLong(0);  // a loaded text is cut into pieces at its first change
     _whole = QString();
     _wholeValid = false;
+    if (_pieces.empty())
+        _pieces.emplace_back();
     auto [first, firstStart] = locate(pos);
-    if (pos + length <= firstStart + _pieces[first].size()) {
-        // Mostly a key: the change stays inside one piece.
-        _pieces[first].replace(pos - firstStart, length, with.constData(), with.size());
-        _size += with.size() - length;
-        splitIfLong(first);
-        return;
+    auto [last, lastStart] = locate(std::max(pos, pos + length - 1));
+    Piece& piece = _pieces[first];
+    QString joined;
+    if (first == last && piece.from == 0 && piece.length == piece.store.size()) {
+        // Mostly a key: a piece that owns its string takes the change in place.
+        joined = std::move(piece.store);
+        joined.replace(pos - firstStart, length, with.constData(), with.size());
+    } else {
+        joined.reserve(pos - firstStart + with.size() + lastStart + _pieces[last].length - pos - length);
+        joined.append(piece.view().left(pos - firstStart));
+        joined.append(with);
+        joined.append(_pieces[last].view().mid(pos + length - lastStart));
     }
-    auto [last, lastStart] = locate(pos + length);
-    QString joined = _pieces[first].left(pos - firstStart);
-    joined.append(with);
-    joined.append(QStringView(_pieces[last]).mid(pos + length - lastStart));
-    _pieces.erase(_pieces.begin() + qsizetype(first) + 1, _pieces.begin() + qsizetype(last) + 1);
-    _pieces[first] = std::move(joined);
     _size += with.size() - length;
-    splitIfLong(first);
+    std::vector<Piece> fresh;
+    if (joined.size() > 2 * chunked_text::kPiece)
+        appendPieces(fresh, joined, 0, joined.size());
+    else
+        fresh.push_back({joined, 0, joined.size()});
+    joined = QString();  // the pieces own it alone, so the next change is made in place
+    _pieces.erase(_pieces.begin() + qsizetype(first) + 1, _pieces.begin() + qsizetype(last) + 1);
+    _pieces[first] = std::move(fresh.front());
+    _pieces.insert(_pieces.begin() + qsizetype(first) + 1, std::make_move_iterator(fresh.begin() + 1),
+                   std::make_move_iterator(fresh.end()));
 }
 
 QString ChunkedText::mid(qsizetype pos, qsizetype length) const
@@ -87,9 +87,9 @@ QString ChunkedText::mid(qsizetype pos, qsizetype length) const
     if (length == 0)
         return out;
     auto [i, start] = locate(pos);
-    for (; i < _pieces.size() && out.size() < length; start += _pieces[i].size(), ++i) {
+    for (; i < _pieces.size() && out.size() < length; start += _pieces[i].length, ++i) {
         const qsizetype from = std::max<qsizetype>(0, pos - start);
-        out.append(QStringView(_pieces[i]).mid(from, std::min(_pieces[i].size() - from, length - out.size())));
+        out.append(_pieces[i].view().mid(from, std::min(_pieces[i].length - from, length - out.size())));
     }
     return out;
 }
@@ -98,8 +98,8 @@ const QString& ChunkedText::toString() const
 {
     if (!_wholeValid) {
         _whole.reserve(_size);
-        for (const QString& piece : _pieces)
-            _whole.append(piece);
+        for (const Piece& piece : _pieces)
+            _whole.append(piece.view());
         _wholeValid = true;
     }
     return _whole;

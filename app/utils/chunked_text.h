@@ -1,8 +1,9 @@
 #pragma once
 // A long text kept in pieces of a few thousand code units, so that replacing a stretch costs the
 // piece it falls in rather than moving the rest of the text, and reading a stretch costs its own
-// length. A loaded text is held as given until its first change; after a change the text as one
-// string is built only when asked for, and kept until the next change.
+// length. A loaded text is not copied: its pieces are stretches of the loaded string, and only a
+// piece that changes gets a string of its own. The text as one string is built only when asked
+// for after a change, and kept until the next one.
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -25,12 +26,19 @@ public:
     const QString& toString() const;
 
 private:
+    // A stretch of `store`; a piece that owns all of its store may change it in place.
+    struct Piece {
+        QString store;
+        qsizetype from = 0;
+        qsizetype length = 0;
+        QStringView view() const { return QStringView(store).mid(from, length); }
+    };
     // The piece holding offset `pos` (the last one for the end) and where it starts.
     std::pair<std::size_t, qsizetype> locate(qsizetype pos) const;
-    // Cuts piece `index` into pieces of the usual size when it is longer than two.
-    void splitIfLong(std::size_t index);
+    // Pieces of the usual size over `store` from `from` on, sharing it.
+    void appendPieces(std::vector<Piece>& out, const QString& store, qsizetype from, qsizetype length) const;
 
-    std::vector<QString> _pieces;
+    std::vector<Piece> _pieces;
     qsizetype _size = 0;
     mutable QString _whole;
     mutable bool _wholeValid = true;

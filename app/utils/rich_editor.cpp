@@ -42,12 +42,16 @@ SpanRegion clippedRegion(const SpanRegion& r, int from)
     return clipped;
 }
 
+// Text kept before a searched stretch, for what a rule looks back at (a line start, a word
+// boundary, a look-behind).
+constexpr int kLookBack = 256;
+
 } // namespace rich_editor
 
 void RichPatternTextController::setPatternStyles(QList<PatternStyle> styles)
 {
     _styles = std::move(styles);
-    setText(_text);
+    scanText();
 }
 
 RichPatternTextController::Spans RichPatternTextController::scanAll(const PatternStyle& rule) const
@@ -56,12 +60,12 @@ RichPatternTextController::Spans RichPatternTextController::scanAll(const Patter
     if (!rule.regExp.isValid() || rule.regExp.pattern().isEmpty())
         return spans;
     if (!rule.allMatches) {
-        const auto m = rule.regExp.match(_text);
+        const auto m = rule.regExp.match(text());
         if (m.hasMatch() && m.capturedLength() > 0)
             spans.append({int(m.capturedStart()), int(m.capturedEnd())});
         return spans;
     }
-    auto it = rule.regExp.globalMatch(_text);
+    auto it = rule.regExp.globalMatch(text());
     while (it.hasNext()) {
         const auto m = it.next();
         if (m.capturedLength() > 0)
@@ -72,12 +76,28 @@ RichPatternTextController::Spans RichPatternTextController::scanAll(const Patter
 
 void RichPatternTextController::setText(const QString& text)
 {
-    _text = text;
+    _followed = nullptr;
+    _own.assign(text);
+    scanText();
+}
+
+void RichPatternTextController::followText(const ChunkedText* source)
+{
+    if (!source && _followed)
+        _own = *_followed;
+    else if (source)
+        _own = ChunkedText();
+    _followed = source;
+    scanText();
+}
+
+void RichPatternTextController::scanText()
+{
     _matches.clear();
     for (const PatternStyle& rule : _styles)
         _matches.append(scanAll(rule));
     rebuildRegions();
-    Q_EMIT regionsChanged(0, int(_text.size()));
+    Q_EMIT regionsChanged(0, int(source().size()));
 }
 
 void RichPatternTextController::rescanAll()
@@ -100,7 +120,7 @@ void RichPatternTextController::rescanAll()
     while (tail < common - head
            && same(before[before.size() - 1 - tail], _regions[_regions.size() - 1 - tail]))
         ++tail;
-    int from = int(_text.size());
+    int from = int(source().size());
     int to = 0;
     for (const QList<SpanRegion>* list : std::initializer_list<const QList<SpanRegion>*>{&before, &_regions}) {
         for (qsizetype i = head; i < list->size() - tail; ++i) {
@@ -108,23 +128,36 @@ void RichPatternTextController::rescanAll()
             to = std::max(to, (*list)[i].end);
         }
     }
-    Q_EMIT regionsChanged(std::min(from, int(_text.size())), std::min(to, int(_text.size())));
+    Q_EMIT regionsChanged(std::min(from, int(source().size())), std::min(to, int(source().size())));
 }
 
-void RichPatternTextController::applyChange(const QString& text, int pos, int removed, int added)
+void RichPatternTextController::applyChange(const QString& changed, int pos, int removed, int added)
 {
-    // The own copy takes the same edit in place: holding the caller's string instead would make
+    // An own copy takes the same edit in place: holding the caller's string instead would make
     // the caller's next edit copy the whole text.
-    if (_text.size() - removed + added == text.size() && pos >= 0 && pos + removed <= _text.size())
-        _text.replace(pos, removed, text.constData() + pos, added);
-    else
-        _text = text;
+    if (!_followed) {
+        if (_own.size() - removed + added == changed.size() && pos >= 0 && pos + removed <= _own.size())
+            _own.replace(pos, removed, QStringView(changed).mid(pos, added));
+        else
+            _own.assign(changed);
+    }
+    applyEdit(pos, removed, added);
+}
+
+RichPatternTextController::Window RichPatternTextController::window(int from, int end) const
+{
+    const int base = std::max(0, from - rich_editor::kLookBack);
+    return {source().mid(base, end - base), base};
+}
+
+void RichPatternTextController::applyEdit(int pos, int removed, int added)
+{
     int dirtyFrom = pos;
     int dirtyTo = pos + added;
     for (int i = 0; i < _styles.size(); ++i)
         rescanRule(i, pos, removed, added, dirtyFrom, dirtyTo);
     spliceRegions(pos, removed, added, dirtyFrom, dirtyTo);
-    Q_EMIT regionsChanged(dirtyFrom, std::min(dirtyTo, int(_text.size())));
+    Q_EMIT regionsChanged(dirtyFrom, std::min(dirtyTo, int(source().size())));
 }
 
 void RichPatternTextController::spliceRegions(int pos, int removed, int added, int from, int to)
@@ -139,6 +172,27 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     const qsizetype last = std::lower_bound(_regions.begin() + first, _regions.end(), oldThreshold, startsBefore)
         - _regions.begin();
 
+    // The merged list is split where the regions are: its part merged from the regions before
+    // `from` (the head) and its part merged from the regions from `last` on (the tail) stay.
+    // Merged entries neither overlap nor go back, so each part is found by the ends: the head's
+    // entries end by the largest end among the head's regions, the tail's end after the largest
+    // end among the regions before it. Only head regions starting within the longest region's
+    // length before `from` can end at or after `from`; for anything merged after the head, an end
+    // just before `from` stands for all the others.
+    const qsizetype nearFrom = std::lower_bound(_regions.begin(), _regions.begin() + first,
+                                                from - _longestRegion, startsBefore) - _regions.begin();
+    int headEnd = from - 1;
+    for (qsizetype j = nearFrom; j < first; ++j)
+        headEnd = std::max(headEnd, _regions[j].end);
+    int beforeTailEnd = headEnd;
+    for (qsizetype j = first; j < last; ++j)
+        beforeTailEnd = std::max(beforeTailEnd, _regions[j].end);
+    const auto endsBy = [](int at, const SpanRegion& r) { return at < r.end; };
+    const qsizetype keptHead = std::upper_bound(_merged.begin(), _merged.end(), headEnd, endsBy) - _merged.begin();
+    const qsizetype keptTail =
+        _merged.end() - std::upper_bound(_merged.begin() + keptHead, _merged.end(), beforeTailEnd, endsBy);
+    const bool tailMergedAlone = last == _regions.size() || beforeTailEnd <= _regions[last].start;
+
     QList<SpanRegion> middle;
     for (int i = 0; i < _styles.size(); ++i) {
         const PatternStyle& rule = _styles[i];
@@ -146,7 +200,7 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
         auto it = std::lower_bound(spans.begin(), spans.end(), from,
                                    [](const std::pair<int, int>& s, int offset) { return s.first < offset; });
         for (; it != spans.end() && it->first < to; ++it)
-            middle.append({it->first, it->second, _text.mid(it->first, it->second - it->first), rule.style,
+            middle.append({it->first, it->second, source().mid(it->first, it->second - it->first), rule.style,
                            rule.fuBiId, rule.cardId});
     }
     std::stable_sort(middle.begin(), middle.end(), [](const SpanRegion& a, const SpanRegion& b) {
@@ -155,9 +209,10 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     for (const SpanRegion& r : middle)
         _longestRegion = std::max(_longestRegion, r.end - r.start);
     if (delta != 0) {
+        SpanRegion* regions = _regions.data();  // one check that the list is not shared
         for (qsizetype j = last; j < _regions.size(); ++j) {
-            _regions[j].start += delta;
-            _regions[j].end += delta;
+            regions[j].start += delta;
+            regions[j].end += delta;
         }
     }
     const qsizetype middleCount = middle.size();
@@ -168,28 +223,28 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     // (every region in between ends by `to`, or is a moved one that ended there before too).
     // Only the part merged from the rescanned regions is merged anew.
     std::optional<int> lastEnd;
+    if (keptHead > 0 || first > 0)
+        lastEnd = headEnd;
     int from0 = 0;
-    qsizetype keptHead = 0;
-    for (qsizetype j = 0; j < first; ++j)
-        keptHead += rich_editor::mergeStep(_regions[j], lastEnd, from0) ? 1 : 0;
     QList<SpanRegion> mergedMiddle;
     const qsizetype middleEnd = first + middleCount;
     for (qsizetype j = first; j < middleEnd; ++j) {
         if (rich_editor::mergeStep(_regions[j], lastEnd, from0))
             mergedMiddle.append(rich_editor::clippedRegion(_regions[j], from0));
     }
-    qsizetype keptTail = 0;
-    for (qsizetype j = middleEnd; j < _regions.size(); ++j)
-        keptTail += rich_editor::mergeStep(_regions[j], lastEnd, from0) ? 1 : 0;
+    // A region reaching into the moved ones, before or after the edit, merges them differently:
+    // then the whole list is merged again.
+    const bool tailStillAlone = middleEnd == _regions.size() || !lastEnd || *lastEnd <= _regions[middleEnd].start;
     const qsizetype oldSize = _merged.size();
-    if (oldSize - keptTail < keptHead) {  // cannot happen while the reasoning above holds
+    if (!tailMergedAlone || !tailStillAlone || oldSize - keptTail < keptHead) {
         _merged = mergeRegions(_regions);
         return;
     }
     if (delta != 0) {
+        SpanRegion* merged = _merged.data();
         for (qsizetype j = oldSize - keptTail; j < oldSize; ++j) {
-            _merged[j].start += delta;
-            _merged[j].end += delta;
+            merged[j].start += delta;
+            merged[j].end += delta;
         }
     }
     rich_editor::replaceStretch(_merged, keptHead, oldSize - keptTail - keptHead, std::move(mergedMiddle));
@@ -201,7 +256,7 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
     const PatternStyle& rule = _styles[index];
     Spans& old = _matches[index];
     const int delta = added - removed;
-    const int size = int(_text.size());
+    const int size = int(source().size());
     // The searched stretch reaches at most one window from the edit on either side.
     const int low = std::max(0, pos - _scanWindow);
     const int high = int(std::min<qint64>(size, qint64(pos) + added + _scanWindow));
@@ -238,14 +293,16 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
         int end = high;
         if (after && after->first < high)
             end = std::max(high, after->second);
-        auto m = rule.regExp.match(QStringView(_text).left(end), from);
+        Window near = window(from, end);
+        auto m = rule.regExp.match(near.text, from - near.base);
         if (!m.hasMatch() && !after && !old.isEmpty() && end < size) {
             // The edit broke the first match: the next one may stand anywhere behind it.
-            m = rule.regExp.match(_text, from);
+            near = {text(), 0};
+            m = rule.regExp.match(near.text, from);
         }
         Spans fresh;
-        if (m.hasMatch() && m.capturedLength() > 0 && (!after || m.capturedStart() < after->first)) {
-            fresh.append({int(m.capturedStart()), int(m.capturedEnd())});
+        if (m.hasMatch() && m.capturedLength() > 0 && (!after || m.capturedStart() + near.base < after->first)) {
+            fresh.append({int(m.capturedStart()) + near.base, int(m.capturedEnd()) + near.base});
             takeNew(fresh.front());
             if (after)
                 takeNew(*after);
@@ -260,12 +317,13 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
     // them (at most one window before the edit, or where a match the edit touched began) and runs
     // until it finds a match that the old text had too (shifted by the edit), from where on the
     // old matches hold again, or until it is one window past the edit, beyond which the old
-    // matches are kept as they stand.
-    Spans result;
-    int keep = 0;
-    while (keep < old.size() && old[keep].second < pos)
-        result.append(old[keep++]);
-    int scanFrom = std::max(result.isEmpty() ? 0 : result.back().second, low);
+    // matches are kept as they stand. Only the scanned stretch of the list is rewritten: a key
+    // costs what the window holds, however many matches the chapter has.
+    // One rule's matches never overlap, so their ends rise with their starts.
+    const int keep = int(std::lower_bound(old.begin(), old.end(), pos,
+                                          [](const std::pair<int, int>& s, int at) { return s.second < at; })
+                         - old.begin());
+    int scanFrom = std::max(keep == 0 ? 0 : old[keep - 1].second, low);
     int tailStart = keep;  // first old match after the edit
     for (; tailStart < old.size() && old[tailStart].first < pos + removed; ++tailStart) {
         scanFrom = std::min(scanFrom, old[tailStart].first);
@@ -276,21 +334,23 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
     for (int j = tailStart; j < old.size() && old[j].first + delta < viewEnd; ++j)
         viewEnd = std::max(viewEnd, old[j].second + delta);
 
+    Spans fresh;
     int tailIndex = tailStart;
-    auto it = rule.regExp.globalMatch(QStringView(_text).left(viewEnd), scanFrom);
+    const Window near = window(scanFrom, viewEnd);
+    auto it = rule.regExp.globalMatch(near.text, scanFrom - near.base);
     bool synced = false;
     while (it.hasNext()) {
         const auto m = it.next();
         if (m.capturedLength() == 0)
             continue;
-        const std::pair<int, int> span{int(m.capturedStart()), int(m.capturedEnd())};
+        const std::pair<int, int> span{int(m.capturedStart()) + near.base, int(m.capturedEnd()) + near.base};
         while (tailIndex < old.size() && old[tailIndex].first + delta < span.first)
             dropOld(old[tailIndex++]);
         if (span.first >= pos + added && tailIndex < old.size() && shifted(old[tailIndex]) == span) {
             synced = true;
             break;
         }
-        result.append(span);
+        fresh.append(span);
         takeNew(span);
     }
     if (!synced) {
@@ -298,10 +358,18 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
         while (tailIndex < old.size() && old[tailIndex].first + delta < viewEnd)
             dropOld(old[tailIndex++]);
     }
-    result.reserve(result.size() + old.size() - tailIndex);
-    for (int j = tailIndex; j < old.size(); ++j)
-        result.append(shifted(old[j]));
-    old = std::move(result);
+    // The old matches from `keep` to `tailIndex` give way to the fresh ones; those after them move.
+    const qsizetype freshCount = fresh.size();
+    if (freshCount != tailIndex - keep) {
+        old.remove(keep, tailIndex - keep);
+        old.insert(keep, freshCount, {});
+    }
+    std::copy(fresh.begin(), fresh.end(), old.begin() + keep);
+    if (delta != 0) {
+        std::pair<int, int>* spans = old.data();  // one check that the list is not shared
+        for (qsizetype j = keep + freshCount; j < old.size(); ++j)
+            spans[j] = shifted(spans[j]);
+    }
 }
 
 void RichPatternTextController::rebuildRegions()
@@ -310,7 +378,7 @@ void RichPatternTextController::rebuildRegions()
     for (int i = 0; i < _styles.size(); ++i) {
         const PatternStyle& rule = _styles[i];
         for (const auto& s : _matches[i])
-            _regions.append({s.first, s.second, _text.mid(s.first, s.second - s.first), rule.style,
+            _regions.append({s.first, s.second, text().mid(s.first, s.second - s.first), rule.style,
                              rule.fuBiId, rule.cardId});
     }
     std::stable_sort(_regions.begin(), _regions.end(), [](const SpanRegion& a, const SpanRegion& b) {
@@ -342,7 +410,7 @@ int RichPatternTextController::getFuBiSelection(const QString& pattern) const
                                              | QRegularExpression::DotMatchesEverythingOption);
     if (!re.isValid())
         return -1;
-    const auto m = re.match(_text);
+    const auto m = re.match(text());
     return m.hasMatch() ? int(m.capturedStart()) : -1;
 }
 

@@ -11,6 +11,8 @@
 // The regions are kept sorted and unclipped (the caret logic scans them) and, for drawing, merged
 // so that no two overlap: the earlier start wins, and at equal starts the shorter region wins and
 // the longer one keeps only its remainder.
+#include "app/utils/chunked_text.h"
+
 #include <QList>
 #include <QObject>
 #include <QRegularExpression>
@@ -52,13 +54,22 @@ public:
     void setPatternStyles(QList<PatternStyle> styles);
     const QList<PatternStyle>& patternStyles() const { return _styles; }
 
-    // A new text as a whole (a chapter loaded): every rule runs over all of it.
+    // A new text as a whole (a chapter loaded): every rule runs over all of it. The controller
+    // keeps its own copy.
     void setText(const QString& text);
-    // The text after one edit: `removed` code units at `pos` were replaced by `added` ones.
-    void applyChange(const QString& text, int pos, int removed, int added);
+    // Reads `source` where it lives instead of keeping a copy (nullptr: back to an own copy of the
+    // current text): the owner keeps it alive and reports each of its edits through applyEdit, so
+    // that a key costs no whole-text copy on either side. Every rule runs over all of it.
+    void followText(const ChunkedText* source);
+    // The own text after one edit: `removed` code units at `pos` were replaced by `added` ones,
+    // giving `changed`.
+    void applyChange(const QString& changed, int pos, int removed, int added);
+    // The same for a followed text, which already holds the edit.
+    void applyEdit(int pos, int removed, int added);
     // Every rule over the whole current text again; reports only what changed.
     void rescanAll();
-    const QString& text() const { return _text; }
+    // The whole text as one string (built after an edit on first use: not for the key path).
+    const QString& text() const { return source().toString(); }
 
     // Sorted by start, then end; unclipped.
     const QList<SpanRegion>& regions() const { return _regions; }
@@ -93,7 +104,19 @@ private:
     // The first region in sorted order that holds `offset` (start <= offset <= end) and is wanted.
     const SpanRegion* regionAt(int offset, bool (*wanted)(const SpanRegion&)) const;
 
-    QString _text;
+    // A stretch of the text searched on its own, starting `base` code units into the text.
+    struct Window {
+        QString text;
+        int base = 0;
+    };
+    // [from, end) with a little text before it, for rules that look back.
+    Window window(int from, int end) const;
+    const ChunkedText& source() const { return _followed ? *_followed : _own; }
+    // Rescans every rule over the current text and reports all of it changed.
+    void scanText();
+
+    ChunkedText _own;                        // the text, unless one is followed
+    const ChunkedText* _followed = nullptr;  // the owner's text, read in place
     QList<PatternStyle> _styles;
     QList<Spans> _matches;  // per rule, left to right
     QList<SpanRegion> _regions;

@@ -104,15 +104,23 @@ WriterTextEdit::WriterTextEdit(VnWriterFormatter& formatter, QWidget* parent)
     });
 }
 
-WriterTextEdit::~WriterTextEdit() = default;
+WriterTextEdit::~WriterTextEdit()
+{
+    // The controller may outlive the field: it keeps the text as its own from here.
+    if (_patterns)
+        _patterns->followText(nullptr);
+}
 
 void WriterTextEdit::setPatternController(RichPatternTextController* controller)
 {
     delete _highlighter;
     _highlighter = nullptr;
+    if (_patterns && _patterns != controller)
+        _patterns->followText(nullptr);
     _patterns = controller;
     if (controller) {
-        controller->setText(_shadow);
+        // Read in place: a second copy of a long chapter would be moved on every key.
+        controller->followText(&_shadow);
         _highlighter = new PatternHighlighter(document(), controller);
     }
 }
@@ -131,11 +139,11 @@ void WriterTextEdit::setChapterText(const QString& text)
     // Text the document keeps as given is shared, not read back: reading back a long chapter
     // would hold a second whole copy while the first is still alive.
     if (keptAsGiven(text) && document()->characterCount() - 1 == text.size())
-        _shadow = text;
+        _shadow.assign(text);
     else
-        _shadow = document()->toPlainText();
+        _shadow.assign(document()->toPlainText());
     if (_patterns)
-        _patterns->setText(_shadow);
+        _patterns->followText(&_shadow);
     document()->clearUndoRedoStacks();
 }
 
@@ -148,7 +156,7 @@ QString WriterTextEdit::preeditText() const
 RvTextEditingValue WriterTextEdit::editingValue() const
 {
     const QTextCursor c = textCursor();
-    return RvTextEditingValue::selected(_shadow, c.anchor(), c.position());
+    return RvTextEditingValue::selected(_shadow.toString(), c.anchor(), c.position());
 }
 
 void WriterTextEdit::typeText(const QString& typed)
@@ -232,14 +240,14 @@ void WriterTextEdit::onContentsChange(int pos, int removed, int added)
     if (pos >= 0 && removed >= 0 && added >= 0 && pos + removed <= _shadow.size()
         && length == _shadow.size() - removed + added) {
         const QString span = documentText(pos, added);
-        d = diffTexts(QStringView(_shadow).mid(pos, removed), span);
+        d = diffTexts(_shadow.mid(pos, removed), span);
         if (d.oldLength == 0 && d.newLength == 0)
             return;
         inserted = span.mid(d.pos, d.newLength);
         d.pos += pos;
     } else {
         const QString text = document()->toPlainText();
-        d = diffTexts(_shadow, text);
+        d = diffTexts(_shadow.toString(), text);
         if (d.oldLength == 0 && d.newLength == 0)
             return;
         inserted = text.mid(d.pos, d.newLength);
@@ -256,7 +264,7 @@ void WriterTextEdit::onContentsChange(int pos, int removed, int added)
     _pendingDeletion.reset();
     Q_EMIT textEdited(d.pos, removedText, inserted);
     if (_patterns) {
-        _patterns->applyChange(_shadow, d.pos, d.oldLength, d.newLength);
+        _patterns->applyEdit(d.pos, d.oldLength, d.newLength);
         // Blocks the document rebuilt (a split, an undone merge) lose their styles even where
         // the regions did not move.
         if (_highlighter)

@@ -6,6 +6,7 @@
 // within 500 ms of the first change after a pause are one step. Every other change (deletions,
 // cut, undo, redo) is counted from the document's own change notices, reading back only the
 // stretch that changed. Text the editor loads itself is not counted.
+#include "app/utils/chunked_text.h"
 #include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_value.h"
 
@@ -40,8 +41,12 @@ public:
     // Loads a text as a whole, uncounted, and forgets the undo history.
     void setChapterText(const QString& text);
     RvTextEditingValue editingValue() const;
-    // The text as the field holds it (line breaks as "\n"), without a copy.
-    const QString& plainText() const { return _shadow; }
+    // The text as the field holds it (line breaks as "\n"). Built as one string on first use after
+    // an edit and kept until the next one: what runs on every key reads textLength() and
+    // textMid() instead.
+    const QString& plainText() const { return _shadow.toString(); }
+    int textLength() const { return int(_shadow.size()); }
+    QString textMid(int pos, int length) const { return _shadow.mid(pos, length); }
     // The preedit of an input-method composition in progress; empty when none.
     QString preeditText() const;
     // The caret rectangle, for pop-ups placed at the caret.
@@ -92,7 +97,7 @@ private:
     QPointer<RichPatternTextController> _patterns;
     PatternHighlighter* _highlighter = nullptr;
     QTimer* _fullPass = nullptr;           // exact region pass once typing pauses
-    QString _shadow;                       // the document's text as last seen
+    ChunkedText _shadow;                   // the document's text as last seen
     bool _applying = false;                // a formatted edit is being written: already counted
     bool _loading = false;                 // a whole text is being loaded: not counted
     // A deletion key or a cut is under way (true: it removes a selection).

@@ -42,6 +42,41 @@ QStringList mergedTexts(const RichPatternTextController& c)
     return out;
 }
 
+struct Edit {
+    int pos;
+    int removed;
+    QString inserted;
+};
+
+// Up to two characters of `alphabet` replace up to two of `text`, anywhere.
+Edit randomEdit(QRandomGenerator& rng, const QString& text, const QString& alphabet)
+{
+    const int pos = rng.bounded(int(text.size()) + 1);
+    const int removed = std::min(int(rng.bounded(3)), int(text.size()) - pos);
+    QString inserted;
+    for (int n = rng.bounded(3); n > 0; --n)
+        inserted += alphabet[rng.bounded(int(alphabet.size()))];
+    return {pos, removed, inserted};
+}
+
+// Both the sorted and the drawn regions of `c` are those of `full`.
+void expectSameRegions(const RichPatternTextController& c, const RichPatternTextController& full)
+{
+    ASSERT_EQ(c.regions().size(), full.regions().size());
+    for (int i = 0; i < full.regions().size(); ++i) {
+        ASSERT_EQ(c.regions()[i].start, full.regions()[i].start);
+        ASSERT_EQ(c.regions()[i].end, full.regions()[i].end);
+        ASSERT_EQ(c.regions()[i].text, full.regions()[i].text);
+        ASSERT_EQ(c.regions()[i].cardId, full.regions()[i].cardId);
+        ASSERT_EQ(c.regions()[i].fuBiId, full.regions()[i].fuBiId);
+    }
+    ASSERT_EQ(mergedTexts(c), mergedTexts(full));
+    for (int i = 0; i < full.mergedRegions().size(); ++i) {
+        ASSERT_EQ(c.mergedRegions()[i].start, full.mergedRegions()[i].start);
+        ASSERT_EQ(c.mergedRegions()[i].end, full.mergedRegions()[i].end);
+    }
+}
+
 TEST(RichPatternTextController, MergingKeepsTheEarlierStartAndTheShorterRegion)
 {
     struct Row {
@@ -124,30 +159,15 @@ TEST(RichPatternTextController, IncrementalUpdateMatchesAFullPass)
     incremental.setText(text);
 
     for (int step = 0; step < 400; ++step) {
-        const int pos = rng.bounded(int(text.size()) + 1);
-        const int removed = std::min(int(rng.bounded(3)), int(text.size()) - pos);
-        QString inserted;
-        for (int n = rng.bounded(3); n > 0; --n)
-            inserted += alphabet[rng.bounded(int(alphabet.size()))];
+        const auto [pos, removed, inserted] = randomEdit(rng, text, alphabet);
         text.replace(pos, removed, inserted);
         incremental.applyChange(text, pos, removed, int(inserted.size()));
 
         RichPatternTextController full;
         full.setPatternStyles(rules);
         full.setText(text);
-        ASSERT_EQ(incremental.regions().size(), full.regions().size()) << "step " << step;
-        for (int i = 0; i < full.regions().size(); ++i) {
-            ASSERT_EQ(incremental.regions()[i].start, full.regions()[i].start) << "step " << step;
-            ASSERT_EQ(incremental.regions()[i].end, full.regions()[i].end) << "step " << step;
-            ASSERT_EQ(incremental.regions()[i].text, full.regions()[i].text) << "step " << step;
-            ASSERT_EQ(incremental.regions()[i].cardId, full.regions()[i].cardId) << "step " << step;
-            ASSERT_EQ(incremental.regions()[i].fuBiId, full.regions()[i].fuBiId) << "step " << step;
-        }
-        ASSERT_EQ(mergedTexts(incremental), mergedTexts(full)) << "step " << step;
-        for (int i = 0; i < full.mergedRegions().size(); ++i) {
-            ASSERT_EQ(incremental.mergedRegions()[i].start, full.mergedRegions()[i].start) << "step " << step;
-            ASSERT_EQ(incremental.mergedRegions()[i].end, full.mergedRegions()[i].end) << "step " << step;
-        }
+        SCOPED_TRACE(step);
+        ASSERT_NO_FATAL_FAILURE(expectSameRegions(incremental, full));
     }
 }
 
@@ -256,6 +276,50 @@ TEST(RichPatternTextController, AnEditSearchesOnlyAWindowAroundItself)
     EXPECT_TRUE(far.regions().isEmpty()) << "the opening quote lies beyond the window";
     far.rescanAll();
     EXPECT_EQ(mergedTexts(far), QStringList{closed});
+}
+
+// The field's own text read in place: over a long text (many pieces, searched stretches far from
+// its start), edits reported after the fact give the regions of a full pass, also for rules that
+// look back before the searched stretch (a line start, a look-behind); and the controller keeps
+// the text as its own once the field lets go of it.
+TEST(RichPatternTextController, AFollowedTextGivesTheRegionsOfAFullPass)
+{
+    const QList<PatternStyle> rules{
+        dialogueRule(), cardRule(u"张三"_s, 2),
+        {QRegularExpression(u"^风"_s, QRegularExpression::MultilineOption), colour(0xFF00FFFF), true, std::nullopt, 4},
+        {QRegularExpression(u"(?<=甲)乙"_s), colour(0xFFFFFF00), true, std::nullopt, 5}};
+    const QString alphabet = u"“”张三风甲乙丙\n"_s;
+    QRandomGenerator rng(20261215);
+    QString expected;
+    for (int i = 0; i < 10000; ++i)
+        expected += alphabet[rng.bounded(int(alphabet.size()))];
+    auto text = std::make_unique<ChunkedText>(expected);
+    RichPatternTextController c;
+    c.setScanWindow(300);  // far past any unclosed quote of this alphabet, well short of the text
+    c.setPatternStyles(rules);
+    c.followText(text.get());
+
+    for (int step = 0; step < 200; ++step) {
+        const auto [pos, removed, inserted] = randomEdit(rng, expected, alphabet);
+        expected.replace(pos, removed, inserted);
+        text->replace(pos, removed, inserted);
+        c.applyEdit(pos, removed, int(inserted.size()));
+        if (step % 20 != 0)
+            continue;
+        RichPatternTextController full;
+        full.setPatternStyles(rules);
+        full.setText(expected);
+        SCOPED_TRACE(step);
+        ASSERT_NO_FATAL_FAILURE(expectSameRegions(c, full));
+    }
+    c.followText(nullptr);
+    text.reset();
+    EXPECT_EQ(c.text(), expected);
+    c.setPatternStyles(rules);
+    RichPatternTextController full;
+    full.setPatternStyles(rules);
+    full.setText(expected);
+    EXPECT_EQ(mergedTexts(c), mergedTexts(full));
 }
 
 } // namespace

@@ -311,6 +311,70 @@ TEST_F(WriterTextEditTest, StylesFollowBlocksThatAnEditSplitsOrJoins)
     EXPECT_EQ(styled(), QStringList{}) << "without a controller the text is plain";
 }
 
+// The controller reads the field's text in place; a controller that outlives its field (the
+// editor's controller outlives the page) keeps the last text as its own and can still restyle it.
+TEST_F(WriterTextEditTest, PatternControllerKeepsTheTextWhenTheFieldGoes)
+{
+    RichPatternTextController patterns;
+    QTextCharFormat green;
+    green.setForeground(Qt::green);
+    const PatternStyle name{QRegularExpression(QStringLiteral("张三")), green, true, std::nullopt, 7};
+    patterns.setPatternStyles({name});
+    {
+        WriterTextEdit field(formatter);
+        field.setPatternController(&patterns);
+        field.setChapterText(QStringLiteral("甲张三乙"));
+        field.show();
+        field.setFocus();
+        field.moveCursor(QTextCursor::End);
+        typeChars(&field, QStringLiteral("张三"));
+        EXPECT_EQ(patterns.text(), QStringLiteral("甲张三乙张三"));
+    }
+    EXPECT_EQ(patterns.text(), QStringLiteral("甲张三乙张三"));
+    patterns.setPatternStyles({name});
+    ASSERT_EQ(patterns.mergedRegions().size(), 2);
+    EXPECT_EQ(patterns.mergedRegions()[1].start, 4);
+}
+
+// What the field reports and holds stays the document's text through every kind of edit on a text
+// longer than the pieces it is kept in: typed keys far apart, a deletion, a cut across pieces,
+// undo and redo.
+TEST_F(WriterTextEditTest, HeldTextFollowsEditsOnALongChapter)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("第%1段，他说了一句话。\n").arg(i);
+    edit.setChapterText(text);
+    QString reported = text;
+    QObject::connect(&edit, &WriterTextEdit::textEdited, [&](int pos, const QString& removed, const QString& added) {
+        EXPECT_EQ(reported.mid(pos, removed.size()), removed);
+        reported.replace(pos, removed.size(), added);
+    });
+    const auto at = [this](int pos) {
+        QTextCursor c = edit.textCursor();
+        c.setPosition(pos);
+        edit.setTextCursor(c);
+    };
+    for (int pos : {10, 20000, 9000, int(text.size())}) {
+        at(pos);
+        typeChars(&edit, QStringLiteral("字"));
+    }
+    at(30000);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTextCursor c = edit.textCursor();
+    c.setPosition(4000);
+    c.setPosition(15000, QTextCursor::KeepAnchor);
+    edit.setTextCursor(c);
+    edit.cutWithHooks();
+    EXPECT_EQ(edit.plainText(), edit.toPlainText());
+    edit.document()->undo();
+    EXPECT_EQ(edit.textLength(), edit.toPlainText().size());
+    EXPECT_EQ(edit.textMid(3990, 20), edit.toPlainText().mid(3990, 20));
+    edit.document()->redo();
+    EXPECT_EQ(edit.plainText(), edit.toPlainText());
+    EXPECT_EQ(reported, edit.toPlainText());
+}
+
 TEST_F(WriterTextEditTest, ContextMenuItems)
 {
     const auto labels = [this] {

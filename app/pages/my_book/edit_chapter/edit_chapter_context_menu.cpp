@@ -50,7 +50,7 @@ void EditChapterContextMenu::extend(EditChapterController& controller, WriterTex
             if (!c || !f)
                 return;
             const QTextCursor now = f->textCursor();
-            c->addBiaoJi(f->plainText().mid(now.selectionStart(), now.selectionEnd() - now.selectionStart()));
+            c->addBiaoJi(f->textMid(now.selectionStart(), now.selectionEnd() - now.selectionStart()));
         }, kAddMark);
     }
     if (cardId) {

@@ -97,7 +97,7 @@ void EditChapterController::attachContentField(EditChapterField* field)
         _field->onSelectionChanged = nullptr;
     }
     _field = field;
-    state.contentText = ContentTextRef(field ? &field->text() : nullptr);
+    state.contentText = ContentTextRef(field);
     if (!field)
         return;
     field->onTextChanged = [this](int pos, const QString& removed, const QString& added) {
@@ -374,7 +374,7 @@ void EditChapterController::onCaretChanged()
         if (state.attentionMode)
             _attentionTimer->start();
     } else {
-        const QStringView selected = QStringView(_field->text()).mid(start, end - start);
+        const QString selected = _field->textMid(start, end - start);
         const qint64 n = state.countType == 1 ? WriteTextCountUtil::charCount(selected)
                                               : WriteTextCountUtil::textCount(selected);
         state.selectionQtyText = QString::number(n) + QStringLiteral("字");

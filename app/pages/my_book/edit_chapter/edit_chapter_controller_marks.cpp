@@ -125,7 +125,7 @@ void EditChapterController::setCursorSelection(int start, std::optional<int> end
 {
     if (!_field)
         return;
-    const int size = int(_field->text().size());
+    const int size = _field->textLength();
     const int base = std::clamp(start, 0, size);
     const int extent = std::clamp(end.value_or(start), 0, size);
     _field->setSelection(base, extent);

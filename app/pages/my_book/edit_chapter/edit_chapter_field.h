@@ -12,9 +12,12 @@ class EditChapterField {
 public:
     virtual ~EditChapterField() = default;
 
-    // The field's whole text. The reference stays valid as long as the field; the string it names
-    // changes with every edit.
+    // The field's whole text. The reference stays valid until the next edit. A field may build it
+    // on demand, so what runs on every key reads textLength() and textMid() instead.
     virtual const QString& text() const = 0;
+    virtual int textLength() const { return int(text().size()); }
+    // The code units in [pos, pos + length), clamped to the text.
+    virtual QString textMid(int pos, int length) const { return text().mid(pos, length); }
 
     virtual int selectionBase() const = 0;
     virtual int selectionExtent() const = 0;

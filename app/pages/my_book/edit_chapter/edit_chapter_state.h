@@ -10,6 +10,7 @@
 #include "app/database/tables/relation_box.h"
 #include "app/database/tables/write_book_box.h"
 #include "app/database/tables/write_chapter_box.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
 #include "app/widgets/custom_edit_titlte_bar/browser_tab.h"
 #include "app/widgets/grid_line_box.h"
 #include "app/widgets/tag_selector.h"
@@ -23,15 +24,17 @@
 #include <QVariantMap>
 #include <optional>
 
-// The content field's text as the state shows it. The field owns the string; the state refers to
-// it, so a key press neither copies nor recounts the chapter. Empty while no field is attached.
+// The content field's text as the state shows it. The field owns the text; the state refers to
+// the field, so a key press neither copies nor recounts the chapter. Empty while no field is
+// attached.
 class ContentTextRef {
 public:
     ContentTextRef() = default;
-    explicit ContentTextRef(const QString* text) : _text(text) {}
-    const QString& text() const { return _text ? *_text : empty(); }
-    bool isEmpty() const { return text().isEmpty(); }
-    // Two references are equal when they name the same string, so setting it again notifies
+    explicit ContentTextRef(const EditChapterField* field) : _field(field) {}
+    const QString& text() const { return _field ? _field->text() : empty(); }
+    // Without building the whole text.
+    bool isEmpty() const { return !_field || _field->textLength() == 0; }
+    // Two references are equal when they name the same field, so setting it again notifies
     // nobody; a change of the text is announced with refresh().
     bool operator==(const ContentTextRef&) const = default;
 
@@ -41,7 +44,7 @@ private:
         static const QString none;
         return none;
     }
-    const QString* _text = nullptr;
+    const EditChapterField* _field = nullptr;
 };
 
 struct EditChapterState {

@@ -49,6 +49,10 @@ const QString& WriterTextEditField::text() const
     return _edit ? _edit->plainText() : none;
 }
 
+int WriterTextEditField::textLength() const { return _edit ? _edit->textLength() : 0; }
+
+QString WriterTextEditField::textMid(int pos, int length) const { return _edit ? _edit->textMid(pos, length) : QString(); }
+
 int WriterTextEditField::selectionBase() const { return _edit ? _edit->textCursor().anchor() : 0; }
 
 int WriterTextEditField::selectionExtent() const { return _edit ? _edit->textCursor().position() : 0; }
@@ -57,7 +61,7 @@ void WriterTextEditField::setSelection(int base, int extent)
 {
     if (!_edit)
         return;
-    const int size = int(text().size());
+    const int size = _edit->textLength();
     QTextCursor cursor = _edit->textCursor();
     cursor.setPosition(std::clamp(base, 0, size));
     cursor.setPosition(std::clamp(extent, 0, size), QTextCursor::KeepAnchor);
@@ -122,7 +126,7 @@ std::optional<QRectF> WriterTextEditField::caretRect(int offset) const
     if (!_edit)
         return std::nullopt;
     QTextDocument* document = _edit->document();
-    const int at = std::clamp(offset, 0, int(text().size()));
+    const int at = std::clamp(offset, 0, _edit->textLength());
     const QTextBlock block = document->findBlock(at);
     if (!block.isValid())
         return std::nullopt;
@@ -187,7 +191,7 @@ void WriterTextEditField::replaceRange(int from, int to, const QString& text, in
 {
     if (!_edit)
         return;
-    const int size = int(_edit->plainText().size());
+    const int size = _edit->textLength();
     QTextCursor edit(_edit->document());
     edit.beginEditBlock();
     edit.setPosition(std::clamp(from, 0, size));

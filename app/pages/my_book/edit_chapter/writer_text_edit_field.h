@@ -16,6 +16,8 @@ public:
     WriterTextEditField(WriterTextEdit* edit, MyUndoHistoryController* undo, QObject* parent = nullptr);
 
     const QString& text() const override;
+    int textLength() const override;
+    QString textMid(int pos, int length) const override;
     int selectionBase() const override;
     int selectionExtent() const override;
     void setSelection(int base, int extent) override;
