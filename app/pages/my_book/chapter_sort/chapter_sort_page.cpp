@@ -1,5 +1,6 @@
 #include "app/pages/my_book/chapter_sort/chapter_sort_page.h"
 
+#include "app/database/tables/record_helpers.h"
 #include "app/pages/my_book/chapter_sort/chapter_sort_controller.h"
 #include "app/pages/my_book/chapter_sort/sort_page_frame.h"
 #include "lumenkit/page/rv_page_builder.h"
@@ -37,7 +38,7 @@ QWidget* ChapterSortPage::buildView(ChapterSortController& controller)
     QList<SortRowModel::Row> rows;
     rows.reserve(controller.state.list.size());
     for (const WriteChapterBox& chapter : controller.state.list)
-        rows.append({chapter.name, chapter.content.left(200)});
+        rows.append({chapter.name, RecordHelpers::getPreview(chapter)});
     _frame->model()->setRows(std::move(rows));
     return _frame;
 }
