@@ -24,6 +24,13 @@ public:
     }
     Query& offset(qint64 n) { _spec.offset = n; return *this; }
     Query& limit(qint64 n) { _spec.limit = n; return *this; } // 0: no limit
+    // Leaves `property` unread: the found records hold it absent (0, false, "" or null). Never
+    // write such a record back, it would store the absent value.
+    Query& without(const Property<R>& property)
+    {
+        _spec.unread.append(property.id());
+        return *this;
+    }
 
     Result<QList<R>> find() const
     {

@@ -11,13 +11,14 @@ const PropertyModel& propertyOf(const EntityModel& entity, quint32 id)
     return *p;
 }
 
-QByteArray columnList(const EntityModel& entity)
+QByteArray columnList(const EntityModel& entity, const QList<quint32>& unread = {})
 {
     QByteArray out;
     for (const PropertyModel& p : entity.properties) {
         if (!out.isEmpty())
             out += ',';
-        out += quoted(p.name);
+        // NULL keeps the column's place, so a row reads the same way whatever is left out.
+        out += unread.contains(p.id) ? QByteArray("NULL") : quoted(p.name);
     }
     return out;
 }
@@ -187,7 +188,7 @@ Statement select(const EntityModel& entity, const QueryPlan& query, Select what,
     const QByteArray table = quoted(entity.name);
     switch (what) {
     case Select::Rows:
-        st.sql = "SELECT " + columnList(entity) + " FROM " + table + tail(entity, query, st.params, true);
+        st.sql = "SELECT " + columnList(entity, query.unread) + " FROM " + table + tail(entity, query, st.params, true);
         break;
     case Select::Ids: st.sql = "SELECT \"id\" FROM " + table + tail(entity, query, st.params, true); break;
     case Select::Count:

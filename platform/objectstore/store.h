@@ -64,6 +64,9 @@ struct QueryPlan {
     QList<OrderSpec> orders;                         // none: the store's order (by id)
     qint64 offset = 0;
     qint64 limit = 0; // 0: no limit
+    // Properties not read: the rows hold them absent (a list that never shows a long text need not
+    // read it). Such records are for showing, not for writing back.
+    QList<quint32> unread;
 };
 
 class Store {

@@ -139,5 +139,33 @@ TEST_F(QueryTest, findFirstCountSumAndRemove)
     EXPECT_EQ(idsOf(notes().query()), QList<qint64>({1, 5}));
 }
 
+TEST_F(QueryTest, propertiesLeftUnreadComeBackAbsentAndTheRestAsStored)
+{
+    // Conditions and orders may use an unread property; only the records lack it.
+    auto found = notes()
+                     .query(Note_::remark.notNull())
+                     .order(Note_::title)
+                     .without(Note_::remark)
+                     .without(Note_::title)
+                     .find();
+    ASSERT_TRUE(found.ok());
+    auto full = notes().query(Note_::remark.notNull()).order(Note_::title).find();
+    ASSERT_TRUE(full.ok());
+    ASSERT_EQ(found->size(), full->size());
+    for (qsizetype i = 0; i < found->size(); ++i) {
+        const Note& light = found->at(i);
+        const Note& stored = full->at(i);
+        SCOPED_TRACE(stored.id);
+        EXPECT_EQ(light.id, stored.id);
+        EXPECT_EQ(light.title, QString());
+        EXPECT_EQ(light.remark, std::nullopt);
+        EXPECT_EQ(light.count, stored.count);
+        EXPECT_EQ(light.link, stored.link);
+        EXPECT_EQ(light.flag, stored.flag);
+        EXPECT_EQ(light.rank, stored.rank);
+    }
+    EXPECT_EQ(notes().get(1)->value().remark, QStringLiteral("第一章 开端")) << "the store keeps what was left unread";
+}
+
 } // namespace
 } // namespace objectstore_test
