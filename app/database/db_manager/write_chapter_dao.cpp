@@ -286,10 +286,12 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapter(qint64 bookId)
     return dao::box<WriteChapterBox>().query(C::bookId.equals(bookId) && C::isGang.equals(false) && notTrashed()).find();
 }
 
-Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterByJuanId(qint64 juanId, bool descending)
+Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterByJuanId(qint64 juanId, bool descending, Text text)
 {
     const unsigned dir = descending ? dao::kDesc : dao::kAsc;
     auto query = dao::box<WriteChapterBox>().query(C::juanId.equals(juanId) && C::isGang.equals(false) && notTrashed());
+    if (text == Text::Without)
+        query.without(C::content);
     switch (dao::context().chapterSortType()) {
     case 0:
         return query.order(C::sortIndex, dir).order(C::createTime, dir).find();

@@ -73,8 +73,13 @@ public:
     static platform::Result<std::optional<WriteChapterBox>> getChapterById(qint64 id);
     static platform::Result<bool> exist(qint64 id);
     static platform::Result<QList<WriteChapterBox>> getAllChapter(qint64 bookId);
+    // Whether a read of many chapters brings their text. Rows read without it (the chapter tree
+    // shows names and counts only) hold an empty content and are never written back: a write
+    // goes to the row as stored then.
+    enum class Text { With, Without };
     // The volume's live chapters in the order chosen in the preferences.
-    static platform::Result<QList<WriteChapterBox>> getAllChapterByJuanId(qint64 juanId, bool descending);
+    static platform::Result<QList<WriteChapterBox>> getAllChapterByJuanId(qint64 juanId, bool descending,
+                                                                          Text text = Text::With);
     static platform::Result<QList<WriteChapterBox>> getAllChapterAndGang();
     static platform::Result<qint64> chapterCountOfJuan(qint64 juanId);
     static platform::Result<qint64> count();

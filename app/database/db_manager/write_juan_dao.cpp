@@ -33,7 +33,7 @@ Result<qint64> WriteJuanDao::addJuan(qint64 bookId, const QString& name, std::op
     return juan.id;
 }
 
-Result<QList<WriteJuanBox>> WriteJuanDao::getAllByBookId(qint64 bookId, bool descending)
+Result<QList<WriteJuanBox>> WriteJuanDao::getAllByBookId(qint64 bookId, bool descending, WriteChapterDao::Text text)
 {
     const unsigned dir = descending ? dao::kDesc : dao::kAsc;
     auto box = dao::box<WriteJuanBox>();
@@ -41,26 +41,34 @@ Result<QList<WriteJuanBox>> WriteJuanDao::getAllByBookId(qint64 bookId, bool des
     TRY(dao::inTransaction([&]() -> Status {
         LET(found, box.query(J::bookId.equals(bookId)).order(J::sortIndex, dir).order(J::createTime, dir).find());
         juans = std::move(found);
+        // Only counters that the recount changed are written: a load of an unchanged book writes
+        // nothing.
+        QList<WriteJuanBox> recounted;
         qint64 bookChars = 0, bookWords = 0, bookChapters = 0;
         for (WriteJuanBox& juan : juans) {
-            LET(chapters, WriteChapterDao::getAllChapterByJuanId(juan.id, descending));
+            LET(chapters, WriteChapterDao::getAllChapterByJuanId(juan.id, descending, text));
             qint64 chars = 0, words = 0;
             for (const WriteChapterBox& chapter : chapters) {
                 chars += chapter.charCount;
                 words += chapter.textCount;
             }
-            juan.chapterCount = chapters.size();
-            juan.charCount = chars;
-            juan.textCount = words;
+            const qint64 count = chapters.size();
+            if (juan.chapterCount != count || juan.charCount != chars || juan.textCount != words) {
+                juan.chapterCount = count;
+                juan.charCount = chars;
+                juan.textCount = words;
+                recounted.append(juan);
+            }
             juan.chapters = std::move(chapters);
             bookChars += chars;
             bookWords += words;
-            bookChapters += juan.chapterCount;
+            bookChapters += count;
         }
-        TRY(box.putMany(juans));
+        TRY(box.putMany(recounted));
         auto books = dao::box<WriteBookBox>();
         LET(book, books.get(bookId));
-        if (book) {
+        if (book && (book->charCount != bookChars || book->textCount != bookWords ||
+                     book->chapterCount != bookChapters || book->juanCount != juans.size())) {
             book->charCount = bookChars;
             book->textCount = bookWords;
             book->chapterCount = bookChapters;

@@ -1,6 +1,7 @@
 #pragma once
 // Volumes of a book. Loading a book's volumes with their chapters is also where the counters of
 // the volumes and of the book are brought up to date.
+#include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/tables/write_juan_box.h"
 #include "platform/core/result.h"
 
@@ -14,9 +15,11 @@ public:
     // Adds a volume after the book's others; the id is `juanId` when given, else a new one.
     static platform::Result<qint64> addJuan(qint64 bookId, const QString& name,
                                             std::optional<qint64> juanId = std::nullopt);
-    // The book's volumes in hand order (reversed when descending), each with its live chapters;
-    // saves the recounted volume and book counters (no edit stamp).
-    static platform::Result<QList<WriteJuanBox>> getAllByBookId(qint64 bookId, bool descending);
+    // The book's volumes in hand order (reversed when descending), each with its live chapters
+    // (their text as `text` says); saves the volume and book counters that the recount changed
+    // (no edit stamp).
+    static platform::Result<QList<WriteJuanBox>> getAllByBookId(qint64 bookId, bool descending,
+                                                                WriteChapterDao::Text text = WriteChapterDao::Text::With);
     static platform::Result<QList<WriteJuanBox>> getOnlyJuan(qint64 bookId);
     static platform::Result<QList<WriteJuanBox>> getAll();
     static platform::Status renameJuan(qint64 id, const QString& name);

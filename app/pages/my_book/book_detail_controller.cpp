@@ -83,7 +83,7 @@ void BookDetailController::getBookDetail()
         RvToast::showNormal(relations.error());
     // Listing the volumes with their chapters brings the book's stored counts up to date, so the
     // header never shows counts from before the last new chapter or volume.
-    auto counted = WriteJuanDao::getAllByBookId(state.bookId, false);
+    auto counted = WriteJuanDao::getAllByBookId(state.bookId, false, WriteChapterDao::Text::Without);
     if (!counted.ok())
         RvToast::showNormal(counted.error());
     auto book = WriteBookDao::getBookById(state.bookId);
@@ -99,7 +99,7 @@ void BookDetailController::getBookDetail()
 
 std::optional<QList<WriteJuanBox>> BookDetailController::listJuans()
 {
-    auto juans = WriteJuanDao::getAllByBookId(state.bookId, true);
+    auto juans = WriteJuanDao::getAllByBookId(state.bookId, true, WriteChapterDao::Text::Without);
     if (!juans.ok()) {
         RvToast::showNormal(juans.error());
         return std::nullopt;

@@ -123,7 +123,9 @@ void BookMenuController::onRefresh()
     if (bookId == 0)
         return;
     auto book = WriteBookDao::getBookById(bookId);
-    auto juans = WriteJuanDao::getAllByBookId(bookId, orderDesc());
+    // The tree shows names and counts: the chapters' text stays in the store (every write of the
+    // tree goes to the rows as stored then).
+    auto juans = WriteJuanDao::getAllByBookId(bookId, orderDesc(), WriteChapterDao::Text::Without);
     if (!book.ok() || !juans.ok()) {
         RvToast::showNormal(!book.ok() ? book.error() : juans.error());
         return;
@@ -197,7 +199,7 @@ void BookMenuController::addChapter(std::function<void(qint64)> callback, std::o
                                           std::move(callback));
         return;
     }
-    auto juans = WriteJuanDao::getAllByBookId(bookId, true);
+    auto juans = WriteJuanDao::getAllByBookId(bookId, true, WriteChapterDao::Text::Without);
     if (failed(juans))
         return;
     if (juans.value().isEmpty()) {
@@ -207,7 +209,7 @@ void BookMenuController::addChapter(std::function<void(qint64)> callback, std::o
         }
         if (failed(WriteJuanDao::addJuan(bookId, WriteJuanDao::kDefaultJuanName)))
             return;
-        juans = WriteJuanDao::getAllByBookId(bookId, true);
+        juans = WriteJuanDao::getAllByBookId(bookId, true, WriteChapterDao::Text::Without);
         if (failed(juans))
             return;
     }
@@ -217,7 +219,7 @@ void BookMenuController::addChapter(std::function<void(qint64)> callback, std::o
         if (juanBox && juan.id == juanBox->id)
             chosen = &juan;
     }
-    auto last = WriteChapterDao::getAllChapterByJuanId(chosen->id, true);
+    auto last = WriteChapterDao::getAllChapterByJuanId(chosen->id, true, WriteChapterDao::Text::Without);
     if (failed(last))
         return;
     const QString suggested = Tools::generateNextPrefix(last.value().isEmpty() ? QString() : last.value().first().name);
@@ -356,7 +358,7 @@ void BookMenuController::deleteJuan(const WriteJuanBox& juan)
 void BookMenuController::removeJuan(qint64 juanId)
 {
     // Chapters may have come in since the tree was loaded (a sync, an import, another page).
-    auto live = WriteChapterDao::getAllChapterByJuanId(juanId, false);
+    auto live = WriteChapterDao::getAllChapterByJuanId(juanId, false, WriteChapterDao::Text::Without);
     if (failed(live))
         return;
     if (!live.value().isEmpty()) {

@@ -46,7 +46,7 @@ struct KeyRow {
 // (the author is told).
 std::optional<QList<WriteJuanBox>> juansOf(qint64 bookId)
 {
-    auto juans = WriteJuanDao::getAllByBookId(bookId, true);
+    auto juans = WriteJuanDao::getAllByBookId(bookId, true, WriteChapterDao::Text::Without);
     if (!juans.ok()) {
         RvToast::showNormal(juans.error());
         return std::nullopt;

@@ -17,6 +17,7 @@
 #include "fake_book_menu_neighbours.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QSignalSpy>
 
 namespace {
@@ -168,6 +169,65 @@ TEST_F(BookMenuControllerTest, LoadTakesHideJuanFromTheBookAndDoesNothingWithout
     BookMenuController idle(neighbours, [] { return nullptr; });
     idle.onRefresh();
     EXPECT_TRUE(idle.state.juanList.isEmpty()) << "book id 0 loads nothing";
+}
+
+TEST_F(BookMenuControllerTest, aTreeLoadedWithoutTheTextNeverBlanksAChapter)
+{
+    const qint64 j = juan(u"卷"_s);
+    const qint64 other = juan(u"另卷"_s);
+    QMap<qint64, QString> texts;
+    for (const QString& name : {u"第3章"_s, u"第1章"_s, u"楔子"_s})
+        texts.insert(chapter(j, name, std::nullopt, u"　　"_s + name + u"的正文"_s), u"　　"_s + name + u"的正文"_s);
+    const QList<qint64> ids = texts.keys();
+
+    struct Operation {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Operation operations[] = {
+        {"renumbering the volume", [&] { controller->resetAllChapterNum(loadedJuan(j), true); }},
+        {"a chapter above another", [&] { controller->addChapterTo(loaded(ids[1]), true); }},
+        {"a chapter below another", [&] { controller->addChapterTo(loaded(ids[1]), false); }},
+        {"a rename", [&] { controller->storeChapterName(ids[2], u"第9章"_s); }},
+        {"a move", [&] { controller->moveChapter(ids[0], book, other); }},
+        {"a batch move", [&] {
+             controller->flipChosen(ids[0]);
+             controller->flipChosen(ids[1]);
+             controller->moveChosen(book, j);
+         }},
+    };
+    for (const Operation& op : operations) {
+        SCOPED_TRACE(op.what);
+        controller->onRefresh();
+        for (qint64 id : ids) {
+            if (loaded(id).id)
+                EXPECT_TRUE(loaded(id).content.isEmpty()) << "the tree does not read the text";
+        }
+        op.run();
+        EXPECT_TRUE(toastText().isEmpty()) << qPrintable(toastText());
+        for (qint64 id : ids)
+            EXPECT_EQ(stored(id).content, texts.value(id)) << qPrintable(stored(id).name);
+    }
+}
+
+TEST_F(BookMenuControllerTest, ALoadWritesOnlyTheCountersThatChanged)
+{
+    const qint64 j = juan(u"卷"_s);
+    chapter(j, u"第1章"_s);
+    controller->onRefresh();
+    EXPECT_EQ(loadedJuan(j).chapterCount, 1);
+
+    // Nothing changed since: the load writes nothing, so refused writes go unnoticed.
+    failWritesTo("WriteJuanBox");
+    failWritesTo("WriteBookBox");
+    controller->onRefresh();
+    EXPECT_TRUE(toastText().isEmpty()) << qPrintable(toastText());
+    EXPECT_EQ(loadedJuan(j).chapterCount, 1);
+
+    // A new chapter changes the counters, and the load writes them.
+    chapter(j, u"第2章"_s);
+    controller->onRefresh();
+    EXPECT_FALSE(toastText().isEmpty()) << "the changed counters were written";
 }
 
 // ---- New chapter next to a chapter ---------------------------------------------------------------
