@@ -11,6 +11,7 @@
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/str_util.h"
 #include "lumenkit/utils/toast_util.h"
+#include "platform/state/registry.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -62,6 +63,11 @@ BookMenuController::BookMenuController(std::shared_ptr<BookMenuNeighbours> neigh
 {
     if (!_panes)
         _panes = &OpenChapterPanes::ofOpenEditor;
+}
+
+EditorChapterTree::Lookup BookMenuController::registeredIn(platform::state::Registry& registry)
+{
+    return [&registry]() -> EditorChapterTree* { return registry.findOrNull<BookMenuController>(); };
 }
 
 bool BookMenuController::orderDesc()

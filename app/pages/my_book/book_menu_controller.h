@@ -13,6 +13,7 @@
 #include "app/database/db_manager/open_chapter_panes.h"
 #include "app/pages/my_book/book_menu_neighbours.h"
 #include "app/pages/my_book/book_menu_state.h"
+#include "app/pages/my_book/editor_chapter_tree.h"
 #include "lumenkit/page/rv_page_controller.h"
 
 #include <functional>
@@ -20,7 +21,11 @@
 #include <optional>
 #include <utility>
 
-class BookMenuController : public RvPageController {
+namespace platform::state {
+class Registry;
+}
+
+class BookMenuController : public RvPageController, public EditorChapterTree {
     Q_OBJECT
 public:
     using PanesLookup = std::function<OpenChapterPanes*()>;
@@ -33,16 +38,20 @@ public:
     explicit BookMenuController(std::shared_ptr<BookMenuNeighbours> neighbours = BookMenuNeighbours::ofProgram(),
                                 PanesLookup panes = {}, QObject* parent = nullptr);
 
+    // The editor's way to the tree: the controller registered in `registry` at each call.
+    static EditorChapterTree::Lookup registeredIn(platform::state::Registry& registry);
+
     // The book shown; 0 until a page sets it, and nothing is loaded while it is 0.
     qint64 bookId = 0;
     BookMenuState state;
 
     // ---- Loading and counts --------------------------------------------------------------------
-    void onRefresh();
+    qint64 shownBookId() const override { return bookId; }
+    void onRefresh() override;
     // Sums of charCount and textCount over the loaded chapters.
-    std::pair<qint64, qint64> getBookTextCount() const;
+    std::pair<qint64, qint64> getBookTextCount() const override;
     // The editor's live counts of a chapter; only the chapter row changes until the next load.
-    void updateSelectionQty(qint64 chapterId, qint64 charCount, qint64 textCount);
+    void updateSelectionQty(qint64 chapterId, qint64 charCount, qint64 textCount) override;
     // The book detail page's header, when the page is open.
     void updateBookInfo();
     // A volume header opened or closed by the user (stored with the volume).
@@ -51,12 +60,13 @@ public:
     // ---- New chapters and volumes ----------------------------------------------------------------
     // The new-chapter flow (the book detail page's own while a page of this book is open);
     // `callback` gets the new id.
-    void addChapter(std::function<void(qint64)> callback, std::optional<WriteJuanBox> juanBox = std::nullopt);
+    void addChapter(std::function<void(qint64)> callback,
+                    std::optional<WriteJuanBox> juanBox = std::nullopt) override;
     // The new-chapter dialog's answer.
     void createChapter(const QString& title, std::optional<qint64> juanId, std::function<void(qint64)> callback);
     // A new chapter above or below the given one on the screen; its id, 0 when nothing was made.
     qint64 addChapterTo(const WriteChapterBox& chapter, bool isUp = false);
-    void addJuan();
+    void addJuan() override;
     // The new-volume dialog's answer.
     void createJuan(const QString& name);
 
@@ -77,7 +87,7 @@ public:
     void moveChapter(qint64 chapterId, qint64 toBookId, qint64 toJuanId);
 
     // ---- Batch selection -------------------------------------------------------------------------
-    void setBatchMode(bool on);
+    void setBatchMode(bool on) override;
     // A tap on a chapter row in batch mode.
     void flipChosen(qint64 chapterId);
     int getChosenCount() const;
@@ -98,11 +108,11 @@ public:
     void importChapterToJuan(const WriteJuanBox& juan);
 
     // ---- Neighbours in the tree (for the editor) -------------------------------------------------
-    std::optional<qint64> findNextChapterId(qint64 chapterId) const;
-    std::optional<qint64> findLastChapterId(qint64 chapterId) const;
+    std::optional<qint64> findNextChapterId(qint64 chapterId) const override;
+    std::optional<qint64> findLastChapterId(qint64 chapterId) const override;
     // True for the first and the last chapter of its volume, and for every chapter while the
     // order is descending; false for a chapter not in the tree.
-    bool isFirstOrLastOne(qint64 chapterId) const;
+    bool isFirstOrLastOne(qint64 chapterId) const override;
 
     // ---- Detail dialogs --------------------------------------------------------------------------
     void showChapterDetailInfo(const WriteChapterBox& chapter);

@@ -69,8 +69,8 @@ EditChapterController::EditChapterController(AppContext& app, AppDataAccessConte
     });
     connect(_titleSaveTimer, &QTimer::timeout, this, [this] {
         saveIfNeeded();
-        if (chapterTree && chapterTree->onRefresh)
-            chapterTree->onRefresh();
+        if (EditorChapterTree* chapters = tree())
+            chapters->onRefresh();
     });
     connect(_attentionTimer, &QTimer::timeout, this, [this] {
         if (!_field || !_field->isComposing())
@@ -319,8 +319,8 @@ void EditChapterController::changeChapter(qint64 id, bool needSave)
 {
     if (needSave)
         flushAndSave({});
-    if (chapterTree && chapterTree->onRefresh)
-        chapterTree->onRefresh();
+    if (EditorChapterTree* chapters = tree())
+        chapters->onRefresh();
     if (state.fixRightId && *state.fixRightId == id)
         state.fixRightId.reset();
     if (state.fixLeftId && *state.fixLeftId == id)

@@ -17,6 +17,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
+#include "app/pages/my_book/editor_chapter_tree.h"
 #include "lumenkit/page/rv_page_controller.h"
 #include "platform/core/result.h"
 
@@ -228,14 +229,10 @@ public:
     // ---- Neighbours the page or later parts provide --------------------------------------------
     // The route closes (the page pops itself).
     std::function<void()> closeRoute;
-    // The chapter tree's controller, once one is registered: its live counts and refresh.
-    struct ChapterTree {
-        std::function<void(qint64 id, qint64 chars, qint64 words)> updateSelectionQty;
-        std::function<std::pair<qint64, qint64>()> getBookTextCount;
-        std::function<void()> onRefresh;
-        std::function<void(bool)> setBatchMode;
-    };
-    std::optional<ChapterTree> chapterTree;
+    // The chapter tree while a tree page holds one (the page gives the registry's): it takes the
+    // counts of each save, gives the book's totals and the neighbours, reloads and runs its add
+    // flows. Without it the editor sums the book from the store and runs its own add flows.
+    EditorChapterTree::Lookup chapterTree;
     // Run when a book or a chapter is switched (features that follow the open book).
     std::function<void()> onWorkSwitched;
     // The application's night mode (the theme's flag unless given).
@@ -353,6 +350,8 @@ private:
     // Stores what is pending, then moves the chapter to the recycle bin (the confirmed step).
     void moveChapterToTrash(qint64 id);
     bool isOpenInPane(qint64 chapterId) const;
+    // The chapter tree now, or null.
+    EditorChapterTree* tree() const { return chapterTree ? chapterTree() : nullptr; }
     // The chapter's stored content (empty when absent or unreadable).
     QString storedContent() const;
 

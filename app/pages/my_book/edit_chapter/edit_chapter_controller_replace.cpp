@@ -55,8 +55,8 @@ Status EditChapterController::setChapterText(WriteChapterBox& record, const QStr
         return stored;
     }
     record = changed;
-    if (chapterTree && chapterTree->updateSelectionQty)
-        chapterTree->updateSelectionQty(record.id, record.charCount, record.textCount);
+    if (EditorChapterTree* chapters = tree())
+        chapters->updateSelectionQty(record.id, record.charCount, record.textCount);
     return Status::success();
 }
 
@@ -109,8 +109,8 @@ Status EditChapterController::replaceInBook(QList<WriteChapterBox>& records, con
     for (int i : open)
         setTextById(changed[i].content, changed[i].id, false, records[i]);
     records = changed;
-    if (chapterTree && chapterTree->onRefresh)
-        chapterTree->onRefresh();
+    if (EditorChapterTree* chapters = tree())
+        chapters->onRefresh();
     return Status::success();
 }
 

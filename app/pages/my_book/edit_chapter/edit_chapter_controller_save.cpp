@@ -207,16 +207,19 @@ bool EditChapterController::save(const SaveOptions& options)
         state.chapter = std::move(*savedMain);
         state.isWordBookEnable = state.book && state.book->isWordEnable;
         state.isDirty = false;
-        if (chapterTree && chapterTree->updateSelectionQty)
-            chapterTree->updateSelectionQty(state.chapter->id, _liveChars, _liveWords);
+        // Outline items are no rows of the chapter tree.
+        EditorChapterTree* chapters = state.chapter->isGang ? nullptr : tree();
+        if (chapters)
+            chapters->updateSelectionQty(state.chapter->id, _liveChars, _liveWords);
     }
     if (savedFloating) {
         const auto counts = std::pair(savedFloating->charCount, savedFloating->textCount);
         savedFloating->content = QString();
         state.floatingChapter = std::move(*savedFloating);
         state.isFloatingDirty = false;
-        if (chapterTree && chapterTree->updateSelectionQty)
-            chapterTree->updateSelectionQty(state.floatingChapter->id, counts.first, counts.second);
+        EditorChapterTree* chapters = state.floatingChapter->isGang ? nullptr : tree();
+        if (chapters)
+            chapters->updateSelectionQty(state.floatingChapter->id, counts.first, counts.second);
     }
     if (mainGone)
         closeChapterDeletedForGood();
@@ -247,13 +250,15 @@ void EditChapterController::countBookOrTodayQty(bool forceFromDb)
         return;
     if (state.showBookQty) {
         std::optional<qint64> count;
-        if (forceFromDb || !chapterTree || !chapterTree->getBookTextCount) {
+        // The tree may show another book (a detail page under an editor switched to another book).
+        EditorChapterTree* chapters = forceFromDb ? nullptr : tree();
+        if (!chapters || chapters->shownBookId() != state.currentBookId()) {
             auto sum = state.countType == 1 ? WriteChapterDao::charCountByBook(state.currentBookId())
                                             : WriteChapterDao::textCountByBook(state.currentBookId());
             if (sum.ok())
                 count = sum.value();
         } else {
-            const auto [chars, words] = chapterTree->getBookTextCount();
+            const auto [chars, words] = chapters->getBookTextCount();
             count = state.countType == 1 ? chars : words;
         }
         if (count)
@@ -306,8 +311,8 @@ void EditChapterController::saveActiveAndIdleDuration()
 
 bool EditChapterController::onBackPress()
 {
-    if (chapterTree && chapterTree->setBatchMode)
-        chapterTree->setBatchMode(false);
+    if (EditorChapterTree* chapters = tree())
+        chapters->setBatchMode(false);
     return leaveEditor();
 }
 

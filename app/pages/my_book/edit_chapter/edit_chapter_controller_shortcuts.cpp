@@ -166,8 +166,8 @@ void EditChapterController::onAddChapter()
         if (self && id != 0)
             self->changeChapter(id, true);
     };
-    if (auto* tree = RouteEx::findOrNull<BookMenuController>()) {
-        tree->addChapter(openNew);
+    if (EditorChapterTree* chapters = tree()) {
+        chapters->addChapter(openNew);
         return;
     }
     const qint64 bookId = state.currentBookId();
@@ -205,8 +205,8 @@ void EditChapterController::onAddChapter()
                 self->toast(added.error());
                 return;
             }
-            if (auto* tree = RouteEx::findOrNull<BookMenuController>())
-                tree->onRefresh();
+            if (EditorChapterTree* chapters = self->tree())
+                chapters->onRefresh();
             openNew(id);
         },
         chosen);
@@ -214,8 +214,8 @@ void EditChapterController::onAddChapter()
 
 void EditChapterController::onAddJuan()
 {
-    if (auto* tree = RouteEx::findOrNull<BookMenuController>()) {
-        tree->addJuan();
+    if (EditorChapterTree* chapters = tree()) {
+        chapters->addJuan();
         return;
     }
     const qint64 bookId = state.currentBookId();
@@ -271,11 +271,13 @@ void EditChapterController::openNeighbourChapter(bool next)
     // forward; until those are there, nothing happens.
     if (state.chapter->isGang)
         return;
-    auto* tree = RouteEx::findOrNull<BookMenuController>();
-    if (!tree)
+    // A tree of another book (a detail page under an editor switched to another book) would name
+    // that book's first chapter as the neighbour of one it does not hold.
+    EditorChapterTree* chapters = tree();
+    if (!chapters || chapters->shownBookId() != state.chapter->bookId)
         return;
     const qint64 id = state.chapter->id;
-    if (const auto other = next ? tree->findNextChapterId(id) : tree->findLastChapterId(id))
+    if (const auto other = next ? chapters->findNextChapterId(id) : chapters->findLastChapterId(id))
         changeChapter(*other);
     else
         toast(next ? kLastChapter : kFirstChapter);

@@ -213,8 +213,8 @@ void EditChapterController::moveChapterToTrash(qint64 id)
     if (state.chapter)
         changeChapter(1, false);
     update();
-    if (chapterTree && chapterTree->onRefresh)
-        chapterTree->onRefresh();
+    if (EditorChapterTree* chapters = tree())
+        chapters->onRefresh();
     if (isBlackHouse())
         RvToast::showNormal(kBlackHouseLocked, RvToastGravity::center);
 }

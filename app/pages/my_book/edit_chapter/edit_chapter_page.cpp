@@ -3,6 +3,7 @@
 #include "app/config/app_context.h"
 #include "app/database/db_manager/app_data_access_context.h"
 #include "app/pages/home/home_controller.h"
+#include "app/pages/my_book/book_menu_controller.h"
 #include "app/pages/my_book/edit_chapter/chapter_content_edit.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_book_tabs.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_context_menu.h"
@@ -111,6 +112,8 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
         _controller = registry.find<EditChapterController>();
     } else {
         offered = new EditChapterController(context, AppDataAccessContext::instance(), routeArguments());
+        // Whichever tree page holds the chapter tree at the time of each call.
+        offered->chapterTree = BookMenuController::registeredIn(registry);
         _controller = offered;
     }
     EditChapterController& controller = *_controller;

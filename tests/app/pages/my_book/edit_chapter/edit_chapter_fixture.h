@@ -130,6 +130,7 @@ protected:
         controller = std::make_unique<EditChapterController>(app, AppDataAccessContext::instance(), args);
         controller->attachContentField(&field);
         controller->closeRoute = [this] { ++routeCloses; };
+        controller->chapterTree = chapterTree;
         controller->start();
         return *controller;
     }
@@ -137,6 +138,15 @@ protected:
     {
         more.insert(QStringLiteral("chapterId"), id);
         return open(more);
+    }
+
+    // The chapter in the floating window, shown in `floating` with the caret at its end.
+    void openFloating(qint64 id, FakeEditChapterField& floating)
+    {
+        floating.value = stored(id).content;
+        floating.setSelection(int(floating.value.size()), int(floating.value.size()));
+        controller->state.floatingChapter = stored(id);
+        controller->attachFloatingField(&floating);
     }
 
     QString lastToastText() const
@@ -152,5 +162,7 @@ protected:
     AppContext app;
     FakeEditChapterField field;
     std::unique_ptr<EditChapterController> controller;
+    // The chapter tree the editor is given (none unless a test sets one).
+    EditorChapterTree::Lookup chapterTree;
     int routeCloses = 0;
 };

@@ -76,10 +76,7 @@ TEST_F(EditChapterTest, OpeningTheFloatingChapterSavesAndClosesTheFloatingWindow
     const qint64 floating = addChapter(book, u"第2章"_s, u"浮"_s);
     openChapter(main);
     FakeEditChapterField floatingField;
-    floatingField.value = u"浮"_s;
-    floatingField.setSelection(1, 1);
-    controller->state.floatingChapter = stored(floating);
-    controller->attachFloatingField(&floatingField);
+    openFloating(floating, floatingField);
     floatingField.type(u"窗"_s);
     controller->state.isFloatingDirty = true;
 
