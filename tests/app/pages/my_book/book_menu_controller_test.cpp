@@ -219,7 +219,7 @@ TEST_F(BookMenuControllerTest, ALoadWritesOnlyTheCountersThatChanged)
 
     // Nothing changed since: the load writes nothing, so refused writes go unnoticed.
     failWritesTo("WriteJuanBox");
-    failWritesTo("WriteBookBox");
+    failWritesWhere("WriteBookBox", "1");
     controller->onRefresh();
     EXPECT_TRUE(toastText().isEmpty()) << qPrintable(toastText());
     EXPECT_EQ(loadedJuan(j).chapterCount, 1);

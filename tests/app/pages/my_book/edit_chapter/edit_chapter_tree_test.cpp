@@ -64,6 +64,9 @@ protected:
     {
         openChapter(chapterId);
         settle();
+        // The status line shows the book's total, in words.
+        controller->state.showBookQty = true;
+        controller->state.countType = 0;
         field.setSelection(int(field.value.size()), int(field.value.size()));
     }
     void typeAndSave(const QString& text)
