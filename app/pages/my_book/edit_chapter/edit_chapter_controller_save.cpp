@@ -278,7 +278,8 @@ void EditChapterController::updateFirstAndLastTypingTime()
 
 void EditChapterController::startTimer()
 {
-    state.stayStartTime = now();
+    // A start while the timer runs (resumed twice with no pause between) first adds the running
+    // span; resetting the start time before that would drop it from today's writing time.
     stopTimer();
     _stayTimer->start();
 }

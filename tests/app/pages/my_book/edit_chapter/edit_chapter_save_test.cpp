@@ -330,6 +330,16 @@ TEST_F(EditChapterSaveTest, ClosingWhileTheApplicationIsAwayAddsNoTimeAway)
     EXPECT_EQ(must(WriteDayRecordDao::getTodayBox()).writeDuration, atInactive);
 }
 
+TEST_F(EditChapterSaveTest, ResumingTwiceWithoutAPauseKeepsTheRunningTime)
+{
+    const qint64 before = must(WriteDayRecordDao::getTodayBox()).writeDuration;
+    ctx.advanceMillis(5000);
+    controller->onAppResumed();
+    ctx.advanceMillis(3000);
+    controller->onAppInactive();
+    EXPECT_EQ(must(WriteDayRecordDao::getTodayBox()).writeDuration - before, 8000);
+}
+
 } // namespace
 
 namespace {
