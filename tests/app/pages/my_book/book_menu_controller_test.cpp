@@ -934,9 +934,13 @@ TEST_F(BookMenuControllerTest, AChapterDeletedForGoodAfterTheTreeLoadedStaysDele
         {"recycle bin", [](BookMenuController& c, const WriteChapterBox& g, qint64, qint64) { c.trashChapter(g.id); }},
         {"renumber",
          [](BookMenuController& c, const WriteChapterBox&, qint64 j, qint64) {
-             for (const WriteJuanBox& juan : c.state.juanList)
-                 if (juan.id == j)
-                     c.resetAllChapterNum(juan);
+             // A copy, as the page hands over: a renumber that reloads replaces the loaded list.
+             std::optional<WriteJuanBox> juan;
+             for (const WriteJuanBox& loaded : c.state.juanList)
+                 if (loaded.id == j)
+                     juan = loaded;
+             ASSERT_TRUE(juan.has_value());
+             c.resetAllChapterNum(*juan);
          }},
         {"batch move", [](BookMenuController& c, const WriteChapterBox&, qint64, qint64 o) { c.moveChosen(c.bookId, o); }},
         {"batch trash", [](BookMenuController& c, const WriteChapterBox&, qint64, qint64) { c.trashChosen(); }},
