@@ -32,7 +32,7 @@ public:
         auto it = copies.find(pane);
         return it != copies.end() && it->second ? it->second->id : 0;
     }
-    platform::Status saveIfNeeded() override
+    platform::Status flushPendingSaves() override
     {
         ++saves;
         for (auto& [pane, copy] : copies) {

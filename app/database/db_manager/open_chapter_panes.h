@@ -23,8 +23,9 @@ public:
     // The chapter the pane shows now; 0 when it shows none.
     virtual qint64 chapterIdIn(Pane pane) const = 0;
 
-    // Stores every pane's unsaved text now.
-    virtual platform::Status saveIfNeeded() = 0;
+    // Stores every pane's unsaved text now (the same call as OpenChapterEditor's, which the
+    // editor implements once for both).
+    virtual platform::Status flushPendingSaves() = 0;
 
     // Rows just stored by someone else: every pane copy of one of them takes its name, sortIndex,
     // version, updateTime, bookId and juanId and keeps its own text; the main editor's title field

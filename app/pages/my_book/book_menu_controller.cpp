@@ -576,7 +576,7 @@ void BookMenuController::reverseOrder()
 void BookMenuController::sortChapter(const WriteChapterBox& chapter)
 {
     if (OpenChapterPanes* open = panes()) {
-        const Status saved = open->saveIfNeeded();
+        const Status saved = open->flushPendingSaves();
         if (!saved.ok()) {
             // The sort page would list the old text; the editor keeps the unsaved one.
             RvToast::showNormal(saved.error());

@@ -10,8 +10,10 @@
 // The operations are split over several files by concern: opening and changes
 // (edit_chapter_controller.cpp), saves, counts and timers (…_save.cpp), books and tags
 // (…_books.cpp), format and theme (…_format.cpp), highlights (…_highlight.cpp), marks, caret
-// placement and measuring (…_marks.cpp).
+// placement and measuring (…_marks.cpp), and what the chapter tree asks of the panes
+// (…_panes.cpp).
 #include "app/database/db_manager/open_chapter_editor.h"
+#include "app/database/db_manager/open_chapter_panes.h"
 #include "app/database/tables/card_box.h"
 #include "app/database/tables/fu_bi_box.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
@@ -43,7 +45,7 @@ class VnWriterFormatter;
 class WriterFormatterEnv;
 struct PatternStyle;
 
-class EditChapterController : public RvPageController, public OpenChapterEditor {
+class EditChapterController : public RvPageController, public OpenChapterEditor, public OpenChapterPanes {
     Q_OBJECT
 public:
     static constexpr int kSaveDelayMs = 1200;
@@ -106,7 +108,15 @@ public:
     void removeTag(qint64 chapterId, bool needSave = true) override;
     bool setTextById(const QString& text, qint64 chapterId, bool fromSync, const WriteChapterBox& newChapter) override;
     void showHintDialogIfNeeded() override;
+    // Also the panes' save that the chapter tree asks for before it reads or writes chapters.
     platform::Status flushPendingSaves() override;
+
+    // ---- OpenChapterPanes (edit_chapter_controller_panes.cpp) ------------------------------------
+    qint64 chapterIdIn(Pane pane) const override;
+    void takeStoredFields(const QList<WriteChapterBox>& stored) override;
+    void letGo(qint64 chapterId) override;
+    // Saves the floating chapter and closes the floating window.
+    void closeFloating();
 
     // ---- Saves, counts and timers ------------------------------------------------------------
     struct SaveOptions {
@@ -316,6 +326,8 @@ Q_SIGNALS:
     void markBubbleRequested(int offset, const QString& text, const FuBiBox& mark);
     // A scroll, a selection or a composition closes the bubble.
     void closeBubbleRequested();
+    // The floating chapter was saved and let go; the floating window closes.
+    void floatingClosed();
 
 protected:
     void onInit() override;

@@ -1,6 +1,6 @@
 #pragma once
 // What the chapter editor's controller needs of a pinned side pane: which chapter it shows, its own
-// pending save, and showing a text that the store now holds. The pinned panes implement it; the
+// pending save, showing a text or fields that the store now holds, and letting its chapter go. The pinned panes implement it; the
 // controller holds at most one for each side.
 #include <QString>
 #include <QtGlobal>
@@ -17,4 +17,10 @@ public:
     // Shows the text and takes newChapter's name, version and hint; with fromSync it is not marked
     // changed.
     virtual void showText(const QString& text, const WriteChapterBox& newChapter, bool fromSync) = 0;
+    // A row of the pane's chapter just stored by someone else (a rename, renumber or move): the
+    // pane's copy takes its name, sortIndex, version, updateTime, bookId and juanId and keeps its
+    // own text, so that its next save writes none of the old values back.
+    virtual void takeStoredFields(const WriteChapterBox& stored) = 0;
+    // The chapter goes to the recycle bin next: the pane saves it with a history entry and unpins.
+    virtual void letGo() = 0;
 };

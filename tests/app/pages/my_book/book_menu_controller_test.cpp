@@ -311,7 +311,7 @@ TEST_F(BookMenuControllerTest, PlacementHandsTheNewPlacesToThePanesSoTheirSavesK
     EXPECT_EQ(panes.copy(Pane::Main)->sortIndex, stored(b).sortIndex);
     EXPECT_EQ(panes.copy(Pane::Main)->version, stored(b).version);
     EXPECT_EQ(panes.copy(Pane::Main)->content, u"　　未保存的字"_s) << "the pane keeps its text";
-    must(panes.saveIfNeeded());
+    must(panes.flushPendingSaves());
     EXPECT_EQ(placesOf(j), (QStringList{u"第1章@0"_s, u"第1章@1"_s, u"第2章@2"_s}));
 }
 
@@ -460,7 +460,7 @@ TEST_F(BookMenuControllerTest, RenameReachesEveryPaneCopyAndTheirNextSaveKeepsIt
         ASSERT_TRUE(waitUntil([&] { return stored(id).name == name; })) << "stored(id).name == name";
         EXPECT_EQ(panes.copy(pane)->name, name);
         EXPECT_EQ(loaded(id).name, name);
-        must(panes.saveIfNeeded());
+        must(panes.flushPendingSaves());
         EXPECT_EQ(stored(id).name, name) << "the pane's save does not write the old name back";
         EXPECT_EQ(stored(id).content, u"　　窗里的字"_s);
         ASSERT_TRUE(waitUntil([&] { return overlay->topRoute() == nullptr; })) << "overlay->topRoute() == nullptr";
@@ -537,7 +537,7 @@ TEST_F(BookMenuControllerTest, MovingAChapterOffersBooksWithVolumesAndPanesFollo
     EXPECT_EQ(stored(id).juanId, otherJuan);
     EXPECT_EQ(panes.copy(Pane::Floating)->bookId, other);
     EXPECT_EQ(panes.copy(Pane::Floating)->juanId, otherJuan);
-    must(panes.saveIfNeeded());
+    must(panes.flushPendingSaves());
     EXPECT_EQ(stored(id).juanId, otherJuan) << "the floating window's save does not undo the move";
 }
 
@@ -875,7 +875,7 @@ TEST_F(BookMenuControllerTest, EveryPaneCopyTakesWhatEachTreeWriteStoresAndKeeps
             EXPECT_EQ(copy.content, u"　　窗里没存的字"_s);
 
             // The pane's next save writes its text and leaves the tree's change in place.
-            must(panes.saveIfNeeded());
+            must(panes.flushPendingSaves());
             const WriteChapterBox saved = stored(target);
             EXPECT_EQ(saved.name, after.name);
             EXPECT_EQ(saved.sortIndex, after.sortIndex);
@@ -967,7 +967,7 @@ TEST_F(BookMenuControllerTest, AChapterDeletedForGoodAfterTheTreeLoadedStaysDele
         EXPECT_NE(stored(kept).id, 0);
         EXPECT_EQ(loaded(gone).id, 0) << "the tree no longer lists it";
         EXPECT_LE(must(WriteChapterDao::getAllChapterByJuanId(j, false)).size(), chaptersBefore);
-        must(panes.saveIfNeeded());
+        must(panes.flushPendingSaves());
         EXPECT_FALSE(must(WriteChapterDao::getChapterById(gone)).has_value()) << "nor does a pane's save bring it back";
         controller->setBatchMode(false);
     }

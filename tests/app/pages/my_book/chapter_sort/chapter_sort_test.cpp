@@ -127,7 +127,7 @@ TEST_F(ChapterSortTest, PanesTakeTheNewNamesAndPlacesAndTheirSavesKeepThem)
         EXPECT_EQ(panes.copy(order[i])->sortIndex, now.sortIndex);
         EXPECT_EQ(panes.copy(order[i])->version, now.version);
     }
-    must(panes.saveIfNeeded());
+    must(panes.flushPendingSaves());
     EXPECT_EQ(storedOrder(), (QStringList{u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第4章"_s}));
     EXPECT_EQ(stored(ids[3]).name, u"第1章"_s);
     EXPECT_EQ(stored(ids[3]).content, u"　　窗3"_s);

@@ -8,6 +8,7 @@
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/toast_util.h"
 #include "support/overlay_fixture.h"
@@ -77,6 +78,28 @@ public:
     bool focused = false;
     int undoSteps = 0;
     int loads = 0;
+};
+
+// A pinned pane held in memory: it counts the times its pending save was asked for, keeps the
+// text and the stored rows that it was handed, and counts the times it was let go.
+class FakePinnedPane : public EditChapterPinnedPane {
+public:
+    explicit FakePinnedPane(qint64 id) : id(id) {}
+    qint64 chapterId() const override { return id; }
+    void flushPendingSave() override { ++flushes; }
+    void showText(const QString& text, const WriteChapterBox&, bool fromSync) override
+    {
+        shown = text;
+        shownFromSync = fromSync;
+    }
+    void takeStoredFields(const WriteChapterBox& stored) override { storedRows.append(stored); }
+    void letGo() override { ++letGos; }
+    qint64 id;
+    int flushes = 0;
+    QList<WriteChapterBox> storedRows;
+    int letGos = 0;
+    QString shown;
+    bool shownFromSync = false;
 };
 
 class EditChapterTest : public OverlayFixtureOn<DaoTest> {

@@ -2,7 +2,6 @@
 // pinned chapters, the route's search text, and the hooks the store calls.
 #include "edit_chapter_fixture.h"
 
-#include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "app/utils/book_reformat_util.h"
 
 namespace {
@@ -172,28 +171,6 @@ TEST_F(EditChapterTest, TypesettingADirtyChapterKeepsWhatWasTyped)
     EXPECT_FALSE(controller->state.isDirty());
     ctx.editor = nullptr;
 }
-
-} // namespace
-
-namespace {
-
-// A pinned pane held in memory: it counts the times its pending save was asked for and keeps the
-// text that it was told to show.
-class FakePinnedPane : public EditChapterPinnedPane {
-public:
-    explicit FakePinnedPane(qint64 id) : id(id) {}
-    qint64 chapterId() const override { return id; }
-    void flushPendingSave() override { ++flushes; }
-    void showText(const QString& text, const WriteChapterBox&, bool fromSync) override
-    {
-        shown = text;
-        shownFromSync = fromSync;
-    }
-    qint64 id;
-    int flushes = 0;
-    QString shown;
-    bool shownFromSync = false;
-};
 
 // The pinned panes' own delayed saves are flushed, never dropped, whenever the editor's work is:
 // on a chapter or book switch, on the window's deactivation and on each way of leaving.
