@@ -201,6 +201,27 @@ public:
     };
     StoryPlanning storyPlanning;
 
+    // ---- Short phrases (edit_chapter_controller_phrases.cpp) -------------------------------------
+    static inline const QString kPhraseEmpty = QStringLiteral("短语内容不能为空");
+    // The dialogs that add a phrase to the list in use, edit one or ask before deleting one.
+    void addFastWord();
+    void editFastWord(const FastEditWordsBox& phrase);
+    void editFastWordOfBook(const FastEditWordsBoxOfBook& phrase);
+    void deleteFastWord(const FastEditWordsBox& phrase);
+    void deleteFastWordOfBook(const FastEditWordsBoxOfBook& phrase);
+    // The phrase bar's click, right click and long press on the phrase at `index` of the list in use.
+    void tapPhrase(int index);
+    void editPhrase(int index);
+    void deletePhrase(int index);
+    // Inserts `text` at the caret (in front of a selection, which stays) with the caret
+    // `wordOffset` into it (clamped to it), else after it. The content field counts it as typed
+    // text, as it counts every change that is not a key it formatted itself.
+    void insertText(const QString& text, std::optional<int> wordOffset = std::nullopt);
+    // Reloads both lists and the book's switch, then rebuilds.
+    void updateWords();
+    // Stores the open book's switch between its own list and the global one, then rebuilds.
+    void setWordBookEnable(bool enabled);
+
     // ---- Shortcuts (edit_chapter_controller_shortcuts.cpp) ----------------------------------------
     static inline const QString kShortcutTitle = QStringLiteral("快捷键说明");
     static inline const QString kNothingToUndo = QStringLiteral("已无可撤回内容");
@@ -228,9 +249,6 @@ public:
     static constexpr int kOptionToggleLeft = 10;
     static constexpr int kOptionToggleRight = 11;
     void onOptionNumberTap(int index);
-    // Inserts `text` at the caret (in front of a selection) with the caret `wordOffset` into it,
-    // else after it.
-    void insertText(const QString& text, std::optional<int> wordOffset = std::nullopt);
     void undo();
     void redo();
     // Deletes from the caret back to just after the previous punctuation mark, symbol or line break.
@@ -343,6 +361,8 @@ private:
     void emptyMainEditor(qint64 missingId, bool saveFirst);
     void loadIntoField(const WriteChapterBox& chapter);
     void recountLive();
+    // Both phrase lists and the book's switch, without a rebuild.
+    void loadPhrases();
     // Saves what is dirty; false when the store refused (the work stays dirty, the user is told).
     bool save(const SaveOptions& options);
     void commitCompositions();

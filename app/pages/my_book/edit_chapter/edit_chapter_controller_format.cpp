@@ -124,13 +124,7 @@ void EditChapterController::initOther()
 void EditChapterController::initToolData()
 {
     state.toolsEnable = WriteSpUtil::getToolsEnable();
-    auto phrases = FastEditWordsDao::getAllEnabled();
-    state.phrases = phrases.ok() ? phrases.value() : QList<FastEditWordsBox>{};
-    auto book = WriteBookDao::getBookById(state.currentBookId());
-    state.book = book.ok() ? book.value() : std::nullopt;
-    state.isWordBookEnable = state.book && state.book->isWordEnable;
-    auto bookPhrases = FastEditWordsOfBookDao::getAllEnabled(state.currentBookId());
-    state.bookPhrases = bookPhrases.ok() ? bookPhrases.value() : QList<FastEditWordsBoxOfBook>{};
+    loadPhrases();
 }
 
 void EditChapterController::updateReplaceRules()

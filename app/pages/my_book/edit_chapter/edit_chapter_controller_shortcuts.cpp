@@ -297,25 +297,11 @@ void EditChapterController::onOptionNumberTap(int index)
             toggleRightSideBar();
         return;
     }
-    // Adding a phrase is the phrase bar's dialog; until it is there, Alt+0 does nothing.
-    if (index < 0 || index >= EditChapterController::kOptionAddPhrase)
+    if (index == EditChapterController::kOptionAddPhrase) {
+        addFastWord();
         return;
-    if (state.isWordBookEnable) {
-        if (index < state.bookPhrases.size())
-            insertText(state.bookPhrases[index].value, int(state.bookPhrases[index].cursorIndex));
-    } else if (index < state.phrases.size()) {
-        insertText(state.phrases[index].value, int(state.phrases[index].cursorIndex));
     }
-}
-
-void EditChapterController::insertText(const QString& text, std::optional<int> wordOffset)
-{
-    if (!_field)
-        return;
-    _field->focus();
-    // In front of a selection, which stays; the field counts the text as typed and saves it later.
-    const int at = _field->selectionStart();
-    _field->replaceRange(at, at, text, at + std::clamp(wordOffset.value_or(int(text.size())), 0, int(text.size())));
+    tapPhrase(index);
 }
 
 void EditChapterController::undo() { undoOrRedo(false); }

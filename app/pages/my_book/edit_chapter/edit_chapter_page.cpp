@@ -124,6 +124,10 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     _bookTabs = new EditChapterBookTabs(controller);
     EditChapterContextMenu::install(controller, *_column->contentEdit());
     new EditShortcutsFilter(controller, _column->contentEdit());
+    connect(_column, &EditChapterWritingColumn::phraseTapped, &controller, &EditChapterController::tapPhrase);
+    connect(_column, &EditChapterWritingColumn::phraseEditRequested, &controller, &EditChapterController::editPhrase);
+    connect(_column, &EditChapterWritingColumn::phraseDeleteRequested, &controller, &EditChapterController::deletePhrase);
+    connect(_column, &EditChapterWritingColumn::addPhraseRequested, &controller, &EditChapterController::addFastWord);
     _rotate = new VnRotateLogoController(this);
     _frame = wrapIn(new QWidget);
     _headSlot = wrapIn(new QWidget);

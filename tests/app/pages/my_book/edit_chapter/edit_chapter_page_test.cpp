@@ -3,7 +3,9 @@
 // after the store is opened again from its folder.
 #include "edit_chapter_page_fixture.h"
 
+#include "app/database/db_manager/fast_edit_words_dao.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_phrase_bar.h"
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/database/object_box.h"
 #include "app/objectbox_model.h"
@@ -14,6 +16,7 @@
 #include "app/widgets/mask_box.h"
 #include "app/widgets/vn_head_bar.h"
 #include "app/widgets/save_status_indicator.h"
+#include "app/widgets/vn_two_edit_dialog.h"
 #include "lumenkit/page/rv_page_builder.h"
 #include "lumenkit/widgets/view/rv_empty_view.h"
 #include "lumenkit/widgets/view/rv_image.h"
@@ -78,6 +81,48 @@ TEST_F(EditChapterPageTest, TypedChineseSurvivesBackReopeningAndAReopenedStore)
     ASSERT_TRUE(reopened.ok()) << reopened.error().toStdString();
     setObjectBox(std::make_shared<ObjectBox>(std::move(reopened).value()));
     checkStored("after reopening the store");
+}
+
+// The phrase bar of the page: a click inserts the phrase into the real field as one undo step,
+// counted once as typed text (as outline text in an outline item), and the add button opens the
+// new-phrase dialog.
+TEST_F(EditChapterPageTest, APhraseOfTheBarGoesIntoTheTextAndItsAddButtonOpensTheDialog)
+{
+    must(WriteSpUtil::setToolsEnable(true));
+    must(FastEditWordsDao::add(u"引号"_s, u"「」"_s, 1));
+    const qint64 chapter = addBookWithFirstChapter();
+    const qint64 gang = ctx.nanoTime();
+    must(WriteChapterDao::addChapter(bookId, -1, gang, 0, true, false, u"大纲"_s, u"提要"_s));
+    const qint64 chars = WriteTextCountUtil::charCount(u"「」"_s);
+    for (const bool outline : {false, true}) {
+        SCOPED_TRACE(outline ? "an outline item" : "a chapter");
+        const qint64 id = outline ? gang : chapter;
+        const QString before = stored(id).content;
+        EditChapterPage* page = openEditor(id);
+        ASSERT_NE(page, nullptr);
+        ChapterContentEdit* edit = content(page);
+        caretToEnd(edit);
+        const WriteDayRecordBox dayBefore = must(WriteDayRecordDao::getTodayBox());
+
+        EditChapterPhraseBar* bar = page->writingColumn()->phraseBar();
+        ASSERT_TRUE(waitUntil([&] { return bar->isVisible() && !bar->chips().isEmpty(); }));
+        QTest::mouseClick(bar->chips().first(), Qt::LeftButton);
+        EXPECT_EQ(edit->toPlainText(), before + u"「」"_s);
+        EXPECT_EQ(edit->textCursor().position(), before.size() + 1) << "the caret stands between the brackets";
+        must(page->controller()->flushPendingSaves());
+        EXPECT_EQ(stored(id).content, before + u"「」"_s);
+        const WriteDayRecordBox day = must(WriteDayRecordDao::getTodayBox());
+        EXPECT_EQ(day.writeCharCount - dayBefore.writeCharCount, outline ? 0 : chars);
+        EXPECT_EQ(day.writeGangCharCount - dayBefore.writeGangCharCount, outline ? chars : 0);
+        page->controller()->undo();
+        EXPECT_EQ(edit->toPlainText(), before) << "one undo step takes it out";
+
+        QTest::mouseClick(bar->addButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return top<VnTwoEditDialog>() != nullptr; }));
+        top<VnTwoEditDialog>()->close();
+        ASSERT_TRUE(waitUntil([&] { return overlay->topRoute() == nullptr; }));
+        closePages();
+    }
 }
 
 TEST_F(EditChapterPageTest, ClosingTheWindowWhileTheSaveWaitsStoresTheText)
