@@ -31,6 +31,13 @@ public:
         _spec.unread.append(property.id());
         return *this;
     }
+    // Reads only the first `characters` characters (code points, not UTF-16 units) of the text
+    // `property`. Never write such a record back, it would store the cut text.
+    Query& startOf(const StringProperty<R>& property, qint64 characters)
+    {
+        _spec.textStarts.append({property.id(), characters});
+        return *this;
+    }
 
     Result<QList<R>> find() const
     {
@@ -123,6 +130,23 @@ public:
             }
             return Status::success();
         });
+    }
+    // Writes only `properties` of a stored record (not its id), leaving the other columns as
+    // stored: a record read without some of its properties may be written back this way, and a
+    // small change of a record with a long text does not write the text again. Returns false, and
+    // writes nothing, when no record has the record's id.
+    Result<bool> putOnly(const R& record, const QList<Property<R>>& properties)
+    {
+        QList<quint32> ids;
+        QList<Value> values;
+        ids.reserve(properties.size());
+        values.reserve(properties.size());
+        for (const Property<R>& property : properties) {
+            const Field<R>* field = R::binding().fieldById(property.id());
+            ids.append(field->id);
+            values.append(field->get(record));
+        }
+        return _store->updateRow(entity(), R::binding().idOf(record), ids, values);
     }
     Result<std::optional<R>> get(qint64 id)
     {

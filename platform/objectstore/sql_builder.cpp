@@ -1,4 +1,5 @@
 #include "platform/objectstore/sql_builder.h"
+#include <algorithm>
 
 namespace platform::objectstore::sql {
 
@@ -11,14 +12,37 @@ const PropertyModel& propertyOf(const EntityModel& entity, quint32 id)
     return *p;
 }
 
-QByteArray columnList(const EntityModel& entity, const QList<quint32>& unread = {})
+QByteArray columnList(const EntityModel& entity)
 {
     QByteArray out;
     for (const PropertyModel& p : entity.properties) {
         if (!out.isEmpty())
             out += ',';
+        out += quoted(p.name);
+    }
+    return out;
+}
+
+// The columns a query reads, in the entity's property order; a text read only in part takes its
+// length as a parameter.
+QByteArray readColumns(const EntityModel& entity, const QueryPlan& query, QList<Value>& params)
+{
+    QByteArray out;
+    for (const PropertyModel& p : entity.properties) {
+        if (!out.isEmpty())
+            out += ',';
+        const auto start = std::find_if(query.textStarts.begin(), query.textStarts.end(),
+                                        [&p](const QueryPlan::TextStart& t) { return t.propertyId == p.id; });
         // NULL keeps the column's place, so a row reads the same way whatever is left out.
-        out += unread.contains(p.id) ? QByteArray("NULL") : quoted(p.name);
+        if (query.unread.contains(p.id)) {
+            out += "NULL";
+        } else if (start != query.textStarts.end()) {
+            // substr counts characters, not bytes, so a text is never cut inside a character.
+            out += "substr(" + quoted(p.name) + ",1,?)";
+            params.append(Value(qMax<qint64>(0, start->characters)));
+        } else {
+            out += quoted(p.name);
+        }
     }
     return out;
 }
@@ -182,14 +206,28 @@ QByteArray selectById(const EntityModel& entity)
     return "SELECT " + columnList(entity) + " FROM " + quoted(entity.name) + " WHERE \"id\" = ?";
 }
 
+QByteArray update(const EntityModel& entity, const QList<quint32>& propertyIds)
+{
+    QByteArray sets;
+    for (quint32 id : propertyIds) {
+        if (!sets.isEmpty())
+            sets += ',';
+        sets += quoted(propertyOf(entity, id).name) + "=?";
+    }
+    return "UPDATE " + quoted(entity.name) + " SET " + sets + " WHERE \"id\" = ?";
+}
+
 Statement select(const EntityModel& entity, const QueryPlan& query, Select what, quint32 sumPropertyId)
 {
     Statement st;
     const QByteArray table = quoted(entity.name);
     switch (what) {
-    case Select::Rows:
-        st.sql = "SELECT " + columnList(entity, query.unread) + " FROM " + table + tail(entity, query, st.params, true);
+    case Select::Rows: {
+        // The column list's parameters come first, as they stand first in the statement.
+        const QByteArray columns = readColumns(entity, query, st.params);
+        st.sql = "SELECT " + columns + " FROM " + table + tail(entity, query, st.params, true);
         break;
+    }
     case Select::Ids: st.sql = "SELECT \"id\" FROM " + table + tail(entity, query, st.params, true); break;
     case Select::Count:
         if (narrowed(query))

@@ -300,6 +300,19 @@ Result<qint64> Store::putRow(const EntityModel& entity, const Row& row)
     return id != 0 ? id : qint64(sqlite3_last_insert_rowid(_db));
 }
 
+Result<bool> Store::updateRow(const EntityModel& entity, qint64 id, const QList<quint32>& propertyIds,
+                             const QList<Value>& values)
+{
+    assert(propertyIds.size() == values.size() && !propertyIds.contains(1));
+    if (propertyIds.isEmpty())
+        return Error{u"保存%1失败：没有要写的字段"_s.arg(entity.name)};
+    QList<Value> params = values;
+    params.append(Value(id));
+    if (Status done = run(sql::update(entity, propertyIds), params, u"保存%1失败"_s.arg(entity.name)); !done)
+        return Error{done.error()};
+    return sqlite3_changes64(_db) > 0;
+}
+
 Result<std::optional<Row>> Store::getRow(const EntityModel& entity, qint64 id)
 {
     auto s = prepare(sql::selectById(entity));

@@ -67,6 +67,13 @@ struct QueryPlan {
     // Properties not read: the rows hold them absent (a list that never shows a long text need not
     // read it). Such records are for showing, not for writing back.
     QList<quint32> unread;
+    // Text properties read only up to a number of characters (a list that previews the start of a
+    // long text). Such records are for showing, not for writing back either.
+    struct TextStart {
+        quint32 propertyId = 0;
+        qint64 characters = 0;
+    };
+    QList<TextStart> textStarts;
 };
 
 class Store {
@@ -95,6 +102,10 @@ public:
 
     // The untyped row layer under Box and Query. `entity` must be one of the model's entities.
     Result<qint64> putRow(const EntityModel& entity, const Row& row); // returns the id (new when 0)
+    // Writes only `propertyIds` of the stored row `id` (values in that order); false when no row
+    // has that id, and nothing is written then.
+    Result<bool> updateRow(const EntityModel& entity, qint64 id, const QList<quint32>& propertyIds,
+                           const QList<Value>& values);
     Result<std::optional<Row>> getRow(const EntityModel& entity, qint64 id);
     Result<std::vector<Row>> findRows(const EntityModel& entity, const QueryPlan& query);
     Result<std::vector<qint64>> findIds(const EntityModel& entity, const QueryPlan& query);

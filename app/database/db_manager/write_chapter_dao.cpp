@@ -286,12 +286,12 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapter(qint64 bookId)
     return dao::box<WriteChapterBox>().query(C::bookId.equals(bookId) && C::isGang.equals(false) && notTrashed()).find();
 }
 
-Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterByJuanId(qint64 juanId, bool descending, Text text)
+namespace write_chapter_dao_cpp {
+
+// The query's chapters in the order chosen in the preferences.
+Result<QList<WriteChapterBox>> inChosenOrder(platform::objectstore::Query<WriteChapterBox>& query, bool descending)
 {
     const unsigned dir = descending ? dao::kDesc : dao::kAsc;
-    auto query = dao::box<WriteChapterBox>().query(C::juanId.equals(juanId) && C::isGang.equals(false) && notTrashed());
-    if (text == Text::Without)
-        query.without(C::content);
     switch (dao::context().chapterSortType()) {
     case 0:
         return query.order(C::sortIndex, dir).order(C::createTime, dir).find();
@@ -317,6 +317,25 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterByJuanId(qint64 jua
     default:
         return query.order(C::updateTime, dir).find();
     }
+}
+
+} // namespace write_chapter_dao_cpp
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterByJuanId(qint64 juanId, bool descending, Text text)
+{
+    auto query = dao::box<WriteChapterBox>().query(C::juanId.equals(juanId) && C::isGang.equals(false) && notTrashed());
+    if (text == Text::Without)
+        query.without(C::content);
+    if (text == Text::Preview)
+        query.startOf(C::content, WriteChapterBox::kPreviewLength);
+    LET(rows, inChosenOrder(query, descending));
+    if (text == Text::Preview) {
+        // The store counts characters, the preview UTF-16 code units. N characters are at least N
+        // units, so this cut gives exactly the first N units of the whole text.
+        for (WriteChapterBox& row : rows)
+            row.content.truncate(WriteChapterBox::kPreviewLength);
+    }
+    return rows;
 }
 
 Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterAndGang()

@@ -48,9 +48,11 @@ public:
         std::optional<qint64> updateTime;  // absent: one over the stored value
     };
     // Applies the changes to the rows as they are stored now, in one transaction, and returns them
-    // as stored. A list read a while ago therefore never writes back an old text, and a row no
-    // longer stored (deleted for good meanwhile) is skipped, never re-created. Stamps the edit time
-    // when something was written.
+    // as stored, without their text. Only the order fields (sortIndex, name, version, updateTime)
+    // are read and written: a list read a while ago therefore never writes back an old text, a
+    // long volume's texts are not read or written again, and a row no longer stored (deleted for
+    // good meanwhile) is skipped, never re-created. Stamps the edit time when something was
+    // written.
     static platform::Result<QList<WriteChapterBox>> applyOrderChanges(const QList<OrderChange>& changes);
     static platform::Status resetCharCount();
     // Start-up repair: live outline rows without a stored pid get pid 0.
@@ -74,9 +76,10 @@ public:
     static platform::Result<bool> exist(qint64 id);
     static platform::Result<QList<WriteChapterBox>> getAllChapter(qint64 bookId);
     // Whether a read of many chapters brings their text. Rows read without it (the chapter tree
-    // shows names and counts only) hold an empty content and are never written back: a write
-    // goes to the row as stored then.
-    enum class Text { With, Without };
+    // shows names and counts only) hold an empty content, rows read with a preview (the sort page
+    // shows the start of each text) only the first WriteChapterBox::kPreviewLength code units of
+    // it; neither is ever written back: a write goes to the row as stored then.
+    enum class Text { With, Without, Preview };
     // The volume's live chapters in the order chosen in the preferences.
     static platform::Result<QList<WriteChapterBox>> getAllChapterByJuanId(qint64 juanId, bool descending,
                                                                           Text text = Text::With);

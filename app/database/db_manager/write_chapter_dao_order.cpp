@@ -21,8 +21,12 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getStoredByIds(const QList<qint6
 
 Result<QList<WriteChapterBox>> WriteChapterDao::applyOrderChanges(const QList<OrderChange>& changes)
 {
-    return dao::applyOrderChanges<WriteChapterBox>(changes, [](WriteChapterBox& row, const OrderChange& change) {
-        if (change.bumpVersion)
-            row.version += 1;
-    });
+    using C = WriteChapterBox_;
+    return dao::applyOrderChanges<WriteChapterBox>(
+        changes,
+        [](WriteChapterBox& row, const OrderChange& change) {
+            if (change.bumpVersion)
+                row.version += 1;
+        },
+        {C::version}, {C::content});
 }

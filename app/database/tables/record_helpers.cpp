@@ -10,7 +10,7 @@
 
 namespace record_helpers {
 
-constexpr qsizetype kPreviewLength = 200;
+constexpr qsizetype kPreviewLength = WriteChapterBox::kPreviewLength;
 
 QString countText(qint64 charCount, qint64 textCount)
 {

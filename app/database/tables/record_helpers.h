@@ -34,7 +34,7 @@ QString getCount(const WriteBookBox& book);
 QString getCount(const WriteJuanBox& juan);
 QString getCount(const WriteChapterBox& chapter);
 
-// The first 200 code units of the chapter's content.
+// The first WriteChapterBox::kPreviewLength (200) code units of the chapter's content.
 QString getPreview(const WriteChapterBox& chapter);
 // 200 code units of the content from the first occurrence of `word` ("..." in front unless it
 // is at the start); the whole content when the word does not occur.

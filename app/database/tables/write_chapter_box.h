@@ -42,6 +42,9 @@ struct WriteChapterBox {
     std::optional<qint64> childCount{}; // live outline rows under this one (outline queries)
     bool isCheck = false; // check mark in the chapter tree's batch-selection mode
 
+    // How much of the start of the content, in UTF-16 code units, a list row previews.
+    static constexpr qsizetype kPreviewLength = 200;
+
     static const platform::objectstore::EntityBinding<WriteChapterBox>& binding();
 };
 
@@ -55,6 +58,7 @@ struct WriteChapterBox_ {
     static constexpr platform::objectstore::LongProperty<WriteChapterBox> sortIndex{&WriteChapterBox::sortIndex};
     static constexpr platform::objectstore::LongProperty<WriteChapterBox> deleteTime{&WriteChapterBox::deleteTime};
     static constexpr platform::objectstore::LongProperty<WriteChapterBox> pid{&WriteChapterBox::pid};
+    static constexpr platform::objectstore::LongProperty<WriteChapterBox> version{&WriteChapterBox::version};
     static constexpr platform::objectstore::StringProperty<WriteChapterBox> name{&WriteChapterBox::name};
     static constexpr platform::objectstore::StringProperty<WriteChapterBox> content{&WriteChapterBox::content};
     static constexpr platform::objectstore::BoolProperty<WriteChapterBox> isGang{&WriteChapterBox::isGang};

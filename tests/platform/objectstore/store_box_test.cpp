@@ -98,6 +98,35 @@ TEST_F(BoxTest, putReplacesTheStoredRecordOfTheSameId)
     EXPECT_FALSE(r.remark.has_value()) << "a put replaces the whole record";
 }
 
+TEST_F(BoxTest, putOnlyWritesTheGivenPropertiesOfAStoredRecord)
+{
+    Note n = makeNote(5, QStringLiteral("标题"), 1);
+    n.remark = QStringLiteral("很长的正文");
+    n.link = 9;
+    ASSERT_TRUE(notes().put(n).ok());
+
+    // A record read without its text, changed and written back in part, keeps the stored text.
+    Note light = notes().query(Note_::id.equals(5)).without(Note_::remark).without(Note_::title).find()->first();
+    light.count = 2;
+    light.link.reset();
+    light.rank = 7;
+    auto written = notes().putOnly(light, {Note_::count, Note_::link});
+    ASSERT_TRUE(written.ok()) << written.error().toStdString();
+    EXPECT_TRUE(*written);
+    const Note stored = **notes().get(5);
+    EXPECT_EQ(stored.title, QStringLiteral("标题"));
+    EXPECT_EQ(stored.remark, QStringLiteral("很长的正文"));
+    EXPECT_EQ(stored.count, 2);
+    EXPECT_EQ(stored.link, std::nullopt) << "a null is written as null";
+    EXPECT_EQ(stored.rank, 0) << "a property not named is not written";
+
+    Note gone = makeNote(6, QStringLiteral("没存过"), 3);
+    written = notes().putOnly(gone, {Note_::count});
+    ASSERT_TRUE(written.ok());
+    EXPECT_FALSE(*written);
+    EXPECT_FALSE(notes().get(6)->has_value()) << "a record not stored is never created";
+}
+
 TEST_F(BoxTest, getManyRemoveAndCount)
 {
     QList<Note> list = {makeNote(1, QStringLiteral("a")), makeNote(2, QStringLiteral("b")),

@@ -1,6 +1,8 @@
 // Queries: every condition, and/or, ordering, offset and limit, count, sum, remove.
 #include "test_records.h"
 
+#include <map>
+
 namespace objectstore_test {
 namespace {
 
@@ -165,6 +167,45 @@ TEST_F(QueryTest, propertiesLeftUnreadComeBackAbsentAndTheRestAsStored)
         EXPECT_EQ(light.rank, stored.rank);
     }
     EXPECT_EQ(notes().get(1)->value().remark, QStringLiteral("第一章 开端")) << "the store keeps what was left unread";
+}
+
+TEST_F(QueryTest, aTextReadFromItsStartKeepsWholeCharactersAndTheRestAsStored)
+{
+    Note astral = makeNote(6, QStringLiteral("x"), 1);
+    astral.remark = QStringLiteral("😀ab");
+    ASSERT_TRUE(notes().put(astral).ok());
+    struct Case {
+        qint64 characters;
+        std::map<qint64, std::optional<QString>> remarks;
+    };
+    const Case cases[] = {
+        {3, {{1, QStringLiteral("第一章")}, {3, QStringLiteral("")}, {4, QStringLiteral("ÄPF")}, {6, QStringLiteral("😀ab")}}},
+        // A character outside the basic plane is one character, two UTF-16 units.
+        {2, {{1, QStringLiteral("第一")}, {3, QStringLiteral("")}, {4, QStringLiteral("ÄP")}, {6, QStringLiteral("😀a")}}},
+        {0, {{1, QStringLiteral("")}, {3, QStringLiteral("")}, {4, QStringLiteral("")}, {6, QStringLiteral("")}}},
+        {100, {{1, QStringLiteral("第一章 开端")}, {3, QStringLiteral("")}, {4, QStringLiteral("ÄPFEL")}, {6, QStringLiteral("😀ab")}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.characters);
+        // The cut's parameter stands before those of the condition and the limit.
+        auto found = notes()
+                         .query(Note_::id.oneOf({1, 2, 3, 4, 6}) && Note_::count.greaterThan(-10))
+                         .order(Note_::id)
+                         .startOf(Note_::remark, c.characters)
+                         .limit(5)
+                         .find();
+        ASSERT_TRUE(found.ok()) << found.error().toStdString();
+        ASSERT_EQ(found->size(), 5);
+        for (const Note& light : *found) {
+            SCOPED_TRACE(light.id);
+            const Note stored = **notes().get(light.id);
+            EXPECT_EQ(light.remark, light.id == 2 ? std::nullopt : c.remarks.at(light.id)) << "null stays null";
+            EXPECT_EQ(light.title, stored.title);
+            EXPECT_EQ(light.count, stored.count);
+            EXPECT_EQ(light.link, stored.link);
+        }
+    }
+    EXPECT_EQ(notes().get(1)->value().remark, QStringLiteral("第一章 开端")) << "the store keeps the whole text";
 }
 
 } // namespace

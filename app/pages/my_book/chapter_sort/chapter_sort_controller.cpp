@@ -5,6 +5,8 @@
 #include "app/utils/tools_clock.h"
 #include "lumenkit/utils/toast_util.h"
 
+#include <QSet>
+
 ChapterSortController::ChapterSortController(const QVariantMap& routeArgs, PanesLookup panes, QObject* parent)
     : RvPageController(parent), _juanId(routeArgs.value(RouteMap::argJuanId).toLongLong()), _panes(std::move(panes))
 {
@@ -14,7 +16,8 @@ ChapterSortController::ChapterSortController(const QVariantMap& routeArgs, Panes
 
 void ChapterSortController::onInit()
 {
-    auto chapters = WriteChapterDao::getAllChapterByJuanId(_juanId, false);
+    // A volume may hold thousands of long chapters: the rows show only the start of each text.
+    auto chapters = WriteChapterDao::getAllChapterByJuanId(_juanId, false, WriteChapterDao::Text::Preview);
     if (chapters.ok())
         state.list = std::move(chapters).value();
     else
@@ -53,7 +56,13 @@ void ChapterSortController::store(const QList<WriteChapterDao::OrderChange>& cha
     }
     if (OpenChapterPanes* open = _panes(); open && !stored.value().isEmpty())
         open->takeStoredFields(stored.value());
-    // Every row was stored in list order: the page now shows them as stored, without a row
-    // deleted meanwhile.
-    state.list = std::move(stored).value();
+    // The page now shows the rows as stored, each with the preview it was read with, without a
+    // row deleted meanwhile.
+    if (stored.value().size() < state.list.size()) {
+        QSet<qint64> kept;
+        for (const WriteChapterBox& row : stored.value())
+            kept.insert(row.id);
+        state.list.removeIf([&kept](const WriteChapterBox& row) { return !kept.contains(row.id); });
+    }
+    ListNumbering::takeStored(state.list, stored.value());
 }

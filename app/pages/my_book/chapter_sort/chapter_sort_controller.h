@@ -11,7 +11,8 @@
 #include <functional>
 
 struct ChapterSortState {
-    // The volume's chapters in screen order.
+    // The volume's chapters in screen order, each read with a preview of its text only
+    // (WriteChapterDao::Text::Preview): rows for showing, never written back.
     QList<WriteChapterBox> list;
 };
 

@@ -3,6 +3,7 @@
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/database/db_manager/write_juan_dao.h"
+#include "app/database/tables/record_helpers.h"
 #include "dao_test_fixture.h"
 
 namespace {
@@ -175,6 +176,82 @@ TEST_F(WriteChapterDaoTest, SortByNumberIsConsistentForNamesWithoutANumber)
     QStringList descending = namesOf(must(WriteChapterDao::getAllChapterByJuanId(7, true)));
     std::reverse(descending.begin(), descending.end());
     EXPECT_EQ(descending, ascending);
+}
+
+TEST_F(WriteChapterDaoTest, AVolumeReadWithPreviewsHoldsWhatThePreviewOfTheWholeTextShows)
+{
+    const QString emoji = u"😀"_s;
+    const QString prose = u"夜色深沉，城外的风吹过旧城墙。"_s;
+    const QString texts[] = {
+        QString(),
+        u"　　短"_s,
+        u"　　第一行\n\n　　第二行\r\n　　第三行"_s.repeated(20),
+        QString(200, u'字'),
+        prose.repeated(20),
+        // The cut falls inside a character that takes two UTF-16 units, and after such ones.
+        QString(199, u'字') + emoji + prose,
+        emoji.repeated(300),
+    };
+    int number = 0;
+    for (const QString& text : texts)
+        addChapter(u"第%1章"_s.arg(++number), 7, 1, text);
+    for (int sortType : {0, 1, 2, 3}) {
+        SCOPED_TRACE(sortType);
+        ctx.sortType = sortType;
+        const QList<WriteChapterBox> full = must(WriteChapterDao::getAllChapterByJuanId(7, true));
+        const QList<WriteChapterBox> previews =
+            must(WriteChapterDao::getAllChapterByJuanId(7, true, WriteChapterDao::Text::Preview));
+        ASSERT_EQ(namesOf(previews), namesOf(full));
+        for (qsizetype i = 0; i < full.size(); ++i) {
+            SCOPED_TRACE(full[i].name.toStdString());
+            EXPECT_EQ(previews[i].content, RecordHelpers::getPreview(full[i]));
+            EXPECT_EQ(previews[i].charCount, full[i].charCount);
+            EXPECT_EQ(previews[i].version, full[i].version);
+        }
+    }
+}
+
+TEST_F(WriteChapterDaoTest, OrderChangesWriteOnlyTheOrderFieldsOfTheRowsStillStored)
+{
+    const qint64 first = addChapter(u"第1章"_s, 7, 1, u"　　第一章的正文"_s.repeated(100));
+    const qint64 second = addChapter(u"楔子"_s, 7, 1, u"　　楔子的正文"_s);
+    const qint64 gone = addChapter(u"第3章"_s);
+    must(WriteChapterDao::deleteChapter(gone));
+    WriteChapterBox scrolled = row(first);
+    scrolled.lastScrollY = 420;
+    must(WriteChapterDao::update(&scrolled, false));
+    const WriteChapterBox before[] = {row(first), row(second)};
+    const int stamps = ctx.editStamps;
+
+    const QList<WriteChapterBox> stored = must(WriteChapterDao::applyOrderChanges({
+        {second, 0, u"第0章"_s, true, 5000},
+        {gone, 1, std::nullopt, true, 5000},
+        {first, 2, std::nullopt, false, std::nullopt},
+    }));
+    ASSERT_EQ(stored.size(), 2) << "the chapter deleted for good is skipped";
+    EXPECT_FALSE(must(WriteChapterDao::exist(gone))) << "and never created again";
+    EXPECT_EQ(ctx.editStamps, stamps + 1);
+
+    WriteChapterBox renamed = before[1];
+    renamed.sortIndex = 0;
+    renamed.name = u"第0章"_s;
+    renamed.version += 1;
+    renamed.updateTime = 5000;
+    WriteChapterBox moved = before[0];
+    moved.sortIndex = 2;
+    moved.updateTime += 1;
+    EXPECT_EQ(RecordHelpers::toString(row(second)), RecordHelpers::toString(renamed));
+    EXPECT_EQ(RecordHelpers::toString(row(first)), RecordHelpers::toString(moved)) << "the text and the rest kept";
+    for (const WriteChapterBox& back : stored) {
+        SCOPED_TRACE(back.id);
+        const WriteChapterBox now = row(back.id);
+        EXPECT_TRUE(back.content.isEmpty()) << "the rows come back without their text";
+        EXPECT_EQ(back.name, now.name);
+        EXPECT_EQ(back.sortIndex, now.sortIndex);
+        EXPECT_EQ(back.version, now.version);
+        EXPECT_EQ(back.updateTime, now.updateTime);
+        EXPECT_EQ(back.juanId, now.juanId);
+    }
 }
 
 TEST_F(WriteChapterDaoTest, TrashedChaptersAndOutlineRowsAreNotInTheVolume)

@@ -7,6 +7,7 @@
 
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/write_book_dao.h"
+#include "app/database/tables/record_helpers.h"
 #include "app/router/route_map.h"
 #include "lumenkit/widgets/list/rv_drag_list_view.h"
 #include "platform/state/registry.h"
@@ -145,6 +146,56 @@ TEST_F(ChapterSortTest, AChapterDeletedForGoodWhileThePageIsOpenStaysDeleted)
     EXPECT_EQ(texts(controller->state.list, &WriteChapterBox::name), storedOrder()) << "the page no longer lists it";
 }
 
+TEST_F(ChapterSortTest, ThePageReadsOnlyPreviewsAndItsWritesNeverCutOrBlankAText)
+{
+    const QList<qint64> ids = chapters({u"第3章"_s, u"第1章"_s, u"楔子"_s, u"第2章"_s});
+    QMap<qint64, QString> texts;
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        WriteChapterBox chapter = stored(ids[i]);
+        chapter.content = i == 2 ? QString() : u"　　第%1章的正文，\n写了很长很长。"_s.arg(i).repeated(40 * i + 1);
+        must(WriteChapterDao::update(&chapter));
+        texts.insert(ids[i], chapter.content);
+    }
+    auto controller = chapterSort();
+    // The list holds each text's preview and nothing more; it keeps it through every write.
+    auto showsPreviews = [&] {
+        for (const WriteChapterBox& row : controller->state.list) {
+            SCOPED_TRACE(row.name.toStdString());
+            EXPECT_EQ(row.content, RecordHelpers::getPreview(stored(row.id)));
+            EXPECT_LE(row.content.size(), WriteChapterBox::kPreviewLength);
+        }
+    };
+    showsPreviews();
+
+    struct Operation {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Operation operations[] = {
+        {"a drop", [&] { controller->swap(3, 0); }},
+        {"renumbering in digits", [&] { controller->updateChapterNum(); }},
+        {"renumbering in Chinese numerals", [&] { controller->updateChapterNum(true); }},
+        {"a drop after an editor saved a longer text", [&] {
+             WriteChapterBox edited = stored(ids[3]);
+             edited.content += u"\n　　后来写的一段。"_s;
+             must(WriteChapterDao::update(&edited));
+             texts[ids[3]] = edited.content;
+             controller->swap(0, 2);
+         }},
+        {"a failed drop that lists the stored order again", [&] {
+             failWritesTo("WriteChapterBox");
+             controller->swap(1, 0);
+         }},
+    };
+    for (const Operation& op : operations) {
+        SCOPED_TRACE(op.what);
+        op.run();
+        for (qint64 id : ids)
+            EXPECT_EQ(stored(id).content, texts.value(id)) << qPrintable(stored(id).name);
+        showsPreviews();
+    }
+}
+
 TEST_F(ChapterSortTest, AnEmptyVolumeListsNothingAndRenumberingStoresNothing)
 {
     auto controller = chapterSort();
@@ -184,11 +235,16 @@ TEST_F(ChapterSortTest, DraggingOnThePagesStoresTheNewOrder)
     navigator->pushPage(chapterPage, RouteMap::chapterSort);
     RvDragListView* list = chapterPage->frame()->list();
     ASSERT_TRUE(waitUntil([&] { return list->count() == 3; })) << "list->count() == 3";
+    auto previewAt = [&](int row) {
+        return chapterPage->frame()->model()->index(row).data(SortRowModel::PreviewRole).toString();
+    };
+    EXPECT_EQ(previewAt(1), RecordHelpers::getPreview(stored(ids[1])));
     ASSERT_TRUE(waitUntil([&] { return list->handleRect(2).isValid(); })) << "list->handleRect(2).isValid()";
     saveScreenshot(host.get(), u"chapter_sort_page"_s);
     dragToTop(list, 2);
     ASSERT_TRUE(waitUntil([&] { return storedOrder().first() == u"第3章 夜行"_s; })) << "storedOrder().first() == u\"第3章 夜行\"_s";
     ASSERT_TRUE(waitUntil([&] { return chapterPage->frame()->model()->index(0).data().toString() == u"第3章 夜行"_s; })) << "chapterPage->frame()->model()->index(0).data().toString() == u\"第3章 夜行\"_s";
+    EXPECT_EQ(previewAt(2), RecordHelpers::getPreview(stored(ids[1]))) << "a dropped list keeps its previews";
     navigator->pop();
 
     must(WriteJuanDao::addJuan(book, u"第二卷"_s));
