@@ -206,7 +206,8 @@ void EditChapterController::initData(const InitOptions& options)
     // The floating window gives its chapter up to the main editor, saved first (before the main
     // editor's record changes, so that each text goes to its own chapter).
     if (state.floatingChapter && options.newChapterId && state.floatingChapter->id == *options.newChapterId) {
-        flushAndSave({});
+        if (!savedBeforeSwitch(true))
+            return;
         state.floatingChapter.reset();
         _floatingField = nullptr;
     }
@@ -272,8 +273,8 @@ void EditChapterController::initData(const InitOptions& options)
 
 void EditChapterController::emptyMainEditor(qint64 missingId, bool saveFirst)
 {
-    if (state.chapter && saveFirst)
-        flushAndSave({});
+    if (state.chapter && saveFirst && !savedBeforeSwitch(false))
+        return;
     state.chapter.reset();
     state.selectionQtyText = QString();
     state.chapterQtyText = QString();
@@ -315,10 +316,22 @@ void EditChapterController::recountLive()
     _liveWords = WriteTextCountUtil::textCount(text);
 }
 
+bool EditChapterController::savedBeforeSwitch(bool floatingToo, const SaveOptions& options)
+{
+    flushAndSave(options);
+    if (!state.isDirty() && !(floatingToo && state.isFloatingDirty()))
+        return true;
+    // The store refused the typing (the author was told): the text stays where it is, unsaved,
+    // rather than being replaced by another chapter's.
+    if (state.chapter)
+        addTagsIfNeeded(*state.chapter);
+    return false;
+}
+
 void EditChapterController::changeChapter(qint64 id, bool needSave)
 {
-    if (needSave)
-        flushAndSave({});
+    if (needSave && !savedBeforeSwitch(false))
+        return;
     if (EditorChapterTree* chapters = tree())
         chapters->onRefresh();
     if (state.fixRightId && *state.fixRightId == id)

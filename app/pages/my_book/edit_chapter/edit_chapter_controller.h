@@ -368,6 +368,10 @@ private:
     void commitCompositions();
     // The back action's leaving step; false (and the editor stays) when the store refused the work.
     bool leaveEditor();
+    // Saves before the main editor (and, with floatingToo, the floating window) lets its chapter
+    // go; false, keeping the chapter open and unsaved, when the store refused the typing.
+    bool savedBeforeSwitch(bool floatingToo, const SaveOptions& options);
+    bool savedBeforeSwitch(bool floatingToo) { return savedBeforeSwitch(floatingToo, SaveOptions{}); }
     platform::Status historyStep(bool forceAdd);
     void afterNextFrame(std::function<void()> work);
     void closeChapterDeletedForGood();

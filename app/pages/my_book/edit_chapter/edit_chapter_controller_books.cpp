@@ -64,7 +64,8 @@ void EditChapterController::changeToBook(qint64 bookId)
     if (auto left = tabOf(leftBookId); left != state.bookTabs.end())
         left->shownChapterId = state.chapter ? state.chapter->id : 0;
     const std::optional<qint64> shown = tabOf(bookId)->shownChapterId;
-    flushAndSave({.needCountTodayQty = false});
+    if (!savedBeforeSwitch(true, {.needCountTodayQty = false}))
+        return;
     if (_field)
         _field->clearUndo();
     state.canUndo = false;

@@ -387,6 +387,50 @@ TEST_F(EditChapterSaveTest, BackWithARefusedSaveStaysInTheEditorInsteadOfLosingT
 
 namespace {
 
+// Switching away from a chapter when the store refuses its typing: the chapter stays open with the
+// text rather than being replaced by another one; once the store takes it, the switch goes ahead.
+TEST_F(EditChapterSaveTest, ASwitchWithARefusedSaveKeepsTheChapterAndItsTyping)
+{
+    const qint64 other = addChapter(book, u"第2章"_s, u"二"_s);
+    const qint64 otherBook = addBook(u"别的书"_s);
+    struct Row {
+        const char* name;
+        std::function<void(EditChapterController&)> switchAway;
+    };
+    const Row rows[] = {
+        {"another chapter", [&](EditChapterController& c) { c.changeChapter(other); }},
+        {"closing its tag", [&](EditChapterController& c) { c.removeTag(id); }},
+        {"another book", [&](EditChapterController& c) { c.changeToBook(otherBook); }},
+        {"let go by the chapter tree", [&](EditChapterController& c) { c.letGo(id); }},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        reopenIfClosed();
+        if (controller->state.chapter->id != id)
+            controller->changeChapter(id);
+        const QString before = stored(id).content;
+        field.setSelection(int(field.value.size()), int(field.value.size()));
+        const QString refused = u"拒"_s + QString::number(++n);
+        field.type(refused);
+        failWritesWhere("WriteChapterBox", "$ROW.content = '" + (before + refused).toUtf8() + "'");
+        row.switchAway(*controller);
+        EXPECT_EQ(lastToastText(), u"保存失败，请重试"_s);
+        ASSERT_TRUE(controller->state.chapter.has_value());
+        EXPECT_EQ(controller->state.chapter->id, id) << "the chapter stays open";
+        EXPECT_EQ(controller->state.currentBookId(), book);
+        EXPECT_TRUE(controller->state.isDirty());
+        EXPECT_EQ(field.text(), before + refused);
+
+        field.type(u"好"_s);
+        row.switchAway(*controller);
+        EXPECT_EQ(stored(id).content, before + refused + u"好"_s);
+        EXPECT_NE(controller->state.chapter ? controller->state.chapter->id : 0, id) << "the switch went ahead";
+        controller->dispose();
+        controller.reset();
+    }
+}
+
 // A chapter deleted for good while it was open, with typing pending, as the editor is left: the
 // chapter is not brought back, the author is told, and leaving goes ahead.
 TEST_F(EditChapterSaveTest, LeavingAChapterDeletedForGoodDoesNotRecreateIt)
