@@ -13,10 +13,14 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTimer>
+#include <algorithm>
+#include <utility>
 
 namespace writer_text_edit {
 
 constexpr int kFullPassDelayMs = 400;
+// Replacements whose undo and redo are recognised (older ones count when undone, like typing).
+constexpr qsizetype kUncountedKept = 16;
 constexpr int kCaretWidth = 2;
 
 // The changed stretch between two texts: common prefix and suffix removed.
@@ -88,6 +92,8 @@ WriterTextEdit::WriterTextEdit(VnWriterFormatter& formatter, QWidget* parent)
 {
     // Connected before any highlighter, so regions are current when blocks are restyled.
     connect(document(), &QTextDocument::contentsChange, this, &WriterTextEdit::onContentsChange);
+    // A new step is announced before its change; an undo or a redo adds none.
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] { _commandAdded = true; });
     _fullPass = new QTimer(this);
     _fullPass->setSingleShot(true);
     _fullPass->setInterval(kFullPassDelayMs);
@@ -145,6 +151,26 @@ void WriterTextEdit::setChapterText(const QString& text)
     if (_patterns)
         _patterns->followText(&_shadow);
     document()->clearUndoRedoStacks();
+    _uncountedChanges.clear();
+}
+
+void WriterTextEdit::replaceStretches(const TextReplacements& replacements)
+{
+    if (replacements.isEmpty())
+        return;
+    const int size = int(_shadow.size());
+    QTextCursor cursor(document());
+    _uncounted = true;
+    cursor.beginEditBlock();
+    for (auto it = replacements.crbegin(); it != replacements.crend(); ++it) {
+        const int from = std::clamp(it->from, 0, size);
+        cursor.setPosition(from);
+        cursor.setPosition(std::clamp(it->to, from, size), QTextCursor::KeepAnchor);
+        cursor.insertText(it->text);
+    }
+    // The document reports the whole block once, here.
+    cursor.endEditBlock();
+    _uncounted = false;
 }
 
 QString WriterTextEdit::preeditText() const
@@ -230,6 +256,7 @@ void WriterTextEdit::onContentsChange(int pos, int removed, int added)
     // A whole text being loaded is taken as given once loading ends; it is not read back here.
     if (_loading) {
         _pendingDeletion.reset();
+        _commandAdded = false;
         return;
     }
     // Only the reported stretch is read back; highlighting reports its restyled blocks the same
@@ -254,7 +281,19 @@ void WriterTextEdit::onContentsChange(int pos, int removed, int added)
     }
     const QString removedText = _shadow.mid(d.pos, d.oldLength);
     _shadow.replace(d.pos, d.oldLength, inserted);
-    if (!_applying) {
+    const bool newStep = std::exchange(_commandAdded, false);
+    if (_uncounted) {
+        _uncountedChanges.append({int(d.pos), int(d.oldLength), int(d.newLength)});
+        if (_uncountedChanges.size() > kUncountedKept)
+            _uncountedChanges.removeFirst();
+    }
+    const bool undoneOrRedoneReplacement =
+        !newStep && std::any_of(_uncountedChanges.cbegin(), _uncountedChanges.cend(), [&d](const UncountedChange& c) {
+            return c.pos == d.pos
+                && ((c.oldLength == d.newLength && c.newLength == d.oldLength)
+                    || (c.oldLength == d.oldLength && c.newLength == d.newLength));
+        });
+    if (!_applying && !_uncounted && !undoneOrRedoneReplacement) {
         if (_pendingDeletion && d.newLength < d.oldLength) {
             formatter().countDeletion(removedText, *_pendingDeletion);
         } else {

@@ -7,6 +7,7 @@
 // cut, undo, redo) is counted from the document's own change notices, reading back only the
 // stretch that changed. Text the editor loads itself is not counted.
 #include "app/utils/chunked_text.h"
+#include "app/utils/text_replacement.h"
 #include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_value.h"
 
@@ -41,6 +42,11 @@ public:
     // Loads a text as a whole, uncounted, and forgets the undo history.
     void setChapterText(const QString& text);
     RvTextEditingValue editingValue() const;
+    // Replaces the stretches (ascending, not overlapping, offsets of the text as it is now) in one
+    // edit block, from the last to the first so that each offset still holds when its turn comes:
+    // one undo step and one change report, from the first stretch's start to the last one's end.
+    // Not counted as typing: the caller counts what it must.
+    void replaceStretches(const TextReplacements& replacements);
     // The text as the field holds it (line breaks as "\n"). Built as one string on first use after
     // an edit and kept until the next one: what runs on every key reads textLength() and
     // textMid() instead.
@@ -100,6 +106,16 @@ private:
     ChunkedText _shadow;                   // the document's text as last seen
     bool _applying = false;                // a formatted edit is being written: already counted
     bool _loading = false;                 // a whole text is being loaded: not counted
+    bool _uncounted = false;               // replaceStretches is writing: reported, not counted
+    // The changes replaceStretches made (position and lengths as reported): undoing or redoing one
+    // is not typing either. Only the latest few are kept.
+    struct UncountedChange {
+        int pos = 0;
+        int oldLength = 0;
+        int newLength = 0;
+    };
+    QList<UncountedChange> _uncountedChanges;
+    bool _commandAdded = false;            // the change being reported is a new undo step
     // A deletion key or a cut is under way (true: it removes a selection).
     std::optional<bool> _pendingDeletion;
     MyUndoRhythm _undoRhythm;

@@ -3,6 +3,8 @@
 // owns, the selection, the input-method composition, the scroll position, loading a text with a
 // caret, the focus, the undo history and the caret boxes that measuring reads. The editor page
 // implements it over WriterTextEdit; controller tests drive a fake.
+#include "app/utils/text_replacement.h"
+
 #include <QRectF>
 #include <QString>
 #include <functional>
@@ -42,6 +44,13 @@ public:
     // Replaces [from, to) with `text` as one edit the author can undo, reported through
     // onTextChanged like typing, and leaves a collapsed caret at `caret` (clamped).
     virtual void replaceRange(int from, int to, const QString& text, int caret) = 0;
+
+    // Replaces several stretches at once (ascending, not overlapping, offsets of the text as it is
+    // now), applied from the last to the first as one edit the author undoes in one step. Reported
+    // through onTextChanged once, covering the stretch from the first start to the last end, but
+    // not counted as typing: the caller counts what it must. Leaves a collapsed caret at `caret`
+    // of the new text (clamped).
+    virtual void replaceRanges(const TextReplacements& replacements, int caret) = 0;
 
     virtual bool hasFocus() const = 0;
     virtual void focus() = 0;

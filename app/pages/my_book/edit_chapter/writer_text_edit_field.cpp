@@ -201,6 +201,14 @@ void WriterTextEditField::replaceRange(int from, int to, const QString& text, in
     setSelection(caret, caret);
 }
 
+void WriterTextEditField::replaceRanges(const TextReplacements& replacements, int caret)
+{
+    if (!_edit)
+        return;
+    _edit->replaceStretches(replacements);
+    setSelection(caret, caret);
+}
+
 bool WriterTextEditField::hasFocus() const { return _edit && _edit->hasFocus(); }
 
 void WriterTextEditField::focus()

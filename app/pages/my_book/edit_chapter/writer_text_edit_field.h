@@ -27,6 +27,7 @@ public:
     void setScrollY(int pixels) override;
     void setTextWithCaret(const QString& text, int caret) override;
     void replaceRange(int from, int to, const QString& text, int caret) override;
+    void replaceRanges(const TextReplacements& replacements, int caret) override;
     bool hasFocus() const override;
     void focus() override;
     std::optional<QRectF> caretRect(int offset) const override;

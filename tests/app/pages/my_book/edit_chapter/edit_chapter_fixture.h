@@ -52,6 +52,25 @@ public:
         type(text);
         setSelection(caret, caret);
     }
+    // As the real field: one change report over the stretch from the first start to the last end,
+    // one undo step, nothing typed.
+    void replaceRanges(const TextReplacements& replacements, int caret) override
+    {
+        if (replacements.isEmpty())
+            return;
+        const int from = std::clamp(replacements.first().from, 0, int(value.size()));
+        const int to = std::clamp(replacements.last().to, from, int(value.size()));
+        const QString removed = value.mid(from, to - from);
+        const int tail = int(value.size()) - to;
+        for (auto it = replacements.crbegin(); it != replacements.crend(); ++it)
+            value.replace(it->from, it->to - it->from, it->text);
+        const QString added = value.mid(from, int(value.size()) - tail - from);
+        ++undoSteps;
+        ++rangeEdits;
+        if (onTextChanged)
+            onTextChanged(from, removed, added);
+        setSelection(caret, caret);
+    }
     bool hasFocus() const override { return focused; }
     void focus() override { focused = true; }
     bool canUndo() const override { return undoSteps > 0; }
@@ -78,6 +97,7 @@ public:
     bool focused = false;
     int undoSteps = 0;
     int loads = 0;
+    int rangeEdits = 0;
 };
 
 // A pinned pane held in memory: it counts the times its pending save was asked for, keeps the

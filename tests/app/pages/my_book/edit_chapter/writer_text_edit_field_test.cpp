@@ -5,9 +5,11 @@
 #include "app/pages/my_book/edit_chapter/writer_text_edit_field.h"
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/utils/rich_editor.h"
+#include "app/utils/write_count_util.h"
 #include "app/widgets/writer_document_layout.h"
 #include "app/widgets/writer_text_edit.h"
 
+#include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -106,6 +108,33 @@ TEST_F(WriterTextEditFieldTest, TodaysCountsGoInWithTheNextStoredSave)
     fire(controller->contentSaveTimer());
     EXPECT_FALSE(controller->state.isDirty());
     EXPECT_EQ(todayChars(), before + 4);
+}
+
+// Several stretches replaced at once: applied last to first on the offsets of the text as it was,
+// reported once over the stretch they span, one step for undo, and not typing.
+TEST_F(WriterTextEditFieldTest, StretchesReplacedAtOnceAreOneUndoStepAndOneReportAndNotTyping)
+{
+    controller->setText(u"甲乙甲丙甲\n甲丁"_s, false, std::nullopt, 0);
+    QTest::keyClicks(edit, u"x"_s);
+    const QString before = edit->toPlainText();
+    const qint64 typedBefore = app.typing.curTimeCharQty();
+    QSignalSpy reports(edit, &WriterTextEdit::textEdited);
+
+    real->replaceRanges({{3, 4, u"A"_s}, {5, 6, u"BB"_s}, {7, 8, QString()}}, 99);
+    EXPECT_EQ(edit->toPlainText(), u"x甲乙A丙BB\n丁"_s);
+    ASSERT_EQ(reports.count(), 1);
+    EXPECT_EQ(reports[0][0].toInt(), 3) << "from the first stretch";
+    EXPECT_EQ(reports[0][1].toString(), u"甲丙甲\n甲"_s) << "to the last one";
+    EXPECT_EQ(reports[0][2].toString(), u"A丙BB\n"_s);
+    EXPECT_EQ(real->selectionBase(), edit->toPlainText().size()) << "the caret clamped";
+    EXPECT_EQ(app.typing.curTimeCharQty(), typedBefore) << "not counted as typing";
+    EXPECT_EQ(controller->liveCharCount(), WriteTextCountUtil::charCount(edit->toPlainText()))
+        << "the live count follows the text";
+    EXPECT_TRUE(controller->state.isDirty());
+
+    controller->undo();
+    EXPECT_EQ(edit->toPlainText(), before) << "one step brings every stretch back, and only them";
+    EXPECT_EQ(app.typing.curTimeCharQty(), typedBefore) << "undoing a replacement is no typing either";
 }
 
 // The boxes under search matches are measured on the laid-out field: a match that wraps gets a
