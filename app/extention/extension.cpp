@@ -31,9 +31,13 @@ QString StringExt::filePath(const QString& path)
     return i < 0 ? path : p.left(i);
 }
 
+bool StringExt::isBlank(QChar c)
+{
+    return c.isSpace() || c == QChar(0x3000) || c == QChar(0xFEFF);
+}
+
 QString StringExt::trimUnicode(const QString& text)
 {
-    const auto isBlank = [](QChar c) { return c.isSpace() || c == QChar(0x3000) || c == QChar(0xFEFF); };
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isBlank(text.at(start)))

@@ -13,8 +13,9 @@ qsizetype lastSeparatorIndex(const QString& path);
 QString fileName(const QString& path);
 // The part before the last separator (without it); the path unchanged when it has none.
 QString filePath(const QString& path);
-// The text without Unicode white space at either end; the ideographic space U+3000 and the
-// byte-order mark U+FEFF count as white space.
+// Unicode white space; the ideographic space U+3000 and the byte-order mark U+FEFF count too.
+bool isBlank(QChar c);
+// The text without white space (isBlank) at either end.
 QString trimUnicode(const QString& text);
 // A text made fit to be one file name on every desktop system: each of \ / : * ? " < > | and
 // every control character becomes "_", dots and blanks at the end go (Windows drops them), and

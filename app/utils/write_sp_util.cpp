@@ -5,6 +5,7 @@
 #include "lumenkit/utils/rv_sp_util.h"
 
 #include <QStandardPaths>
+#include <limits>
 
 using platform::Status;
 
@@ -48,10 +49,14 @@ QRgb getColor(const QString& key, QRgb defColor)
     return (stored < 0 || stored > 0xFFFFFFFFLL) ? defColor : QRgb(stored);
 }
 
+// What the size getter reads for a key that is absent or holds no whole number.
+constexpr qint64 kUnreadableQty = std::numeric_limits<qint64>::min();
+
 } // namespace write_sp_util_detail
 
 using write_sp_util_detail::kNoStamp;
 using write_sp_util_detail::kStamps;
+using write_sp_util_detail::kUnreadableQty;
 using write_sp_util_detail::written;
 
 // One line per plain accessor: getter, setter, key, default, whether the setter stamps.
@@ -115,7 +120,6 @@ WRITE_SP_BOOL(getTtsEnable, setTtsEnable, "sp_key_of_tts_enable", false, kStamps
 WRITE_SP_BOOL(isAutoJuHaoEnable, setAutoJuHaoEnable, "sp_key_of_auto_add_ju_hao", true, kNoStamp)
 WRITE_SP_BOOL(isAutoFillDoubleChar, setAutoFillDoubleChar, "sp_key_of_auto_fill_double_char", true, kNoStamp)
 WRITE_SP_BOOL(isMaoAutoQuote, setMaoAutoQuote, "sp_key_of_mao_auto_quote", false, kNoStamp)
-WRITE_SP_INT(getAutoChapterQty, setAutoChapterQty, "sp_key_of_auto_chapter_qty", 3500, kNoStamp)
 WRITE_SP_INT(getTextCountShowType, setTextCountShowType, "sp_key_of_write_text_count_show_type", 1, kStamps)
 WRITE_SP_BOOL(getCopyCountEnable, setCopyCountEnable, "sp_key_of_copy_count_enable", false, kStamps)
 WRITE_SP_BOOL(getDeleteCountEnable, setDeleteCountEnable, "sp_key_of_delete_count_enable", true, kStamps)
@@ -124,6 +128,20 @@ WRITE_SP_BOOL(isHideSaveIndicator, setHideSaveIndicator, "sp_hide_save_indicator
 WRITE_SP_BOOL(getExportWaterEnable, setExportWaterEnable, "sp_key_of_export_water_enable", false, kStamps)
 WRITE_SP_STRING(getExportWaterText, setExportWaterText, "sp_key_of_export_water_text", QStringLiteral("来自Pennova的分享"), kStamps)
 WRITE_SP_INT(getBgPicAlpha, setBgPicAlpha, "sp_key_of_write_bg_pic_alpha", 255, kStamps)
+qint64 WriteSpUtil::getAutoChapterQty()
+{
+    const QString key = QStringLiteral("sp_key_of_auto_chapter_qty");
+    const qint64 stored = RvSpUtil::getInt(key, kUnreadableQty);
+    if (stored == kUnreadableQty)
+        return RvSpUtil::contains(key) ? kMinAutoChapterQty : 3500;
+    return stored < 0 ? kMinAutoChapterQty : stored;
+}
+
+Status WriteSpUtil::setAutoChapterQty(qint64 qty)
+{
+    return written(RvSpUtil::setInt(QStringLiteral("sp_key_of_auto_chapter_qty"), qty), kNoStamp);
+}
+
 #undef WRITE_SP_STRING
 #undef WRITE_SP_DOUBLE
 #undef WRITE_SP_INT

@@ -144,6 +144,10 @@ public:
     static Status setAutoFillDoubleChar(bool on);
     static bool isMaoAutoQuote();
     static Status setMaoAutoQuote(bool on);
+    // The size above which Enter at the end of a chapter starts the next one (3500 when unset);
+    // 0 turns the split off. A negative or unreadable stored size counts as the least size the
+    // settings accept, kMinAutoChapterQty, rather than as the default or as "never".
+    static constexpr qint64 kMinAutoChapterQty = 50;
     static qint64 getAutoChapterQty();
     static Status setAutoChapterQty(qint64 qty);
     // 1 characters with punctuation, 0 text characters.

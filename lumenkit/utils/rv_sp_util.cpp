@@ -30,6 +30,12 @@ qint64 RvSpUtil::getInt(const QString& key, qint64 defValue)
     return s ? s->getInt(key, defValue) : defValue;
 }
 
+bool RvSpUtil::contains(const QString& key)
+{
+    auto* s = storeOrWarn(key);
+    return s && s->contains(key);
+}
+
 double RvSpUtil::getDouble(const QString& key, double defValue)
 {
     auto* s = storeOrWarn(key);

@@ -15,6 +15,8 @@ public:
     static bool getBool(const QString& key, bool defValue);
     // A null QString as default: "no value".
     static QString getString(const QString& key, const QString& defValue = {});
+    // A value of any type is stored under the key (false while the store is not open).
+    static bool contains(const QString& key);
 
     static platform::Status setInt(const QString& key, std::optional<qint64> value);
     static platform::Status setDouble(const QString& key, std::optional<double> value);

@@ -80,6 +80,7 @@ EditChapterController::EditChapterController(AppContext& app, AppDataAccessConte
         onRegionTap(middle, fuBiId);
     };
     _patterns->closeBubblePopup = [this] { Q_EMIT closeBubbleRequested(); };
+    _env->autoSplit = [this] { return autoSpitChapter(); };
     connect(_stayTimer, &QTimer::timeout, this, [this] {
         state.stayDuration += kStayTickMs;
         state.stayDurationText = Tools::formatDuration(state.stayDuration);

@@ -332,6 +332,20 @@ public:
     bool isBlackHouse() const { return toolbarScreens.isBlackHouse && toolbarScreens.isBlackHouse(); }
     FullBookSearchCallbacks fullBookSearchCallbacks();
 
+    // ---- Automatic chapter split (edit_chapter_controller_split.cpp) ------------------------------
+    static inline const QString kAutoSplitFailed = QStringLiteral("自动分章失败：新章节未能保存，请重试");
+    static inline const QString kAutoSplitNoPlace = QStringLiteral("自动分章失败：本章已不在目录中");
+    // Asked by the content field's formatter on each Enter while the split is switched on. True
+    // when this Enter starts the next chapter instead of a new paragraph: the field has the focus,
+    // an open chapter (not an outline item) has grown past state.autoChapterQty (not 0), it stands
+    // at an end of its volume as a tree of its book tells, and the caret is at the end of the text
+    // or of the text without its trailing white space. The toast is shown and the next chapter
+    // follows after this frame.
+    bool autoSpitChapter();
+    // Stores the open chapter, places the next one right below it (named from the title field's
+    // number) and opens it; without an open chapter, the new-chapter flow.
+    void autoAddChapter();
+
 Q_SIGNALS:
     // findAndReplace and showOrHideTools changed the search bar's or the phrase bar's state
     // (state.isSearching, isReplaceShown, toolsEnable); `focusReplace` says which search field
@@ -413,4 +427,7 @@ private:
     bool _hintDialogOpen = false;
     ChapterExportFlow* _exportFlow = nullptr;
     QStringList _hotKeyIds;
+
+    // Automatic chapter split: a split is waiting for its frame.
+    bool _splitPending = false;
 };

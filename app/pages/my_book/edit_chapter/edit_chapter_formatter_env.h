@@ -1,8 +1,8 @@
 #pragma once
 // The chapter field formatter's neighbours while the chapter editor is open: the editor's enabled
 // auto-replace rules, today's counts held for the editor's next save, and, as without an editor,
-// the read-aloud queue (taken from the program's environment). The automatic chapter split and the writing
-// room's live count join when those features are registered with the editor.
+// the read-aloud queue (taken from the program's environment), the editor's automatic chapter
+// split, and the writing room's live count once that feature is registered with the editor.
 #include "app/pages/my_book/edit_chapter/pending_day_record_sink.h"
 #include "app/widgets/writer_formatter_env.h"
 
@@ -25,7 +25,7 @@ public:
 
     void setRules(QList<AutoReplaceRule> rules) { _rules = std::move(rules); }
 
-    // The automatic chapter split and the writing room, once they are there.
+    // The editor's automatic chapter split; the writing room, once it is there.
     std::function<bool()> autoSplit;
     std::function<void(qint64)> charQtySink;
 

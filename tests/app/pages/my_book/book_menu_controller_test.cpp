@@ -14,6 +14,7 @@
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
 #include "support/fake_open_chapter_panes.h"
 #include "support/overlay_fixture.h"
+#include "chapter_places.h"
 #include "fake_book_menu_neighbours.h"
 
 #include <QDateTime>
@@ -94,13 +95,7 @@ protected:
         return names;
     }
     // The volume's chapters as stored, by sortIndex: "name@sortIndex".
-    QStringList placesOf(qint64 juanId)
-    {
-        QStringList out;
-        for (const WriteChapterBox& c : must(WriteChapterDao::getAllChapterByJuanId(juanId, false)))
-            out << c.name + u"@"_s + QString::number(c.sortIndex);
-        return out;
-    }
+    QStringList placesOf(qint64 juanId) { return chapterPlacesOf(juanId); }
 
     std::shared_ptr<FakeNeighbours> neighbours;
     FakeOpenChapterPanes panes;
