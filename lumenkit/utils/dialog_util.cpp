@@ -223,3 +223,10 @@ void RvDialog::closeLoading()
     if (RvOverlayHost* overlay = RvOverlayHost::global())
         overlay->closeLoading();
 }
+
+bool RvDialog::isLoadingShown()
+{
+    const RvOverlayHost* overlay = RvOverlayHost::global();
+    // Closing it drops it from the host at once.
+    return overlay && overlay->loading();
+}

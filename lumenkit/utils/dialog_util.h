@@ -96,4 +96,7 @@ public:
     // again replaces the one on screen.
     static void showLoading(const QString& msg = QString());
     static void closeLoading();
+    // Whether the loading overlay is on screen: a screen that redraws itself on events from outside
+    // (the window regaining the focus) waits while a long task holds it.
+    static bool isLoadingShown();
 };

@@ -251,14 +251,17 @@ TEST_F(DialogTest, CustomDialogExpandsItsContentToTheGivenHeight)
 
 TEST_F(DialogTest, LoadingTwiceThenCloseOnceLeavesNone)
 {
+    EXPECT_FALSE(RvDialog::isLoadingShown());
     RvDialog::showLoading();
     ASSERT_NE(overlay->loading(), nullptr);
+    EXPECT_TRUE(RvDialog::isLoadingShown());
     EXPECT_EQ(overlay->loading()->message(), QStringLiteral("加载中..."));
     saveScreenshot(host.get(), QStringLiteral("loading"));
     RvDialog::showLoading(QStringLiteral("上传中"));
     EXPECT_EQ(overlay->loading()->message(), QStringLiteral("上传中"));
     RvDialog::closeLoading();
     EXPECT_EQ(overlay->loading(), nullptr);
+    EXPECT_FALSE(RvDialog::isLoadingShown()) << "at once, before the overlay is deleted";
     ASSERT_TRUE(waitUntil([&] { return host->findChildren<RvLoadingOverlay*>().size() == 0; })) << "host->findChildren<RvLoadingOverlay*>().size() == 0";
 }
 

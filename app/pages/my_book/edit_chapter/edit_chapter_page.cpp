@@ -23,6 +23,7 @@
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/page/route_ex.h"
 #include "lumenkit/page/rv_page_builder.h"
+#include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/widgets/view/rv_image.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/state/navigator.h"
@@ -396,7 +397,9 @@ void EditChapterPage::onAppStateChanged(Qt::ApplicationState state)
 
 void EditChapterPage::onWindowFocus()
 {
-    if (_controller)
+    // While a long task (a sync) holds the loading overlay over the page, the page is left as it is:
+    // the task may still be changing what it shows.
+    if (_controller && !RvDialog::isLoadingShown())
         _controller->update();
 }
 

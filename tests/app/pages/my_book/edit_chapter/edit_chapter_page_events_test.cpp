@@ -1,0 +1,138 @@
+// What the editor page does with the window's and the application's events: a rebuild when the
+// window regains the focus (not under the loading overlay), the save, the stopped timer and the
+// privacy blur when the author switches away and back, and the side panes' widths on a resize.
+#include "edit_chapter_page_fixture.h"
+
+#include "app/utils/write_sp_util.h"
+#include "app/widgets/split_view.h"
+#include "lumenkit/page/rv_page_builder.h"
+#include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/utils/rv_sp_util.h"
+#include "support/fake_desktop.h"
+#include "support/http_fake.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+class EditChapterPageEventsTest : public EditChapterPageTest {
+protected:
+    void SetUp() override
+    {
+        // The page listens to the window control it finds when it is made.
+        desktop.install();
+        EditChapterPageTest::SetUp();
+    }
+
+    fakes::FakeDesktop desktop;
+};
+
+TEST_F(EditChapterPageEventsTest, RegainingTheFocusRebuildsThePageExceptUnderTheLoadingOverlay)
+{
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    auto* builder = page->findChild<RvPageBuilderBase*>();
+    ASSERT_NE(builder, nullptr);
+    const auto rebuildsOnFocus = [&] {
+        settle();
+        const int before = builder->buildCount();
+        Q_EMIT desktop.window->focused();
+        settle();
+        return builder->buildCount() > before;
+    };
+    EXPECT_TRUE(rebuildsOnFocus());
+    RvDialog::showLoading(u"同步中..."_s);
+    EXPECT_FALSE(rebuildsOnFocus()) << "a long task holds the page";
+    RvDialog::closeLoading();
+    EXPECT_TRUE(rebuildsOnFocus());
+}
+
+// Switching to another application saves the typing and stops the writing time; with the privacy
+// switch on the whole page is blurred until the author comes back.
+TEST_F(EditChapterPageEventsTest, SwitchingAwayAndBackSavesStopsTheTimeAndBlursWhenAsked)
+{
+    struct Row {
+        const char* name;
+        bool safeMode;
+        std::vector<Qt::ApplicationState> states;
+        bool blurred;
+        bool timing;
+    };
+    const Row rows[] = {
+        {"nominal: deactivated with the privacy switch on", true, {Qt::ApplicationInactive}, true, false},
+        {"nominal: deactivated with the switch off", false, {Qt::ApplicationInactive}, false, false},
+        {"edge: hidden (minimised)", true, {Qt::ApplicationHidden}, true, false},
+        {"nominal: back again", true, {Qt::ApplicationInactive, Qt::ApplicationActive}, false, true},
+    };
+    const qint64 id = addBookWithFirstChapter();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(WriteSpUtil::setSafeModeEnable(row.safeMode).ok());
+        EditChapterPage* page = openEditor(id);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->controller()->stayTimer()->isActive());
+        caretToEnd(content(page));
+        commit(content(page), u"离开前"_s);
+        for (Qt::ApplicationState state : row.states)
+            Q_EMIT qGuiApp->applicationStateChanged(state);
+        EXPECT_FALSE(page->controller()->state.isDirty());
+        EXPECT_TRUE(stored(id).content.endsWith(u"离开前"_s)) << "stored before the author is away";
+        EXPECT_EQ(page->isBlurred(), row.blurred);
+        EXPECT_EQ(page->controller()->stayTimer()->isActive(), row.timing);
+        closePages();
+    }
+}
+
+// The side panes start at 200 and 270 pixels; with an online background picture a resize gives
+// them the picture's share of the window, unless one of them is collapsed.
+TEST_F(EditChapterPageEventsTest, SidePaneWidthsAtStartAndAfterAResizeWithAnOnlinePicture)
+{
+    HttpFake server;
+    server.on("GET", u"/bg.png"_s, FakeAnswer::hang());
+    struct Row {
+        const char* name;
+        bool onlinePicture;
+        std::optional<std::pair<double, double>> storedRatios;
+        bool collapseLeft;
+        double left;
+        double right;
+    };
+    const double window = 1280;
+    const Row rows[] = {
+        {"nominal: no picture keeps the defaults", false, std::nullopt, false, 200, 270},
+        {"nominal: the picture's default share", true, std::nullopt, false, window * 0.1875, window * 0.1875},
+        {"nominal: the stored shares", true, std::pair(0.25, 0.3), false, window * 0.25, window * 0.3},
+        {"edge: a collapsed pane keeps both widths", true, std::pair(0.25, 0.3), true, 200, 270},
+    };
+    const qint64 id = addBookWithFirstChapter();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char* key : {"leftWidth", "rightWidth", "isLeftCollapsed", "isRightCollapsed"})
+            ASSERT_TRUE(RvSpUtil::remove(EditChapterPage::kKeyPrefix + QLatin1String(key)).ok());
+        ASSERT_TRUE(WriteSpUtil::setOnlineBgPic(row.onlinePicture ? server.url(u"/bg.png"_s) : QString(), false).ok());
+        if (row.storedRatios) {
+            ASSERT_TRUE(RvSpUtil::setDouble(u"leftOnlinePicRatioLight"_s, row.storedRatios->first).ok());
+            ASSERT_TRUE(RvSpUtil::setDouble(u"rightOnlinePicRatioLight"_s, row.storedRatios->second).ok());
+        }
+        EditChapterPage* page = openEditor(id);
+        ASSERT_NE(page, nullptr);
+        page->controller()->isNightMode = [] { return false; };
+        SplitViewState* split = page->splitView()->state();
+        EXPECT_EQ(split->leftWidth(), 200);
+        EXPECT_EQ(split->rightWidth(), 270);
+        EXPECT_FALSE(split->isLeftCollapsed());
+        EXPECT_FALSE(split->isRightCollapsed());
+        if (row.collapseLeft)
+            page->controller()->toggleLeftSideBar();
+
+        Q_EMIT desktop.window->resized(host->size());
+        settle();
+        EXPECT_DOUBLE_EQ(split->leftWidth(), row.left);
+        EXPECT_DOUBLE_EQ(split->rightWidth(), row.right);
+        EXPECT_EQ(split->isLeftCollapsed(), row.collapseLeft);
+        closePages();
+    }
+}
+
+} // namespace
