@@ -71,7 +71,13 @@ VnAppBar::VnAppBar(const VnAppBarOptions& options, QWidget* parent)
         }
         items.append(_actions);
     }
-    auto* bar = new SpacedRow(items, kGap, Qt::AlignLeft, false);
+    // The actions area takes the width the other items leave (so reversed actions stand at the
+    // bar's right end); without one a stretch after the items fills the row.
+    auto* bar = new SpacedRow(items, kGap, Qt::AlignLeft, _actions != nullptr);
+    if (_actions) {
+        static_cast<QBoxLayout*>(bar->layout())->setStretchFactor(_actions, 1);
+        bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    }
     bar->setFixedHeight(kBarHeight);
     column->addWidget(bar);
     setFixedHeight(_strip->height() + kBarHeight);

@@ -163,6 +163,45 @@ TEST(VnHeadBarTest, WindowButtonsCanBeHiddenAndActionsTakeTheRest)
     EXPECT_EQ(noActions.actionsArea(), nullptr);
 }
 
+// The actions area fills the row up to the bar's right end: reversed actions stand at that end
+// (before the 20-wide tail), the others right after the title.
+TEST(VnHeadBarTest, TheActionsAreaTakesTheRestOfTheRowAndReversedActionsEndAtTheRight)
+{
+    struct Row {
+        const char* name;
+        bool reversed;
+    };
+    const Row rows[] = {{"nominal: right-aligned", true}, {"nominal: left-aligned", false}};
+    constexpr int kWidth = 900;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QList<QWidget*> actions;
+        for (int i = 0; i < 3; ++i) {
+            auto* action = new QWidget;
+            action->setFixedSize(32, 32);
+            actions.append(action);
+        }
+        VnHeadBarOptions options;
+        options.title = new QLabel("t");
+        options.actions = actions;
+        options.actionsReversed = row.reversed;
+        VnHeadBar bar(options);
+        bar.resize(kWidth, bar.height());
+        bar.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+        QCoreApplication::processEvents();
+        QScrollArea* area = bar.actionsArea();
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->mapTo(&bar, QPoint(area->width(), 0)).x(), kWidth) << "the area reaches the right end";
+        const int lastRight = actions.last()->mapTo(&bar, QPoint(actions.last()->width(), 0)).x();
+        const int firstLeft = actions.first()->mapTo(&bar, QPoint()).x();
+        if (row.reversed)
+            EXPECT_EQ(lastRight, kWidth - VnAppBar::kGap - 20);
+        else
+            EXPECT_EQ(firstLeft, area->mapTo(&bar, QPoint()).x());
+    }
+}
+
 TEST(VnSwitchButtonTest, WithoutACallbackItOnlyShowsItsValue)
 {
     VnSwitchButton toggle(false);

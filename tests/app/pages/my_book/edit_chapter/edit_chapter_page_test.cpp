@@ -276,6 +276,50 @@ TEST_F(EditChapterPageTest, ScreenshotsOfTheDefaultAndAttentionPages)
     EXPECT_NE(normal, attention) << "attention mode dims the bars";
 }
 
+// A chapter written in the editor and opened again where the author stopped, at its end: the
+// picture shows the last paragraphs, and the status bar counts the stored text (the chapter, the
+// book holding only that text, and today's typing), not the figures of an empty chapter.
+TEST_F(EditChapterPageTest, ScreenshotAtTheEndOfAWrittenChapterCountsItsText)
+{
+    ASSERT_TRUE(WriteSpUtil::setShowBookQty(true).ok());
+    const qint64 id = addBookWithFirstChapter();
+    const QString before = stored(id).content;
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    ChapterContentEdit* edit = content(page);
+    caretToEnd(edit);
+    const QString paragraph = u"　　夜色很深，城门外的风一阵紧似一阵。他把灯笼举高了些，照见墙上斑驳的字迹，"
+                              u"一笔一画都像是刻进了石头里。“走吧。”她说，声音压得很低。\n"_s;
+    for (int i = 0; i < 30; ++i)
+        commit(edit, paragraph);
+    commit(edit, u"　　远处传来更鼓声，三更了。"_s);
+    const QString written = edit->toPlainText();
+    ASSERT_NO_FATAL_FAILURE(pressBack(page));
+
+    EditChapterPage* again = openEditor(id);
+    ASSERT_NE(again, nullptr);
+    settle();
+    ChapterContentEdit* reopened = content(again);
+    EXPECT_EQ(reopened->toPlainText(), written);
+    EXPECT_EQ(reopened->textCursor().position(), written.size()) << "the caret where the author stopped";
+    QScrollBar* scroll = reopened->verticalScrollBar();
+    EXPECT_GT(scroll->maximum(), 0) << "a chapter longer than the view";
+    EXPECT_TRUE(reopened->viewport()->rect().intersects(reopened->cursorRect()))
+        << "the caret at the end is in view";
+
+    const EditChapterState& s = again->controller()->state;
+    const qint64 chars = WriteTextCountUtil::charCount(written);
+    const qint64 words = WriteTextCountUtil::textCount(written);
+    const QString n = QString::number(s.countType == 1 ? chars : words) + u"字"_s;
+    const QString added = written.mid(before.size());
+    const QString typed = QString::number(s.countType == 1 ? WriteTextCountUtil::charCount(added)
+                                                           : WriteTextCountUtil::textCount(added))
+                          + u"字"_s;
+    EXPECT_EQ(again->writingColumn()->statusBar()->text(),
+              u"全书："_s + n + u"    本文："_s + n + u"    本次：0字    今日："_s + typed + u"    "_s);
+    EXPECT_TRUE(host->grab().save(QDir::temp().filePath(u"edit_chapter_page_end.png"_s)));
+}
+
 } // namespace
 
 namespace {
