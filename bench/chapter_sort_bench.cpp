@@ -67,6 +67,8 @@ void BM_ChapterSortOneDrop(benchmark::State& state)
             page->controller()->swap(2, 0);
         else
             page->controller()->swap(kChapters / 2, kChapters - 1);
+        // The page rebuilds its rows on the next turn of the event loop.
+        QCoreApplication::processEvents();
         page->render(&target);
         benchmark::DoNotOptimize(target.bits());
     }
