@@ -139,13 +139,18 @@ void RvDragListView::measure()
 {
     const int n = count();
     _heights.assign(size_t(n), 0);
-    if (_model && _delegate) {
+    // Painted rows are measured at the viewport's width. A list made before its page is laid out
+    // has a width it will never show, and the resize to come before it is shown measures them
+    // again: thousands of rows would be measured twice. A list as high as its rows needs them for
+    // its size hint, so it measures at once.
+    const bool resizeToCome = testAttribute(Qt::WA_PendingResizeEvent) && !_options.shrinkWrap;
+    if (_model && _delegate && !resizeToCome) {
         QStyleOptionViewItem option;
         option.initFrom(viewport());
         option.rect = QRect(0, 0, viewport()->width(), 0);
         for (int i = 0; i < n; ++i)
             _heights[size_t(i)] = std::max(0, _delegate->sizeHint(option, _model->index(i, 0)).height());
-    } else {
+    } else if (!_model) {
         for (int i = 0; i < n; ++i) {
             QWidget* child = _children.at(i);
             const int width = viewport()->width();

@@ -9,7 +9,8 @@
 //
 // Rows are either widgets (short lists whose rows hold controls; a dropped row takes its new place
 // at once) or the rows of an item model painted by a delegate (long lists: only the rows in view
-// are painted, and the owner moves the row in its model).
+// are painted, rows are measured once the list has the width it is shown at, and the owner moves
+// the row in its model).
 #include <QColor>
 #include <QList>
 #include <QPixmap>

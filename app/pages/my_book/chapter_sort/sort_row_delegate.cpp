@@ -41,7 +41,16 @@ int SortRowDelegate::textWidth(const QStyleOptionViewItem& option) const
 
 QStringList SortRowDelegate::previewLines(const QString& text, int width) const
 {
-    return TextLines::fit(text, _previewFont, width, kPreviewLines, QTextOption::WrapAtWordBoundaryOrAnywhere).lines;
+    if (width != _laidOutWidth) {
+        _laidOut.clear();
+        _laidOutWidth = width;
+    }
+    if (auto found = _laidOut.constFind(text); found != _laidOut.cend())
+        return *found;
+    QStringList lines =
+        TextLines::fit(text, _previewFont, width, kPreviewLines, QTextOption::WrapAtWordBoundaryOrAnywhere).lines;
+    _laidOut.insert(text, lines);
+    return lines;
 }
 
 QSize SortRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

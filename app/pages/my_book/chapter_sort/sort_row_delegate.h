@@ -6,6 +6,7 @@
 // the drag list's handle.
 #include <QAbstractListModel>
 #include <QFont>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 class SortRowModel : public QAbstractListModel {
@@ -51,4 +52,9 @@ private:
     QFont _previewFont;
     int _nameHeight;
     int _previewLineHeight;
+    // Laying out the previews is most of the cost of measuring thousands of rows, and a drop
+    // measures the same texts at the same width again: the lines are kept per text for the width
+    // laid out last.
+    mutable int _laidOutWidth = -1;
+    mutable QHash<QString, QStringList> _laidOut;
 };

@@ -206,6 +206,45 @@ TEST(RvDragListViewTest, TheMoveActionsReportTheFinalPosition)
     }
 }
 
+// Rows as high as the width they are measured at asks for, which each measure records.
+class WidthRecordingDelegate : public FixedHeightDelegate {
+public:
+    mutable QList<int> widths;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        widths.append(option.rect.width());
+        return {option.rect.width(), option.rect.width() > 250 ? kRowHeight : 2 * kRowHeight};
+    }
+};
+
+TEST(RvDragListViewTest, PaintedRowsAreMeasuredAtTheWidthTheyAreShownAt)
+{
+    // The rows come before the page is laid out, as a page that builds its list when it is made.
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    QStandardItemModel model;
+    WidthRecordingDelegate delegate;
+    auto* list = new RvDragListView(&model, &delegate, Qt::black, {}, {});
+    column->addWidget(list);
+    for (int i = 0; i < 5; ++i)
+        model.appendRow(new QStandardItem(QStringLiteral("第%1章").arg(i + 1)));
+    page.resize(200, 600);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const int shown = list->viewport()->width();
+    EXPECT_EQ(delegate.widths, QList<int>(5, shown)) << "each row once, at the shown width";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(list->rowRect(i).height(), 2 * kRowHeight) << i;
+
+    // Once shown, new rows and a new width are measured at once.
+    model.appendRow(new QStandardItem(QStringLiteral("第6章")));
+    EXPECT_EQ(list->rowRect(5).height(), 2 * kRowHeight);
+    page.resize(400, 600);
+    ASSERT_TRUE(waitUntil([&] { return list->rowRect(5).height() == kRowHeight; }));
+    EXPECT_EQ(list->rowRect(0).height(), kRowHeight);
+}
+
 TEST(RvDragListViewTest, AnOwnerDeletingTheListInsideOnReorderIsSafe)
 {
     QWidget page;
