@@ -1,11 +1,12 @@
 #pragma once
 // What the application owns for the whole run and hands down to every screen it builds: the held
-// settings, the sync state, the run's session state, the chapter text fields' typing state and
-// program environment, and the neighbours the home page calls. main() makes one, the
-// root application passes it to the route table's page factories, and each page gives it to its
-// controller; a test makes its own.
+// settings, the sync state, the run's session state, the dark room's flag and food, the chapter
+// text fields' typing state and program environment, and the neighbours the home page calls.
+// main() makes one, the root application passes it to the route table's page factories, and each
+// page gives it to its controller; a test makes its own.
 #include "app/config/app_session.h"
 #include "app/config/app_settings.h"
+#include "app/config/dark_room_state.h"
 #include "app/config/sync_coordinator.h"
 #include "app/pages/home/home_neighbours.h"
 #include "app/widgets/writer_formatter_env.h"
@@ -18,6 +19,7 @@ struct AppContext {
     SyncCoordinator sync;
     AppSession session;
     WriterTypingState typing;
+    DarkRoomState darkRoom;
     // The chapter text fields' neighbours while no chapter editor is open.
     std::unique_ptr<WriterFormatterEnv> writerEnv = WriterFormatterEnv::ofProgram();
     HomeNeighbours neighbours = HomeNeighbours::ofProgram();

@@ -26,6 +26,14 @@ void CircleProgressView::setValue(double value)
     update();
 }
 
+void CircleProgressView::setProgressColor(const QColor& color)
+{
+    if (color == _progress)
+        return;
+    _progress = color;
+    update();
+}
+
 void CircleProgressView::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

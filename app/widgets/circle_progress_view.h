@@ -13,6 +13,8 @@ public:
     static double fraction(double value);
     void setValue(double value);
     double value() const { return _value; }
+    void setProgressColor(const QColor& color);
+    QColor progressColor() const { return _progress; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -36,6 +36,16 @@ bool RvSpUtil::contains(const QString& key)
     return s && s->contains(key);
 }
 
+std::optional<qint64> RvSpUtil::findInt(const QString& key)
+{
+    auto* s = storeOrWarn(key);
+    if (!s)
+        return std::nullopt;
+    // Only a stored whole number is the same under two different defaults.
+    const qint64 value = s->getInt(key, 0);
+    return value == s->getInt(key, 1) ? std::optional(value) : std::nullopt;
+}
+
 double RvSpUtil::getDouble(const QString& key, double defValue)
 {
     auto* s = storeOrWarn(key);

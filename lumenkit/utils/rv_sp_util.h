@@ -11,6 +11,8 @@
 class RvSpUtil {
 public:
     static qint64 getInt(const QString& key, qint64 defValue = 0);
+    // The whole number stored under the key; none when it is absent or holds anything else.
+    static std::optional<qint64> findInt(const QString& key);
     static double getDouble(const QString& key, double defValue = 0.0);
     static bool getBool(const QString& key, bool defValue);
     // A null QString as default: "no value".

@@ -87,7 +87,7 @@ bool QtWindowControl::isFocused() const
 
 void QtWindowControl::minimize()
 {
-    if (_window)
+    if (_window && _minimizable)
         _window->showMinimized();
 }
 
@@ -144,10 +144,20 @@ void QtWindowControl::setResizable(bool on)
 {
     if (!_window)
         return;
-    if (on)
-        _window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    else
-        _window->setFixedSize(_window->size());
+    if (on) {
+        if (_limitsBeforeFixed) {
+            _window->setMinimumSize(_limitsBeforeFixed->first);
+            _window->setMaximumSize(_limitsBeforeFixed->second);
+            _limitsBeforeFixed.reset();
+        }
+        return;
+    }
+    if (!_limitsBeforeFixed)
+        _limitsBeforeFixed = std::pair(_window->minimumSize(), _window->maximumSize());
+    // A full-screen request is applied later by the window system: fixing the window at its size
+    // of now would hold it at the size from before and keep it from filling the screen.
+    const QScreen* screen = _window->screen();
+    _window->setFixedSize(_window->isFullScreen() && screen ? screen->geometry().size() : _window->size());
 }
 
 void QtWindowControl::setTitle(const QString& title)
@@ -221,6 +231,15 @@ bool QtWindowControl::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::WindowDeactivate:
         Q_EMIT blurred();
+        break;
+    case QEvent::WindowStateChange:
+        if (!_minimizable && _window->isMinimized()) {
+            // Undone on the next turn: the window system is still finishing the minimise now.
+            QTimer::singleShot(0, this, [this] {
+                if (_window && _window->isMinimized())
+                    _window->setWindowState(_window->windowState() & ~Qt::WindowMinimized);
+            });
+        }
         break;
     case QEvent::Close:
         if (_preventClose && !_destroying) {

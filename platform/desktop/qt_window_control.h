@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 namespace platform::desktop {
 
@@ -32,6 +34,8 @@ public:
     void setSkipTaskbar(bool skip) override;
     bool isSkipTaskbar() const override { return _skipTaskbar; }
     void setResizable(bool on) override;
+    void setMinimizable(bool on) override { _minimizable = on; }
+    bool isMinimizable() const override { return _minimizable; }
 
     void setTitle(const QString& title) override;
     void setTitleBarHidden(bool hidden) override;
@@ -56,6 +60,9 @@ private:
     bool _preventClose = false;
     bool _destroying = false;
     bool _skipTaskbar = false;
+    bool _minimizable = true;
+    // The size limits from before the window was made not resizable; none while it is resizable.
+    std::optional<std::pair<QSize, QSize>> _limitsBeforeFixed;
 };
 
 } // namespace platform::desktop

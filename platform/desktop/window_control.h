@@ -47,7 +47,12 @@ public:
     virtual bool isAlwaysOnTop() const = 0;
     virtual void setSkipTaskbar(bool skip) = 0;
     virtual bool isSkipTaskbar() const = 0;
+    // Not resizable keeps the window at its size (the screen's while full screen); resizable again
+    // gives back the limits it had before.
     virtual void setResizable(bool on) = 0;
+    // Not minimisable: minimize() does nothing and a minimise by the system is undone.
+    virtual void setMinimizable(bool on) = 0;
+    virtual bool isMinimizable() const = 0;
 
     virtual void setTitle(const QString& title) = 0;
     virtual void setTitleBarHidden(bool hidden) = 0;

@@ -44,9 +44,17 @@ public:
     void maximize() override { _log->append(QStringLiteral("window.maximize")); maximized = true; }
     void unmaximize() override { _log->append(QStringLiteral("window.unmaximize")); maximized = false; }
     bool isMaximized() const override { return maximized; }
-    void setFullScreen(bool on) override { fullScreen = on; }
+    void setFullScreen(bool on) override
+    {
+        _log->append(QStringLiteral("window.setFullScreen(%1)").arg(on ? "true" : "false"));
+        fullScreen = on;
+    }
     bool isFullScreen() const override { return fullScreen; }
-    void setAlwaysOnTop(bool on) override { alwaysOnTop = on; }
+    void setAlwaysOnTop(bool on) override
+    {
+        _log->append(QStringLiteral("window.setAlwaysOnTop(%1)").arg(on ? "true" : "false"));
+        alwaysOnTop = on;
+    }
     bool isAlwaysOnTop() const override { return alwaysOnTop; }
     void setSkipTaskbar(bool skip) override
     {
@@ -54,13 +62,27 @@ public:
         skipTaskbar = skip;
     }
     bool isSkipTaskbar() const override { return skipTaskbar; }
-    void setResizable(bool) override {}
+    void setResizable(bool on) override
+    {
+        _log->append(QStringLiteral("window.setResizable(%1)").arg(on ? "true" : "false"));
+        resizable = on;
+    }
+    void setMinimizable(bool on) override
+    {
+        _log->append(QStringLiteral("window.setMinimizable(%1)").arg(on ? "true" : "false"));
+        minimizable = on;
+    }
+    bool isMinimizable() const override { return minimizable; }
     void setTitle(const QString& t) override { title = t; }
     void setTitleBarHidden(bool hidden) override { titleBarHidden = hidden; }
     void setMinimumSize(const QSize& size) override { minimumSize = size; }
     void setSize(const QSize& size) override { _size = size; }
     QSize size() const override { return _size; }
-    void setPreventClose(bool on) override { preventClose = on; }
+    void setPreventClose(bool on) override
+    {
+        _log->append(QStringLiteral("window.setPreventClose(%1)").arg(on ? "true" : "false"));
+        preventClose = on;
+    }
     bool isPreventClose() const override { return preventClose; }
     void close() override
     {
@@ -76,6 +98,7 @@ public:
     std::function<void()> readyCallback;
     bool visible = false, focusedNow = false, maximized = false, fullScreen = false, alwaysOnTop = false;
     bool skipTaskbar = false, titleBarHidden = false, preventClose = false, destroyed = false;
+    bool resizable = true, minimizable = true;
     QString title;
     QSize minimumSize;
 
@@ -127,7 +150,11 @@ public:
         entries[hotKey.identifier] = Entry{hotKey, std::move(keyDown), std::move(keyUp)};
         return platform::Status::success();
     }
-    void unregister(const QString& identifier) override { entries.erase(identifier); }
+    void unregister(const QString& identifier) override
+    {
+        if (entries.erase(identifier))
+            _log->append(QStringLiteral("hotKeys.unregister"));
+    }
     void unregisterAll() override
     {
         _log->append(QStringLiteral("hotKeys.unregisterAll"));

@@ -141,6 +141,36 @@ TEST_F(QtWindowControlTest, PreventCloseTurnsACloseIntoARequestAndDestroyStillCl
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(QtWindowControlTest, NotMinimisableRefusesMinimisingAndUndoesOneByTheSystem)
+{
+    QtWindowControl control(&window);
+    control.setMinimizable(false);
+    EXPECT_FALSE(control.isMinimizable());
+    control.minimize();
+    EXPECT_FALSE(window.isMinimized());
+
+    // A minimise the window system does by itself (Win+D, the taskbar).
+    window.setWindowState(window.windowState() | Qt::WindowMinimized);
+    ASSERT_TRUE(waitUntil([&] { return !window.isMinimized(); })) << "the minimise is undone";
+
+    control.setMinimizable(true);
+    control.minimize();
+    EXPECT_TRUE(window.isMinimized());
+}
+
+TEST_F(QtWindowControlTest, ResizableAgainGivesBackTheLimitsFromBefore)
+{
+    QtWindowControl control(&window);
+    window.setMinimumSize(200, 150);
+    control.setResizable(false);
+    EXPECT_EQ(window.minimumSize(), window.size());
+    EXPECT_EQ(window.maximumSize(), window.size());
+    control.setResizable(false);
+    control.setResizable(true);
+    EXPECT_EQ(window.minimumSize(), QSize(200, 150)) << "a second call keeps the first limits";
+    EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
 TEST_F(QtWindowControlTest, ReportsResizes)
 {
     QtWindowControl control(&window);

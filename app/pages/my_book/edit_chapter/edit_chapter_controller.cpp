@@ -84,6 +84,7 @@ EditChapterController::EditChapterController(AppContext& app, AppDataAccessConte
     connect(_stayTimer, &QTimer::timeout, this, [this] {
         state.stayDuration += kStayTickMs;
         state.stayDurationText = Tools::formatDuration(state.stayDuration);
+        judgeNeedCloseBlackHouse(1);
         // After the tick's own updates, as its own task.
         QTimer::singleShot(0, this, [this] { addToHistoryIfNeeded(); });
     });
@@ -151,6 +152,7 @@ void EditChapterController::onInit()
             state.speedMinuteText = QString::number(qRound64(perMs * 60 * 1000)) + QStringLiteral(" 字/分");
             state.speedHourText = QString::number(qRound64(perMs * 3600 * 1000)) + QStringLiteral(" 字/时");
         }
+        judgeNeedCloseBlackHouse(2);
     };
     _tracker->onIdleTimeUpdate = [this](qint64 t) {
         state.idleDuration = t;
@@ -371,6 +373,7 @@ void EditChapterController::onValueChanged(bool fromSync)
     updateTextQty(_liveChars, _liveWords);
     _app.typing.isPasting = false;
     _tracker->onTextChanged();
+    updateBlackHousePercent();
 }
 
 void EditChapterController::onCaretChanged()

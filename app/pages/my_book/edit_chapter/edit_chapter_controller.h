@@ -17,6 +17,7 @@
 #include "app/database/tables/card_box.h"
 #include "app/database/tables/fu_bi_box.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
+#include "app/pages/my_book/edit_chapter/dark_room/dark_room_rules.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
 #include "app/pages/my_book/editor_chapter_tree.h"
@@ -323,13 +324,8 @@ public:
         std::function<void()> nameHelperDialog;
         std::function<void()> checkMinGanWord;
         std::function<void()> customSide;
-        std::function<void()> showStartBlackHouseDialog;
-        std::function<void()> closeBlackHouseByHand;
-        // The dark room's flag.
-        std::function<bool()> isBlackHouse;
     };
     ToolbarScreens toolbarScreens;
-    bool isBlackHouse() const { return toolbarScreens.isBlackHouse && toolbarScreens.isBlackHouse(); }
     FullBookSearchCallbacks fullBookSearchCallbacks();
 
     // ---- Automatic chapter split (edit_chapter_controller_split.cpp) ------------------------------
@@ -345,6 +341,47 @@ public:
     // Stores the open chapter, places the next one right below it (named from the title field's
     // number) and opens it; without an open chapter, the new-chapter flow.
     void autoAddChapter();
+
+    // ---- Dark room (dark_room/edit_chapter_controller_dark_room.cpp) ------------------------------
+    // The room's steps wait this long: opening after "开始", closing after the target is reached or
+    // the food was taken.
+    static constexpr int kBlackHouseDelayMs = 300;
+    static inline const QString kBlackHouseLocked = QStringLiteral("小黑屋锁定中，请完成设定目标后自动解锁，加油！");
+    // The process-wide flag: the room holds the window.
+    bool isBlackHouse() const;
+    // The start dialog; its "开始" goes to startBlackHouse.
+    void showStartBlackHouseDialog();
+    // Validates the chosen mode and the typed target: the refusing toast and false, or the state
+    // takes the room, the room opens kBlackHouseDelayMs later, and true.
+    bool startBlackHouse(const QString& radioValue, const QString& typedTarget);
+    void openBlackHouse();
+    // Trigger 0 after a save, 1 at a tick of the one-second timer, 2 at an active-time report.
+    void judgeNeedCloseBlackHouse(int trigger);
+    void closeBlackHouse(bool byHand = false);
+    // The paid escape (the toolbar entry while the room holds).
+    void closeBlackHouseByHand();
+    // Asks the server for the Tarro food; an answer with data replaces the cached amount.
+    void getTarroLevel(bool showLoading = false);
+    // The room as the state holds it, and its progress ("12 / 30"), percent and completion.
+    DarkRoomTarget blackHouseRoom() const;
+    QString blackHouseProgress() const;
+    bool isCompleteBlackHouseTarget() const;
+    // The single-shot delays before the room opens and before it closes.
+    QTimer* blackHouseOpenTimer() const;
+    QTimer* blackHouseCloseTimer() const;
+    // The application went inactive: while the room holds, its window comes back to the front.
+    void holdBlackHouseWindow();
+    // The session ends (a log-out or shut-down) while the room holds: the work is stored first.
+    void onSessionEnding();
+
+private:
+    struct BlackHouseParts;
+    BlackHouseParts& blackHouse() const;
+    void updateBlackHousePercent();
+    // Made at first use; shared so that this header needs no complete type to destroy it.
+    mutable std::shared_ptr<BlackHouseParts> _blackHouse;
+
+public:
 
 Q_SIGNALS:
     // findAndReplace and showOrHideTools changed the search bar's or the phrase bar's state

@@ -6,9 +6,11 @@
 #include "app/database/db_manager/fast_edit_words_of_book_dao.h"
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
 #include "app/widgets/vn_two_edit_dialog.h"
 #include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/utils/toast_util.h"
 
 #include <QPointer>
 #include <memory>

@@ -15,6 +15,7 @@
 #include "app/utils/tools_util.h"
 #include "app/utils/typing_time_tracker.h"
 #include "app/utils/write_count_util.h"
+#include "lumenkit/utils/toast_util.h"
 
 #include <QTimer>
 #include <cmath>
@@ -57,6 +58,7 @@ void EditChapterController::saveIfNeeded(const SaveOptions& options)
         return;
     }
     save(options);
+    judgeNeedCloseBlackHouse(0);
 }
 
 void EditChapterController::flushAndSave(const SaveOptions& options)
@@ -312,6 +314,10 @@ void EditChapterController::saveActiveAndIdleDuration()
 
 bool EditChapterController::onBackPress()
 {
+    if (isBlackHouse()) {
+        RvToast::showNormal(kBlackHouseLocked, RvToastGravity::center);
+        return false;
+    }
     if (EditorChapterTree* chapters = tree())
         chapters->setBatchMode(false);
     return leaveEditor();

@@ -32,7 +32,6 @@ using platform::Status;
 namespace edit_chapter_controller_toolbar {
 
 const QString kNeedChapter = QStringLiteral("请先打开一个章节");
-const QString kBlackHouseLocked = QStringLiteral("小黑屋锁定中，请完成设定目标后自动解锁，加油！");
 
 } // namespace edit_chapter_controller_toolbar
 
@@ -67,7 +66,7 @@ void EditChapterController::runToolbarAction(const QString& id)
     else if (id == u"fullScreen")
         toggleFullScreen();
     else if (id == u"blackHouse")
-        run(isBlackHouse() ? toolbarScreens.closeBlackHouseByHand : toolbarScreens.showStartBlackHouseDialog);
+        isBlackHouse() ? closeBlackHouseByHand() : showStartBlackHouseDialog();
     else if (id == u"history")
         goHistory();
     else if (id == u"export")

@@ -312,6 +312,8 @@ void EditChapterPage::refreshHeadBar()
     if (dimmed)
         options.stripOverlayColor = QColor::fromRgba(kDimTint);
     options.windowButtonTint = s.textColor.value_or(Qt::white);
+    // The dark room leaves no window button to escape by.
+    options.hideWindowButtons = _controller->isBlackHouse();
     options.stripWidget = _bookTabs;
     _headBar = new VnHeadBar(options);
     _statusItems->show();
@@ -387,6 +389,7 @@ void EditChapterPage::onAppStateChanged(Qt::ApplicationState state)
         _controller->onAppInactive();
         if (WriteSpUtil::getSafeModeEnable())
             _controller->state.isSafeMode = true;
+        _controller->holdBlackHouseWindow();
         break;
     case Qt::ApplicationActive:
         _controller->onAppResumed();

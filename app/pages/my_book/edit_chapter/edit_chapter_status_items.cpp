@@ -1,5 +1,6 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
 
+#include "app/pages/my_book/edit_chapter/dark_room/dark_room_progress_ring.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_text.h"
 #include "app/utils/theme_utils.h"
@@ -31,6 +32,7 @@ EditChapterStatusItems::EditChapterStatusItems(EditChapterController& controller
     : QWidget(parent),
       _controller(controller),
       _progress(new CircleProgressView(0, Qt::black, Qt::gray)),
+      _darkRoom(new DarkRoomProgressRing(controller)),
       _indicator(new SaveStatusIndicator(SaveStatus::saved)),
       _saveText(new QLabel),
       _clock(new RealtimeDateTimeText)
@@ -40,6 +42,7 @@ EditChapterStatusItems::EditChapterStatusItems(EditChapterController& controller
     row->setSpacing(kItemGap);
     _progress->setFixedSize(kRingSize, kRingSize);
     row->addWidget(_progress);
+    row->addWidget(_darkRoom);
     // The indicator sits 4 right of the item before it, close to its text.
     auto* saveGroup = new QWidget;
     auto* saveRow = new QHBoxLayout(saveGroup);
@@ -68,6 +71,7 @@ void EditChapterStatusItems::refresh()
 
     _progress->setVisible(s.showProgress && s.chapter && !s.chapter->isGang);
     showProgress();
+    _darkRoom->refresh();
 
     _indicator->setVisible(!s.hideSaveIndicator);
     _indicator->setColor(s.textColor);

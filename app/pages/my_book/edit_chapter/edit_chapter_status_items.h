@@ -8,6 +8,7 @@
 #include <optional>
 
 class CircleProgressView;
+class DarkRoomProgressRing;
 class EditChapterController;
 class QLabel;
 class RealtimeDateTimeText;
@@ -23,6 +24,7 @@ public:
     void refresh();
 
     CircleProgressView* progressRing() const { return _progress; }
+    DarkRoomProgressRing* darkRoomRing() const { return _darkRoom; }
     SaveStatusIndicator* indicator() const { return _indicator; }
     QLabel* saveLabel() const { return _saveText; }
     RealtimeDateTimeText* clock() const { return _clock; }
@@ -33,6 +35,7 @@ private:
 
     EditChapterController& _controller;
     CircleProgressView* _progress;
+    DarkRoomProgressRing* _darkRoom;
     SaveStatusIndicator* _indicator;
     QLabel* _saveText;
     RealtimeDateTimeText* _clock;

@@ -88,9 +88,8 @@ VnHeadButton* EditChapterToolbar::buildView(const EditActionMenuData& data, cons
 QString EditChapterToolbar::blackHouseTooltip(const EditChapterController& controller)
 {
     const EditChapterState& s = controller.state;
-    const QString progress = QString::number(s.blackHousePercent() * 100, 'f', 0) + QLatin1Char('%');
     return edit_action_menus::blackHouseTooltip(controller.isBlackHouse(), s.blackHouseMode, s.blackHouseTarget,
-                                                s.blackHouseUnit.value_or(QString()), progress);
+                                                s.blackHouseUnit.value_or(QString()), controller.blackHouseProgress());
 }
 
 QString EditChapterToolbar::stateKey(const EditChapterController& controller)
