@@ -195,6 +195,7 @@ void EditChapterController::onClose()
     _attentionTimer->stop();
     _editorContext.setOpenEditorLookup({});
     unregisterShortcuts();
+    releaseBlackHouseOnClose();
     _env->setRules({});
     RvPageController::onClose();
 }

@@ -373,6 +373,8 @@ public:
     void holdBlackHouseWindow();
     // The session ends (a log-out or shut-down) while the room holds: the work is stored first.
     void onSessionEnding();
+    // The editor closes: a room still holding lets the window go and ends.
+    void releaseBlackHouseOnClose();
 
 private:
     struct BlackHouseParts;

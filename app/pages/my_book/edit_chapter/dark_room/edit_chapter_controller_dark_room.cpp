@@ -229,6 +229,20 @@ void EditChapterController::holdBlackHouseWindow()
     WindowUtils::forceFocusLoop(isBlackHouse(), _app.darkRoom.blackHouseWindow);
 }
 
+void EditChapterController::releaseBlackHouseOnClose()
+{
+    // The editor goes while the room holds (the program ending, its route closed from elsewhere):
+    // the window is let go at once, and no later editor of this run finds a room that locks
+    // nothing yet refuses to be left.
+    if (!isBlackHouse())
+        return;
+    _app.darkRoom.isBlackHouse = false;
+    disconnect(blackHouse().sessionEnding);
+    blackHouse().openDelay->stop();
+    blackHouse().closeDelay->stop();
+    blackHouse().lock.release();
+}
+
 void EditChapterController::onSessionEnding()
 {
     if (isBlackHouse())

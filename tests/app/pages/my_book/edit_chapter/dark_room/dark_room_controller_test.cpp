@@ -268,6 +268,19 @@ TEST_F(DarkRoomTest, WhileTheRoomHoldsTheEditorCannotBeLeftAndTheWorkIsSavedWhen
     EXPECT_FALSE(controller->state.isDirty());
 }
 
+TEST_F(DarkRoomTest, AnEditorClosingWhileTheRoomHoldsLetsTheWindowGo)
+{
+    startRoom(u"1"_s, u"30"_s);
+    field.base = field.extent = int(field.value.size());
+    field.type(u"风很紧。"_s);
+    controller->dispose();
+    EXPECT_FALSE(app.darkRoom.isBlackHouse) << "no later editor finds a room that locks nothing";
+    EXPECT_EQ(stored(chapterId).content, u"夜色很深。风很紧。"_s);
+    EXPECT_TRUE(desktop.log->contains(u"window.setFullScreen(false)"_s));
+    EXPECT_TRUE(desktop.hotKeys->entries.empty());
+    EXPECT_FALSE(desktop.window->preventClose);
+}
+
 TEST_F(DarkRoomTest, OpeningAndClosingTwiceWithinTheDelayActsOnce)
 {
     ASSERT_TRUE(controller->startBlackHouse(u"1"_s, u"1"_s));
