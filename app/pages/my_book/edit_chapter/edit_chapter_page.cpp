@@ -166,12 +166,13 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     }
     if (auto* home = RouteEx::findOrNull<HomeController>()) {
         connect(home, &HomeController::rotateChanged, this, [this](bool rotating) {
+            _syncTurning = rotating;
             rotating ? _rotate->start() : _rotate->stop();
         });
     }
     // Opened during a sync: the icon turns until it ends.
     if (context.sync.isSyncing())
-        _rotate->start();
+        turnNewSyncIcon(true);
     connect(&context.sync, &SyncCoordinator::needSyncChanged, this, [this] {
         if (_controller)
             _controller->update();
@@ -323,6 +324,8 @@ void EditChapterPage::refreshHeadBar()
     box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     box->setFixedHeight(_headBar->height());
     _headSlot->layout()->addWidget(box);
+    // A new icon starts still: during a sync it turns as the one it replaces did.
+    turnNewSyncIcon(_syncTurning);
 }
 
 void EditChapterPage::refreshPanes()
@@ -361,6 +364,18 @@ void EditChapterPage::refreshPanes()
     _bodySlot->layout()->addWidget(_split);
     for (QWidget* kept : {_leftPane, static_cast<QWidget*>(_column), _rightPane})
         kept->show();
+}
+
+void EditChapterPage::turnNewSyncIcon(bool turning)
+{
+    _syncTurning = turning;
+    if (!turning)
+        return;
+    // The icon turns only once it is shown, which a page or bar just made is on the next turn.
+    QTimer::singleShot(0, _rotate, [this] {
+        if (_syncTurning)
+            _rotate->start();
+    });
 }
 
 void EditChapterPage::showSafeMode()

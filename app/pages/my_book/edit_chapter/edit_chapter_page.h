@@ -65,6 +65,8 @@ private:
     void refreshPanes();
     void refreshBackground();
     void showSafeMode();
+    // Starts the sync icon just made turning while a sync runs.
+    void turnNewSyncIcon(bool turning);
 
     AppContext& _context;
     QPointer<EditChapterController> _controller;
@@ -74,6 +76,8 @@ private:
     VnHeadBar* _headBar = nullptr;
     VnHeadButton* _syncButton = nullptr;
     VnRotateLogoController* _rotate = nullptr;
+    // A sync runs: the icon turns, also after the title bar is made again.
+    bool _syncTurning = false;
     EditChapterStatusItems* _statusItems = nullptr;
     EditChapterBookTabs* _bookTabs = nullptr;
     QWidget* _divider = nullptr;

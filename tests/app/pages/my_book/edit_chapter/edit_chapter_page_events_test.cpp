@@ -3,11 +3,15 @@
 // privacy blur when the author switches away and back, and the side panes' widths on a resize.
 #include "edit_chapter_page_fixture.h"
 
+#include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/utils/write_sp_util.h"
+#include "app/widgets/vn_rotate_logo.h"
 #include "app/widgets/split_view.h"
 #include "lumenkit/page/rv_page_builder.h"
 #include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
 #include "support/fake_desktop.h"
 #include "support/http_fake.h"
 
@@ -133,6 +137,40 @@ TEST_F(EditChapterPageEventsTest, SidePaneWidthsAtStartAndAfterAResizeWithAnOnli
         EXPECT_EQ(split->isLeftCollapsed(), row.collapseLeft);
         closePages();
     }
+}
+
+// The sync button: its two-line tooltip, the dot while a sync is due, the icon turning when the
+// editor opens during a sync and after its title bar is made again, and a click that stores the
+// typing with a history snapshot.
+TEST_F(EditChapterPageEventsTest, TheSyncButtonShowsTheSyncStateAndSavesWithASnapshot)
+{
+    const qint64 id = addBookWithFirstChapter();
+    app.sync.setIsSyncing(true);
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    VnHeadButton* sync = page->syncButton();
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ(sync->button()->inkWell()->toolTip(), u"一键同步\n快捷键：Ctrl+Shift+S"_s);
+    const auto logo = [&] { return page->syncButton()->findChild<VnRotateLogo*>(); };
+    ASSERT_NE(logo(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return logo()->isRunning(); })) << "opened during a sync";
+    EXPECT_FALSE(logo()->showDot());
+
+    // The dot comes with a new title bar; its icon turns on while the sync runs.
+    app.sync.setNeedSync(true);
+    EXPECT_TRUE(waitUntil([&] { return logo() && logo()->showDot(); })) << "a sync is due";
+    EXPECT_TRUE(waitUntil([&] { return logo()->isRunning(); }));
+    app.sync.setNeedSync(false);
+    EXPECT_TRUE(waitUntil([&] { return logo() && !logo()->showDot(); }));
+    app.sync.setIsSyncing(false);
+
+    caretToEnd(content(page));
+    commit(content(page), u"同步前"_s);
+    RvMultiClickUtil::reset();
+    QTest::mouseClick(page->syncButton()->button()->inkWell(), Qt::LeftButton);
+    EXPECT_FALSE(page->controller()->state.isDirty());
+    EXPECT_TRUE(stored(id).content.endsWith(u"同步前"_s));
+    EXPECT_EQ(must(WriteChapterHistoryDao::getAll(id)).size(), 1);
 }
 
 } // namespace
