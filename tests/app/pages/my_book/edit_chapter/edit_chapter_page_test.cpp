@@ -380,6 +380,49 @@ TEST_F(EditChapterPageTest, ProgressRingAndSaveIndicator)
     }
 }
 
+// The status bar is darkened with the page in attention mode, but only while nothing is selected
+// and the text can scroll: a short chapter's bar stays clear.
+TEST_F(EditChapterPageTest, TheStatusBarIsDarkenedInAttentionModeOnlyOverAScrollingText)
+{
+    struct Row {
+        const char* name;
+        bool attention;
+        int paragraphs;
+        bool select;
+        bool band;
+    };
+    const Row rows[] = {
+        {"nominal: attention over a long chapter", true, 60, false, true},
+        {"edge: attention over a chapter that does not scroll", true, 1, false, false},
+        {"nominal: a selection lifts it", true, 60, true, false},
+        {"nominal: no attention mode", false, 60, false, false},
+    };
+    const qint64 id = addBookWithFirstChapter();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(WriteSpUtil::setAttentionModeEnable(row.attention).ok());
+        WriteChapterBox chapter = stored(id);
+        chapter.content = u"　　夜色很深，城门外的风一阵紧似一阵。\n"_s.repeated(row.paragraphs);
+        chapter.charCount = WriteTextCountUtil::charCount(chapter.content);
+        chapter.textCount = WriteTextCountUtil::textCount(chapter.content);
+        must(WriteChapterDao::update(&chapter, false));
+        EditChapterPage* page = openEditor(id);
+        ASSERT_NE(page, nullptr);
+        settle();
+        if (row.select) {
+            QTextCursor c = content(page)->textCursor();
+            c.setPosition(2);
+            c.setPosition(6, QTextCursor::KeepAnchor);
+            content(page)->setTextCursor(c);
+        }
+        EditChapterStatusBar* bar = page->writingColumn()->statusBar();
+        EXPECT_TRUE(waitUntil([&] { return bar->hasBand() == row.band; }));
+        settle();
+        EXPECT_EQ(bar->hasBand(), row.band) << "and it stays so";
+        closePages();
+    }
+}
+
 // In attention mode the bars are darkened while nothing is selected; a selection lifts it.
 TEST_F(EditChapterPageTest, SelectingTextInAttentionModeLiftsTheDarkening)
 {

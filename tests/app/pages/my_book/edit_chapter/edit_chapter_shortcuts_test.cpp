@@ -5,17 +5,22 @@
 #include "edit_chapter_page_fixture.h"
 
 #include "app/database/db_manager/fast_edit_words_dao.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
+#include "app/utils/write_count_util.h"
+#include "app/utils/write_format_util.h"
 #include "app/database/db_manager/write_juan_dao.h"
 #include "app/pages/my_book/add_chapter_dialog.h"
 #include "app/pages/my_book/book_menu_controller.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_custom_dialog.h"
+#include "lumenkit/widgets/dialog/rv_input_dialog.h"
 #include "lumenkit/widgets/dialog/rv_msg_dialog.h"
 #include "platform/desktop/desktop_services.h"
 #include "lumenkit/utils/toast_util.h"
 #include "platform/desktop/in_app_hot_key_service.h"
 #include "platform/state/registry.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -64,6 +69,8 @@ protected:
     }
 
     platform::desktop::DesktopServices services;
+    // The book the whole-book search was opened for.
+    qint64 searchedBook = 0;
 };
 
 TEST_F(EditChapterShortcutsTest, HotKeysActWhenReleasedAndOnlyWhileTheEditorIsOpen)
@@ -307,6 +314,140 @@ TEST_F(EditChapterShortcutsTest, AltDownAndUpWalkTheTreeAndStopAtItsEnds)
     EXPECT_EQ(lastToastText(), u"已经是最后一个章节了"_s);
     closePages();
     platform::state::Registry::instance().remove<BookMenuController>();
+}
+
+} // namespace
+
+namespace {
+
+// Whether a dialog shows that text in one of its labels.
+bool showsText(QWidget* dialog, const QString& text)
+{
+    if (!dialog)
+        return false;
+    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    return std::any_of(labels.cbegin(), labels.cend(), [&](const QLabel* label) { return label->text() == text; });
+}
+
+// Every hot key and its Meta twin (the Command key on a Mac) runs its own action once released.
+TEST_F(EditChapterShortcutsTest, EveryHotKeyAndItsMetaTwinRunTheirAction)
+{
+    using Check = std::function<bool(EditChapterPage*, qint64 chapterId)>;
+    const Check newOutlineItem = [this](EditChapterPage*, qint64) {
+        return showsText(top<RvInputDialog>(), u"新建大纲"_s);
+    };
+    const Check newVolume = [this](EditChapterPage*, qint64) {
+        return showsText(top<RvInputDialog>(), u"新建卷"_s);
+    };
+    const Check newChapter = [this](EditChapterPage*, qint64) {
+        return addChapterDialog() != nullptr;
+    };
+    const Check left = [this](EditChapterPage*, qint64) {
+        return navigator->current()->name == u"/Page"_s;
+    };
+    const Check typeset = [this](EditChapterPage* page, qint64) {
+        return content(page)->toPlainText()
+               == WriteFormatUtil::autoFormat(app.settings, u"他说\n她笑夜"_s, std::nullopt);
+    };
+    const Check searching = [](EditChapterPage* page, qint64) {
+        return page->controller()->state.isSearching;
+    };
+    const Check saved = [this](EditChapterPage* page, qint64) {
+        return !page->controller()->state.isDirty() && lastToastText() == EditChapterController::kSaved;
+    };
+    const Check wholeBook = [this](EditChapterPage*, qint64) {
+        return searchedBook == bookId;
+    };
+    const Check savedWithHistory = [](EditChapterPage* page, qint64 id) {
+        return !page->controller()->state.isDirty() && must(WriteChapterHistoryDao::getAll(id)).size() == 1;
+    };
+    struct Row {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Check done;
+    };
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, meta = Qt::MetaModifier, shift = Qt::ShiftModifier;
+    const Row rows[] = {
+        {"Ctrl+G: new outline item", Qt::Key_G, ctrl, newOutlineItem},
+        {"Meta+G", Qt::Key_G, meta, newOutlineItem},
+        {"Ctrl+J: new volume", Qt::Key_J, ctrl, newVolume},
+        {"Meta+J", Qt::Key_J, meta, newVolume},
+        {"Ctrl+Q: leave", Qt::Key_Q, ctrl, left},
+        {"Meta+Q", Qt::Key_Q, meta, left},
+        {"Ctrl+N: new chapter", Qt::Key_N, ctrl, newChapter},
+        {"Meta+N", Qt::Key_N, meta, newChapter},
+        {"Ctrl+Shift+F: typeset", Qt::Key_F, ctrl | shift, typeset},
+        {"Meta+Shift+F", Qt::Key_F, meta | shift, typeset},
+        {"Ctrl+F: find", Qt::Key_F, ctrl, searching},
+        {"Meta+F", Qt::Key_F, meta, searching},
+        {"Ctrl+R: replace", Qt::Key_R, ctrl, searching},
+        {"Meta+R", Qt::Key_R, meta, searching},
+        {"Ctrl+S: save now", Qt::Key_S, ctrl, saved},
+        {"Meta+S", Qt::Key_S, meta, saved},
+        {"Ctrl+K: whole-book search", Qt::Key_K, ctrl, wholeBook},
+        {"Meta+K", Qt::Key_K, meta, wholeBook},
+        {"Ctrl+Shift+S: save with a snapshot and sync", Qt::Key_S, ctrl | shift, savedWithHistory},
+        {"Meta+Shift+S", Qt::Key_S, meta | shift, savedWithHistory},
+    };
+    const qint64 id = addBookWithFirstChapter();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        must(WriteChapterHistoryDao::deleteOfChapter(id));
+        WriteChapterBox chapter = stored(id);
+        chapter.content = u"他说\n她笑"_s;
+        chapter.charCount = WriteTextCountUtil::charCount(chapter.content);
+        chapter.textCount = WriteTextCountUtil::textCount(chapter.content);
+        must(WriteChapterDao::update(&chapter, false));
+        searchedBook = 0;
+        EditChapterPage* page = openEditor(id);
+        ASSERT_NE(page, nullptr);
+        page->controller()->toolbarScreens.fullBookSearch = [this](qint64 book, const EditChapterController::FullBookSearchCallbacks&) {
+            searchedBook = book;
+        };
+        caretToEnd(content(page));
+        commit(content(page), u"夜"_s);
+        for (QWidget* toast : overlay->toasts())
+            overlay->removeToast(toast);
+        QTest::keyPress(window(), row.key, row.modifiers);
+        EXPECT_FALSE(row.done(page, id)) << "not before the key is up";
+        QTest::keyRelease(window(), row.key, row.modifiers);
+        // Leaving takes the route away on a later turn.
+        EXPECT_TRUE(waitUntil([&] { return row.done(page, id); }));
+        while (overlay->popTop()) {
+        }
+        // Back to the page under the editor, which the next row leaves to.
+        if (navigator->current()->page == page)
+            navigator->pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// With no chapter open the keys that need one say how to get one.
+TEST_F(EditChapterShortcutsTest, KeysThatNeedAChapterSaySoWhenNoneIsOpen)
+{
+    struct Row {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString toast;
+    };
+    const Row rows[] = {
+        {"Alt+Down", Qt::Key_Down, Qt::AltModifier, u"未打开任何章节或大纲，无法切换下一个"_s},
+        {"Alt+Up", Qt::Key_Up, Qt::AltModifier, u"未打开任何章节或大纲，无法切换上一个"_s},
+        {"Ctrl+F", Qt::Key_F, Qt::ControlModifier, u"请先打开一个章节"_s},
+        {"Ctrl+Shift+F", Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier, u"请先打开章节或大纲"_s},
+    };
+    addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(1);
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->controller()->state.chapter.has_value());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        click(row.key, row.modifiers);
+        EXPECT_EQ(lastToastText(), row.toast);
+        EXPECT_FALSE(page->controller()->state.isSearching);
+    }
 }
 
 } // namespace
