@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QSequentialIterable>
+#include <QStringDecoder>
 #include <QUuid>
 
 bool StrUtil::isEmpty(const QVariant& value)
@@ -81,4 +82,17 @@ QString StrUtil::uuid()
 QString StrUtil::md5Crypto(const QString& text)
 {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+std::optional<QString> StrUtil::decodeBase64Utf8(const QString& base64)
+{
+    // Characters beyond Latin-1 become "?", which strict decoding rejects like any other stray.
+    const auto decoded = QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(*decoded);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers: emptiness, date-time texts, joining, UUID and MD5.
+// Small text helpers: emptiness, date-time texts, joining, UUID, MD5 and Base64 text.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -44,4 +44,7 @@ public:
     static QString uuid();
     // MD5 of the text's UTF-8 bytes as 32 lower-case hexadecimal digits.
     static QString md5Crypto(const QString& text);
+    // The text whose UTF-8 bytes `base64` holds; none unless it is strict Base64 of valid UTF-8
+    // (characters beyond Latin-1 count as strays), so a list can skip one bad entry.
+    static std::optional<QString> decodeBase64Utf8(const QString& base64);
 };

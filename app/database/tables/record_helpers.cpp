@@ -4,9 +4,9 @@
 #include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
+#include "lumenkit/utils/str_util.h"
 
 #include <QByteArray>
-#include <QStringDecoder>
 
 namespace record_helpers {
 
@@ -265,16 +265,7 @@ std::optional<MarkRange> findMark(const FuBiBox& mark, const QString& text)
 
 std::optional<QString> getMindGanWord(const WriteMinGanWordBox& word)
 {
-    // Characters beyond Latin-1 become "?", which strict decoding rejects like any other stray.
-    const auto decoded = QByteArray::fromBase64Encoding(word.value.toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(*decoded);
-    if (utf8.hasError())
-        return std::nullopt;
-    return text;
+    return StrUtil::decodeBase64Utf8(word.value);
 }
 
 } // namespace RecordHelpers

@@ -294,6 +294,7 @@ void EditChapterController::emptyMainEditor(qint64 missingId, bool saveFirst)
     recountLive();
     state.isContentEmpty = true;
     state.contentText.refresh();
+    followMinGanText();
     removeTag(missingId);
     update();
 }
@@ -311,6 +312,7 @@ void EditChapterController::loadIntoField(const WriteChapterBox& chapter)
         _field->setTextWithCaret(text, int(chapter.lastSelection));
     recountLive();
     state.contentText.refresh();
+    followMinGanText();
 }
 
 void EditChapterController::recountLive()
@@ -353,11 +355,11 @@ void EditChapterController::changeChapter(qint64 id, bool needSave)
 
 void EditChapterController::onFieldTextChanged(int pos, const QString& removed, const QString& added)
 {
-    Q_UNUSED(pos);
     // Only the changed stretch is counted: the chapter is never recounted on a key.
     _liveChars += WriteTextCountUtil::charCount(added) - WriteTextCountUtil::charCount(removed);
     _liveWords += WriteTextCountUtil::textCount(added) - WriteTextCountUtil::textCount(removed);
     onValueChanged(false);
+    followMinGanEdit(pos, int(removed.size()), int(added.size()));
     _contentSaveTimer->start();
 }
 
@@ -428,6 +430,7 @@ void EditChapterController::setText(const QString& text, bool fromSync, const st
         }
     }
     onValueChanged(fromSync);
+    followMinGanText();
     if (!fromSync)
         _contentSaveTimer->start();
 }

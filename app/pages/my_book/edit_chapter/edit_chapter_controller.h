@@ -16,10 +16,12 @@
 #include "app/database/db_manager/open_chapter_panes.h"
 #include "app/database/tables/card_box.h"
 #include "app/database/tables/fu_bi_box.h"
+#include "app/database/tables/write_min_gan_word_box.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
 #include "app/pages/my_book/edit_chapter/dark_room/dark_room_rules.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
+#include "app/pages/my_book/edit_chapter/entity/min_gan_word_writer_entity.h"
 #include "app/pages/my_book/editor_chapter_tree.h"
 #include "lumenkit/page/rv_page_controller.h"
 #include "platform/core/result.h"
@@ -40,6 +42,7 @@ class HotKeyService;
 class MyUndoHistoryController;
 class QTimer;
 class RichPatternTextController;
+class SensitiveWordMatcher;
 class TagSelectorController;
 class TypingTimeTracker;
 class VnWriterFormatter;
@@ -322,7 +325,6 @@ public:
             readingPreview;
         std::function<void(qint64 bookId, const FullBookSearchCallbacks&)> fullBookSearch;
         std::function<void()> nameHelperDialog;
-        std::function<void()> checkMinGanWord;
         std::function<void()> customSide;
     };
     ToolbarScreens toolbarScreens;
@@ -384,6 +386,28 @@ private:
     mutable std::shared_ptr<BlackHouseParts> _blackHouse;
 
 public:
+    // ---- Sensitive-word check (edit_chapter_controller_min_gan.cpp) -------------------------------
+    static inline const QString kMinGanLocal = QStringLiteral("本地敏感词检测");
+    static inline const QString kMinGanCloud = QStringLiteral("云端敏感词检测");
+    static inline const QString kNoLocalMinGan = QStringLiteral("暂无本地敏感词，请先添加～");
+    static inline const QString kNoMinGanWord = QStringLiteral("请先添加敏感词～");
+    static inline const QString kNoMinGanFound = QStringLiteral("恭喜您，未发现敏感词～");
+    // The toolbar entry: the choice of the local or the cloud list.
+    void checkMinGanWord();
+    // The enabled words of the author's list (none: the toast and the list's page).
+    void checkMinGanCiFromLocal();
+    // The server's list.
+    void checkMinGanCiFromCloud();
+    void checkMinGanCi(const QList<WriteMinGanWordBox>& words);
+    void checkMinGanCi(const QList<MinGanWordWriterEntity>& words);
+    // The check on the words themselves, in list order; none stands for a word that could not be
+    // read, which is skipped. Marks every match, leaves the pattern standing and tells the count.
+    void checkMinGanWords(const QList<std::optional<QString>>& words);
+    // While the check's pattern stands and no search text is typed, the marks follow the content:
+    // after an edit of the field only its stretch is scanned again, after a new text all of it.
+    // False when no pattern stands (the matches are left alone).
+    bool followMinGanEdit(int pos, int removed, int added);
+    bool followMinGanText();
 
 Q_SIGNALS:
     // findAndReplace and showOrHideTools changed the search bar's or the phrase bar's state
@@ -465,6 +489,13 @@ private:
     qint64 _liveWords = 0;
     bool _hintDialogOpen = false;
     ChapterExportFlow* _exportFlow = nullptr;
+    // The sensitive-word check's words, built once per check; none while no pattern stands.
+    bool minGanStands() const;
+    // The boxes under the marks are measured on the next turn, once the field's layout has taken
+    // the edit (the field reports it first); several edits in one turn are measured once.
+    void measureMinGanSoon();
+    std::shared_ptr<const SensitiveWordMatcher> _minGan;
+    bool _minGanMeasureQueued = false;
     QStringList _hotKeyIds;
 
     // Automatic chapter split: a split is waiting for its frame.

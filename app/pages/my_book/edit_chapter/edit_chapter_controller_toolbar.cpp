@@ -74,7 +74,7 @@ void EditChapterController::runToolbarAction(const QString& id)
     else if (id == u"copy")
         oneKeyCopy();
     else if (id == u"minGanWord")
-        run(toolbarScreens.checkMinGanWord);
+        checkMinGanWord();
     else if (id == u"relations")
         goRelationMap();
     else if (id == u"nameHelper")

@@ -122,6 +122,26 @@ TEST(ServerRecordsTest, WrittenRecordsReadBackTheSame)
     EXPECT_EQ(BannerNoticeEntity::fromJson(banner.toJson().toJsonObject()).content, banner.content);
 }
 
+TEST(ServerRecordsTest, ACloudSensitiveWordDecodesItsNameStrictly)
+{
+    struct Row {
+        const char* name;
+        std::optional<QString> stored;
+        std::optional<QString> word;
+    };
+    const Row rows[] = {
+        {"nominal: Base64 of UTF-8", QString::fromLatin1(QStringLiteral("敏感词").toUtf8().toBase64()), QStringLiteral("敏感词")},
+        {"edge: no name is the empty word", std::nullopt, QString()},
+        {"robustness: not Base64", QStringLiteral("敏感词"), std::nullopt},
+        {"robustness: Base64 of bytes that are not UTF-8", QStringLiteral("//79"), std::nullopt},
+    };
+    for (const Row& row : rows) {
+        MinGanWordWriterEntity word;
+        word.name = row.stored;
+        EXPECT_EQ(word.getMindGanWord(), row.word) << row.name;
+    }
+}
+
 TEST(ServerRecordsTest, ListReadersKeepOrderAndRefuseOtherShapes)
 {
     const auto rows = GetTarroRankingEntity::fromJsonList(

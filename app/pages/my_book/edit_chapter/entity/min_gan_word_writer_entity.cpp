@@ -1,6 +1,7 @@
 #include "app/pages/my_book/edit_chapter/entity/min_gan_word_writer_entity.h"
 
 #include "app/network/entity/entity_json.h"
+#include "lumenkit/utils/str_util.h"
 
 namespace min_gan_word_writer_entity {
 using E = MinGanWordWriterEntity;
@@ -23,4 +24,9 @@ platform::Result<QList<MinGanWordWriterEntity>> MinGanWordWriterEntity::fromJson
 platform::json::OrderedJsonObject MinGanWordWriterEntity::toJson() const
 {
     return entity_json::write<MinGanWordWriterEntity>(*this, min_gan_word_writer_entity::kFields);
+}
+
+std::optional<QString> MinGanWordWriterEntity::getMindGanWord() const
+{
+    return name ? StrUtil::decodeBase64Utf8(*name) : QString();
 }

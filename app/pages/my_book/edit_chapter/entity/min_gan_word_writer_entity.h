@@ -12,7 +12,7 @@
 
 struct MinGanWordWriterEntity {
     std::optional<QString> id;
-    std::optional<QString> name; // the word
+    std::optional<QString> name; // the word as Base64 of its UTF-8 bytes
     std::optional<QString> sortIndex;
     std::optional<qint64> createTimeMills; // ms since the epoch
     std::optional<QString> createTime;
@@ -21,4 +21,7 @@ struct MinGanWordWriterEntity {
     // A JSON list whose every element is an object; fails otherwise.
     static platform::Result<QList<MinGanWordWriterEntity>> fromJsonList(const QJsonValue& json);
     platform::json::OrderedJsonObject toJson() const;
+    // The word that "name" holds as Base64 of its UTF-8 bytes; the empty text without a name, none
+    // when the name is not strict Base64 of valid UTF-8 (a check skips that word).
+    std::optional<QString> getMindGanWord() const;
 };
