@@ -30,6 +30,7 @@ protected:
         TesselStyleUtil::themeData(1.0);
         RvGlobal::setThemeConfigId(TesselStyleUtil::lightThemes().front().id);
         desktop.install();
+        desktop.foreground->front = 42;
     }
     void TearDown() override
     {
@@ -98,6 +99,12 @@ TEST_F(DarkRoomPageTest, TheToolbarOpensTheRoomAndTheTitleBarShowsItsRing)
     c.onBackPress();
     settle();
     EXPECT_EQ(navigator->current()->name, u"/EditChapter"_s);
+
+    // Another program comes to the front: the room's window is brought back.
+    desktop.foreground->front = 9;
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(desktop.foreground->broughtToFront, std::vector<quintptr>{42});
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
 }
 
 } // namespace
