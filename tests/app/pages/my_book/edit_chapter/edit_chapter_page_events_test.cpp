@@ -173,4 +173,56 @@ TEST_F(EditChapterPageEventsTest, TheSyncButtonShowsTheSyncStateAndSavesWithASna
     EXPECT_EQ(must(WriteChapterHistoryDao::getAll(id)).size(), 1);
 }
 
+// The toolbar entries that hand the chapter to another screen store the typing first: the reading
+// preview shows the stored text with it.
+TEST_F(EditChapterPageEventsTest, EntriesThatOpenAnotherScreenStoreTheTypingFirst)
+{
+    const qint64 id = addBookWithFirstChapter();
+    for (const QString action : {u"readChapter"_s, u"history"_s, u"nameHelper"_s, u"webHelper"_s}) {
+        SCOPED_TRACE(action.toStdString());
+        EditChapterPage* page = openEditor(id);
+        ASSERT_NE(page, nullptr);
+        std::optional<QString> previewed;
+        page->controller()->toolbarScreens.readingPreview = [&](const QString& text, const QString&,
+                                                                std::function<void(int, int)>) { previewed = text; };
+        caretToEnd(content(page));
+        commit(content(page), action);
+        page->controller()->runToolbarAction(action);
+        EXPECT_FALSE(page->controller()->state.isDirty());
+        EXPECT_TRUE(stored(id).content.endsWith(action));
+        if (action == u"readChapter"_s)
+            EXPECT_TRUE(previewed && previewed->endsWith(action)) << "the preview reads the stored text";
+        while (overlay->popTop()) {
+        }
+        closePages();
+    }
+}
+
+// Attention mode and full screen flip at each click; full screen, the one entry shown without a
+// chapter, works then too.
+TEST_F(EditChapterPageEventsTest, AttentionAndFullScreenFlipAtEachClick)
+{
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    EditChapterController& c = *page->controller();
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        c.runToolbarAction(u"attention"_s);
+        EXPECT_EQ(WriteSpUtil::getAttentionModeEnable(), on);
+        EXPECT_EQ(c.state.attentionMode, on);
+        EXPECT_EQ(lastToastText(), on ? u"专注模式已打开"_s : u"专注模式已关闭"_s);
+        EXPECT_TRUE(waitUntil([&] { return page->isDimmed() == on; }));
+        c.runToolbarAction(u"fullScreen"_s);
+        EXPECT_EQ(desktop.window->isFullScreen(), on);
+    }
+    closePages();
+
+    EditChapterPage* empty = openEditor(1);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_FALSE(empty->controller()->state.chapter.has_value());
+    empty->controller()->runToolbarAction(u"fullScreen"_s);
+    EXPECT_TRUE(desktop.window->isFullScreen());
+}
+
 } // namespace

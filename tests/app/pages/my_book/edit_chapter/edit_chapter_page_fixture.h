@@ -17,6 +17,7 @@
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_multi_click_util.h"
+#include "lumenkit/utils/toast_util.h"
 #include "support/overlay_fixture.h"
 #include "support/wait_until.h"
 
@@ -103,6 +104,14 @@ protected:
         QTest::mouseClick(back->button()->inkWell(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return navigator->current()->name == u"/Page"_s; })) << "back leaves the editor";
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The text of the toast shown last; empty when none is shown.
+    QString lastToastText() const
+    {
+        const auto toasts = overlay->toasts();
+        auto* toast = toasts.isEmpty() ? nullptr : qobject_cast<ToastChild*>(toasts.last());
+        return toast ? toast->text() : QString();
     }
 
     static void fire(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }

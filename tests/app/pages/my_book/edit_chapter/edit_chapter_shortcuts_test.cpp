@@ -42,12 +42,6 @@ protected:
         DesktopServices::install(nullptr);
     }
     QWindow* window() const { return host->windowHandle(); }
-    QString lastToastText() const
-    {
-        const auto toasts = overlay->toasts();
-        auto* toast = toasts.isEmpty() ? nullptr : qobject_cast<ToastChild*>(toasts.last());
-        return toast ? toast->text() : QString();
-    }
     void click(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         QTest::keyPress(window(), key, modifiers);

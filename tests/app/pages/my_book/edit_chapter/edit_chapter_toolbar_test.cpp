@@ -118,6 +118,18 @@ TEST_F(EditChapterToolbarTest, UndoAndRedoAreLargerAndDimmedUntilTheyCanActLabel
         auto* button = page->headBar()->findChild<VnHeadButton*>(u"action_"_s + action);
         return button ? button->findChild<VnSvgImage*>() : nullptr;
     };
+    // The "more" button's face: the icon alone, on a fixed 32 × 32 button unless labels are shown.
+    const auto moreLabelled = [&] {
+        auto* more = page->headBar()->findChild<VnHeadButton*>(u"action_more"_s);
+        const QList<QLabel*> labels = more ? more->findChildren<QLabel*>() : QList<QLabel*>{};
+        return std::any_of(labels.cbegin(), labels.cend(), [](QLabel* l) { return l->text() == u"更多"_s; });
+    };
+    const auto moreFixed = [&] {
+        auto* more = page->headBar()->findChild<VnHeadButton*>(u"action_more"_s);
+        return more && more->minimumSize() == QSize(32, 32) && more->maximumSize() == QSize(32, 32);
+    };
+    EXPECT_FALSE(moreLabelled());
+    EXPECT_TRUE(moreFixed());
     ASSERT_NE(iconOf(u"undo"_s), nullptr);
     EXPECT_EQ(iconOf(u"undo"_s)->side(), 24);
     EXPECT_EQ(iconOf(u"copy"_s)->side(), 22);
@@ -135,6 +147,8 @@ TEST_F(EditChapterToolbarTest, UndoAndRedoAreLargerAndDimmedUntilTheyCanActLabel
     EXPECT_EQ(iconOf(u"undo"_s)->side(), 18);
     EXPECT_EQ(iconOf(u"copy"_s)->side(), 18);
     EXPECT_NE(page->syncButton()->button()->minimumWidth(), 32) << "labels drop the fixed 32 × 32";
+    EXPECT_TRUE(moreLabelled()) << "更多 under the icon";
+    EXPECT_FALSE(moreFixed());
     EXPECT_TRUE(MenuConfigStore::isShowText());
 }
 
@@ -148,6 +162,10 @@ TEST_F(EditChapterToolbarTest, TheDialogMovesActionsBetweenTheListsAndTheTitleBa
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(shownIn(panel->inUseWrap()), split("undo,copy,history,copy"));
     EXPECT_EQ(panel->unusedButtons().size(), 14);
+    // In here undo is not dimmed by what the field can undo.
+    auto* undoIcon = panel->inUseWrap()->itemAt(0)->findChild<VnSvgImage*>();
+    ASSERT_NE(undoIcon, nullptr);
+    EXPECT_EQ(undoIcon->parentWidget()->graphicsEffect(), nullptr);
 
     // Clicking a chosen action sends it to the more menu; undo does not undo in here.
     click(panel->inUseWrap()->itemAt(0));
