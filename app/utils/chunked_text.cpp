@@ -23,20 +23,22 @@ void ChunkedText::assign(const QString& text)
     _pieces.reserve(std::size_t(text.size() / chunked_text::kPiece + 1));
     appendPieces(_pieces, text, 0, text.size());
     _size = text.size();
+    _located = {0, 0};
     _whole = text;
     _wholeValid = true;
 }
 
 std::pair<std::size_t, qsizetype> ChunkedText::locate(qsizetype pos) const
 {
-    qsizetype start = 0;
-    for (std::size_t i = 0; i < _pieces.size(); ++i) {
-        const qsizetype end = start + _pieces[i].length;
-        if (pos < end || i + 1 == _pieces.size())
-            return {i, start};
-        start = end;
-    }
-    return {0, 0};
+    if (_pieces.empty())
+        return {0, 0};
+    auto [i, start] = _located.first < _pieces.size() ? _located : std::pair<std::size_t, qsizetype>{0, 0};
+    while (i > 0 && pos < start)
+        start -= _pieces[--i].length;
+    while (i + 1 < _pieces.size() && pos >= start + _pieces[i].length)
+        start += _pieces[i++].length;
+    _located = {i, start};
+    return _located;
 }
 
 void ChunkedText::replace(qsizetype pos, qsizetype length, QStringView with)
@@ -74,6 +76,8 @@ void ChunkedText::replace(qsizetype pos, qsizetype length, QStringView with)
     _pieces[first] = std::move(fresh.front());
     _pieces.insert(_pieces.begin() + qsizetype(first) + 1, std::make_move_iterator(fresh.begin() + 1),
                    std::make_move_iterator(fresh.end()));
+    // The pieces before the changed one are as they were.
+    _located = {first, firstStart};
 }
 
 QString ChunkedText::mid(qsizetype pos, qsizetype length) const
@@ -103,4 +107,45 @@ const QString& ChunkedText::toString() const
         _wholeValid = true;
     }
     return _whole;
+}
+
+qsizetype ChunkedText::indexOf(QChar ch, qsizetype from, qsizetype to) const
+{
+    return find(ch, from, to, false);
+}
+
+qsizetype ChunkedText::lastIndexOf(QChar ch, qsizetype from, qsizetype to) const
+{
+    return find(ch, from, to, true);
+}
+
+qsizetype ChunkedText::find(QChar ch, qsizetype from, qsizetype to, bool last) const
+{
+    from = std::clamp<qsizetype>(from, 0, _size);
+    to = std::clamp<qsizetype>(to, from, _size);
+    if (from == to)
+        return -1;
+    const auto in = [&](QStringView stretch, qsizetype offset) -> qsizetype {
+        const qsizetype at = last ? stretch.lastIndexOf(ch) : stretch.indexOf(ch);
+        return at < 0 ? -1 : offset + at;
+    };
+    if (_wholeValid)
+        return in(QStringView(_whole).mid(from, to - from), from);
+    // Piece by piece from the end the search starts at, up to the other bound.
+    auto [i, start] = locate(last ? to - 1 : from);
+    for (;;) {
+        const qsizetype begin = std::max(from, start);
+        const qsizetype end = std::min(to, start + _pieces[i].length);
+        if (const qsizetype at = in(_pieces[i].view().mid(begin - start, end - begin), begin); at >= 0)
+            return at;
+        if (last) {
+            if (i == 0 || start <= from)
+                return -1;
+            start -= _pieces[--i].length;
+        } else {
+            start += _pieces[i++].length;
+            if (i == _pieces.size() || start >= to)
+                return -1;
+        }
+    }
 }

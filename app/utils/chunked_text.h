@@ -24,6 +24,9 @@ public:
     QString mid(qsizetype pos, qsizetype length) const;
     // The whole text as one string: built on first use after a change.
     const QString& toString() const;
+    // The first (last) offset of `ch` in [from, to), or -1: reads only the pieces in between.
+    qsizetype indexOf(QChar ch, qsizetype from, qsizetype to) const;
+    qsizetype lastIndexOf(QChar ch, qsizetype from, qsizetype to) const;
 
 private:
     // A stretch of `store`; a piece that owns all of its store may change it in place.
@@ -33,13 +36,17 @@ private:
         qsizetype length = 0;
         QStringView view() const { return QStringView(store).mid(from, length); }
     };
-    // The piece holding offset `pos` (the last one for the end) and where it starts.
+    // The piece holding offset `pos` (the last one for the end) and where it starts. Walks from
+    // the piece found last: a key reads and changes the text near the previous one.
     std::pair<std::size_t, qsizetype> locate(qsizetype pos) const;
+    // indexOf() or, with `last`, lastIndexOf().
+    qsizetype find(QChar ch, qsizetype from, qsizetype to, bool last) const;
     // Pieces of the usual size over `store` from `from` on, sharing it.
     void appendPieces(std::vector<Piece>& out, const QString& store, qsizetype from, qsizetype length) const;
 
     std::vector<Piece> _pieces;
     qsizetype _size = 0;
+    mutable std::pair<std::size_t, qsizetype> _located{0, 0};  // a piece and where it starts
     mutable QString _whole;
     mutable bool _wholeValid = true;
 };

@@ -42,6 +42,20 @@ SpanRegion clippedRegion(const SpanRegion& r, int from)
     return clipped;
 }
 
+// The first index in [lo, hi) for which `before` is false, where it holds for a prefix of them.
+template <class Before>
+qsizetype partitionPoint(qsizetype lo, qsizetype hi, Before before)
+{
+    while (lo < hi) {
+        const qsizetype mid = lo + (hi - lo) / 2;
+        if (before(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
 // Text kept before a searched stretch, for what a rule looks back at (a line start, a word
 // boundary, a look-behind).
 constexpr int kLookBack = 256;
@@ -93,6 +107,7 @@ void RichPatternTextController::followText(const ChunkedText* source)
 
 void RichPatternTextController::scanText()
 {
+    _closed = QList<std::pair<int, int>>(_styles.size(), {-1, -1});
     _matches.clear();
     for (const PatternStyle& rule : _styles)
         _matches.append(scanAll(rule));
@@ -102,7 +117,7 @@ void RichPatternTextController::scanText()
 
 void RichPatternTextController::rescanAll()
 {
-    const QList<SpanRegion> before = _regions;
+    const QList<SpanRegion> before = regions();
     _matches.clear();
     for (const PatternStyle& rule : _styles)
         _matches.append(scanAll(rule));
@@ -154,6 +169,18 @@ void RichPatternTextController::applyEdit(int pos, int removed, int added)
 {
     int dirtyFrom = pos;
     int dirtyTo = pos + added;
+    // What closedBetween() found holds for the text it read, which an edit after it leaves alone
+    // and one before it only moves.
+    for (auto& [a, b] : _closed) {
+        if (a < 0 || b <= pos)
+            continue;
+        if (pos + removed <= a) {
+            a += added - removed;
+            b += added - removed;
+        } else {
+            a = b = -1;
+        }
+    }
     for (int i = 0; i < _styles.size(); ++i)
         rescanRule(i, pos, removed, added, dirtyFrom, dirtyTo);
     spliceRegions(pos, removed, added, dirtyFrom, dirtyTo);
@@ -166,11 +193,12 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     // started after the edited stretch and lands at or after `to` is the same match moved by the
     // edit; only the regions in between come from the rules' updated matches.
     const int delta = added - removed;
-    const auto startsBefore = [](const SpanRegion& r, int offset) { return r.start < offset; };
-    const qsizetype first = std::lower_bound(_regions.begin(), _regions.end(), from, startsBefore) - _regions.begin();
+    const qsizetype count = _regions.size();
+    const qsizetype first =
+        rich_editor::partitionPoint(0, count, [&](qsizetype i) { return regionStart(i) < from; });
     const int oldThreshold = std::max(pos + removed, to - delta);
-    const qsizetype last = std::lower_bound(_regions.begin() + first, _regions.end(), oldThreshold, startsBefore)
-        - _regions.begin();
+    const qsizetype last =
+        rich_editor::partitionPoint(first, count, [&](qsizetype i) { return regionStart(i) < oldThreshold; });
 
     // The merged list is split where the regions are: its part merged from the regions before
     // `from` (the head) and its part merged from the regions from `last` on (the tail) stay.
@@ -179,19 +207,20 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     // end among the regions before it. Only head regions starting within the longest region's
     // length before `from` can end at or after `from`; for anything merged after the head, an end
     // just before `from` stands for all the others.
-    const qsizetype nearFrom = std::lower_bound(_regions.begin(), _regions.begin() + first,
-                                                from - _longestRegion, startsBefore) - _regions.begin();
+    const qsizetype nearFrom = rich_editor::partitionPoint(
+        0, first, [&](qsizetype i) { return regionStart(i) < from - _longestRegion; });
     int headEnd = from - 1;
     for (qsizetype j = nearFrom; j < first; ++j)
-        headEnd = std::max(headEnd, _regions[j].end);
+        headEnd = std::max(headEnd, regionEnd(j));
     int beforeTailEnd = headEnd;
     for (qsizetype j = first; j < last; ++j)
-        beforeTailEnd = std::max(beforeTailEnd, _regions[j].end);
-    const auto endsBy = [](int at, const SpanRegion& r) { return at < r.end; };
-    const qsizetype keptHead = std::upper_bound(_merged.begin(), _merged.end(), headEnd, endsBy) - _merged.begin();
-    const qsizetype keptTail =
-        _merged.end() - std::upper_bound(_merged.begin() + keptHead, _merged.end(), beforeTailEnd, endsBy);
-    const bool tailMergedAlone = last == _regions.size() || beforeTailEnd <= _regions[last].start;
+        beforeTailEnd = std::max(beforeTailEnd, regionEnd(j));
+    const qsizetype oldSize = _merged.size();
+    const qsizetype keptHead =
+        rich_editor::partitionPoint(0, oldSize, [&](qsizetype i) { return mergedEnd(i) <= headEnd; });
+    const qsizetype keptTail = oldSize
+        - rich_editor::partitionPoint(keptHead, oldSize, [&](qsizetype i) { return mergedEnd(i) <= beforeTailEnd; });
+    const bool tailMergedAlone = last == count || beforeTailEnd <= regionStart(last);
 
     QList<SpanRegion> middle;
     for (int i = 0; i < _styles.size(); ++i) {
@@ -208,15 +237,11 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     });
     for (const SpanRegion& r : middle)
         _longestRegion = std::max(_longestRegion, r.end - r.start);
-    if (delta != 0) {
-        SpanRegion* regions = _regions.data();  // one check that the list is not shared
-        for (qsizetype j = last; j < _regions.size(); ++j) {
-            regions[j].start += delta;
-            regions[j].end += delta;
-        }
-    }
+    // The regions after the rescanned ones take this edit's move on top of the one they owe.
+    settle(_regions, _regionsMove, last);
     const qsizetype middleCount = middle.size();
     rich_editor::replaceStretch(_regions, first, last - first, std::move(middle));
+    _regionsMove = {first + middleCount, _regionsMove.delta + delta};
 
     // The drawn list. Its part merged from the untouched regions stays, its part merged from the
     // moved regions moves: nothing merged before them ends differently than before the edit
@@ -234,20 +259,81 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     }
     // A region reaching into the moved ones, before or after the edit, merges them differently:
     // then the whole list is merged again.
-    const bool tailStillAlone = middleEnd == _regions.size() || !lastEnd || *lastEnd <= _regions[middleEnd].start;
-    const qsizetype oldSize = _merged.size();
+    const bool tailStillAlone = middleEnd == _regions.size() || !lastEnd || *lastEnd <= regionStart(middleEnd);
     if (!tailMergedAlone || !tailStillAlone || oldSize - keptTail < keptHead) {
+        settle(_regions, _regionsMove, _regions.size());
         _merged = mergeRegions(_regions);
+        _mergedMove = {_merged.size(), 0};
         return;
     }
-    if (delta != 0) {
-        SpanRegion* merged = _merged.data();
-        for (qsizetype j = oldSize - keptTail; j < oldSize; ++j) {
-            merged[j].start += delta;
-            merged[j].end += delta;
+    settle(_merged, _mergedMove, oldSize - keptTail);
+    const qsizetype mergedCount = mergedMiddle.size();
+    rich_editor::replaceStretch(_merged, keptHead, oldSize - keptTail - keptHead, std::move(mergedMiddle));
+    _mergedMove = {keptHead + mergedCount, _mergedMove.delta + delta};
+}
+
+void RichPatternTextController::settle(QList<SpanRegion>& list, PendingMove& move, qsizetype at)
+{
+    if (move.delta != 0 && at != move.index) {
+        SpanRegion* items = list.data();  // one check that the list is not shared
+        for (qsizetype j = move.index; j < at; ++j) {
+            items[j].start += move.delta;
+            items[j].end += move.delta;
+        }
+        for (qsizetype j = at; j < move.index; ++j) {
+            items[j].start -= move.delta;
+            items[j].end -= move.delta;
         }
     }
-    rich_editor::replaceStretch(_merged, keptHead, oldSize - keptTail - keptHead, std::move(mergedMiddle));
+    move.index = at;
+    if (at == list.size())
+        move.delta = 0;
+}
+
+const QList<SpanRegion>& RichPatternTextController::regions() const
+{
+    settle(_regions, _regionsMove, _regions.size());
+    return _regions;
+}
+
+const QList<SpanRegion>& RichPatternTextController::mergedRegions() const
+{
+    settle(_merged, _mergedMove, _merged.size());
+    return _merged;
+}
+
+QList<SpanRegion> RichPatternTextController::mergedBetween(int from, int to) const
+{
+    QList<SpanRegion> out;
+    for (qsizetype i = rich_editor::partitionPoint(0, _merged.size(),
+                                                   [&](qsizetype j) { return mergedEnd(j) <= from; });
+         i < _merged.size(); ++i) {
+        const int move = moveAt(_mergedMove, i);
+        if (_merged[i].start + move >= to)
+            break;
+        out.append(_merged[i]);
+        out.back().start += move;
+        out.back().end += move;
+    }
+    return out;
+}
+
+bool RichPatternTextController::closedBetween(int index, int from, int to)
+{
+    // What an earlier check found for [a, b) spares reading it again: no try there reached b, so
+    // none reaches `to` either, and only the tries from b on are left.
+    const auto [a, b] = _closed[index];
+    const int checkFrom = a >= 0 && a <= from && from <= b && b <= to ? b : from;
+    if (checkFrom < to) {
+        // A try that runs into the end of the stretch reports a partial match.
+        const Window near = window(checkFrom, to);
+        auto it = _styles[index].regExp.globalMatch(near.text, checkFrom - near.base,
+                                                    QRegularExpression::PartialPreferFirstMatch);
+        if (it.hasNext())
+            return false;
+    }
+    _closed[index] = {checkFrom == from ? from : a, to};
+    return true;
 }
 
 void RichPatternTextController::rescanRule(int index, int pos, int removed, int added,
@@ -324,40 +410,77 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
                                           [](const std::pair<int, int>& s, int at) { return s.second < at; })
                          - old.begin());
     int scanFrom = std::max(keep == 0 ? 0 : old[keep - 1].second, low);
+    // Every try before the edit's paragraph failed before the edit, and fails still unless it
+    // reads into the paragraph: when none does, the scan starts at the paragraph.
+    const qsizetype lineBreak = source().lastIndexOf(u'\n', scanFrom, pos);
+    if (lineBreak >= 0 && closedBetween(index, scanFrom, int(lineBreak) + 1))
+        scanFrom = int(lineBreak) + 1;
     int tailStart = keep;  // first old match after the edit
     for (; tailStart < old.size() && old[tailStart].first < pos + removed; ++tailStart) {
         scanFrom = std::min(scanFrom, old[tailStart].first);
         dropOld(old[tailStart]);
     }
-    // The scan never stops inside an old match: it would find a different one there.
-    int viewEnd = high;
-    for (int j = tailStart; j < old.size() && old[j].first + delta < viewEnd; ++j)
-        viewEnd = std::max(viewEnd, old[j].second + delta);
 
-    Spans fresh;
-    int tailIndex = tailStart;
-    const Window near = window(scanFrom, viewEnd);
-    auto it = rule.regExp.globalMatch(near.text, scanFrom - near.base);
-    bool synced = false;
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (m.capturedLength() == 0)
-            continue;
-        const std::pair<int, int> span{int(m.capturedStart()) + near.base, int(m.capturedEnd()) + near.base};
-        while (tailIndex < old.size() && old[tailIndex].first + delta < span.first)
-            dropOld(old[tailIndex++]);
-        if (span.first >= pos + added && tailIndex < old.size() && shifted(old[tailIndex]) == span) {
-            synced = true;
-            break;
+    // One way through the text from `scanFrom` to `end`, found anew after the old matches before
+    // `tailIndex` and before the old ones that stand again; none when a try ran into `end` while
+    // the stretch is read as a part of the text (`partial`).
+    struct Scan {
+        Spans fresh;
+        int tailIndex;
+        int from;
+        int to;
+    };
+    const auto scan = [&](int end, bool partial) -> std::optional<Scan> {
+        Scan out{{}, tailStart, dirtyFrom, dirtyTo};
+        const auto drop = [&](const std::pair<int, int>& s) {
+            out.from = std::min(out.from, std::min(s.first, pos));
+            out.to = std::max(out.to, std::max(s.second + delta, pos + added));
+        };
+        const Window near = window(scanFrom, end);
+        auto it = rule.regExp.globalMatch(near.text, scanFrom - near.base,
+                                          partial ? QRegularExpression::PartialPreferFirstMatch
+                                                  : QRegularExpression::NormalMatch);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            if (m.hasPartialMatch())
+                return std::nullopt;
+            if (m.capturedLength() == 0)
+                continue;
+            const std::pair<int, int> span{int(m.capturedStart()) + near.base, int(m.capturedEnd()) + near.base};
+            while (out.tailIndex < old.size() && old[out.tailIndex].first + delta < span.first)
+                drop(old[out.tailIndex++]);
+            if (span.first >= pos + added && out.tailIndex < old.size() && shifted(old[out.tailIndex]) == span)
+                return out;
+            out.fresh.append(span);
+            out.from = std::min(out.from, span.first);
+            out.to = std::max(out.to, span.second);
         }
-        fresh.append(span);
-        takeNew(span);
-    }
-    if (!synced) {
         // Old matches inside the searched stretch that were not found again are gone.
-        while (tailIndex < old.size() && old[tailIndex].first + delta < viewEnd)
-            dropOld(old[tailIndex++]);
+        while (out.tailIndex < old.size() && old[out.tailIndex].first + delta < end)
+            drop(old[out.tailIndex++]);
+        return out;
+    };
+
+    // Mostly the scan ends with the edit's paragraph: where no try runs past it and no old match
+    // went on across it, the old matches after it hold again.
+    std::optional<Scan> done;
+    if (const qsizetype paragraphEnd = source().indexOf(u'\n', pos + added, high); paragraphEnd >= 0) {
+        int end = int(paragraphEnd) + 1;
+        for (int j = keep; j < old.size() && old[j].first + delta < end; ++j)
+            end = std::max(end, old[j].second + delta);
+        done = scan(end, true);
     }
+    if (!done) {
+        // The scan never stops inside an old match: it would find a different one there.
+        int viewEnd = high;
+        for (int j = tailStart; j < old.size() && old[j].first + delta < viewEnd; ++j)
+            viewEnd = std::max(viewEnd, old[j].second + delta);
+        done = scan(viewEnd, false);
+    }
+    Spans& fresh = done->fresh;
+    const int tailIndex = done->tailIndex;
+    dirtyFrom = done->from;
+    dirtyTo = done->to;
     // The old matches from `keep` to `tailIndex` give way to the fresh ones; those after them move.
     const qsizetype freshCount = fresh.size();
     if (freshCount != tailIndex - keep) {
@@ -388,6 +511,8 @@ void RichPatternTextController::rebuildRegions()
     for (const SpanRegion& r : _regions)
         _longestRegion = std::max(_longestRegion, r.end - r.start);
     _merged = mergeRegions(_regions);
+    _regionsMove = {_regions.size(), 0};
+    _mergedMove = {_merged.size(), 0};
 }
 
 
@@ -414,24 +539,29 @@ int RichPatternTextController::getFuBiSelection(const QString& pattern) const
     return m.hasMatch() ? int(m.capturedStart()) : -1;
 }
 
-const SpanRegion* RichPatternTextController::regionAt(int offset, bool (*wanted)(const SpanRegion&)) const
+std::optional<SpanRegion> RichPatternTextController::regionAt(int offset,
+                                                             bool (*wanted)(const SpanRegion&)) const
 {
     // Regions are sorted by start; none longer than the longest can reach the offset from
     // further back, so only the few before it are looked at, in sorted order.
-    const auto startsBefore = [](const SpanRegion& r, int at) { return r.start < at; };
-    const auto begin = std::lower_bound(_regions.begin(), _regions.end(), offset - _longestRegion, startsBefore);
-    for (auto it = begin; it != _regions.end() && it->start <= offset; ++it) {
-        if (offset <= it->end && wanted(*it))
-            return &*it;
+    for (qsizetype i = rich_editor::partitionPoint(
+             0, _regions.size(), [&](qsizetype j) { return regionStart(j) < offset - _longestRegion; });
+         i < _regions.size() && regionStart(i) <= offset; ++i) {
+        if (offset <= regionEnd(i) && wanted(_regions[i])) {
+            SpanRegion r = _regions[i];
+            r.start = regionStart(i);
+            r.end = regionEnd(i);
+            return r;
+        }
     }
-    return nullptr;
+    return std::nullopt;
 }
 
 std::optional<qint64> RichPatternTextController::getCardOfSelection(int base, int extent) const
 {
     if (base != extent || base < 0)
         return std::nullopt;
-    const SpanRegion* r = regionAt(base, [](const SpanRegion& region) { return region.cardId.has_value(); });
+    const auto r = regionAt(base, [](const SpanRegion& region) { return region.cardId.has_value(); });
     return r ? r->cardId : std::nullopt;
 }
 
@@ -447,7 +577,7 @@ void RichPatternTextController::handleCursorChange(int base, int extent, bool co
         close();
         return;
     }
-    if (const SpanRegion* r = regionAt(base, [](const SpanRegion& region) {
+    if (const auto r = regionAt(base, [](const SpanRegion& region) {
             return region.fuBiId.has_value() || region.cardId.has_value();
         })) {
         if (onRegionTap)

@@ -4,13 +4,17 @@
 // whole text (rules may cross line breaks) when a text or a rule set is loaded. After an edit only
 // the changed stretch is searched: from the last match before the edit, but at most one scan
 // window back, to where the old matches line up again, but at most one window past the edit;
-// beyond that the old matches stand. The result is exact for every match that starts within a
-// window before the edit; one from further back that now reaches into the edit (an unclosed
-// bracket far before it getting its closing mark) is left to rescanAll(), which the field runs
-// once typing pauses. So a key costs what the window holds, whatever the chapter's length.
+// beyond that the old matches stand. Within that, a key mostly costs its own paragraph: the
+// search starts at the paragraph when no try of the rule before it reaches it (known from the
+// previous key in the same paragraph), and stops at the paragraph's end when no try there runs
+// past it. The result is exact for every match that starts within a window before the edit; one
+// from further back that now reaches into the edit (an unclosed bracket far before it getting its
+// closing mark) is left to rescanAll(), which the field runs once typing pauses. So a key costs
+// what its paragraph holds, at most what the window holds, whatever the chapter's length.
 // The regions are kept sorted and unclipped (the caret logic scans them) and, for drawing, merged
 // so that no two overlap: the earlier start wins, and at equal starts the shorter region wins and
-// the longer one keeps only its remainder.
+// the longer one keeps only its remainder. The regions after an edit are moved lazily: a key
+// costs the regions near it, however many the chapter has.
 #include "app/utils/chunked_text.h"
 
 #include <QList>
@@ -71,10 +75,13 @@ public:
     // The whole text as one string (built after an edit on first use: not for the key path).
     const QString& text() const { return source().toString(); }
 
-    // Sorted by start, then end; unclipped.
-    const QList<SpanRegion>& regions() const { return _regions; }
-    // Clipped, non-overlapping, left to right: what is drawn.
-    const QList<SpanRegion>& mergedRegions() const { return _merged; }
+    // Sorted by start, then end; unclipped. Brings every region's offsets up to date first (not
+    // for the key path).
+    const QList<SpanRegion>& regions() const;
+    // Clipped, non-overlapping, left to right: what is drawn. Same cost as regions().
+    const QList<SpanRegion>& mergedRegions() const;
+    // The drawn regions that overlap [from, to), at their current offsets: what a key needs.
+    QList<SpanRegion> mergedBetween(int from, int to) const;
     static QList<SpanRegion> mergeRegions(const QList<SpanRegion>& sorted);
 
     // Start of the first match of `pattern` (multi-line, "." matching line breaks), or -1.
@@ -102,7 +109,24 @@ private:
     // Brings the sorted regions up to date after an edit whose rescanned stretch is [from, to).
     void spliceRegions(int pos, int removed, int added, int from, int to);
     // The first region in sorted order that holds `offset` (start <= offset <= end) and is wanted.
-    const SpanRegion* regionAt(int offset, bool (*wanted)(const SpanRegion&)) const;
+    std::optional<SpanRegion> regionAt(int offset, bool (*wanted)(const SpanRegion&)) const;
+    // Whether no try of rule `index` at an offset in [from, to) matches or reads past `to`, so a
+    // scan may start at `to`. Remembers the answer for the next edit after `to`.
+    bool closedBetween(int index, int from, int to);
+
+    // The regions of a list from `index` on lie `delta` code units from where they are stored: an
+    // edit moves all regions after it by changing this alone, and the stored offsets between one
+    // edit's place and the next one's are brought up to date when the next edit comes.
+    struct PendingMove {
+        qsizetype index = 0;
+        int delta = 0;
+    };
+    static int moveAt(const PendingMove& move, qsizetype i) { return i >= move.index ? move.delta : 0; }
+    // Stores the offsets so that the pending move starts at `at`.
+    static void settle(QList<SpanRegion>& list, PendingMove& move, qsizetype at);
+    int regionStart(qsizetype i) const { return _regions[i].start + moveAt(_regionsMove, i); }
+    int regionEnd(qsizetype i) const { return _regions[i].end + moveAt(_regionsMove, i); }
+    int mergedEnd(qsizetype i) const { return _merged[i].end + moveAt(_mergedMove, i); }
 
     // A stretch of the text searched on its own, starting `base` code units into the text.
     struct Window {
@@ -119,8 +143,12 @@ private:
     const ChunkedText* _followed = nullptr;  // the owner's text, read in place
     QList<PatternStyle> _styles;
     QList<Spans> _matches;  // per rule, left to right
-    QList<SpanRegion> _regions;
-    QList<SpanRegion> _merged;
+    mutable QList<SpanRegion> _regions;
+    mutable QList<SpanRegion> _merged;
+    mutable PendingMove _regionsMove;
+    mutable PendingMove _mergedMove;
+    // Per rule, a stretch of the text where closedBetween() held, or {-1, -1}.
+    QList<std::pair<int, int>> _closed;
     int _scanWindow = kScanWindow;
     int _longestRegion = 0;  // at least the length of every region
 };

@@ -35,7 +35,6 @@ void PatternHighlighter::restyle(int from, int to)
 {
     if (!_document || !_controller)
         return;
-    const QList<SpanRegion>& merged = _controller->mergedRegions();
     QTextBlock block = _document->findBlock(std::max(0, from));
     const int until = std::max(from, to);
     int dirtyFrom = -1, dirtyTo = -1;
@@ -43,13 +42,11 @@ void PatternHighlighter::restyle(int from, int to)
         const int blockStart = block.position();
         const int blockEnd = blockStart + block.length() - 1;
         QList<QTextLayout::FormatRange> ranges;
-        auto it = std::lower_bound(merged.begin(), merged.end(), blockStart,
-                                   [](const SpanRegion& r, int pos) { return r.end <= pos; });
-        for (; it != merged.end() && it->start < blockEnd; ++it) {
-            const int start = std::max(it->start, blockStart);
-            const int end = std::min(it->end, blockEnd);
+        for (const SpanRegion& r : _controller->mergedBetween(blockStart, blockEnd)) {
+            const int start = std::max(r.start, blockStart);
+            const int end = std::min(r.end, blockEnd);
             if (end > start)
-                ranges.append({start - blockStart, end - start, it->style});
+                ranges.append({start - blockStart, end - start, r.style});
         }
         QTextLayout* layout = block.layout();
         if (!layout || layout->formats() == ranges)

@@ -81,4 +81,43 @@ TEST(ChunkedText, TheLoadedStringIsSharedUntilTheFirstEdit)
     EXPECT_EQ(text.toString().mid(1), loaded.mid(1));
 }
 
+// Finding a line break reads the pieces between the bounds only, and finds what one string finds,
+// whether the whole string is current or the text lies in edited pieces.
+TEST(ChunkedText, FindsACharacterBetweenTwoOffsets)
+{
+    QString expected = letters(20000, 5);
+    for (int at : {0, 4095, 4096, 9000, 19999})
+        expected[at] = u'\n';
+    struct Row {
+        const char* name;
+        qsizetype from;
+        qsizetype to;
+    } rows[] = {
+        {"the whole text", 0, 20000},
+        {"bounds on the breaks themselves", 4095, 9000},
+        {"across a piece boundary", 4000, 4200},
+        {"none between the bounds", 100, 4000},
+        {"an empty stretch", 500, 500},
+        {"bounds past the ends are clamped", -5, 30000},
+        {"inside one piece", 8000, 9500},
+        {"pieces away from either bound", 4097, 19000},
+    };
+    ChunkedText whole(expected);
+    ChunkedText edited(expected);
+    edited.replace(10, 1, u"x");
+    edited.replace(10, 1, QString(expected[10]));
+    for (const ChunkedText* text : {&whole, &edited}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            const qsizetype from = std::clamp<qsizetype>(row.from, 0, expected.size());
+            const qsizetype to = std::clamp<qsizetype>(row.to, from, expected.size());
+            const QStringView stretch = QStringView(expected).mid(from, to - from);
+            const qsizetype first = stretch.indexOf(u'\n');
+            const qsizetype last = stretch.lastIndexOf(u'\n');
+            EXPECT_EQ(text->indexOf(u'\n', row.from, row.to), first < 0 ? -1 : from + first);
+            EXPECT_EQ(text->lastIndexOf(u'\n', row.from, row.to), last < 0 ? -1 : from + last);
+        }
+    }
+}
+
 } // namespace

@@ -278,6 +278,93 @@ TEST(RichPatternTextController, AnEditSearchesOnlyAWindowAroundItself)
     EXPECT_EQ(mergedTexts(far), QStringList{closed});
 }
 
+// A key mostly reads its own paragraph: what the previous keys found before it is reused, the scan
+// ends with the paragraph, and the regions after it move without being rewritten. Each sequence of
+// edits below, in a chapter of many paragraphs, gives after every edit the regions of a full pass
+// over the same text, for an own text and for a followed one (in pieces, with the edits far from
+// the first piece).
+TEST(RichPatternTextController, EditsInAParagraphGiveTheRegionsOfAFullPass)
+{
+    struct Step {
+        QString find;  // the edit's place: before this text in the first story; "^" the start, "" the end
+        int removed;
+        QString added;
+    };
+    const QString story = u"甲说：“你来了。”\n乙“嗯”了一声，没有回答。\n丙想：走吧\n丁“笑了”一声，张三也笑了。\n"_s;
+    struct {
+        const char* name;
+        QList<Step> steps;
+    } rows[] = {
+        {"typing inside a dialogue", {{u"来了"_s, 0, u"终于"_s}, {u"来了"_s, 0, u"又"_s}, {u"你"_s, 1, QString()}}},
+        {"a typed opening quote reaches the next closing mark, lines away",
+         {{u"没有"_s, 0, u"“"_s}, {u"回答"_s, 0, u"字"_s}, {u"“没有"_s, 1, QString()}}},
+        {"a typed closing quote ends a dialogue opened lines before",
+         {{u"丙想"_s, 0, u"“"_s}, {u"走吧"_s, 0, u"快"_s}, {u"\n丁"_s, 0, u"”"_s}, {u"快"_s, 0, u"快"_s}}},
+        {"deleting a quote lets the dialogue run on to the next closing mark",
+         {{u"”\n乙"_s, 1, QString()}, {u"乙"_s, 0, u"字"_s}, {u"乙"_s, 0, u"”"_s}}},
+        {"typing in a paragraph after opening a quote above it",
+         {{u"丙想"_s, 0, u"字"_s}, {u"丙想"_s, 0, u"字"_s}, {u"没有"_s, 0, u"“"_s}, {u"丙想"_s, 0, u"”"_s},
+          {u"丙想"_s, 0, u"字"_s}}},
+        {"a bracket opened above the typing paragraph, with no closing mark anywhere, closes in it",
+         {{u"丙想"_s, 0, u"字"_s}, {u"丙想"_s, 0, u"字"_s}, {u"一声"_s, 0, u"【"_s}, {u"丙想"_s, 0, u"】"_s},
+          {u"丙想"_s, 0, u"字"_s}, {u"【一"_s, 1, QString()}, {u"丙想"_s, 0, u"字"_s}}},
+        {"enter splits a dialogue's paragraph, backspace joins it again",
+         {{u"来了"_s, 0, u"\n"_s}, {u"来了"_s, 0, u"字"_s}, {u"\n字来了"_s, 1, QString()}}},
+        {"multi-line text with quotes pasted and removed",
+         {{u"没有"_s, 0, u"“甲\n乙”丙“丁\n戊"_s}, {u"回答"_s, 0, u"”"_s}, {u"“甲\n乙”丙“丁\n戊"_s, 11, QString()}}},
+        {"a card name typed and broken across a line end",
+         {{u"\n乙"_s, 0, u"张"_s}, {u"\n乙"_s, 0, u"三"_s}, {u"三\n乙"_s, 2, QString()}}},
+        {"edits at the start and at the end of the text",
+         {{u"^"_s, 0, u"张"_s}, {u"^"_s, 0, u"三"_s}, {u"^"_s, 1, QString()}, {QString(), 0, u"\n“尾"_s},
+          {QString(), 0, u"”"_s}, {QString(), 0, u"张三"_s}}},
+    };
+    const QList<PatternStyle> rules{dialogueRule(), cardRule(u"张三"_s, 2), markRule(u"想.走"_s, 1)};
+    const QString padding = QStringLiteral("甲乙丙丁戊己庚辛。\n").repeated(1500);
+    for (const auto& row : rows) {
+        for (const bool followed : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (followed ? ", followed" : ", own text"));
+            QString text = padding + story + story + padding.left(3000);
+            ChunkedText pieces(text);
+            RichPatternTextController c;
+            c.setPatternStyles(rules);
+            if (followed)
+                c.followText(&pieces);
+            else
+                c.setText(text);
+            for (int i = 0; i < int(row.steps.size()); ++i) {
+                const Step& step = row.steps[i];
+                const qsizetype found = step.find.isEmpty() ? text.size()
+                    : step.find == u"^"_s                    ? 0
+                                                             : text.indexOf(step.find, padding.size());
+                ASSERT_GE(found, 0) << step.find.toStdString();
+                const int pos = int(found);
+                text.replace(pos, step.removed, step.added);
+                if (followed) {
+                    pieces.replace(pos, step.removed, step.added);
+                    c.applyEdit(pos, step.removed, int(step.added.size()));
+                } else {
+                    c.applyChange(text, pos, step.removed, int(step.added.size()));
+                }
+                RichPatternTextController full;
+                full.setPatternStyles(rules);
+                full.setText(text);
+                SCOPED_TRACE(i);
+                // What a key draws, read without bringing every region's offsets up to date (which
+                // regions() does, so it is asked only after the last edit).
+                const QList<SpanRegion> drawn = c.mergedBetween(0, int(text.size()));
+                ASSERT_EQ(drawn.size(), full.mergedRegions().size());
+                for (int j = 0; j < drawn.size(); ++j) {
+                    ASSERT_EQ(drawn[j].start, full.mergedRegions()[j].start) << j;
+                    ASSERT_EQ(drawn[j].end, full.mergedRegions()[j].end) << j;
+                    ASSERT_EQ(drawn[j].text, full.mergedRegions()[j].text) << j;
+                }
+                if (i + 1 == row.steps.size())
+                    ASSERT_NO_FATAL_FAILURE(expectSameRegions(c, full));
+            }
+        }
+    }
+}
+
 // The field's own text read in place: over a long text (many pieces, searched stretches far from
 // its start), edits reported after the fact give the regions of a full pass, also for rules that
 // look back before the searched stretch (a line start, a look-behind); and the controller keeps
