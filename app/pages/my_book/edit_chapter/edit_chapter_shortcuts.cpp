@@ -73,6 +73,10 @@ bool EditShortcutsFilter::eventFilter(QObject* watched, QEvent* event)
     const auto type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
+    // The title row lives in the field's viewport: a key it leaves to its parents reaches the
+    // field too, and is not the text's.
+    if (auto* field = qobject_cast<QWidget*>(watched); !field || !field->hasFocus())
+        return false;
     auto* key = static_cast<QKeyEvent*>(event);
     const std::optional<EditIntent> intent = EditShortcuts::intentOf(key->key(), key->modifiers());
     if (!intent)

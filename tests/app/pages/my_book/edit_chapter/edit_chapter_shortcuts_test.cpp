@@ -8,6 +8,7 @@
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/utils/write_count_util.h"
 #include "app/utils/write_format_util.h"
+#include "app/widgets/split_view.h"
 #include "app/database/db_manager/write_juan_dao.h"
 #include "app/pages/my_book/add_chapter_dialog.h"
 #include "app/pages/my_book/book_menu_controller.h"
@@ -442,6 +443,55 @@ TEST_F(EditChapterShortcutsTest, KeysThatNeedAChapterSaySoWhenNoneIsOpen)
         EXPECT_EQ(lastToastText(), row.toast);
         EXPECT_FALSE(page->controller()->state.isSearching);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The content field's own keys: Alt+Backspace deletes back to the punctuation mark, Alt+Left and
+// Alt+Right fold the side panes (a held key folds again at each repeat), Ctrl+Y redoes; they act
+// only while the text has the focus, not for the title row that lies in its viewport.
+TEST_F(EditChapterShortcutsTest, InFieldKeysActWhileTheTextHasTheFocusAndOnRepeats)
+{
+    const qint64 id = addBookWithFirstChapter();
+    WriteChapterBox row = stored(id);
+    row.content = u"他说，今天下雨"_s;
+    row.lastSelection = row.content.size();
+    must(WriteChapterDao::update(&row, false));
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    ChapterContentEdit* edit = content(page);
+    SplitViewState* split = page->splitView()->state();
+    ASSERT_FALSE(split->isLeftCollapsed());
+    ASSERT_FALSE(split->isRightCollapsed());
+
+    QLineEdit* title = page->writingColumn()->titleField();
+    title->setFocus();
+    title->setCursorPosition(title->text().size());
+    QTest::keyClick(title, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(title, Qt::Key_Backspace, Qt::AltModifier);
+    QTest::keyClick(title, Qt::Key_1, Qt::AltModifier);
+    EXPECT_FALSE(split->isLeftCollapsed()) << "not from the title";
+    EXPECT_EQ(edit->toPlainText(), u"他说，今天下雨"_s) << "the text is not the title's";
+
+    edit->setFocus();
+    caretToEnd(edit);
+    QTest::keyClick(edit, Qt::Key_Backspace, Qt::AltModifier);
+    EXPECT_EQ(edit->toPlainText(), u"他说，"_s);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->toPlainText(), u"他说，今天下雨"_s);
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(edit->toPlainText(), u"他说，"_s);
+
+    QTest::keyClick(edit, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(split->isLeftCollapsed());
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Left, Qt::AltModifier, QString(), true);
+    QCoreApplication::sendEvent(edit, &repeat);
+    EXPECT_FALSE(split->isLeftCollapsed()) << "a repeat folds again";
+    QTest::keyClick(edit, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_TRUE(split->isRightCollapsed());
+    EXPECT_EQ(edit->toPlainText(), u"他说，"_s) << "the arrows did not move into the text";
 }
 
 } // namespace
