@@ -14,6 +14,7 @@
 #include "app/utils/write_sp_util.h"
 #include "app/widgets/circle_progress_view.h"
 #include "app/widgets/mask_box.h"
+#include "app/widgets/realtime_date_time_text.h"
 #include "app/widgets/vn_head_bar.h"
 #include "app/widgets/save_status_indicator.h"
 #include "app/widgets/vn_two_edit_dialog.h"
@@ -419,6 +420,43 @@ TEST_F(EditChapterPageTest, TheStatusBarIsDarkenedInAttentionModeOnlyOverAScroll
         EXPECT_TRUE(waitUntil([&] { return bar->hasBand() == row.band; }));
         settle();
         EXPECT_EQ(bar->hasBand(), row.band) << "and it stays so";
+        closePages();
+    }
+}
+
+// Which title-bar items stand, from the switches and the open item: the chapter ring only for a
+// chapter (never an outline item) with its switch on, the clock with its switch, the save text
+// always.
+TEST_F(EditChapterPageTest, TheTitleBarItemsFollowTheirSwitchesAndTheOpenItem)
+{
+    struct Row {
+        const char* name;
+        bool showProgress;
+        bool showClock;
+        bool outline;
+        bool ring;
+        bool clock;
+    };
+    const Row rows[] = {
+        {"nominal: the defaults", false, true, false, false, true},
+        {"nominal: the ring switched on", true, true, false, true, true},
+        {"edge: an outline item has no ring", true, true, true, false, true},
+        {"nominal: the clock switched off", false, false, false, false, false},
+    };
+    const qint64 chapterId = addBookWithFirstChapter();
+    const qint64 outlineId = ctx.nanoTime();
+    must(WriteChapterDao::addChapter(bookId, -1, outlineId, 0, true, false, u"人物小传"_s, u"林青山，年二十。"_s));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(WriteSpUtil::setShowProgress(row.showProgress).ok());
+        ASSERT_TRUE(WriteSpUtil::setShowSysTime(row.showClock).ok());
+        EditChapterPage* page = openEditor(row.outline ? outlineId : chapterId);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(page->controller()->state.chapter.has_value());
+        EditChapterStatusItems* items = page->statusItems();
+        EXPECT_EQ(items->progressRing()->isVisible(), row.ring);
+        EXPECT_EQ(items->clock()->isVisible(), row.clock);
+        EXPECT_TRUE(items->saveLabel()->isVisible());
         closePages();
     }
 }
