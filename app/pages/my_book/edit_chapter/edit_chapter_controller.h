@@ -190,7 +190,9 @@ public:
     void scrollToSelection();
     // Measures the laid-out text: the attention lines and the boxes under the search matches
     // (state.searchMatches → state.wordRects); with `scroll`, jumps to the current match's box.
-    void calculateData(bool scroll = true);
+    // Then the page rebuilds, or, without `rebuild` (what follows a key), only the boxes and the
+    // match count are shown anew (matchBoxesMeasured).
+    void calculateData(bool scroll = true, bool rebuild = true);
     // The story-planning dialogs and tabs, once they are there. Each dialog calls its last
     // argument after it stored its change.
     struct StoryPlanning {
@@ -410,6 +412,8 @@ public:
     bool followMinGanText();
 
 Q_SIGNALS:
+    // calculateData measured without a rebuild: the boxes, attention lines and match count changed.
+    void matchBoxesMeasured();
     // findAndReplace and showOrHideTools changed the search bar's or the phrase bar's state
     // (state.isSearching, isReplaceShown, toolsEnable); `focusReplace` says which search field
     // takes the focus.

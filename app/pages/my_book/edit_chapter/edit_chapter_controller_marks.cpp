@@ -153,7 +153,7 @@ void EditChapterController::scrollToSelection()
     _field->setScrollY(int(std::max(0.0, target)));
 }
 
-void EditChapterController::calculateData(bool scroll)
+void EditChapterController::calculateData(bool scroll, bool rebuild)
 {
     state.attentionStartLine = 1;
     state.attentionEndLine = 1;
@@ -215,7 +215,10 @@ void EditChapterController::calculateData(bool scroll)
         }
     }
     state.wordRects = rects;
-    update();
+    if (rebuild)
+        update();
+    else
+        Q_EMIT matchBoxesMeasured();
     if (scroll && _field && !rects.isEmpty()) {
         const int index = state.matchIndex >= 0 && state.matchIndex < rects.size() ? state.matchIndex : 0;
         _field->setScrollY(int(rects[index].first.rect.top()));

@@ -153,6 +153,7 @@ void EditChapterController::measureMinGanSoon()
     _minGanMeasureQueued = true;
     QTimer::singleShot(0, this, [this] {
         _minGanMeasureQueued = false;
-        calculateData(false);
+        // A key rebuilds nothing else of the page.
+        calculateData(false, false);
     });
 }

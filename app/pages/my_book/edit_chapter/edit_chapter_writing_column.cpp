@@ -139,6 +139,7 @@ EditChapterWritingColumn::EditChapterWritingColumn(EditChapterController& contro
         _controller.state.isReplaceShown = !_controller.state.isReplaceShown;
         _controller.update();
     });
+    connect(&controller, &EditChapterController::matchBoxesMeasured, this, &EditChapterWritingColumn::applyMatchBoxes);
     connect(&controller, &EditChapterController::searchBarRequested, this, [this](bool focusReplace) {
         // A new search starts from empty fields; a second request keeps the search text.
         if (!focusReplace)
@@ -238,7 +239,6 @@ void EditChapterWritingColumn::refresh()
     _phrases->setColors(s.textColor, s.bgColor);
     _search->setVisible(s.isSearching);
     _search->setReplaceShown(s.isReplaceShown);
-    _search->setCounter(s.matchIndex, int(s.searchMatches.size()));
     _search->setColors(s.textColor, s.hintColor, s.bgPic ? std::nullopt : s.bgColor);
     static_cast<MaskBox*>(_titleRow)->setEnabledMask(dimmed);
     _content->setMarginsDimmed(dimmed);
@@ -309,11 +309,21 @@ void EditChapterWritingColumn::applyFormat()
     grid.drawLines = s.gridLineEnable;
     grid.lineStyle = int(s.gapLineType);
     grid.attentionMask = isDimmed();
+    _content->setBackdrop(grid);
+    applyMatchBoxes();
+}
+
+void EditChapterWritingColumn::applyMatchBoxes()
+{
+    const EditChapterState& s = _controller.state;
+    GridLineOptions grid = _content->backdrop();
+    grid.lineHeight = s.lineHeight;
     grid.firstCurrentLine = s.attentionStartLine;
     grid.lastCurrentLine = s.attentionEndLine;
     grid.matches = s.wordRects;
     grid.currentMatch = s.matchIndex;
     _content->setBackdrop(grid);
+    _search->setCounter(s.matchIndex, int(s.searchMatches.size()));
 }
 
 void EditChapterWritingColumn::applyMeasurements()

@@ -67,6 +67,8 @@ protected:
 
 private:
     void applyFormat();
+    // The measured match boxes, attention lines and match count, alone (after a key).
+    void applyMatchBoxes();
     void applyMeasurements();
     void applyBottomRoom();
     void showTitle();

@@ -4,6 +4,7 @@
 #include "edit_chapter_page_fixture.h"
 
 #include "app/database/db_manager/write_min_gan_word_dao.h"
+#include "lumenkit/page/rv_page_builder.h"
 #include "lumenkit/widgets/bottomSheet/sheets/rv_action_list_bottom_sheet.h"
 #include "lumenkit/widgets/popupMenu/rv_popup_menu.h"
 #include "lumenkit/widgets/popupMenu/rv_popup_menu_button.h"
@@ -63,10 +64,16 @@ TEST_F(EditChapterMinGanPageTest, TheMoreMenuEntryMarksTheLocalWordsUnderTheText
 
     ChapterContentEdit* edit = content(page);
     caretToEnd(edit);
+    auto* builder = page->findChild<RvPageBuilderBase*>();
+    ASSERT_NE(builder, nullptr);
+    settle();
+    const int builds = builder->buildCount();
     commit(edit, u"又一个违禁"_s);
     settle();
     EXPECT_EQ(c.state.searchMatches.size(), 4) << "a word typed later is marked without a new check";
     EXPECT_EQ(c.state.wordRects.size(), 4) << "measured once the field's layout has taken the key";
+    EXPECT_EQ(edit->backdrop().matches.size(), 4) << "the field paints the new box";
+    EXPECT_EQ(builder->buildCount(), builds) << "a key rebuilds no page for its boxes";
     const auto [s, e] = c.state.searchMatches.last();
     EXPECT_EQ(edit->plainText().mid(s, e - s), u"违禁"_s);
     saveScreenshot(host.get(), u"min_gan_typed"_s);
