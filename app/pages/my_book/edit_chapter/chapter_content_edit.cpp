@@ -173,8 +173,22 @@ void ChapterContentEdit::paintEvent(QPaintEvent* event)
         painter.translate(0, originY);
         const QRectF exposed = QRectF(event->rect()).translated(0, -originY);
         const double rows = std::max(exposed.bottom(), options.contentHeight);
-        GridPainter(options, GridPainter::lineCount(rows, options.lineHeight))
-            .paint(painter, viewport()->width(), exposed);
+        const int lineCount = GridPainter::lineCount(rows, options.lineHeight);
+        if (options.attentionMask && _titleRow && _titleRow->isVisible()) {
+            // The first row reaches into the title row, which has a mask of its own: the rules
+            // are drawn whole, the mask and the match boxes only below the title row.
+            GridLineOptions rules = options;
+            rules.attentionMask = false;
+            rules.matches.clear();
+            GridPainter(rules, lineCount).paint(painter, viewport()->width(), exposed);
+            options.drawLines = false;
+            QRectF below = exposed;
+            below.setTop(std::max(exposed.top(), _titleRow->geometry().bottom() + 1 - originY));
+            if (below.height() > 0)
+                GridPainter(options, lineCount).paint(painter, viewport()->width(), below);
+        } else {
+            GridPainter(options, lineCount).paint(painter, viewport()->width(), exposed);
+        }
     }
     WriterTextEdit::paintEvent(event);
 }

@@ -461,6 +461,30 @@ TEST_F(EditChapterPageTest, TheTitleBarItemsFollowTheirSwitchesAndTheOpenItem)
     }
 }
 
+// In attention mode the title row stands on its own mask: the text's mask, whose first row reaches
+// half a line spacing above the first line, does not darken the title row's lower edge again.
+TEST_F(EditChapterPageTest, TheTitleRowIsDarkenedOnceInAttentionMode)
+{
+    ASSERT_TRUE(WriteSpUtil::setAttentionModeEnable(true).ok());
+    const qint64 id = addBookWithFirstChapter();
+    WriteChapterBox row = stored(id);
+    row.content = u"　　夜色很深。\n　　他把灯笼举高了些。\n　　“走吧。”她说。"_s;
+    row.lastSelection = row.content.size();
+    must(WriteChapterDao::update(&row, false));
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return page->isDimmed(); }));
+    settle();
+    QWidget* title = content(page)->titleRow();
+    ASSERT_TRUE(title && title->isVisible());
+    const QImage shot = host->grab().toImage();
+    // Right of the title's text, at the row's top and at its bottom.
+    const int x = title->width() - 4;
+    const QRgb top = shot.pixel(title->mapTo(host.get(), QPoint(x, 2)));
+    const QRgb bottom = shot.pixel(title->mapTo(host.get(), QPoint(x, title->height() - 2)));
+    EXPECT_EQ(QColor(bottom).name(), QColor(top).name());
+}
+
 // In attention mode the bars are darkened while nothing is selected; a selection lifts it.
 TEST_F(EditChapterPageTest, SelectingTextInAttentionModeLiftsTheDarkening)
 {
