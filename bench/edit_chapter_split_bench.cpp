@@ -1,0 +1,140 @@
+// The automatic chapter split on the editor page as the program opens it (route "/EditChapter",
+// a real store in a temporary folder, 1280 × 800 off screen): Enter at the end of a chapter of
+// about 20 MB (7,000,000 characters, stored as UTF-8), the last of a volume of 100 chapters, with
+// the split switched on. Timed from the key until the new chapter is open in the field and the
+// page has drawn it: the toast, the save of the chapter left, the placement of the new chapter in
+// one transaction and the switch; without and with the history snapshot that the save takes once
+// a minute. Between runs, untimed, the new chapter is removed, the long one reopened and one
+// character typed at its end, so every run saves the whole chapter.
+#include "bench_store.h"
+#include "chapter_page.h"
+#include "editor_page_window.h"
+
+#include "app/config/app_settings.h"
+#include "app/database/db_manager/write_book_dao.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/database/db_manager/write_juan_dao.h"
+#include "app/pages/my_book/edit_chapter/chapter_content_edit.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_page.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_writing_column.h"
+#include "app/utils/tools_util.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kLongChars = 7000000;
+constexpr int kOtherChapters = 100;
+constexpr int kOtherChars = 3500;
+
+// The long chapter's text: prose ending in a character that takes a full stop on Enter.
+QString longText()
+{
+    QString text = bench_chapter::chapterText(kLongChars - 1);
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    return text + QStringLiteral("夜");
+}
+
+// A book with one volume: kOtherChapters chapters, then the long one; the long one's id.
+qint64 addVolume(const QString& text)
+{
+    const qint64 bookId = must(WriteBookDao::importBook(QStringLiteral("长夜"), 0));
+    const qint64 juanId = must(WriteJuanDao::addJuan(bookId, QStringLiteral("第1卷")));
+    const QString other = bench_chapter::chapterText(kOtherChars);
+    for (int i = 0; i < kOtherChapters; ++i)
+        must(WriteChapterDao::addChapter(bookId, juanId, Tools::nanoTime(), 0, false, false,
+                                         QStringLiteral("第%1章").arg(i + 1), other, i));
+    const qint64 id = Tools::nanoTime();
+    must(WriteChapterDao::addChapter(bookId, juanId, id, 0, false, false,
+                                     QStringLiteral("第%1章 长夜").arg(kOtherChapters + 1), text, kOtherChapters));
+    return id;
+}
+
+void sendKey(QWidget* w, Qt::Key key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+void waitFor(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents();
+}
+
+void BM_AutoSplitEnterAtEndOf20MbChapter(benchmark::State& st)
+{
+    const bool snapshotDue = st.range(0) != 0;
+    BenchStore store;
+    PageWindow window;
+    must(window.app.settings.setEnableAutoChapter(true));
+    const QString text = longText();
+    const qint64 longId = addVolume(text);
+    EditChapterPage* page = window.openEditor(longId);
+    if (!page) {
+        st.SkipWithError("the route did not push the editor page");
+        return;
+    }
+    EditChapterController* controller = page->controller();
+    ChapterContentEdit* field = page->writingColumn()->contentEdit();
+    const auto openId = [&] { return controller->state.chapter ? controller->state.chapter->id : 0; };
+    // The author has been typing into this chapter, and the editor saving it, before the Enter.
+    const auto typeAtEnd = [&](const QString& typed) {
+        while (!field->hasFocus()) {
+            window.host.activateWindow();
+            field->setFocus();
+            QCoreApplication::processEvents();
+        }
+        QTextCursor end = field->textCursor();
+        end.movePosition(QTextCursor::End);
+        field->setTextCursor(end);
+        sendKey(field, Qt::Key_unknown, typed);
+    };
+    typeAtEnd(QStringLiteral("夜"));
+    controller->saveIfNeeded({.needAddHistory = true});
+    qint64 stored = 0;
+    qint64 slowest = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        if (openId() != longId)
+            controller->changeChapter(longId, false);
+        // The editor keeps a snapshot at most once a minute, taken by its one-second tick: mostly
+        // the last one is recent, and once a minute the save that leaves the chapter takes it.
+        controller->state.lastHistoryTime = snapshotDue ? 0 : Tools::currentTimeMillis();
+        typeAtEnd(QStringLiteral("夜"));
+        stored = must(WriteChapterDao::getChapterById(longId))->content.size();
+        st.ResumeTiming();
+
+        QElapsedTimer run;
+        run.start();
+        sendKey(field, Qt::Key_Return, QStringLiteral("\r"));
+        waitFor([&] { return openId() != longId; });
+        QCoreApplication::processEvents();
+        slowest = std::max(slowest, run.elapsed());
+
+        st.PauseTiming();
+        const qint64 made = openId();
+        const WriteChapterBox left = *must(WriteChapterDao::getChapterById(longId));
+        if (made == 0 || left.content.size() != stored + 2 || field->toPlainText().size() > 2) {
+            st.SkipWithError("the split did not save the long chapter and open the new one");
+            break;
+        }
+        must(dao::box<WriteChapterBox>().remove(made));
+        st.ResumeTiming();
+    }
+    st.counters["chapter_chars"] = double(text.size());
+    st.counters["chapter_utf8_mb"] = double(text.toUtf8().size()) / 1e6;
+    st.counters["volume_chapters"] = kOtherChapters + 1;
+    st.counters["slowest_ms"] = double(slowest);
+    st.SetLabel(snapshotDue ? "history snapshot due" : "history snapshot taken within the minute");
+}
+
+// Wall time: the author waits for the new chapter.
+BENCHMARK(BM_AutoSplitEnterAtEndOf20MbChapter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+} // namespace
