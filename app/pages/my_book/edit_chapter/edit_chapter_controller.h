@@ -407,7 +407,7 @@ public:
     void checkMinGanWords(const QList<std::optional<QString>>& words);
     // While the check's pattern stands and no search text is typed, the marks follow the content:
     // after an edit of the field only its stretch is scanned again, after a new text all of it.
-    // False when no pattern stands (the matches are left alone).
+    // False when no pattern stands or a search text is typed (the matches are left alone).
     bool followMinGanEdit(int pos, int removed, int added);
     bool followMinGanText();
 
@@ -495,10 +495,14 @@ private:
     ChapterExportFlow* _exportFlow = nullptr;
     // The sensitive-word check's words, built once per check; none while no pattern stands.
     bool minGanStands() const;
+    // The pattern's matches become the marks unless a search text is typed; false then.
+    bool showMinGanSpans();
     // The boxes under the marks are measured on the next turn, once the field's layout has taken
     // the edit (the field reports it first); several edits in one turn are measured once.
     void measureMinGanSoon();
     std::shared_ptr<const SensitiveWordMatcher> _minGan;
+    // The pattern's matches in the content, kept while it stands.
+    QList<std::pair<int, int>> _minGanSpans;
     bool _minGanMeasureQueued = false;
     QStringList _hotKeyIds;
 

@@ -103,6 +103,7 @@ void EditChapterController::checkMinGanWords(const QList<std::optional<QString>>
     if (list.isEmpty()) {
         state.minGanPattern.clear();
         _minGan.reset();
+        _minGanSpans.clear();
         toastTop(kNoMinGanWord);
         return;
     }
@@ -114,7 +115,8 @@ void EditChapterController::checkMinGanWords(const QList<std::optional<QString>>
     }
     _minGan = std::make_shared<const SensitiveWordMatcher>(std::move(built.value()));
     state.minGanPattern = SensitiveWordMatcher::alternation(list);
-    state.searchMatches = _minGan->findAll(_field ? _field->text() : QString());
+    _minGanSpans = _minGan->findAll(_field ? _field->text() : QString());
+    state.searchMatches = _minGanSpans;
     calculateData();
     const qsizetype found = state.searchMatches.size();
     toastTop(found > 0 ? QStringLiteral("发现 %1 个敏感词，已帮您标记～").arg(found) : kNoMinGanFound);
@@ -122,28 +124,38 @@ void EditChapterController::checkMinGanWords(const QList<std::optional<QString>>
 
 bool EditChapterController::minGanStands() const
 {
+    return _minGan && !state.minGanPattern.isEmpty();
+}
+
+bool EditChapterController::showMinGanSpans()
+{
     // A search text typed in the search bar has the matches for itself.
-    return _minGan && !state.minGanPattern.isEmpty() && !(state.isSearching && !state.searchText.isEmpty());
+    if (state.isSearching && !state.searchText.isEmpty())
+        return false;
+    // Also after the search was closed and its matches emptied: the marks come back at the next
+    // change.
+    state.searchMatches = _minGanSpans;
+    measureMinGanSoon();
+    return true;
 }
 
 bool EditChapterController::followMinGanEdit(int pos, int removed, int added)
 {
     if (!minGanStands() || !_field)
         return false;
+    // The pattern's own matches follow every edit, also while a search text has the marks.
     const EditChapterField* field = _field;
-    _minGan->update(state.searchMatches, field->textLength(),
+    _minGan->update(_minGanSpans, field->textLength(),
                     [field](int from, int length) { return field->textMid(from, length); }, pos, removed, added);
-    measureMinGanSoon();
-    return true;
+    return showMinGanSpans();
 }
 
 bool EditChapterController::followMinGanText()
 {
     if (!minGanStands())
         return false;
-    state.searchMatches = _minGan->findAll(_field ? _field->text() : QString());
-    measureMinGanSoon();
-    return true;
+    _minGanSpans = _minGan->findAll(_field ? _field->text() : QString());
+    return showMinGanSpans();
 }
 
 void EditChapterController::measureMinGanSoon()

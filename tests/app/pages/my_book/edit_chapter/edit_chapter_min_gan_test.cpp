@@ -253,7 +253,7 @@ TEST_F(EditChapterMinGanTest, TheMarksFollowTypingWhileThePatternStandsAndNoSear
     EXPECT_EQ(c.state.searchMatches.first(), (std::pair<int, int>{12, 14})) << "the marks behind the edit moved";
 
     // A search text typed in the bar has the matches for itself; emptied, the search refresh
-    // hands them back to the standing pattern.
+    // hands them back to the standing pattern, which followed the typing meanwhile.
     c.state.isSearching = true;
     c.state.searchText = u"风"_s;
     c.state.searchMatches = {{7, 8}};
@@ -262,6 +262,13 @@ TEST_F(EditChapterMinGanTest, TheMarksFollowTypingWhileThePatternStandsAndNoSear
     EXPECT_FALSE(c.followMinGanText());
     c.state.searchText.clear();
     EXPECT_TRUE(c.followMinGanText());
+    EXPECT_EQ(marked(), (QStringList{u"违禁"_s, u"违禁"_s}));
+
+    // The search closed empties the marks only until the next change, wherever it is.
+    c.state.isSearching = false;
+    c.state.searchMatches.clear();
+    field.setSelection(0, 0);
+    field.type(u"z"_s);
     EXPECT_EQ(marked(), (QStringList{u"违禁"_s, u"违禁"_s}));
 
     // Another chapter of the book: the standing pattern marks its text.
