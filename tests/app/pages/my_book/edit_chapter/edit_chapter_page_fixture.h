@@ -12,6 +12,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_page.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_writing_column.h"
 #include "app/router/route_map.h"
+#include "app/utils/write_count_util.h"
 #include "app/widgets/vn_head_button.h"
 #include "app/widgets/vn_icon_text_button.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
@@ -67,6 +68,17 @@ protected:
         auto row = must(WriteChapterDao::getChapterById(id));
         EXPECT_TRUE(row.has_value()) << id;
         return row.value_or(WriteChapterBox{});
+    }
+
+    // The chapter holds `text` as a save leaves it: with its two counts, the caret at `caret`.
+    void storeText(qint64 id, const QString& text, qint64 caret = 0)
+    {
+        WriteChapterBox row = stored(id);
+        row.content = text;
+        row.charCount = WriteTextCountUtil::charCount(text);
+        row.textCount = WriteTextCountUtil::textCount(text);
+        row.lastSelection = caret;
+        must(WriteChapterDao::update(&row, false));
     }
 
     EditChapterPage* openEditor(qint64 chapterId)

@@ -256,10 +256,8 @@ TEST_F(EditChapterPageTest, ScreenshotsOfTheDefaultAndAttentionPages)
     ASSERT_TRUE(WriteSpUtil::setShowProgress(true).ok());
     ASSERT_TRUE(WriteSpUtil::setEditorWidthPercent(0.8).ok());
     const qint64 id = addBookWithFirstChapter();
-    WriteChapterBox row = stored(id);
-    row.content = u"　　夜色很深，城门外的风一阵紧似一阵。\n　　他把灯笼举高了些，照见墙上斑驳的字迹，"
-                  u"一笔一画都像是刻进了石头里。\n　　“走吧。”她说。"_s;
-    must(WriteChapterDao::update(&row, false));
+    storeText(id, u"　　夜色很深，城门外的风一阵紧似一阵。\n　　他把灯笼举高了些，照见墙上斑驳的字迹，"
+                  u"一笔一画都像是刻进了石头里。\n　　“走吧。”她说。"_s);
     EditChapterPage* page = openEditor(id);
     ASSERT_NE(page, nullptr);
     caretToEnd(content(page));
@@ -402,11 +400,7 @@ TEST_F(EditChapterPageTest, TheStatusBarIsDarkenedInAttentionModeOnlyOverAScroll
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(WriteSpUtil::setAttentionModeEnable(row.attention).ok());
-        WriteChapterBox chapter = stored(id);
-        chapter.content = u"　　夜色很深，城门外的风一阵紧似一阵。\n"_s.repeated(row.paragraphs);
-        chapter.charCount = WriteTextCountUtil::charCount(chapter.content);
-        chapter.textCount = WriteTextCountUtil::textCount(chapter.content);
-        must(WriteChapterDao::update(&chapter, false));
+        storeText(id, u"　　夜色很深，城门外的风一阵紧似一阵。\n"_s.repeated(row.paragraphs));
         EditChapterPage* page = openEditor(id);
         ASSERT_NE(page, nullptr);
         settle();
@@ -467,10 +461,8 @@ TEST_F(EditChapterPageTest, TheTitleRowIsDarkenedOnceInAttentionMode)
 {
     ASSERT_TRUE(WriteSpUtil::setAttentionModeEnable(true).ok());
     const qint64 id = addBookWithFirstChapter();
-    WriteChapterBox row = stored(id);
-    row.content = u"　　夜色很深。\n　　他把灯笼举高了些。\n　　“走吧。”她说。"_s;
-    row.lastSelection = row.content.size();
-    must(WriteChapterDao::update(&row, false));
+    const QString text = u"　　夜色很深。\n　　他把灯笼举高了些。\n　　“走吧。”她说。"_s;
+    storeText(id, text, text.size());
     EditChapterPage* page = openEditor(id);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(waitUntil([&] { return page->isDimmed(); }));
@@ -490,9 +482,7 @@ TEST_F(EditChapterPageTest, SelectingTextInAttentionModeLiftsTheDarkening)
 {
     ASSERT_TRUE(WriteSpUtil::setAttentionModeEnable(true).ok());
     const qint64 id = addBookWithFirstChapter();
-    WriteChapterBox row = stored(id);
-    row.content = u"夜色很深，城门外的风一阵紧似一阵。"_s;
-    must(WriteChapterDao::update(&row, false));
+    storeText(id, u"夜色很深，城门外的风一阵紧似一阵。"_s);
     EditChapterPage* page = openEditor(id);
     ASSERT_NE(page, nullptr);
     // The title bar stands on the attention mask while it is darkened.

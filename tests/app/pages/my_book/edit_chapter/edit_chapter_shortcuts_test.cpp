@@ -210,10 +210,7 @@ TEST_F(EditChapterShortcutsTest, AltDigitsInsertPhrasesOfTheListInUse)
     for (const auto& [title, value, caret] : {std::tuple{u"引号"_s, u"「」"_s, 1}, std::tuple{u"逗号"_s, u"，"_s, 1},
                                               std::tuple{u"句号"_s, u"。"_s, 1}, std::tuple{u"省略"_s, u"……"_s, 2}})
         must(FastEditWordsDao::add(title, value, caret));
-    WriteChapterBox row = stored(id);
-    row.content = u"他说"_s;
-    row.lastSelection = 2;
-    must(WriteChapterDao::update(&row, false));
+    storeText(id, u"他说"_s, 2);
     EditChapterPage* page = openEditor(id);
     ASSERT_NE(page, nullptr);
     ChapterContentEdit* edit = content(page);
@@ -389,11 +386,7 @@ TEST_F(EditChapterShortcutsTest, EveryHotKeyAndItsMetaTwinRunTheirAction)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         must(WriteChapterHistoryDao::deleteOfChapter(id));
-        WriteChapterBox chapter = stored(id);
-        chapter.content = u"他说\n她笑"_s;
-        chapter.charCount = WriteTextCountUtil::charCount(chapter.content);
-        chapter.textCount = WriteTextCountUtil::textCount(chapter.content);
-        must(WriteChapterDao::update(&chapter, false));
+        storeText(id, u"他说\n她笑"_s);
         searchedBook = 0;
         EditChapterPage* page = openEditor(id);
         ASSERT_NE(page, nullptr);
@@ -455,10 +448,7 @@ namespace {
 TEST_F(EditChapterShortcutsTest, InFieldKeysActWhileTheTextHasTheFocusAndOnRepeats)
 {
     const qint64 id = addBookWithFirstChapter();
-    WriteChapterBox row = stored(id);
-    row.content = u"他说，今天下雨"_s;
-    row.lastSelection = row.content.size();
-    must(WriteChapterDao::update(&row, false));
+    storeText(id, u"他说，今天下雨"_s, 7);
     EditChapterPage* page = openEditor(id);
     ASSERT_NE(page, nullptr);
     ChapterContentEdit* edit = content(page);
