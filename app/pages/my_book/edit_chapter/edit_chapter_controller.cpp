@@ -172,6 +172,7 @@ void EditChapterController::onInit()
     initTheme(true);
     startTimer();
     registerShortcuts();
+    subscribeKeyVoice();
 }
 
 void EditChapterController::onReady()
@@ -196,6 +197,7 @@ void EditChapterController::onClose()
     _editorContext.setOpenEditorLookup({});
     unregisterShortcuts();
     releaseBlackHouseOnClose();
+    stopEffects();
     _env->setRules({});
     RvPageController::onClose();
 }
@@ -401,7 +403,8 @@ void EditChapterController::onCaretChanged()
         if (state.attentionMode)
             update();
     }
-    Q_UNUSED(previous);
+    if (start == end && start != previous)
+        autoScroll();
 }
 
 void EditChapterController::setText(const QString& text, bool fromSync, const std::optional<WriteChapterBox>& newChapter,

@@ -23,7 +23,9 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
 #include "app/pages/my_book/edit_chapter/entity/min_gan_word_writer_entity.h"
 #include "app/pages/my_book/editor_chapter_tree.h"
+#include "app/widgets/particle_burst.h"
 #include "lumenkit/page/rv_page_controller.h"
+#include "lumenkit/utils/event_bus.h"
 #include "platform/core/result.h"
 
 #include <QPointer>
@@ -410,6 +412,39 @@ public:
     // False when no pattern stands or a search text is typed (the matches are left alone).
     bool followMinGanEdit(int pos, int removed, int added);
     bool followMinGanText();
+
+    // ---- Typing effects, auto-scroll and privacy blur (edit_chapter_controller_effects.cpp) -----
+    static constexpr int kAutoScrollMs = 150;
+    // Pixels between the caret's top and the point a burst starts from.
+    static constexpr double kBurstAboveCaret = 10;
+    // A key pressed while the content field has the focus and the editor is in front: a burst at
+    // the caret on Space and Enter while the burst switch is on.
+    void playAudioWindows(const QString& keyLabel);
+    // A burst of particles over the whole window, rising from just above the caret; it stops the
+    // one still running. Nothing while the content field has no focus or no caret box.
+    void playLiHua();
+    bool isValueFocused() const;
+    // After the next frame, scrolls down (never up) so that the caret stays above the lowest
+    // autoScrollPercent of the view.
+    void autoScroll();
+    bool canScroll() const;
+    // The privacy blur goes up when the privacy preference is on; closeSafeMode takes it down.
+    void openSafeMode();
+    void closeSafeMode();
+    // The overlay the bursts are drawn on (null before the first burst).
+    ParticleBurstOverlay* burstOverlay() const { return _burst; }
+    bool isAutoScrolling() const;
+
+private:
+    void subscribeKeyVoice();
+    void stopEffects();
+    void animateScrollTo(double target);
+
+    QPointer<ParticleBurstOverlay> _burst;
+    class QVariantAnimation* _scrollAnimation = nullptr;
+    // Where the running lift put the view last.
+    int _autoScrolledTo = 0;
+    BusSubscription _keyVoice;
 
 Q_SIGNALS:
     // calculateData measured without a rebuild: the boxes, attention lines and match count changed.

@@ -67,6 +67,22 @@ public:
     // From one line's top to the next one's (0 while not laid out).
     virtual double lineHeight() const { return 0; }
 
+    // The caret box at a text offset where the author sees it: in the field's view (y from the
+    // view's top edge, the title row and the scroll position taken into account), and on the
+    // screen. Cheap for a caret in or near the view. None while the field is not laid out.
+    virtual std::optional<QRectF> caretRectInView(int offset) const
+    {
+        (void)offset;
+        return std::nullopt;
+    }
+    virtual std::optional<QRectF> caretRectOnScreen(int offset) const
+    {
+        (void)offset;
+        return std::nullopt;
+    }
+    // The text is longer than the view: it can be scrolled.
+    virtual bool canScroll() const { return false; }
+
     virtual bool canUndo() const = 0;
     virtual bool canRedo() const = 0;
     virtual void clearUndo() = 0;

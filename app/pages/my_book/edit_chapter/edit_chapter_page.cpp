@@ -14,8 +14,8 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_writing_column.h"
 #include "app/router/route_map.h"
 #include "app/utils/theme_utils.h"
-#include "app/utils/write_sp_util.h"
 #include "app/widgets/mask_box.h"
+#include "app/widgets/privacy_blur_cover.h"
 #include "app/widgets/split_view.h"
 #include "app/widgets/vn_head_bar.h"
 #include "app/widgets/vn_head_button.h"
@@ -28,7 +28,6 @@
 #include "platform/desktop/desktop_services.h"
 #include "platform/state/navigator.h"
 
-#include <QGraphicsBlurEffect>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QPainter>
@@ -39,7 +38,6 @@ namespace edit_chapter_page {
 
 constexpr QRgb kDimTint = 0x61000000;    // black at 38 %
 constexpr QRgb kDefaultIcon = 0xFF333333;
-constexpr double kBlurSigma = 5;
 
 // A side pane's ground: the tint the pane colour rule gives, or nothing. The side tabs fill it.
 class PaneGround : public QWidget {
@@ -207,7 +205,7 @@ bool EditChapterPage::isDimmed() const
     return _controller && _controller->state.attentionMode && _controller->state.selectionQtyText().isEmpty();
 }
 
-bool EditChapterPage::isBlurred() const { return _builder && _builder->graphicsEffect(); }
+bool EditChapterPage::isBlurred() const { return _cover && _cover->isCovering(); }
 
 QWidget* EditChapterPage::build(EditChapterController&)
 {
@@ -383,14 +381,14 @@ void EditChapterPage::showSafeMode()
     if (!_controller)
         return;
     // Only this layer follows the flag; the page is not rebuilt.
-    if (_controller->state.isSafeMode()) {
-        auto* blur = new QGraphicsBlurEffect;
-        // The effect's radius covers about two standard deviations.
-        blur->setBlurRadius(2 * kBlurSigma);
-        _builder->setGraphicsEffect(blur);
-    } else {
-        _builder->setGraphicsEffect(nullptr);
+    if (!_controller->state.isSafeMode()) {
+        if (_cover)
+            _cover->uncover();
+        return;
     }
+    if (!_cover)
+        _cover = new PrivacyBlurCover(this);
+    _cover->cover(_controller->state.bgColor.value_or(palette().color(QPalette::Window)));
 }
 
 void EditChapterPage::onAppStateChanged(Qt::ApplicationState state)
@@ -402,13 +400,12 @@ void EditChapterPage::onAppStateChanged(Qt::ApplicationState state)
     case Qt::ApplicationHidden:
     case Qt::ApplicationInactive:
         _controller->onAppInactive();
-        if (WriteSpUtil::getSafeModeEnable())
-            _controller->state.isSafeMode = true;
+        _controller->openSafeMode();
         _controller->holdBlackHouseWindow();
         break;
     case Qt::ApplicationActive:
         _controller->onAppResumed();
-        _controller->state.isSafeMode = false;
+        _controller->closeSafeMode();
         break;
     }
 }

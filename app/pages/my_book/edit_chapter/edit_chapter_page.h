@@ -14,6 +14,7 @@ struct AppContext;
 class EditChapterBookTabs;
 class EditChapterController;
 class EditChapterStatusItems;
+class PrivacyBlurCover;
 class EditChapterWritingColumn;
 class RvImage;
 class RvPageBuilderBase;
@@ -45,7 +46,7 @@ public:
     bool isDimmed() const;
     // The background picture layer (null while no picture is set).
     RvImage* backgroundPicture() const { return _bg; }
-    // The privacy blur covers the page.
+    // The privacy cover hides the page.
     bool isBlurred() const;
 
     // The application's state changed (paused, inactive, resumed).
@@ -91,5 +92,6 @@ private:
     std::optional<QRgb> _splitIconColor;
     QString _bgSource;
     RvImage* _bg = nullptr;
+    PrivacyBlurCover* _cover = nullptr;
     bool _left = false;
 };

@@ -186,7 +186,7 @@ EditChapterWritingColumn::EditChapterWritingColumn(EditChapterController& contro
     controller.attachContentField(_field);
     controller.state.titleText.watch(this, [this] { showTitle(); });
     connect(_content->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        _statusBar->refresh(_content->verticalScrollBar()->maximum() > _content->verticalScrollBar()->minimum());
+        _statusBar->refresh(_controller.canScroll());
     });
 }
 
@@ -245,7 +245,7 @@ void EditChapterWritingColumn::refresh()
     applyFormat();
     showTitle();
     applyMeasurements();
-    _statusBar->refresh(_content->verticalScrollBar()->maximum() > _content->verticalScrollBar()->minimum());
+    _statusBar->refresh(_controller.canScroll());
     applySearchFocus();
 }
 

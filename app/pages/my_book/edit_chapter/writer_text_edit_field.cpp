@@ -140,6 +140,33 @@ std::optional<QRectF> WriterTextEditField::caretRect(int offset) const
     return QRectF(line.cursorToX(at - block.position()), top + line.y() - title, 2, line.height());
 }
 
+std::optional<QRectF> WriterTextEditField::caretRectInView(int offset) const
+{
+    if (!_edit)
+        return std::nullopt;
+    QTextCursor at(_edit->document());
+    at.setPosition(std::clamp(offset, 0, _edit->textLength()));
+    // The view's own box: its line is laid out from the first shown paragraph on.
+    // The field draws its own caret, so the box may be 0 wide; a box without height is no line.
+    const QRect box = _edit->cursorRect(at);
+    if (box.height() <= 0)
+        return std::nullopt;
+    return QRectF(box.translated(_edit->viewport()->mapTo(_edit, QPoint())));
+}
+
+std::optional<QRectF> WriterTextEditField::caretRectOnScreen(int offset) const
+{
+    const std::optional<QRectF> box = caretRectInView(offset);
+    if (!box)
+        return std::nullopt;
+    return box->translated(QPointF(_edit->mapToGlobal(QPoint())));
+}
+
+bool WriterTextEditField::canScroll() const
+{
+    return _edit && _edit->verticalScrollBar()->maximum() > _edit->verticalScrollBar()->minimum();
+}
+
 int WriterTextEditField::scrollY() const
 {
     if (!_edit || _edit->verticalScrollBar()->value() == 0)

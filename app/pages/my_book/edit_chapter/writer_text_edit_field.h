@@ -32,6 +32,9 @@ public:
     void focus() override;
     std::optional<QRectF> caretRect(int offset) const override;
     double lineHeight() const override;
+    std::optional<QRectF> caretRectInView(int offset) const override;
+    std::optional<QRectF> caretRectOnScreen(int offset) const override;
+    bool canScroll() const override;
     bool canUndo() const override;
     bool canRedo() const override;
     void clearUndo() override;

@@ -76,6 +76,10 @@ public:
     bool canUndo() const override { return undoSteps > 0; }
     bool canRedo() const override { return false; }
     void clearUndo() override { undoSteps = 0; }
+    // The caret where the author sees it: the box the test gives, whatever the offset.
+    std::optional<QRectF> caretRectInView(int) const override { return viewCaret; }
+    std::optional<QRectF> caretRectOnScreen(int) const override { return screenCaret; }
+    bool canScroll() const override { return scrollable; }
 
     // Types at the caret (replacing the selection).
     void type(const QString& typed)
@@ -98,6 +102,9 @@ public:
     int undoSteps = 0;
     int loads = 0;
     int rangeEdits = 0;
+    std::optional<QRectF> viewCaret;
+    std::optional<QRectF> screenCaret;
+    bool scrollable = false;
 };
 
 // A pinned pane held in memory: it counts the times its pending save was asked for, keeps the

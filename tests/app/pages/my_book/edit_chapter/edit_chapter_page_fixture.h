@@ -17,6 +17,7 @@
 #include "app/widgets/vn_icon_text_button.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/config/rv_global.h"
+#include "lumenkit/page/rv_page_builder.h"
 #include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "support/overlay_fixture.h"
@@ -62,6 +63,18 @@ protected:
                 return row.id;
         ADD_FAILURE() << "the new book has no 第1章";
         return 0;
+    }
+    // A chapter long enough to scroll: `paragraphs` paragraphs that wrap over a few lines each.
+    qint64 addLongChapter(int paragraphs = 120, const QString& book = u"长夜"_s)
+    {
+        const qint64 id = addBookWithFirstChapter(book);
+        WriteChapterBox row = stored(id);
+        QStringList lines;
+        for (int i = 0; i < paragraphs; ++i)
+            lines << u"　　第%1段，夜色很深，城门外的风一阵紧似一阵，他把灯笼举高了些。"_s.arg(i + 1);
+        row.content = lines.join(u'\n');
+        must(WriteChapterDao::update(&row, false));
+        return id;
     }
     WriteChapterBox stored(qint64 id)
     {
@@ -126,6 +139,13 @@ protected:
         return toast ? toast->text() : QString();
     }
 
+    // Waits for the rebuild that an update of the controller schedules.
+    static void rebuilt(EditChapterPage* page)
+    {
+        auto* builder = page->findChild<RvPageBuilderBase*>();
+        ASSERT_TRUE(waitUntil([&] { return !builder->rebuildPending(); }));
+        settle();
+    }
     static void fire(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
     // The page's first build and the controller's next-turn work.
     static void settle()

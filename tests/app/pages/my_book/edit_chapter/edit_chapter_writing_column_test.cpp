@@ -19,31 +19,12 @@ namespace {
 
 class EditChapterWritingColumnTest : public EditChapterPageTest {
 protected:
-    // A chapter long enough to scroll: `paragraphs` paragraphs that wrap over a few lines each.
-    qint64 addLongChapter(int paragraphs = 120, const QString& book = u"长夜"_s)
-    {
-        const qint64 id = addBookWithFirstChapter(book);
-        WriteChapterBox row = stored(id);
-        QStringList lines;
-        for (int i = 0; i < paragraphs; ++i)
-            lines << u"　　第%1段，夜色很深，城门外的风一阵紧似一阵，他把灯笼举高了些。"_s.arg(i + 1);
-        row.content = lines.join(u'\n');
-        must(WriteChapterDao::update(&row, false));
-        return id;
-    }
     // A second chapter in the first chapter's volume.
     qint64 addChapterBeside(qint64 firstId, const QString& name, const QString& text)
     {
         const qint64 id = ctx.nanoTime();
         must(WriteChapterDao::addChapter(bookId, stored(firstId).juanId, id, 1, false, false, name, text));
         return id;
-    }
-    // Waits for the rebuild that an update of the controller schedules.
-    static void rebuilt(EditChapterPage* page)
-    {
-        auto* builder = page->findChild<RvPageBuilderBase*>();
-        ASSERT_TRUE(waitUntil([&] { return !builder->rebuildPending(); }));
-        settle();
     }
     // The height of the last line with the spacing under it, as laid out (the text's fonts decide).
     static double lastLinePitch(ChapterContentEdit* edit)
