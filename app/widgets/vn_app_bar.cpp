@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -64,10 +63,10 @@ VnAppBar::VnAppBar(const VnAppBarOptions& options, QWidget* parent)
         _actions->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         _actions->setFixedHeight(kBarHeight);
         if (options.actionsReversed) {
-            // Scrolled to its right end once laid out.
-            QTimer::singleShot(0, _actions, [area = _actions] {
-                area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
-            });
+            // Anchored at its right end: each new layout (the first, a narrower window) scrolls
+            // there, so the last actions and the "more" button stay in view.
+            QScrollBar* scroll = _actions->horizontalScrollBar();
+            connect(scroll, &QScrollBar::rangeChanged, scroll, [scroll](int, int max) { scroll->setValue(max); });
         }
         items.append(_actions);
     }

@@ -163,6 +163,22 @@ TEST(VnHeadBarTest, WindowButtonsCanBeHiddenAndActionsTakeTheRest)
     EXPECT_EQ(noActions.actionsArea(), nullptr);
 }
 
+// A bar's options with a title and `count` actions of 32 × 32, which `actions` receives.
+VnHeadBarOptions withActions(int count, bool reversed, QList<QWidget*>& actions)
+{
+    actions.clear();
+    for (int i = 0; i < count; ++i) {
+        auto* action = new QWidget;
+        action->setFixedSize(32, 32);
+        actions.append(action);
+    }
+    VnHeadBarOptions options;
+    options.title = new QLabel("t");
+    options.actions = actions;
+    options.actionsReversed = reversed;
+    return options;
+}
+
 // The actions area fills the row up to the bar's right end: reversed actions stand at that end
 // (before the 20-wide tail), the others right after the title.
 TEST(VnHeadBarTest, TheActionsAreaTakesTheRestOfTheRowAndReversedActionsEndAtTheRight)
@@ -176,16 +192,7 @@ TEST(VnHeadBarTest, TheActionsAreaTakesTheRestOfTheRowAndReversedActionsEndAtThe
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         QList<QWidget*> actions;
-        for (int i = 0; i < 3; ++i) {
-            auto* action = new QWidget;
-            action->setFixedSize(32, 32);
-            actions.append(action);
-        }
-        VnHeadBarOptions options;
-        options.title = new QLabel("t");
-        options.actions = actions;
-        options.actionsReversed = row.reversed;
-        VnHeadBar bar(options);
+        VnHeadBar bar(withActions(3, row.reversed, actions));
         bar.resize(kWidth, bar.height());
         bar.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
@@ -199,6 +206,24 @@ TEST(VnHeadBarTest, TheActionsAreaTakesTheRestOfTheRowAndReversedActionsEndAtThe
             EXPECT_EQ(lastRight, kWidth - VnAppBar::kGap - 20);
         else
             EXPECT_EQ(firstLeft, area->mapTo(&bar, QPoint()).x());
+    }
+}
+
+// Reversed actions wider than the bar show their right end (the "more" button stands last), also
+// after the bar is made narrower.
+TEST(VnHeadBarTest, ReversedActionsThatOverflowStayAnchoredAtTheRightEnd)
+{
+    QList<QWidget*> actions;
+    VnHeadBar bar(withActions(30, true, actions));
+    bar.resize(700, bar.height());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    for (const int width : {700, 500}) {
+        SCOPED_TRACE(width);
+        bar.resize(width, bar.height());
+        QCoreApplication::processEvents();
+        const int lastRight = actions.last()->mapTo(&bar, QPoint(actions.last()->width(), 0)).x();
+        EXPECT_EQ(lastRight, width - VnAppBar::kGap - 20);
     }
 }
 

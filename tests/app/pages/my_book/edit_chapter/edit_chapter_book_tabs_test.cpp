@@ -5,12 +5,18 @@
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_book_tabs.h"
 #include "app/widgets/close_button.h"
+#include "app/widgets/vn_head_bar.h"
+#include "app/widgets/realtime_date_time_text.h"
+#include "app/utils/write_sp_util.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
 #include "app/widgets/custom_edit_titlte_bar/browser_tab_item.h"
 #include "lumenkit/theme/default/rv_default_config_utils.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QScrollArea>
 
 namespace {
 
@@ -185,6 +191,39 @@ TEST_F(EditChapterBookTabsTest, ScreenshotsOfTheBookTabs)
     EXPECT_TRUE(longOne->shownName().endsWith(u"…"_s)) << longOne->shownName().toStdString();
     const QImage many = host->grab(QRect(0, 0, host->width(), 120)).toImage();
     EXPECT_TRUE(many.save(QDir::temp().filePath(u"edit_chapter_book_tabs_many.png"_s)));
+}
+
+} // namespace
+
+namespace {
+
+// A narrow window with every title-bar item and labels on: the status items keep their whole
+// width (the clock is not cut), and the toolbar scrolls within what is left, showing its end with
+// the "more" button.
+TEST_F(EditChapterBookTabsTest, ScreenshotOfANarrowWindowKeepsTheStatusItemsWhole)
+{
+    ASSERT_TRUE(WriteSpUtil::setShowProgress(true).ok());
+    makeHost(900, 600);
+    navigator->setRouteTable(&routes);
+    openTwoBooks();
+    pickBook(bookB);
+    editor->controller()->setMenuShowText(true);
+    QTRY_COMPARE(shownIds().size(), 2);
+    settle();
+    EditChapterStatusItems* items = editor->statusItems();
+    for (QWidget* item : {static_cast<QWidget*>(items->clock()), static_cast<QWidget*>(items->saveLabel())}) {
+        EXPECT_GE(item->width(), item->sizeHint().width()) << item->metaObject()->className();
+        EXPECT_LE(item->mapTo(host.get(), QPoint(item->width(), 0)).x(), host->width());
+    }
+    QScrollArea* toolbar = editor->headBar()->actionsArea();
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_LE(toolbar->mapTo(host.get(), QPoint(toolbar->width(), 0)).x(), host->width());
+    // Right-aligned, the row shows its end: the "more" button is whole in view.
+    auto* more = editor->headBar()->findChild<VnHeadButton*>(u"action_more"_s);
+    ASSERT_NE(more, nullptr);
+    const QRect shown(more->mapTo(toolbar->viewport(), QPoint()), more->size());
+    EXPECT_TRUE(toolbar->viewport()->rect().contains(shown)) << shown.x() << " in " << toolbar->viewport()->width();
+    EXPECT_TRUE(host->grab().save(QDir::temp().filePath(u"edit_chapter_page_narrow.png"_s)));
 }
 
 } // namespace
