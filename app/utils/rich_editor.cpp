@@ -42,6 +42,18 @@ SpanRegion clippedRegion(const SpanRegion& r, int from)
     return clipped;
 }
 
+void moveBy(SpanRegion& r, int delta)
+{
+    r.start += delta;
+    r.end += delta;
+}
+
+void moveBy(std::pair<int, int>& span, int delta)
+{
+    span.first += delta;
+    span.second += delta;
+}
+
 // The first index in [lo, hi) for which `before` is false, where it holds for a prefix of them.
 template <class Before>
 qsizetype partitionPoint(qsizetype lo, qsizetype hi, Before before)
@@ -108,6 +120,7 @@ void RichPatternTextController::followText(const ChunkedText* source)
 void RichPatternTextController::scanText()
 {
     _closed = QList<std::pair<int, int>>(_styles.size(), {-1, -1});
+    _matchMoves = QList<PendingMove>(_styles.size());
     _matches.clear();
     for (const PatternStyle& rule : _styles)
         _matches.append(scanAll(rule));
@@ -118,6 +131,7 @@ void RichPatternTextController::scanText()
 void RichPatternTextController::rescanAll()
 {
     const QList<SpanRegion> before = regions();
+    _matchMoves = QList<PendingMove>(_styles.size());
     _matches.clear();
     for (const PatternStyle& rule : _styles)
         _matches.append(scanAll(rule));
@@ -226,11 +240,14 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     for (int i = 0; i < _styles.size(); ++i) {
         const PatternStyle& rule = _styles[i];
         const Spans& spans = _matches[i];
-        auto it = std::lower_bound(spans.begin(), spans.end(), from,
-                                   [](const std::pair<int, int>& s, int offset) { return s.first < offset; });
-        for (; it != spans.end() && it->first < to; ++it)
-            middle.append({it->first, it->second, source().mid(it->first, it->second - it->first), rule.style,
-                           rule.fuBiId, rule.cardId});
+        const PendingMove& move = _matchMoves[i];
+        for (qsizetype j = rich_editor::partitionPoint(
+                 0, spans.size(), [&](qsizetype k) { return spans[k].first + moveAt(move, k) < from; });
+             j < spans.size() && spans[j].first + moveAt(move, j) < to; ++j) {
+            const int start = spans[j].first + moveAt(move, j);
+            const int end = spans[j].second + moveAt(move, j);
+            middle.append({start, end, source().mid(start, end - start), rule.style, rule.fuBiId, rule.cardId});
+        }
     }
     std::stable_sort(middle.begin(), middle.end(), [](const SpanRegion& a, const SpanRegion& b) {
         return a.start != b.start ? a.start < b.start : a.end < b.end;
@@ -272,18 +289,15 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     _mergedMove = {keptHead + mergedCount, _mergedMove.delta + delta};
 }
 
-void RichPatternTextController::settle(QList<SpanRegion>& list, PendingMove& move, qsizetype at)
+template <class Item>
+void RichPatternTextController::settle(QList<Item>& list, PendingMove& move, qsizetype at)
 {
     if (move.delta != 0 && at != move.index) {
-        SpanRegion* items = list.data();  // one check that the list is not shared
-        for (qsizetype j = move.index; j < at; ++j) {
-            items[j].start += move.delta;
-            items[j].end += move.delta;
-        }
-        for (qsizetype j = at; j < move.index; ++j) {
-            items[j].start -= move.delta;
-            items[j].end -= move.delta;
-        }
+        Item* items = list.data();  // one check that the list is not shared
+        for (qsizetype j = move.index; j < at; ++j)
+            rich_editor::moveBy(items[j], move.delta);
+        for (qsizetype j = at; j < move.index; ++j)
+            rich_editor::moveBy(items[j], -move.delta);
     }
     move.index = at;
     if (at == list.size())
@@ -341,6 +355,12 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
 {
     const PatternStyle& rule = _styles[index];
     Spans& old = _matches[index];
+    PendingMove& move = _matchMoves[index];
+    // An old match where it stands now: the matches after the previous edit owe its move.
+    const auto at = [&](qsizetype j) {
+        const int d = moveAt(move, j);
+        return std::pair<int, int>{old[j].first + d, old[j].second + d};
+    };
     const int delta = added - removed;
     const int size = int(source().size());
     // The searched stretch reaches at most one window from the edit on either side.
@@ -362,16 +382,16 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
 
     if (!rule.allMatches) {
         // A first match that ends before the edit stays the first match.
-        if (!old.isEmpty() && old.front().second < pos)
+        if (!old.isEmpty() && at(0).second < pos)
             return;
         std::optional<std::pair<int, int>> after;  // the old first match, behind the edit
         int from = low;
         if (!old.isEmpty()) {
-            if (old.front().first >= pos + removed) {
-                after = shifted(old.front());
+            if (at(0).first >= pos + removed) {
+                after = shifted(at(0));
             } else {
-                from = std::min(from, old.front().first);
-                dropOld(old.front());
+                from = std::min(from, at(0).first);
+                dropOld(at(0));
             }
         }
         // Nothing before the old first match matched; a new first match involves the edit, else
@@ -396,6 +416,7 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
             fresh.append(*after);
         }
         old = fresh;
+        move = {};
         return;
     }
 
@@ -406,19 +427,17 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
     // matches are kept as they stand. Only the scanned stretch of the list is rewritten: a key
     // costs what the window holds, however many matches the chapter has.
     // One rule's matches never overlap, so their ends rise with their starts.
-    const int keep = int(std::lower_bound(old.begin(), old.end(), pos,
-                                          [](const std::pair<int, int>& s, int at) { return s.second < at; })
-                         - old.begin());
-    int scanFrom = std::max(keep == 0 ? 0 : old[keep - 1].second, low);
+    const int keep = int(rich_editor::partitionPoint(0, old.size(), [&](qsizetype j) { return at(j).second < pos; }));
+    int scanFrom = std::max(keep == 0 ? 0 : at(keep - 1).second, low);
     // Every try before the edit's paragraph failed before the edit, and fails still unless it
     // reads into the paragraph: when none does, the scan starts at the paragraph.
     const qsizetype lineBreak = source().lastIndexOf(u'\n', scanFrom, pos);
     if (lineBreak >= 0 && closedBetween(index, scanFrom, int(lineBreak) + 1))
         scanFrom = int(lineBreak) + 1;
     int tailStart = keep;  // first old match after the edit
-    for (; tailStart < old.size() && old[tailStart].first < pos + removed; ++tailStart) {
-        scanFrom = std::min(scanFrom, old[tailStart].first);
-        dropOld(old[tailStart]);
+    for (; tailStart < old.size() && at(tailStart).first < pos + removed; ++tailStart) {
+        scanFrom = std::min(scanFrom, at(tailStart).first);
+        dropOld(at(tailStart));
     }
 
     // One way through the text from `scanFrom` to `end`, found anew after the old matches before
@@ -447,17 +466,17 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
             if (m.capturedLength() == 0)
                 continue;
             const std::pair<int, int> span{int(m.capturedStart()) + near.base, int(m.capturedEnd()) + near.base};
-            while (out.tailIndex < old.size() && old[out.tailIndex].first + delta < span.first)
-                drop(old[out.tailIndex++]);
-            if (span.first >= pos + added && out.tailIndex < old.size() && shifted(old[out.tailIndex]) == span)
+            while (out.tailIndex < old.size() && at(out.tailIndex).first + delta < span.first)
+                drop(at(out.tailIndex++));
+            if (span.first >= pos + added && out.tailIndex < old.size() && shifted(at(out.tailIndex)) == span)
                 return out;
             out.fresh.append(span);
             out.from = std::min(out.from, span.first);
             out.to = std::max(out.to, span.second);
         }
         // Old matches inside the searched stretch that were not found again are gone.
-        while (out.tailIndex < old.size() && old[out.tailIndex].first + delta < end)
-            drop(old[out.tailIndex++]);
+        while (out.tailIndex < old.size() && at(out.tailIndex).first + delta < end)
+            drop(at(out.tailIndex++));
         return out;
     };
 
@@ -466,33 +485,31 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
     std::optional<Scan> done;
     if (const qsizetype paragraphEnd = source().indexOf(u'\n', pos + added, high); paragraphEnd >= 0) {
         int end = int(paragraphEnd) + 1;
-        for (int j = keep; j < old.size() && old[j].first + delta < end; ++j)
-            end = std::max(end, old[j].second + delta);
+        for (int j = keep; j < old.size() && at(j).first + delta < end; ++j)
+            end = std::max(end, at(j).second + delta);
         done = scan(end, true);
     }
     if (!done) {
         // The scan never stops inside an old match: it would find a different one there.
         int viewEnd = high;
-        for (int j = tailStart; j < old.size() && old[j].first + delta < viewEnd; ++j)
-            viewEnd = std::max(viewEnd, old[j].second + delta);
+        for (int j = tailStart; j < old.size() && at(j).first + delta < viewEnd; ++j)
+            viewEnd = std::max(viewEnd, at(j).second + delta);
         done = scan(viewEnd, false);
     }
     Spans& fresh = done->fresh;
     const int tailIndex = done->tailIndex;
     dirtyFrom = done->from;
     dirtyTo = done->to;
-    // The old matches from `keep` to `tailIndex` give way to the fresh ones; those after them move.
+    // The old matches from `keep` to `tailIndex` give way to the fresh ones; those after them take
+    // this edit's move on top of the one they owe.
+    settle(old, move, tailIndex);
     const qsizetype freshCount = fresh.size();
     if (freshCount != tailIndex - keep) {
         old.remove(keep, tailIndex - keep);
         old.insert(keep, freshCount, {});
     }
     std::copy(fresh.begin(), fresh.end(), old.begin() + keep);
-    if (delta != 0) {
-        std::pair<int, int>* spans = old.data();  // one check that the list is not shared
-        for (qsizetype j = keep + freshCount; j < old.size(); ++j)
-            spans[j] = shifted(spans[j]);
-    }
+    move = {keep + freshCount, move.delta + delta};
 }
 
 void RichPatternTextController::rebuildRegions()

@@ -123,7 +123,8 @@ private:
     };
     static int moveAt(const PendingMove& move, qsizetype i) { return i >= move.index ? move.delta : 0; }
     // Stores the offsets so that the pending move starts at `at`.
-    static void settle(QList<SpanRegion>& list, PendingMove& move, qsizetype at);
+    template <class Item>
+    static void settle(QList<Item>& list, PendingMove& move, qsizetype at);
     int regionStart(qsizetype i) const { return _regions[i].start + moveAt(_regionsMove, i); }
     int regionEnd(qsizetype i) const { return _regions[i].end + moveAt(_regionsMove, i); }
     int mergedEnd(qsizetype i) const { return _merged[i].end + moveAt(_mergedMove, i); }
@@ -143,6 +144,7 @@ private:
     const ChunkedText* _followed = nullptr;  // the owner's text, read in place
     QList<PatternStyle> _styles;
     QList<Spans> _matches;  // per rule, left to right
+    QList<PendingMove> _matchMoves;  // per rule
     mutable QList<SpanRegion> _regions;
     mutable QList<SpanRegion> _merged;
     mutable PendingMove _regionsMove;

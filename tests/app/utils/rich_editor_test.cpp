@@ -358,8 +358,9 @@ TEST(RichPatternTextController, EditsInAParagraphGiveTheRegionsOfAFullPass)
                     ASSERT_EQ(drawn[j].end, full.mergedRegions()[j].end) << j;
                     ASSERT_EQ(drawn[j].text, full.mergedRegions()[j].text) << j;
                 }
-                if (i + 1 == row.steps.size())
+                if (i + 1 == row.steps.size()) {
                     ASSERT_NO_FATAL_FAILURE(expectSameRegions(c, full));
+                }
             }
         }
     }
