@@ -261,15 +261,21 @@ void EditChapterController::initData(const InitOptions& options)
             if (_field)
                 _field->focus();
             Q_EMIT focusContentRequested();
+            if (state.isSearching)
+                onSearchText(true);
             showHintDialogIfNeeded();
         });
     } else {
         update();
         afterNextFrame([this] {
-            if (!state.isSearching && _field)
+            if (state.isSearching) {
+                state.matchIndex = 0;
+                onSearchText(true);
+                return;
+            }
+            if (_field)
                 _field->focus();
-            if (!state.isSearching)
-                showHintDialogIfNeeded();
+            showHintDialogIfNeeded();
         });
     }
     countBookOrTodayQty(options.isChangeBook);
@@ -314,7 +320,8 @@ void EditChapterController::loadIntoField(const WriteChapterBox& chapter)
         _field->setTextWithCaret(text, int(chapter.lastSelection));
     recountLive();
     state.contentText.refresh();
-    followMinGanText();
+    // Matches of the chapter before must not follow this one's edits.
+    onSearchText(false);
 }
 
 void EditChapterController::recountLive()
@@ -360,6 +367,7 @@ void EditChapterController::onFieldTextChanged(int pos, const QString& removed, 
     // Only the changed stretch is counted: the chapter is never recounted on a key.
     _liveChars += WriteTextCountUtil::charCount(added) - WriteTextCountUtil::charCount(removed);
     _liveWords += WriteTextCountUtil::textCount(added) - WriteTextCountUtil::textCount(removed);
+    followSearchEdit(pos, int(removed.size()), int(added.size()));
     onValueChanged(false);
     followMinGanEdit(pos, int(removed.size()), int(added.size()));
     _contentSaveTimer->start();
@@ -377,7 +385,8 @@ void EditChapterController::onValueChanged(bool fromSync)
     }
     updateTextQty(_liveChars, _liveWords);
     _app.typing.isPasting = false;
-    _tracker->onTextChanged();
+    if (!_replacing)
+        _tracker->onTextChanged();
     updateBlackHousePercent();
 }
 
@@ -433,7 +442,7 @@ void EditChapterController::setText(const QString& text, bool fromSync, const st
         }
     }
     onValueChanged(fromSync);
-    followMinGanText();
+    onSearchText(false);
     if (!fromSync)
         _contentSaveTimer->start();
 }

@@ -23,6 +23,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
 #include "app/pages/my_book/edit_chapter/entity/min_gan_word_writer_entity.h"
 #include "app/pages/my_book/editor_chapter_tree.h"
+#include "app/utils/literal_finder.h"
 #include "app/widgets/particle_burst.h"
 #include "lumenkit/page/rv_page_controller.h"
 #include "lumenkit/utils/event_bus.h"
@@ -261,6 +262,22 @@ public:
     void redo();
     // Deletes from the caret back to just after the previous punctuation mark, symbol or line break.
     void deleteToBiaoDian();
+
+    // ---- In-chapter search and replace (edit_chapter_controller_search.cpp) ----------------------
+    static inline const QString kNothingToFind = QStringLiteral("请先输入查找的内容");
+    // The search field's text, once the author stopped typing it: searched, and the current match
+    // scrolled to.
+    void searchFor(const QString& text);
+    // The matches of the search text in the whole chapter (while the search field is empty, those
+    // of the standing sensitive-word check), then their boxes; with `scroll` the current match is
+    // scrolled to. Without either, only a scrolling call empties the matches.
+    void onSearchText(bool scroll = true);
+    // The next and the previous match, wrapping round; scrolled to.
+    void nextSearchWord();
+    void lastSearchWord();
+    void replaceCurrent(const QString& replacement);
+    void replaceAll(const QString& replacement);
+    void cancelSearch();
 
     // ---- Neighbours the page or later parts provide --------------------------------------------
     // The route closes (the page pops itself).
@@ -506,6 +523,18 @@ private:
     EditorChapterTree* tree() const { return chapterTree ? chapterTree() : nullptr; }
     // The chapter's stored content (empty when absent or unreadable).
     QString storedContent() const;
+
+    // ---- In-chapter search and replace (edit_chapter_controller_search.cpp) ----------------------
+    // The search text's finder while the bar searches with a text, else none (the sensitive-word
+    // check's marks follow the content by themselves).
+    const TextMatcher* activeMatcher();
+    // Moves the matches with an edit of the content, searching only the changed stretch again.
+    void followSearchEdit(int pos, int removed, int added);
+    void replaceInField(const TextReplacements& replacements);
+    void keepMatchIndexInRange();
+    LiteralFinder _finder;
+    // A replacement is being written: the author's change, not typing.
+    bool _replacing = false;
 
     AppContext& _app;
     AppDataAccessContext& _editorContext;

@@ -208,8 +208,21 @@ EditChapterSearchBar::EditChapterSearchBar(QWidget* parent)
         button->setCursor(Qt::PointingHandCursor);
         second->addWidget(button);
     }
-    connect(_replaceCurrent, &QPushButton::clicked, this, [this] { Q_EMIT replaceCurrentRequested(_replace->text()); });
-    connect(_replaceAll, &QPushButton::clicked, this, [this] { Q_EMIT replaceAllRequested(_replace->text()); });
+    // A replace acts on the text the search field shows, also within its delay.
+    const auto searchIfPending = [this] {
+        if (!_delay->isActive())
+            return;
+        _delay->stop();
+        Q_EMIT searchRequested(_search->text());
+    };
+    connect(_replaceCurrent, &QPushButton::clicked, this, [this, searchIfPending] {
+        searchIfPending();
+        Q_EMIT replaceCurrentRequested(_replace->text());
+    });
+    connect(_replaceAll, &QPushButton::clicked, this, [this, searchIfPending] {
+        searchIfPending();
+        Q_EMIT replaceAllRequested(_replace->text());
+    });
     column->addWidget(_replaceRow);
     _replaceRow->hide();
     setColors(std::nullopt, std::nullopt, std::nullopt);
@@ -230,6 +243,12 @@ void EditChapterSearchBar::clearFields()
 {
     _search->clear();
     _replace->clear();
+    _delay->stop();
+}
+
+void EditChapterSearchBar::showSearchText(const QString& text)
+{
+    _search->setText(text);
     _delay->stop();
 }
 

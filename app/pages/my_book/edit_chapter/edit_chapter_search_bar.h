@@ -28,6 +28,8 @@ public:
     void setCounter(int matchIndex, int matchCount);
     // Empties both fields without starting a search.
     void clearFields();
+    // Shows a search text that was searched already (without starting a search).
+    void showSearchText(const QString& text);
     void setReplaceShown(bool shown);
     bool isReplaceShown() const;
     // Text, hint and background colours (none: the defaults).

@@ -140,6 +140,21 @@ EditChapterWritingColumn::EditChapterWritingColumn(EditChapterController& contro
         _controller.update();
     });
     connect(&controller, &EditChapterController::matchBoxesMeasured, this, &EditChapterWritingColumn::applyMatchBoxes);
+    // The search's operations are the controller's; a replace first searches what the field shows
+    // when its delay has not run yet (the bar sees to that), and closing empties both fields.
+    connect(this, &EditChapterWritingColumn::searchRequested, &controller, &EditChapterController::searchFor);
+    connect(this, &EditChapterWritingColumn::previousMatchRequested, &controller,
+            &EditChapterController::lastSearchWord);
+    connect(this, &EditChapterWritingColumn::nextMatchRequested, &controller, &EditChapterController::nextSearchWord);
+    connect(this, &EditChapterWritingColumn::replaceCurrentRequested, &controller,
+            &EditChapterController::replaceCurrent);
+    connect(this, &EditChapterWritingColumn::replaceAllRequested, &controller, &EditChapterController::replaceAll);
+    connect(this, &EditChapterWritingColumn::searchCloseRequested, &controller, [this] {
+        _search->clearFields();
+        _controller.cancelSearch();
+    });
+    // The route's search text stands in the field when the editor opens on it.
+    _search->showSearchText(controller.state.searchText);
     connect(&controller, &EditChapterController::searchBarRequested, this, [this](bool focusReplace) {
         // A new search starts from empty fields; a second request keeps the search text.
         if (!focusReplace)

@@ -137,6 +137,68 @@ TEST_F(WriterTextEditFieldTest, StretchesReplacedAtOnceAreOneUndoStepAndOneRepor
     EXPECT_EQ(app.typing.curTimeCharQty(), typedBefore) << "undoing a replacement is no typing either";
 }
 
+// Replace all on the real field: stored after the save delay like typing, and one Ctrl+Z brings
+// every occurrence back, found again.
+TEST_F(WriterTextEditFieldTest, ReplaceAllIsSavedAfterTheDelayAndOneUndoBringsItBack)
+{
+    const QString text = u"他说，他笑了。\n他走了。"_s;
+    controller->setText(text, false, std::nullopt, 0);
+    fire(controller->contentSaveTimer());
+    controller->findAndReplace();
+    controller->searchFor(u"他"_s);
+    ASSERT_EQ(controller->state.searchMatches.size(), 3);
+
+    controller->replaceAll(QString());
+    EXPECT_EQ(edit->toPlainText(), u"说，笑了。\n走了。"_s);
+    EXPECT_TRUE(controller->state.searchMatches.isEmpty());
+    EXPECT_TRUE(controller->contentSaveTimer()->isActive());
+    EXPECT_EQ(stored(id).content, text);
+    fire(controller->contentSaveTimer());
+    EXPECT_EQ(stored(id).content, u"说，笑了。\n走了。"_s);
+
+    const qint64 typed = app.typing.curTimeCharQty();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->toPlainText(), text);
+    EXPECT_EQ(controller->state.searchMatches, (TextMatches{{0, 1}, {3, 4}, {8, 9}}));
+    controller->redo();
+    EXPECT_EQ(edit->toPlainText(), u"说，笑了。\n走了。"_s);
+    EXPECT_EQ(app.typing.curTimeCharQty(), typed) << "undoing or redoing a replacement is no typing either";
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_NE(app.typing.curTimeCharQty(), typed) << "a deletion after it counts again";
+}
+
+// Typing while the bar is open moves the boxes with the text and leaves the view where it is.
+TEST_F(WriterTextEditFieldTest, TypingMovesTheMatchBoxesWithoutScrolling)
+{
+    useEditorLayout();
+    QStringList paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs << (i == 30 ? u"风吹"_s : QString()) + QString(40, QChar(u'字'));
+    controller->setText(paragraphs.join(u'\n'), false, std::nullopt, 0);
+    settle();
+    controller->findAndReplace();
+    controller->searchFor(u"风吹"_s);
+    settle();
+    auto& state = controller->state;
+    ASSERT_EQ(state.wordRects.size(), 1);
+    const int scroll = real->scrollY();
+    ASSERT_GT(scroll, 0) << "the match was scrolled to";
+    const QRectF box = state.wordRects[0].first.rect;
+
+    const int matchStart = state.searchMatches[0].first;
+    real->setSelection(matchStart, matchStart);
+    QTest::keyClicks(edit, u"x"_s);
+    ASSERT_EQ(state.searchMatches[0].first, matchStart + 1);
+    EXPECT_GT(state.wordRects[0].first.rect.left(), box.left());
+    EXPECT_EQ(state.wordRects[0].first.rect.top(), box.top());
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_GT(state.wordRects[0].first.rect.top(), box.top()) << "a line further down";
+    settle();
+    EXPECT_EQ(real->scrollY(), scroll) << "the view stays";
+}
+
 // The boxes under search matches are measured on the laid-out field: a match that wraps gets a
 // box on each of its lines, one line apart, and a match in a later paragraph sits below every
 // line of the paragraphs before it.
