@@ -74,6 +74,21 @@ QPalette textPalette(QPalette p, const QColor& text, const QColor& hint)
     return p;
 }
 
+// The match boxes as the field's backdrop paints them. They are measured on the content box, its
+// left padding included, each from the top of its line; the backdrop paints in the text's own
+// view, whose left edge is the end of that padding, with its origin half a line spacing above
+// the first line (where the rules sit).
+QList<WordRect> boxesInView(QList<WordRect> boxes, double paddingLeft, double lineSpacing)
+{
+    const QPointF shift(-paddingLeft, lineSpacing / 2);
+    for (WordRect& box : boxes) {
+        box.first.rect.translate(shift);
+        if (box.second)
+            box.second->rect.translate(shift);
+    }
+    return boxes;
+}
+
 } // namespace edit_chapter_writing_column
 
 using namespace edit_chapter_writing_column;
@@ -335,7 +350,7 @@ void EditChapterWritingColumn::applyMatchBoxes()
     grid.lineHeight = s.lineHeight;
     grid.firstCurrentLine = s.attentionStartLine;
     grid.lastCurrentLine = s.attentionEndLine;
-    grid.matches = s.wordRects;
+    grid.matches = boxesInView(s.wordRects, s.paddingLeft.value_or(kColumnPadding), s.lineSpacing.value_or(0));
     grid.currentMatch = s.matchIndex;
     _content->setBackdrop(grid);
     _search->setCounter(s.matchIndex, int(s.searchMatches.size()));

@@ -5,6 +5,7 @@
 #include "edit_chapter_page_fixture.h"
 
 #include "app/pages/my_book/edit_chapter/edit_chapter_search_bar.h"
+#include "app/widgets/writer_document_layout.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -39,6 +40,19 @@ TEST_F(EditChapterSearchPageTest, TheBarSearchesBoxesStepsReplacesAllAndCloses)
     bar->searchField()->setText(u"风"_s);
     QTRY_COMPARE(bar->counter()->text(), u"1/3"_s);
     EXPECT_EQ(c.state.wordRects.size(), 3);
+    // Each box lies on its match: from the caret before it, on its line.
+    ChapterContentEdit* edit = content(page);
+    settle();
+    ASSERT_EQ(edit->backdrop().matches.size(), 3);
+    const double origin = edit->contentOriginY() - edit->documentLayout()->lineSpacing() / 2;
+    for (int i = 0; i < 3; ++i) {
+        QTextCursor at(edit->document());
+        at.setPosition(c.state.searchMatches[i].first);
+        const QRect caret = edit->cursorRect(at);
+        const QRectF box = edit->backdrop().matches[i].first.rect.translated(0, origin);
+        EXPECT_NEAR(box.left(), caret.left(), 2) << i;
+        EXPECT_NEAR(box.top(), caret.top(), 2) << i;
+    }
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
     QTRY_COMPARE(bar->counter()->text(), u"2/3"_s);
     settle();
