@@ -7,6 +7,7 @@
 
 #include "app/utils/write_count_util.h"
 
+#include <QKeyEvent>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -80,7 +81,28 @@ void BM_ReplaceAll30kIn3M(benchmark::State& st)
     st.counters["undone_by_one_step"] = benchmark::Counter(undoneByOneStep, benchmark::Counter::kAvgIterations);
 }
 
+// A key typed in the middle of the chapter while the search stands: the matches follow the edit
+// and their boxes are measured again.
+void BM_KeyWhileSearching3M(benchmark::State& st)
+{
+    EditorBench bench(EditorBench::Contents{{chapterWithTerm()}});
+    AppContext app;
+    ShownEditor editor(app, bench.ids.first());
+    editor.openAndShow();
+    editor.controller.findAndReplace();
+    editor.controller.searchFor(kTerm);
+    QTextCursor c = editor.edit->textCursor();
+    c.setPosition(kChars / 2);
+    editor.edit->setTextCursor(c);
+    for (auto _ : st) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("字"));
+        QApplication::sendEvent(editor.edit, &press);
+    }
+    st.counters["matches"] = double(editor.controller.state.searchMatches.size());
+}
+
 BENCHMARK(BM_SearchChapter3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(BM_ReplaceAll30kIn3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
+BENCHMARK(BM_KeyWhileSearching3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(20);
 
 } // namespace
