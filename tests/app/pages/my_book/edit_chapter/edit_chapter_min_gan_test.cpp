@@ -258,7 +258,7 @@ TEST_F(EditChapterMinGanTest, TheMarksFollowTypingWhileThePatternStandsAndNoSear
     c.state.searchText = u"风"_s;
     c.state.searchMatches = {{7, 8}};
     field.type(u"违禁"_s);
-    EXPECT_EQ(c.state.searchMatches, (Spans{{7, 8}}));
+    EXPECT_EQ(c.state.searchMatches, (Spans{{9, 10}})) << "the search's own match moved with the text";
     EXPECT_FALSE(c.followMinGanText());
     c.state.searchText.clear();
     EXPECT_TRUE(c.followMinGanText());

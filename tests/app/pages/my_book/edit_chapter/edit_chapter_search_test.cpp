@@ -169,3 +169,23 @@ TEST_F(EditChapterSearchTest, ATextSetAsAWholeIsSearchedAgain)
 }
 
 } // namespace
+
+namespace {
+
+// The search text has the matches for itself; emptied, the standing sensitive-word pattern marks
+// the chapter again, and typing moves those marks.
+TEST_F(EditChapterSearchTest, AnEmptiedSearchFieldHandsTheMarksBackToTheSensitiveWords)
+{
+    EditChapterController& c = openText(u"违禁的风，违禁"_s);
+    c.checkMinGanWords({u"违禁"_s});
+    ASSERT_EQ(c.state.searchMatches, (TextMatches{{0, 2}, {5, 7}}));
+    c.searchFor(u"风"_s);
+    EXPECT_EQ(c.state.searchMatches, (TextMatches{{3, 4}}));
+    c.searchFor(QString());
+    EXPECT_EQ(c.state.searchMatches, (TextMatches{{0, 2}, {5, 7}}));
+    field.setSelection(0, 0);
+    field.type(u"夜"_s);
+    EXPECT_EQ(c.state.searchMatches, (TextMatches{{1, 3}, {6, 8}}));
+}
+
+} // namespace
