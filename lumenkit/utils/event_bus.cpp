@@ -83,10 +83,12 @@ void EventBus::close()
 
 namespace event_bus_detail {
 
+// Never destroyed, as the buses it holds live for the process: a registry torn down at exit would
+// leave a bus that was never destroyed unreachable, and a bus used by a static's destructor gone.
 QHash<QString, EventBus*>& registry()
 {
-    static QHash<QString, EventBus*> buses;
-    return buses;
+    static auto* buses = new QHash<QString, EventBus*>;
+    return *buses;
 }
 
 // Closed buses stay alive, and held, for the rest of the process: a reference kept across
