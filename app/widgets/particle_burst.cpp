@@ -75,16 +75,11 @@ double ParticleBurst::opacity() const
     return _options.ticks > 0 ? std::clamp(1.0 - double(_tick) / _options.ticks, 0.0, 1.0) : 0.0;
 }
 
-ParticleBurstOverlay::ParticleBurstOverlay(QWidget* parent) : QWidget(parent), _random(QRandomGenerator::global()->generate())
+ParticleBurstOverlay::ParticleBurstOverlay(QWidget* parent) : ParentCover(parent), _random(QRandomGenerator::global()->generate())
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    if (parent) {
-        setGeometry(parent->rect());
-        parent->installEventFilter(this);
-    }
-    hide();
     _timer.setInterval(kTickMs);
     connect(&_timer, &QTimer::timeout, this, &ParticleBurstOverlay::advance);
 }
@@ -113,13 +108,6 @@ void ParticleBurstOverlay::advance()
         return;
     }
     update();
-}
-
-bool ParticleBurstOverlay::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
 }
 
 void ParticleBurstOverlay::paintEvent(QPaintEvent*)

@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QSizeF>
 #include <QTimer>
+#include "app/widgets/parent_cover.h"
+
 #include <QWidget>
 #include <optional>
 
@@ -74,7 +76,7 @@ private:
     int _tick = 0;
 };
 
-class ParticleBurstOverlay : public QWidget {
+class ParticleBurstOverlay : public ParentCover {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 16;
@@ -92,7 +94,6 @@ public:
     void seed(quint32 value) { _random.seed(value); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -27,14 +27,9 @@ QImage padWithEdges(const QImage& image, int pad)
 
 using namespace privacy_blur_cover;
 
-PrivacyBlurCover::PrivacyBlurCover(QWidget* parent) : QWidget(parent)
+PrivacyBlurCover::PrivacyBlurCover(QWidget* parent) : ParentCover(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    if (parent) {
-        setGeometry(parent->rect());
-        parent->installEventFilter(this);
-    }
-    hide();
 }
 
 QImage PrivacyBlurCover::blurred(const QImage& sharp, double sigma)
@@ -77,13 +72,6 @@ void PrivacyBlurCover::uncover()
     hide();
     // The picture shows the text, only blurred: it is not kept once the cover is down.
     _picture = QImage();
-}
-
-bool PrivacyBlurCover::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setGeometry(parentWidget()->rect());
-    return QWidget::eventFilter(watched, event);
 }
 
 void PrivacyBlurCover::paintEvent(QPaintEvent*)

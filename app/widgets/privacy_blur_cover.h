@@ -3,9 +3,11 @@
 // the parent showed when it was raised. The text under it is not drawn at all while it is up, so
 // nothing of it can be read, not even through a faint or partly transparent layer.
 #include <QImage>
+#include "app/widgets/parent_cover.h"
+
 #include <QWidget>
 
-class PrivacyBlurCover : public QWidget {
+class PrivacyBlurCover : public ParentCover {
     Q_OBJECT
 public:
     // Gaussian sigma of the blur in logical pixels: far wider than a stroke of the largest text,
@@ -27,7 +29,6 @@ public:
     static QImage blurred(const QImage& sharp, double sigma);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

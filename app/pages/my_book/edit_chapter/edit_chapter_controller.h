@@ -496,6 +496,20 @@ private:
     void recountLive();
     // Both phrase lists and the book's switch, without a rebuild.
     void loadPhrases();
+    // Calls `act` with the phrase at `index` of the list in use (the book's or the global one);
+    // nothing when there is none.
+    template <class Act>
+    void withPhraseAt(int index, Act act)
+    {
+        if (index < 0)
+            return;
+        if (state.isWordBookEnable) {
+            if (index < state.bookPhrases.size())
+                act(state.bookPhrases[index]);
+        } else if (index < state.phrases.size()) {
+            act(state.phrases[index]);
+        }
+    }
     // Saves what is dirty; false when the store refused (the work stays dirty, the user is told).
     bool save(const SaveOptions& options);
     void commitCompositions();

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <type_traits>
 
 using platform::Status;
 
@@ -168,38 +169,27 @@ void EditChapterController::deleteFastWordOfBook(const FastEditWordsBoxOfBook& p
 
 void EditChapterController::tapPhrase(int index)
 {
-    if (index < 0)
-        return;
-    if (state.isWordBookEnable) {
-        if (index < state.bookPhrases.size())
-            insertText(state.bookPhrases[index].value, int(state.bookPhrases[index].cursorIndex));
-    } else if (index < state.phrases.size()) {
-        insertText(state.phrases[index].value, int(state.phrases[index].cursorIndex));
-    }
+    withPhraseAt(index, [this](const auto& phrase) { insertText(phrase.value, int(phrase.cursorIndex)); });
 }
 
 void EditChapterController::editPhrase(int index)
 {
-    if (index < 0)
-        return;
-    if (state.isWordBookEnable) {
-        if (index < state.bookPhrases.size())
-            editFastWordOfBook(state.bookPhrases[index]);
-    } else if (index < state.phrases.size()) {
-        editFastWord(state.phrases[index]);
-    }
+    withPhraseAt(index, [this]<class Phrase>(const Phrase& phrase) {
+        if constexpr (std::is_same_v<Phrase, FastEditWordsBoxOfBook>)
+            editFastWordOfBook(phrase);
+        else
+            editFastWord(phrase);
+    });
 }
 
 void EditChapterController::deletePhrase(int index)
 {
-    if (index < 0)
-        return;
-    if (state.isWordBookEnable) {
-        if (index < state.bookPhrases.size())
-            deleteFastWordOfBook(state.bookPhrases[index]);
-    } else if (index < state.phrases.size()) {
-        deleteFastWord(state.phrases[index]);
-    }
+    withPhraseAt(index, [this]<class Phrase>(const Phrase& phrase) {
+        if constexpr (std::is_same_v<Phrase, FastEditWordsBoxOfBook>)
+            deleteFastWordOfBook(phrase);
+        else
+            deleteFastWord(phrase);
+    });
 }
 
 void EditChapterController::insertText(const QString& text, std::optional<int> wordOffset)
