@@ -94,6 +94,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennova"));
     QApplication::setOrganizationName(QStringLiteral("Pennova"));
+    // The version name and, after "+", the build number (Tools::versionCode).
+    QApplication::setApplicationVersion(QStringLiteral(PENNOVA_VERSION));
     QApplication::setQuitOnLastWindowClosed(true);
     platform::desktop::quitOnTerminationSignals(&app);
 

@@ -6,6 +6,8 @@
 #include "app/database/tables/time_line_box.h"
 #include "app/database/tables/write_book_box.h"
 #include "app/database/tables/write_juan_box.h"
+#include "app/pages/function_setting/about/about_page.h"
+#include "app/pages/function_setting/about/update_log_page.h"
 #include "app/pages/function_setting/module_manage/module_manage_page.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/home/home_page.h"
@@ -65,7 +67,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
     // without a page; their part adds the page here.
     return {
         {home, [&context] { return static_cast<QWidget*>(new HomePage(context)); }},
-        {about, {}},
+        {about, [] { return static_cast<QWidget*>(new AboutPage); }},
         {countCalendar, {}},
         {bookSort, [] { return static_cast<QWidget*>(new BookSortPage(new BookSortController(idArgument(argPid)))); }},
         {moduleManage, [] { return static_cast<QWidget*>(new ModuleManagePage); }},
@@ -100,7 +102,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {exportLongPic, {}},
         {seeGang, {}},
         {seeGangDetail, {}},
-        {updateLog, {}},
+        {updateLog, [] { return static_cast<QWidget*>(new UpdateLogPage); }},
         {gangSort, {}},
         {minGanWordManage, {}},
         {emailLogin, {}},

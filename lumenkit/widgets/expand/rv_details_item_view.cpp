@@ -38,6 +38,8 @@ int RvDetailsItemView::measureTextHeight(const QString& text, const QFont& font)
     layout.beginLayout();
     double y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        // A line is laid out, and so has a height, only once it is given a width (here: no limit).
+        line.setLineWidth(1e6);
         line.setPosition(QPointF(0, y));
         y += line.height();
     }

@@ -240,7 +240,8 @@ TEST(RvDetailsItemViewTest, ValueLinesFollowTheFlags)
     EXPECT_GT(wrapped->height(), 2 * wrapped->fontMetrics().height()) << "the whole value over several lines";
     EXPECT_EQ(qobject_cast<QLabel*>(link->titleView())->textFormat(), Qt::PlainText);
     ASSERT_NE(link->arrow(), nullptr);
-    EXPECT_GT(link->arrow()->width(), 0);
+    EXPECT_GT(link->arrow()->width(), 4) << "the arrow itself, not only its margin";
+    EXPECT_GT(link->arrow()->height(), 0);
     EXPECT_LE(one->width(), pane.width()) << "a row takes its parent's width";
     QTest::mouseClick(link->surface(), Qt::LeftButton);
     EXPECT_EQ(taps, 1);

@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+struct AboutState {
+    // "v" and the installed version; empty until it is read.
+    QString version;
+};
