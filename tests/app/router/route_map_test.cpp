@@ -18,8 +18,9 @@
 namespace {
 
 // The routes whose pages are part of the program now; the others join as their parts are built.
-const QStringList kRoutesWithPages{"/Home", "/BookSort", "/ModuleManage", "/BookDetail", "/EditChapter", "/JuanSortPage",
-                                  "/ChapterSortPage", "/ChooseBookPage", "/ChooseJuanPage", "/MoveBookToPage"};
+const QStringList kRoutesWithPages{"/Home",           "/About",          "/BookSort",       "/ModuleManage",
+                                  "/BookDetail",     "/EditChapter",    "/JuanSortPage",   "/ChapterSortPage",
+                                  "/ChooseBookPage", "/ChooseJuanPage", "/UpdateLogPage",  "/MoveBookToPage"};
 
 // Every route of the table with a plain page, on a root navigator over a first page.
 class RouteMapTest : public ::testing::Test {
