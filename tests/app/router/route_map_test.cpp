@@ -77,7 +77,10 @@ TEST(RouteMapTable, HoldsTheFortyNineRoutesInOrderAndListsWhichHavePages)
     EXPECT_EQ(withPages, kRoutesWithPages);
     const auto table = RouteMap::routeTable(context);
     EXPECT_EQ(table.names().size(), 49);
-    EXPECT_FALSE(table.contains("/About")) << "a route without its page pushes nothing";
+    for (const auto& entry : pages)
+        if (!entry.page)
+            EXPECT_FALSE(table.contains(entry.name)) << "a route without its page pushes nothing: "
+                                                     << entry.name.toStdString();
 }
 
 TEST_F(RouteMapTest, PushIgnoresTheRouteAlreadyOnTopAndItsCallback)
