@@ -9,6 +9,7 @@
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_formatter_env.h"
+#include "app/pages/my_book/edit_chapter/field_scroll_lift.h"
 #include "app/utils/rich_editor.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/typing_time_tracker.h"
@@ -23,15 +24,6 @@
 #include <QTimer>
 
 namespace edit_chapter_controller {
-
-// Stored text as the field shows it: Windows line ends and NUL characters (which end a string
-// for some readers and cannot be typed) are cleaned.
-QString cleanStoredContent(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.remove(QChar(u'\0'));
-    return text;
-}
 
 QTimer* makeTimer(QObject* parent, int ms, bool singleShot)
 {
@@ -92,12 +84,22 @@ EditChapterController::EditChapterController(AppContext& app, AppDataAccessConte
 
 EditChapterController::~EditChapterController() = default;
 
+QString EditChapterController::cleanStoredContent(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.remove(QChar(u'\0'));
+    return text;
+}
+
 void EditChapterController::attachContentField(EditChapterField* field)
 {
     if (_field) {
         _field->onTextChanged = nullptr;
         _field->onSelectionChanged = nullptr;
     }
+    // A lift under way must not reach a field that went.
+    if (_scrollLift)
+        _scrollLift->stop();
     _field = field;
     state.contentText = ContentTextRef(field);
     if (!field)
@@ -257,6 +259,7 @@ void EditChapterController::initData(const InitOptions& options)
         auto book = WriteBookDao::getBookById(state.currentBookId());
         state.book = book.ok() ? book.value() : std::nullopt;
         state.isWordBookEnable = state.book && state.book->isWordEnable;
+        restorePinnedPanes(id);
         afterNextFrame([this] {
             if (_field)
                 _field->focus();
@@ -349,10 +352,10 @@ void EditChapterController::changeChapter(qint64 id, bool needSave)
         return;
     if (EditorChapterTree* chapters = tree())
         chapters->onRefresh();
-    if (state.fixRightId && *state.fixRightId == id)
-        state.fixRightId.reset();
-    if (state.fixLeftId && *state.fixLeftId == id)
-        state.fixLeftId.reset();
+    // The chapter leaves its pinned pane for the main editor: the pane saves, and the book forgets it.
+    for (PinSide side : {PinSide::Right, PinSide::Left})
+        if (pinnedId(side) == id)
+            cancelFixSizeBar(side);
     if (_field)
         _field->clearUndo();
     initData({.newChapterId = id});

@@ -83,6 +83,9 @@ public:
     void attachFloatingField(EditChapterField* field) { _floatingField = field; }
     // The pinned panes, while they are open.
     void attachPinnedPanes(EditChapterPinnedPane* left, EditChapterPinnedPane* right);
+    // One side's pane from its start to its close (null: none); a pane detaches only itself.
+    void attachPinnedPane(PinSide side, EditChapterPinnedPane* pane);
+    void detachPinnedPane(PinSide side, const EditChapterPinnedPane* pane);
     // The formatter the content field types through; it uses this editor's environment between
     // onInit and onClose.
     VnWriterFormatter& formatter() { return *_formatter; }
@@ -103,6 +106,9 @@ public:
         std::optional<qint64> newChapterId;
     };
     void initData(const InitOptions& options);
+    // Stored text as a field shows it: Windows line ends and NUL characters (which end a string
+    // for some readers and cannot be typed) are cleaned.
+    static QString cleanStoredContent(QString text);
     void changeChapter(qint64 id, bool needSave = true);
     // The content field changed (typing, undo, a loaded text from sync).
     void onValueChanged(bool fromSync = false);
@@ -124,6 +130,29 @@ public:
     void letGo(qint64 chapterId) override;
     // Saves the floating chapter and closes the floating window.
     void closeFloating();
+
+    // ---- Pinned panes (edit_chapter_controller_pinned.cpp) ----------------------------------------
+    // Pins a chapter in that side bar: it leaves the main editor (saved first), the floating window
+    // or the other side, then the side shows it and the book remembers it.
+    void onStickLeft(qint64 chapterId) { onStick(PinSide::Left, chapterId); }
+    void onStickRight(qint64 chapterId) { onStick(PinSide::Right, chapterId); }
+    void onStick(PinSide side, qint64 chapterId);
+    // Sets the side's pinned chapter (none: unpins it); with needSaveToBook the current book stores
+    // it as its lastFixLeftId or lastFixRightId.
+    void startFixSizeBar(PinSide side, std::optional<qint64> chapterId, bool needSaveToBook = true);
+    // Unpins the side: its pane saves with a history entry and lets the chapter go; with
+    // needSaveToBook the book forgets the side's chapter.
+    void cancelFixSizeBar(PinSide side, bool needSaveToBook = true);
+    void cancelFixLeftSizeBar(bool needSaveToBook = true) { cancelFixSizeBar(PinSide::Left, needSaveToBook); }
+    void cancelFixRightSizeBar(bool needSaveToBook = true) { cancelFixSizeBar(PinSide::Right, needSaveToBook); }
+    // The side's pinned chapter id, none when the side pins nothing.
+    std::optional<qint64> pinnedId(PinSide side) const { return side == PinSide::Left ? state.fixLeftId : state.fixRightId; }
+    EditChapterPinnedPane* pinnedPane(PinSide side) const { return side == PinSide::Left ? _fixLeft : _fixRight; }
+    // A pane's typing waits for its save (shown by the save indicator with the editor's own).
+    void setPinnedDirty(PinSide side, bool dirty);
+    // After the left side pinned a chapter its "预览" tab comes to the front (the side-tab host's
+    // jump; false when the host is gone).
+    std::function<bool()> jumpPreview;
 
     // ---- Saves, counts and timers ------------------------------------------------------------
     struct SaveOptions {
@@ -458,9 +487,7 @@ private:
     void animateScrollTo(double target);
 
     QPointer<ParticleBurstOverlay> _burst;
-    class QVariantAnimation* _scrollAnimation = nullptr;
-    // Where the running lift put the view last.
-    int _autoScrolledTo = 0;
+    class FieldScrollLift* _scrollLift = nullptr;
     BusSubscription _keyVoice;
 
 Q_SIGNALS:
@@ -533,6 +560,13 @@ private:
     // Stores what is pending, then moves the chapter to the recycle bin (the confirmed step).
     void moveChapterToTrash(qint64 id);
     bool isOpenInPane(qint64 chapterId) const;
+    // The book's remembered pinned chapters, pinned again when the book opens (none opened for a
+    // chapter that is gone, in another book or the one the main editor opens).
+    void restorePinnedPanes(qint64 openedId);
+    // Stores the side's chapter (none: forgets it) in the current book.
+    void storePinnedInBook(PinSide side, std::optional<qint64> chapterId);
+    // Every pinned pane's unsaved text is stored.
+    bool pinnedPanesSaved() const { return !state.isFixLeftDirty() && !state.isFixRightDirty(); }
     // The chapter tree now, or null.
     EditorChapterTree* tree() const { return chapterTree ? chapterTree() : nullptr; }
     // The chapter's stored content (empty when absent or unreadable).

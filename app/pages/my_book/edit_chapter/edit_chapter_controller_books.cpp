@@ -73,6 +73,10 @@ void EditChapterController::changeToBook(qint64 bookId)
     state.chapter.reset();
     state.floatingChapter.reset();
     _floatingField = nullptr;
+    // The panes keep nothing of the book left; its memory of them is not touched.
+    for (EditChapterPinnedPane* pane : {_fixLeft, _fixRight})
+        if (pane)
+            pane->letGo();
     state.fixLeftId.reset();
     state.fixRightId.reset();
     state.book = book;

@@ -2,6 +2,7 @@
 // keeps the caret off the bottom of the view, and the privacy blur while the program is in the
 // background.
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/field_scroll_lift.h"
 
 #include "app/config/app_context.h"
 #include "app/utils/eventbus/key_voice_event.h"
@@ -10,7 +11,6 @@
 #include "lumenkit/config/rv_global.h"
 
 #include <QTimer>
-#include <QVariantAnimation>
 
 namespace edit_chapter_controller_effects {
 
@@ -50,8 +50,8 @@ void EditChapterController::subscribeKeyVoice()
 void EditChapterController::stopEffects()
 {
     _keyVoice.cancel();
-    if (_scrollAnimation)
-        _scrollAnimation->stop();
+    if (_scrollLift)
+        _scrollLift->stop();
     // The overlay lives on the window, which outlives the editor.
     delete _burst;
 }
@@ -107,39 +107,12 @@ void EditChapterController::autoScroll()
 
 void EditChapterController::animateScrollTo(double target)
 {
-    // The view scrolls by whole lines: the target is rounded up to the next line, so that the
-    // caret ends at or above the margin rather than a part of a line below it.
-    if (const double line = _field->lineHeight(); line > 0)
-        target += line - 1;
-    if (!_scrollAnimation) {
-        _scrollAnimation = new QVariantAnimation(this);
-        _scrollAnimation->setDuration(kAutoScrollMs);
-        _scrollAnimation->setEasingCurve(QEasingCurve::Linear);
-        connect(_scrollAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
-            // A scroll by anyone else since the last step (the author's wheel, a jump to a match
-            // or to the saved position) wins: the lift ends there.
-            if (!_field || _field->scrollY() != _autoScrolledTo) {
-                _scrollAnimation->stop();
-                return;
-            }
-            _field->setScrollY(value.toInt());
-            _autoScrolledTo = _field->scrollY();
-        });
-    }
-    _scrollAnimation->stop();
-    const int from = _field->scrollY();
-    if (target <= from)
-        return;
-    _autoScrolledTo = from;
-    _scrollAnimation->setStartValue(from);
-    _scrollAnimation->setEndValue(int(std::lround(target)));
-    _scrollAnimation->start();
+    if (!_scrollLift)
+        _scrollLift = new FieldScrollLift(kAutoScrollMs, this);
+    _scrollLift->liftTo(_field, target);
 }
 
-bool EditChapterController::isAutoScrolling() const
-{
-    return _scrollAnimation && _scrollAnimation->state() == QAbstractAnimation::Running;
-}
+bool EditChapterController::isAutoScrolling() const { return _scrollLift && _scrollLift->isRunning(); }
 
 bool EditChapterController::canScroll() const { return _field && _field->canScroll(); }
 

@@ -6,10 +6,7 @@
 #include "app/database/tables/write_chapter_box.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 
-namespace edit_chapter_controller_panes {
-
-// The fields the store changed and a pane's copy takes; the copy keeps its own text.
-void takeFields(WriteChapterBox& copy, const WriteChapterBox& stored)
+void takeStoredChapterFields(WriteChapterBox& copy, const WriteChapterBox& stored)
 {
     copy.name = stored.name;
     copy.sortIndex = stored.sortIndex;
@@ -18,10 +15,6 @@ void takeFields(WriteChapterBox& copy, const WriteChapterBox& stored)
     copy.bookId = stored.bookId;
     copy.juanId = stored.juanId;
 }
-
-} // namespace edit_chapter_controller_panes
-
-using namespace edit_chapter_controller_panes;
 
 qint64 EditChapterController::chapterIdIn(Pane pane) const
 {
@@ -48,13 +41,13 @@ void EditChapterController::takeStoredFields(const QList<WriteChapterBox>& store
     bool changed = false;
     for (const WriteChapterBox& row : stored) {
         if (state.chapter && state.chapter->id == row.id) {
-            takeFields(*state.chapter, row);
+            takeStoredChapterFields(*state.chapter, row);
             // The title field shows the stored name; the dirty save writes the field's title.
             state.titleText = row.name;
             changed = true;
         }
         if (state.floatingChapter && state.floatingChapter->id == row.id) {
-            takeFields(*state.floatingChapter, row);
+            takeStoredChapterFields(*state.floatingChapter, row);
             changed = true;
         }
         for (EditChapterPinnedPane* pane : {_fixRight, _fixLeft})
@@ -76,18 +69,10 @@ void EditChapterController::letGo(qint64 chapterId)
     }
     if (state.floatingChapter && state.floatingChapter->id == chapterId)
         closeFloating();
-    if (_fixRight && _fixRight->chapterId() == chapterId) {
-        _fixRight->letGo();
-        _fixRight = nullptr;
-    }
-    if (_fixLeft && _fixLeft->chapterId() == chapterId) {
-        _fixLeft->letGo();
-        _fixLeft = nullptr;
-    }
-    if (state.fixRightId == chapterId)
-        state.fixRightId.reset();
-    if (state.fixLeftId == chapterId)
-        state.fixLeftId.reset();
+    // A pinned pane saves with a history entry and the side is unpinned.
+    for (PinSide side : {PinSide::Right, PinSide::Left})
+        if (chapterIdIn(side == PinSide::Left ? Pane::FixLeft : Pane::FixRight) == chapterId)
+            cancelFixSizeBar(side);
 }
 
 void EditChapterController::closeFloating()

@@ -76,7 +76,7 @@ void EditChapterController::flushAndSave(const SaveOptions& options)
 Status EditChapterController::flushPendingSaves()
 {
     flushAndSave({.needCountTodayQty = false});
-    if (state.isDirty() || state.isFloatingDirty())
+    if (state.isDirty() || state.isFloatingDirty() || !pinnedPanesSaved())
         return Status::failure(kSaveFailed);
     return Status::success();
 }
@@ -327,7 +327,7 @@ bool EditChapterController::leaveEditor()
 {
     stopTimer();
     flushAndSave({.needAddHistory = true});
-    if (state.isDirty() || state.isFloatingDirty()) {
+    if (state.isDirty() || state.isFloatingDirty() || !pinnedPanesSaved()) {
         // The store refused the typing (the failure toast is shown): the editor stays open with
         // the text instead of closing over it.
         startTimer();

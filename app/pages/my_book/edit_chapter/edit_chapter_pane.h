@@ -1,11 +1,15 @@
 #pragma once
 // What the chapter editor's controller needs of a pinned side pane: which chapter it shows, its own
-// pending save, showing a text or fields that the store now holds, and letting its chapter go. The pinned panes implement it; the
-// controller holds at most one for each side.
+// pending save, showing a text or fields that the store now holds, showing another chapter, and
+// letting its chapter go. The pinned panes implement it; the controller holds at most one for each
+// side.
 #include <QString>
 #include <QtGlobal>
 
 struct WriteChapterBox;
+
+// The side bar a chapter is pinned in.
+enum class PinSide { Left, Right };
 
 class EditChapterPinnedPane {
 public:
@@ -21,6 +25,13 @@ public:
     // pane's copy takes its name, sortIndex, version, updateTime, bookId and juanId and keeps its
     // own text, so that its next save writes none of the old values back.
     virtual void takeStoredFields(const WriteChapterBox& stored) = 0;
-    // The chapter goes to the recycle bin next: the pane saves it with a history entry and unpins.
+    // The pane's chapter leaves it (it goes to the recycle bin, or the pane is unpinned): the pane
+    // saves it with a history entry. The editor unpins the side next.
     virtual void letGo() = 0;
+    // The side now pins another chapter: the one shown is saved with a history entry and the pane
+    // shows the new one (nothing when it is gone).
+    virtual void changeToChapter(qint64 chapterId) = 0;
 };
+
+// The fields of a stored row that a pane's copy of the chapter takes; the copy keeps its own text.
+void takeStoredChapterFields(WriteChapterBox& copy, const WriteChapterBox& stored);

@@ -78,6 +78,9 @@ struct EditChapterState {
     int lastCaretStart = 0;
     RxBool isDirty{false};
     RxBool isFloatingDirty{false};
+    // A pinned pane holds typing its own save has not stored yet.
+    RxBool isFixLeftDirty{false};
+    RxBool isFixRightDirty{false};
     RxBool canUndo{false};
     RxBool canRedo{false};
 

@@ -60,6 +60,8 @@ EditChapterStatusItems::EditChapterStatusItems(EditChapterController& controller
     s.progress.watch(this, [this] { showProgress(); });
     s.isDirty.watch(this, [this] { showSaveState(); });
     s.isFloatingDirty.watch(this, [this] { showSaveState(); });
+    s.isFixLeftDirty.watch(this, [this] { showSaveState(); });
+    s.isFixRightDirty.watch(this, [this] { showSaveState(); });
     refresh();
 }
 
@@ -119,7 +121,7 @@ void EditChapterStatusItems::showProgress()
 void EditChapterStatusItems::showSaveState()
 {
     const EditChapterState& s = _controller.state;
-    const bool dirty = s.isDirty() || s.isFloatingDirty();
+    const bool dirty = s.isDirty() || s.isFloatingDirty() || s.isFixLeftDirty() || s.isFixRightDirty();
     _indicator->setStatus(dirty ? SaveStatus::saving : SaveStatus::saved);
     _saveText->setText(EditChapterStatusText::saveText(dirty));
 }

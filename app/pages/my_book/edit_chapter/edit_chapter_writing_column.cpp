@@ -1,11 +1,11 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_writing_column.h"
 
-#include "app/my_app.h"
 #include "app/pages/my_book/edit_chapter/chapter_content_edit.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_phrase_bar.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_search_bar.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
+#include "app/pages/my_book/edit_chapter/editor_text_look.h"
 #include "app/pages/my_book/edit_chapter/writer_text_edit_field.h"
 #include "app/utils/theme_utils.h"
 #include "app/widgets/mask_box.h"
@@ -27,52 +27,6 @@ constexpr double kColumnFontSize = 18;
 constexpr double kColumnPadding = 20;
 constexpr int kTagGap = 4;
 constexpr double kBottomGap = 20;
-// The height of the text's line box, in font sizes.
-constexpr double kLineBoxFactor = 1.2;
-
-// The Kai-style faces the chapter text falls back to, in the order they are looked for.
-QStringList kaiFamilies()
-{
-    return {QStringLiteral("KaiTi"), QStringLiteral("STKaiti"), QStringLiteral("AR PL UKai CN"),
-            QStringLiteral("AR PL UKai")};
-}
-
-QFont textFont(const QFont& base, double size, bool bold, double letterSpacing)
-{
-    QFont f = base;
-    QStringList families = kaiFamilies();
-    if (const QString custom = MyApp::customFontFamily(); !custom.isEmpty())
-        families.prepend(custom);
-    f.setFamilies(families);
-    f.setPixelSize(std::max(1, int(std::lround(size))));
-    f.setWeight(bold ? QFont::DemiBold : QFont::Normal);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return f;
-}
-
-void setFontIfChanged(QWidget* widget, const QFont& font)
-{
-    // A new font lays the whole chapter out again: only when it really changed.
-    if (widget->font() != font)
-        widget->setFont(font);
-}
-
-void setPaletteIfChanged(QWidget* widget, const QPalette& palette)
-{
-    if (widget->palette() != palette)
-        widget->setPalette(palette);
-}
-
-QPalette textPalette(QPalette p, const QColor& text, const QColor& hint)
-{
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::PlaceholderText, hint);
-    p.setColor(QPalette::Base, Qt::transparent);
-    p.setColor(QPalette::Window, Qt::transparent);
-    p.setColor(QPalette::Highlight, ThemeUtils::withOpacity(text, 0.45));
-    p.setColor(QPalette::HighlightedText, text);
-    return p;
-}
 
 // The match boxes as the field's backdrop paints them. They are measured on the content box, its
 // left padding included, each from the top of its line; the backdrop paints in the text's own
@@ -92,6 +46,7 @@ QList<WordRect> boxesInView(QList<WordRect> boxes, double paddingLeft, double li
 } // namespace edit_chapter_writing_column
 
 using namespace edit_chapter_writing_column;
+using namespace editor_text_look;
 
 EditChapterWritingColumn::EditChapterWritingColumn(EditChapterController& controller, WriterTypingState& typing,
                                                    QWidget* parent)

@@ -108,7 +108,8 @@ public:
 };
 
 // A pinned pane held in memory: it counts the times its pending save was asked for, keeps the
-// text and the stored rows that it was handed, and counts the times it was let go.
+// text and the stored rows that it was handed, counts the times it was let go (which empties it,
+// as a real pane is left without a chapter) and takes the chapters it is changed to.
 class FakePinnedPane : public EditChapterPinnedPane {
 public:
     explicit FakePinnedPane(qint64 id) : id(id) {}
@@ -120,7 +121,12 @@ public:
         shownFromSync = fromSync;
     }
     void takeStoredFields(const WriteChapterBox& stored) override { storedRows.append(stored); }
-    void letGo() override { ++letGos; }
+    void letGo() override
+    {
+        ++letGos;
+        id = 0;
+    }
+    void changeToChapter(qint64 chapterId) override { id = chapterId; }
     qint64 id;
     int flushes = 0;
     QList<WriteChapterBox> storedRows;
