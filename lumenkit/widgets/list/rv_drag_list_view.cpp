@@ -154,8 +154,11 @@ void RvDragListView::measure()
         for (int i = 0; i < n; ++i) {
             QWidget* child = _children.at(i);
             const int width = viewport()->width();
-            _heights[size_t(i)] = child->hasHeightForWidth() && width > 0 ? child->heightForWidth(width)
-                                                                           : child->sizeHint().height();
+            const int wanted = child->hasHeightForWidth() && width > 0 ? child->heightForWidth(width)
+                                                                        : child->sizeHint().height();
+            // As a layout would: a row of fixed or bounded height keeps it, whatever its hint says.
+            _heights[size_t(i)] = std::clamp(wanted, child->minimumHeight(), std::max(child->minimumHeight(),
+                                                                                        child->maximumHeight()));
         }
     }
     _headerHeight = _header ? _header->sizeHint().height() : 0;
@@ -187,7 +190,7 @@ void RvDragListView::relayout()
         ++slot;
     }
     verticalScrollBar()->setRange(0, _options.scrollable && !_options.shrinkWrap
-                                         ? std::max(0, _contentHeight - viewport()->height())
+                                         ? std::max(0, _contentHeight + _options.bottomRoom - viewport()->height())
                                          : 0);
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
@@ -355,8 +358,10 @@ void RvDragListView::dragTo(QPoint viewportPos)
 void RvDragListView::updateGap()
 {
     // The lifted row passes another row when its centre crosses that row's centre in the list as
-    // it was before the drag; the gap is the number of rows it has passed from the top.
-    const int liftedCentre = liftedRect().center().y() + scrollOffset();
+    // it was before the drag; the gap is the number of rows it has passed from the top. The
+    // pointer counts, not the picture: the picture stops at the list's ends, where its centre
+    // lies on the end row's centre, so a row dragged past the end would never pass the last row.
+    const int liftedCentre = _pointerY + scrollOffset() - _grabOffsetY + rowHeight(_dragFrom) / 2;
     int y = _headerHeight;
     int gap = 0;
     for (int row = 0; row < count(); ++row) {
@@ -502,13 +507,13 @@ bool RvDragListView::viewportEvent(QEvent* event)
 QSize RvDragListView::sizeHint() const
 {
     if (_options.shrinkWrap)
-        return {QAbstractScrollArea::sizeHint().width(), _contentHeight};
+        return {QAbstractScrollArea::sizeHint().width(), _contentHeight + _options.bottomRoom};
     return QAbstractScrollArea::sizeHint();
 }
 
 QSize RvDragListView::minimumSizeHint() const
 {
     if (_options.shrinkWrap)
-        return {0, _contentHeight};
+        return {0, _contentHeight + _options.bottomRoom};
     return QAbstractScrollArea::minimumSizeHint();
 }

@@ -31,6 +31,7 @@ struct RvDragListOptions {
     bool scrollable = true;                    // false: never scrolls by itself
     bool shrinkWrap = false;                   // as high as its content
     int spacing = 0;                           // gap between rows
+    int bottomRoom = 0;                        // empty space below the last row (never a drop place)
 };
 
 class RvDragListView : public QAbstractScrollArea {

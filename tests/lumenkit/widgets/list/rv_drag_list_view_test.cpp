@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -86,6 +87,8 @@ TEST(RvDragListViewTest, HandleDragsReportTheFinalPosition)
         {"last to the top", 4, 5, {{4, 0}}},
         {"dropped where it was", 2, 95, {}},
         {"a little move stays", 1, 70, {}},
+        {"first dragged past the end lands last", 0, 290, {{0, 4}}},
+        {"second dragged onto the last row's lower half lands last", 1, 195, {{1, 4}}},
     };
     for (bool painted : {false, true}) {
         for (const Row& row : rows) {
@@ -181,6 +184,42 @@ TEST(RvDragListViewTest, AShrinkWrappedListIsAsHighAsItsRowsAndLeavesTheWheelToT
     QApplication::sendEvent(f.viewport(), &wheel);
     EXPECT_FALSE(wheel.isAccepted());
     EXPECT_EQ(f.list->scrollOffset(), 0);
+}
+
+TEST(RvDragListViewTest, TheRoomBelowTheLastRowScrollsWithTheRowsButIsNoDropPlace)
+{
+    RvDragListOptions options;
+    options.bottomRoom = 80;
+    ListFixture f(false, 5, 150, options);
+    f.list->verticalScrollBar()->setValue(f.list->verticalScrollBar()->maximum());
+    EXPECT_EQ(f.list->scrollOffset(), 5 * kRowHeight + 80 - 150) << "the room is scrolled into view";
+    // The first row, dragged into the room, lands last.
+    ListFixture tall(false, 5, 300, options);
+    tall.drag(0, 270);
+    ASSERT_EQ(tall.moves.size(), 1u);
+    EXPECT_EQ(tall.moves[0], std::make_pair(0, 4));
+
+    RvDragListOptions wrapped = options;
+    wrapped.shrinkWrap = true;
+    ListFixture g(false, 3, 100, wrapped);
+    EXPECT_EQ(g.list->sizeHint().height(), 3 * kRowHeight + 80);
+}
+
+TEST(RvDragListViewTest, ARowOfFixedHeightIsAsHighAsItsHeightNotItsHint)
+{
+    QList<QWidget*> rows;
+    for (int height : {50, 20}) {
+        auto* row = new LetterRow(QStringLiteral("x")); // hint 40
+        row->setFixedHeight(height);
+        rows.append(row);
+    }
+    RvDragListView list(rows, Qt::black, {}, {});
+    list.resize(300, 300);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    EXPECT_EQ(list.rowRect(0), QRect(0, 0, 300, 50));
+    EXPECT_EQ(list.rowRect(1), QRect(0, 50, 300, 20));
+    EXPECT_EQ(list.childAt(1)->geometry(), QRect(0, 50, 300, 20));
 }
 
 TEST(RvDragListViewTest, TheMoveActionsReportTheFinalPosition)
