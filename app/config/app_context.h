@@ -1,7 +1,8 @@
 #pragma once
 // What the application owns for the whole run and hands down to every screen it builds: the held
 // settings, the sync state, the run's session state, the dark room's flag and food, the chapter
-// text fields' typing state and program environment, and the neighbours the home page calls.
+// text fields' typing state and program environment, the neighbours the home page calls and the
+// typing sounds' players.
 // main() makes one, the root application passes it to the route table's page factories, and each
 // page gives it to its controller; a test makes its own.
 #include "app/config/app_session.h"
@@ -11,6 +12,7 @@
 #include "app/pages/home/home_neighbours.h"
 #include "app/widgets/writer_formatter_env.h"
 #include "app/widgets/writer_typing_state.h"
+#include "platform/media/qt_sound_player.h"
 
 #include <memory>
 
@@ -23,4 +25,6 @@ struct AppContext {
     // The chapter text fields' neighbours while no chapter editor is open.
     std::unique_ptr<WriterFormatterEnv> writerEnv = WriterFormatterEnv::ofProgram();
     HomeNeighbours neighbours = HomeNeighbours::ofProgram();
+    // The players of the typing sounds (one per key press).
+    platform::media::SoundPlayerFactory soundPlayers = platform::media::QtSoundPlayer::factory();
 };

@@ -50,6 +50,7 @@ EditChapterController::EditChapterController(AppContext& app, AppDataAccessConte
       _undo(new MyUndoHistoryController(this)),
       _tagSelector(new TagSelectorController(this)),
       _tracker(new TypingTimeTracker(this)),
+      _audio(new AudioPlayerUtil(app.settings, app.soundPlayers, this)),
       _stayTimer(makeTimer(this, kStayTickMs, false)),
       _contentSaveTimer(makeTimer(this, kSaveDelayMs, true)),
       _titleSaveTimer(makeTimer(this, kSaveDelayMs, true)),

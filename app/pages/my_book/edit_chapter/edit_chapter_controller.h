@@ -24,6 +24,7 @@
 #include "app/pages/my_book/edit_chapter/entity/min_gan_word_writer_entity.h"
 #include "app/pages/my_book/editor_chapter_tree.h"
 #include "app/utils/literal_finder.h"
+#include "app/utils/audio_player_util.h"
 #include "app/widgets/particle_burst.h"
 #include "lumenkit/page/rv_page_controller.h"
 #include "lumenkit/utils/event_bus.h"
@@ -463,8 +464,8 @@ public:
     static constexpr int kAutoScrollMs = 150;
     // Pixels between the caret's top and the point a burst starts from.
     static constexpr double kBurstAboveCaret = 10;
-    // A key pressed while the content field has the focus and the editor is in front: a burst at
-    // the caret on Space and Enter while the burst switch is on.
+    // A key pressed while the content field has the focus and the editor is in front: its typing
+    // sound, then a burst at the caret on Space and Enter while the burst switch is on.
     void playAudioWindows(const QString& keyLabel);
     // A burst of particles over the whole window, rising from just above the caret; it stops the
     // one still running. Nothing while the content field has no focus or no caret box.
@@ -480,6 +481,8 @@ public:
     // The overlay the bursts are drawn on (null before the first burst).
     ParticleBurstOverlay* burstOverlay() const { return _burst; }
     bool isAutoScrolling() const;
+    // The typing sounds now playing.
+    AudioPlayerUtil& audio() const { return *_audio; }
 
 private:
     void subscribeKeyVoice();
@@ -487,6 +490,7 @@ private:
     void animateScrollTo(double target);
 
     QPointer<ParticleBurstOverlay> _burst;
+    AudioPlayerUtil* _audio;
     class FieldScrollLift* _scrollLift = nullptr;
     BusSubscription _keyVoice;
 

@@ -1,6 +1,6 @@
-// The small behaviours around typing: the particle burst on Space and Enter, the scrolling that
-// keeps the caret off the bottom of the view, and the privacy blur while the program is in the
-// background.
+// The small behaviours around typing: the key's sound, the particle burst on Space and Enter, the
+// scrolling that keeps the caret off the bottom of the view, and the privacy blur while the
+// program is in the background.
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/field_scroll_lift.h"
 
@@ -50,6 +50,7 @@ void EditChapterController::subscribeKeyVoice()
 void EditChapterController::stopEffects()
 {
     _keyVoice.cancel();
+    _audio->dispose();
     if (_scrollLift)
         _scrollLift->stop();
     // The overlay lives on the window, which outlives the editor.
@@ -63,6 +64,7 @@ void EditChapterController::playAudioWindows(const QString& keyLabel)
     // the author writing here.
     if (!_stayTimer->isActive() || !isValueFocused())
         return;
+    _audio->playAudioByKey(keyLabel);
     if ((keyLabel == kSpace || keyLabel == kEnter) && _app.settings.liHuaEnable())
         playLiHua();
 }

@@ -172,20 +172,27 @@ TEST_F(EditChapterEffectsTest, TheBurstNeedsTheFocusTheRunningEditorTheSwitchAnd
         bool running;
         bool switchOn;
         bool burst;
+        QString sound; // the sample played, null for none
     };
+    const QString enterSound = u":/assets/sounds/muyu/Enter.wav"_s;
+    const QString keySound = u":/assets/sounds/muyu/1.wav"_s;
     const Row rows[] = {
-        {"nominal: Enter", u"Enter"_s, true, true, true, true},
-        {"nominal: Space", u"Space"_s, true, true, true, true},
-        {"another key", u"A"_s, true, true, true, false},
-        {"Backspace", u"Backspace"_s, true, true, true, false},
-        {"the switch is off", u"Enter"_s, true, true, false, false},
-        {"the focus is in another field", u"Enter"_s, false, true, true, false},
-        {"the editor is in the background: its stay timer stopped", u"Enter"_s, true, false, true, false},
+        {"nominal: Enter", u"Enter"_s, true, true, true, true, enterSound},
+        {"nominal: Space", u"Space"_s, true, true, true, true, keySound},
+        {"another key", u"A"_s, true, true, true, false, keySound},
+        {"Backspace", u"Backspace"_s, true, true, true, false, u":/assets/sounds/muyu/Backspace.wav"_s},
+        {"Shift alone", u"Shift"_s, true, true, true, false, {}},
+        {"the switch is off: the sound only", u"Enter"_s, true, true, false, false, enterSound},
+        {"the focus is in another field", u"Enter"_s, false, true, true, false, {}},
+        {"the editor is in the background: its stay timer stopped", u"Enter"_s, true, false, true, false, {}},
     };
     QWidget* window = RvGlobal::globalContext();
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(app.settings.setKeyboardVoiceEnable(true).ok());
+    ASSERT_TRUE(app.settings.setKeyboardVoiceId(u"muyu"_s).ok());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        sounds.made.clear();
         field = FakeEditChapterField();
         openChapter(chapter);
         settle();
@@ -196,6 +203,7 @@ TEST_F(EditChapterEffectsTest, TheBurstNeedsTheFocusTheRunningEditorTheSwitchAnd
         const QPoint caretInWindow(300, 400);
         field.screenCaret = QRectF(QPointF(window->mapToGlobal(caretInWindow)), QSizeF(2, 24));
         fireKey(row.label);
+        EXPECT_EQ(sounds.files(), row.sound.isNull() ? QStringList() : QStringList{row.sound});
         ParticleBurstOverlay* overlay = controller->burstOverlay();
         EXPECT_EQ(overlay && overlay->isRunning(), row.burst);
         if (row.burst && overlay && overlay->burst()) {
@@ -245,6 +253,30 @@ TEST_F(EditChapterEffectsTest, ANewBurstStopsTheRunningOneAndClosingEndsTheSubsc
     EXPECT_EQ(EventBusUtils::global()->listenerCount(), listeners - 1);
     fireKey(u"Enter"_s);
     EXPECT_TRUE(window->findChildren<ParticleBurstOverlay*>().isEmpty());
+}
+
+TEST_F(EditChapterEffectsTest, ClosingTheEditorStopsItsTypingSoundsAndReleasesEveryPlayer)
+{
+    ASSERT_TRUE(app.settings.setKeyboardVoiceEnable(true).ok());
+    ASSERT_TRUE(app.settings.setKeyboardVoiceId(u"jixie2"_s).ok());
+    ASSERT_TRUE(app.settings.setKeyboardVoiceVolume(30).ok());
+    openChapter(chapter);
+    settle();
+    field.focused = true;
+    for (const QString& key : {u"A"_s, u"B"_s, u"Space"_s})
+        fireKey(key);
+    ASSERT_EQ(sounds.made.size(), 3);
+    EXPECT_EQ(controller->audio().livePlayers(), 3) << "quick keys overlap, each on its own player";
+    EXPECT_EQ(sounds.made[2]->file, u":/assets/sounds/jixie2/Space.wav"_s);
+    EXPECT_DOUBLE_EQ(sounds.made[0]->volume, 0.3);
+    sounds.made[0]->finish();
+    EXPECT_EQ(controller->audio().livePlayers(), 2);
+
+    controller->dispose();
+    EXPECT_TRUE(sounds.made[1]->stopped && sounds.made[2]->stopped);
+    EXPECT_EQ(controller->audio().livePlayers(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(sounds.alive(), 0);
 }
 
 TEST_F(EditChapterEffectsTest, ThePrivacyBlurFollowsItsPreference)

@@ -11,6 +11,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/toast_util.h"
+#include "support/fake_sound_player.h"
 #include "support/overlay_fixture.h"
 #include "support/wait_until.h"
 
@@ -142,6 +143,7 @@ protected:
         OverlayFixtureOn<DaoTest>::SetUp();
         ASSERT_TRUE(prefs.isValid());
         ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
+        app.soundPlayers = sounds.factory();
     }
     void TearDown() override
     {
@@ -215,6 +217,7 @@ protected:
     static void settle() { QCoreApplication::processEvents(); }
 
     QTemporaryDir prefs;
+    FakeSoundPlayers sounds;
     AppContext app;
     FakeEditChapterField field;
     std::unique_ptr<EditChapterController> controller;
