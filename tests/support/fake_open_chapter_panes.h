@@ -1,7 +1,9 @@
 #pragma once
 // The open editor's four panes for tests: each holds a copy of a chapter record with its own text,
-// takes stored fields as the editor does, and saves its copy when it lets a chapter go, so a test
-// sees what a pane would write back (a chapter deleted for good is not written back). Install it as the tree's or a sort page's panes lookup.
+// takes the stored fields of every chapter change the store announces, as the editor does, and
+// saves its copy when it lets a chapter go, so a test sees what a pane would write back (a chapter
+// deleted for good is not written back). Install it as the tree's panes lookup.
+#include "app/database/db_manager/chapter_change_notifier.h"
 #include "app/database/db_manager/open_chapter_panes.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/tables/write_chapter_box.h"
@@ -12,6 +14,12 @@
 
 class FakeOpenChapterPanes : public OpenChapterPanes {
 public:
+    FakeOpenChapterPanes()
+    {
+        QObject::connect(&ChapterChangeNotifier::instance(), &ChapterChangeNotifier::chaptersChanged, &_listening,
+                         [this](const ChapterChanges& changes) { takeStoredFields(changes.stored); });
+    }
+
     std::map<Pane, std::optional<WriteChapterBox>> copies;
     QList<qint64> letGoIds;
     int saves = 0;
@@ -41,7 +49,7 @@ public:
         }
         return platform::Status::success();
     }
-    void takeStoredFields(const QList<WriteChapterBox>& stored) override
+    void takeStoredFields(const QList<WriteChapterBox>& stored)
     {
         ++handOvers;
         for (auto& [pane, copy] : copies) {
@@ -71,6 +79,7 @@ public:
     }
 
 private:
+    QObject _listening;
     // As the editor does, a chapter deleted for good is not written back.
     static void saveCopy(WriteChapterBox& copy)
     {

@@ -1,5 +1,6 @@
 #include "app/database/db_manager/chapter_placement.h"
 
+#include "app/database/db_manager/chapter_change_notifier.h"
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 
@@ -47,7 +48,9 @@ Result<ChapterPlacement::Placed> ChapterPlacement::addBeside(qint64 besideId, bo
             if (changed[i])
                 placed.changed.append(volume[i]);
         }
-        return dao::box<WriteChapterBox>().putMany(placed.changed);
+        TRY(dao::box<WriteChapterBox>().putMany(placed.changed));
+        ChapterChangeNotifier::instance().announce(placed.changed);
+        return Status::success();
     }));
     return placed;
 }

@@ -23,11 +23,10 @@ platform::objectstore::Box<R> box()
     return store().template box<R>();
 }
 
-// Runs `work` as one transaction (nested calls join the outer one).
-inline platform::Status inTransaction(const std::function<platform::Status()>& work)
-{
-    return store().transaction(work);
-}
+// Runs `work` as one transaction (nested calls join the outer one). The chapter changes it
+// announces reach their listeners once the outermost transaction committed, and never when the
+// work failed.
+platform::Status inTransaction(const std::function<platform::Status()>& work);
 
 // Shorthands for the query order flags.
 inline constexpr unsigned kAsc = platform::objectstore::Ascending;

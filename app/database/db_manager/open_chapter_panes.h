@@ -1,18 +1,15 @@
 #pragma once
-// What the chapter tree and the sort pages ask of the open chapter editor's four panes (the main
-// editor, the floating window, the left and right pinned panes). Each pane holds its own copy of a
-// chapter record and writes it back when it saves, so whoever changes a shown chapter in the store
-// hands the stored rows over afterwards, and a chapter about to go to the recycle bin is let go
+// What the chapter tree asks of the open chapter editor's four panes (the main editor, the
+// floating window, the left and right pinned panes). Each pane holds its own copy of a chapter
+// record and writes it back when it saves; the panes take the stored fields of every change the
+// store announces (ChapterChangeNotifier), and a chapter about to go to the recycle bin is let go
 // first. The editor's controller implements it beside OpenChapterEditor; callers find it through
 // the same lookup (DataAccessContext::openChapterEditor()), null while no editor is open.
 #include "app/database/db_manager/data_access_context.h"
 #include "app/database/db_manager/open_chapter_editor.h"
 #include "platform/core/result.h"
 
-#include <QList>
 #include <QtGlobal>
-
-struct WriteChapterBox;
 
 class OpenChapterPanes {
 public:
@@ -26,11 +23,6 @@ public:
     // Stores every pane's unsaved text now (the same call as OpenChapterEditor's, which the
     // editor implements once for both).
     virtual platform::Status flushPendingSaves() = 0;
-
-    // Rows just stored by someone else: every pane copy of one of them takes its name, sortIndex,
-    // version, updateTime, bookId and juanId and keeps its own text; the main editor's title field
-    // and the chapter tags show the new names.
-    virtual void takeStoredFields(const QList<WriteChapterBox>& stored) = 0;
 
     // The chapter goes to the recycle bin next: the main editor saves it and then shows no chapter,
     // the floating window closes, a pinned pane saves it with a history entry and is unpinned.

@@ -1,5 +1,6 @@
 #include "app/database/db_manager/write_chapter_dao.h"
 
+#include "app/database/db_manager/chapter_change_notifier.h"
 #include "app/database/db_manager/chapter_number_order.h"
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
@@ -95,6 +96,7 @@ Status WriteChapterDao::addChapter(qint64 bookId, qint64 juanId, qint64 id, qint
         row.isMarkdown = false;
         row.enable = true;
         TRY(box.put(row));
+        ChapterChangeNotifier::instance().announce(row);
         return WriteDayRecordDao::addChapterCount();
     });
     TRY(saved);
@@ -117,6 +119,7 @@ Status WriteChapterDao::update(WriteChapterBox* record, bool needUpdateEditTime)
         record->updateTime = ToolsClock::currentTimeMillis();
     }
     TRY(dao::box<WriteChapterBox>().put(*record));
+    ChapterChangeNotifier::instance().announce(*record);
     if (needUpdateEditTime)
         dao::context().updateEditTime();
     return Status::success();
@@ -127,6 +130,7 @@ Status WriteChapterDao::putAll(QList<WriteChapterBox> records)
     if (records.isEmpty())
         return Status::success();
     TRY(dao::box<WriteChapterBox>().putMany(records));
+    ChapterChangeNotifier::instance().announce(records);
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -141,6 +145,7 @@ Status WriteChapterDao::renameChapter(qint64 id, const QString& name)
     row->version += 1;
     row->updateTime = ToolsClock::currentTimeMillis();
     TRY(box.put(*row));
+    ChapterChangeNotifier::instance().announce(*row);
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -164,6 +169,7 @@ Status WriteChapterDao::resetPid()
     for (WriteChapterBox& row : rows)
         row.pid = 0;
     TRY(box.putMany(rows));
+    ChapterChangeNotifier::instance().announce(rows);
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -183,6 +189,7 @@ Status WriteChapterDao::moveToJuan(qint64 id, qint64 bookId, qint64 juanId)
     row->updateTime = ToolsClock::currentTimeMillis();
     TRY(dao::inTransaction([&]() -> Status {
         TRY(box.put(*row));
+        ChapterChangeNotifier::instance().announce(*row);
         if (bookChanged)
             return WriteChapterHistoryDao::moveToBookId(id, bookId);
         return Status::success();
@@ -204,7 +211,9 @@ Status WriteChapterDao::batchMoveToJuan(QList<WriteChapterBox>& records, qint64 
             if (bookChanged)
                 TRY(WriteChapterHistoryDao::moveToBookId(row.id, bookId));
         }
-        return dao::box<WriteChapterBox>().putMany(records);
+        TRY(dao::box<WriteChapterBox>().putMany(records));
+        ChapterChangeNotifier::instance().announce(records);
+        return Status::success();
     }));
     dao::context().updateEditTime();
     return Status::success();
@@ -229,6 +238,7 @@ Status WriteChapterDao::moveToTrash(qint64 id)
     if (row) {
         markTrashed(*row, ToolsClock::currentTimeMillis());
         TRY(box.put(*row));
+        ChapterChangeNotifier::instance().announce(*row);
     }
     if (OpenChapterEditor* editor = dao::context().openChapterEditor())
         editor->removeTag(id, false);
@@ -244,6 +254,7 @@ Status WriteChapterDao::batchMoveToTrashWithEntity(QList<WriteChapterBox>& recor
     for (WriteChapterBox& row : records)
         markTrashed(row, now);
     TRY(dao::box<WriteChapterBox>().putMany(records));
+    ChapterChangeNotifier::instance().announce(records);
     dao::context().updateEditTime();
     return Status::success();
 }
@@ -254,6 +265,7 @@ Status WriteChapterDao::deleteChapter(qint64 id)
         TRY(WriteChapterHistoryDao::deleteOfChapter(id));
         TRY(dao::box<WriteChapterBox>().remove(id));
         TRY(WriteDayRecordDao::deleteChapterCount());
+        ChapterChangeNotifier::instance().announceRemoved({id});
         return LocalDeleteRecordDao::addRecord(id);
     }));
     dao::context().updateEditTime();

@@ -1,6 +1,7 @@
 // Order and numbering of listed chapters: the changes of the chapter tree and the sort pages are
 // applied to the rows as stored at that moment, so a list read earlier never writes back an old
 // text or a row deleted for good since.
+#include "app/database/db_manager/chapter_change_notifier.h"
 #include "app/database/db_manager/order_changes.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 
@@ -22,11 +23,13 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getStoredByIds(const QList<qint6
 Result<QList<WriteChapterBox>> WriteChapterDao::applyOrderChanges(const QList<OrderChange>& changes)
 {
     using C = WriteChapterBox_;
-    return dao::applyOrderChanges<WriteChapterBox>(
-        changes,
-        [](WriteChapterBox& row, const OrderChange& change) {
-            if (change.bumpVersion)
-                row.version += 1;
-        },
-        {C::version}, {C::content});
+    LET(stored, dao::applyOrderChanges<WriteChapterBox>(
+                    changes,
+                    [](WriteChapterBox& row, const OrderChange& change) {
+                        if (change.bumpVersion)
+                            row.version += 1;
+                    },
+                    {C::version}, {C::content}));
+    ChapterChangeNotifier::instance().announce(stored);
+    return stored;
 }

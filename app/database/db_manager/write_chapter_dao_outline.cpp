@@ -1,6 +1,7 @@
 // WriteChapterDao: the outline lists and moves, the two recycle bins and the searches.
 #include "app/database/db_manager/write_chapter_dao.h"
 
+#include "app/database/db_manager/chapter_change_notifier.h"
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/row_labels.h"
@@ -77,7 +78,10 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getAllGang(qint64 bookId, qint64
         }
     }
     if (!repaired.isEmpty())
+    {
         TRY(dao::box<WriteChapterBox>().putMany(repaired));
+        ChapterChangeNotifier::instance().announce(repaired);
+    }
     return rows;
 }
 
@@ -134,6 +138,7 @@ Status WriteChapterDao::moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid
     row.pid = pid;
     row.updateTime = ToolsClock::currentTimeMillis();
     TRY(dao::box<WriteChapterBox>().put(row));
+    ChapterChangeNotifier::instance().announce(row);
     if (bookChanged) {
         if (!row.isType) {
             TRY(WriteChapterHistoryDao::moveToBookId(row.id, bookId));
@@ -166,6 +171,7 @@ Status WriteChapterDao::deleteAllTrashGangOrNot(bool isGang)
         for (qint64 id : ids)
             TRY(WriteChapterHistoryDao::deleteOfChapter(id));
         TRY(box.removeMany(ids));
+        ChapterChangeNotifier::instance().announceRemoved(ids);
         return LocalDeleteRecordDao::addRecords(ids);
     }));
     dao::context().updateEditTime();

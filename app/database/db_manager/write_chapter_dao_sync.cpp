@@ -1,4 +1,5 @@
 // The merge of another device's chapters, outline items and outline folders.
+#include "app/database/db_manager/chapter_change_notifier.h"
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/open_chapter_editor.h"
 #include "app/database/db_manager/sync_delete_records.h"
@@ -60,6 +61,7 @@ Status WriteChapterDao::syncAll(QList<WriteChapterBox> remote)
             }
         }
         TRY(box.putMany(toStore));
+        ChapterChangeNotifier::instance().announce(toStore);
         return SyncTreeRepair::afterMerge(toStore);
     }));
     // Only now that the chapters are stored: an editor shown the new text before the commit

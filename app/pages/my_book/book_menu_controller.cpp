@@ -89,20 +89,10 @@ bool BookMenuController::failed(const Status& status)
     return true;
 }
 
-void BookMenuController::handToPanes(const QList<WriteChapterBox>& stored)
-{
-    if (OpenChapterPanes* open = panes(); open && !stored.isEmpty())
-        open->takeStoredFields(stored);
-}
-
-void BookMenuController::afterChapterWrite(const Status& written, qint64 chapterId)
+void BookMenuController::afterChapterWrite(const Status& written)
 {
     if (failed(written))
         return;
-    auto stored = WriteChapterDao::getStoredByIds({chapterId});
-    if (failed(stored))
-        return;
-    handToPanes(stored.value());
     onRefresh();
 }
 
@@ -261,7 +251,6 @@ qint64 BookMenuController::addChapterTo(const WriteChapterBox& chapter, bool isU
     auto placed = ChapterPlacement::addBeside(chapter.id, above, name);
     if (failed(placed))
         return 0;
-    handToPanes(placed.value().changed);
     onRefresh();
     return placed.value().id;
 }
@@ -299,7 +288,7 @@ void BookMenuController::renameChapter(const WriteChapterBox& chapter)
 
 void BookMenuController::storeChapterName(qint64 chapterId, const QString& name)
 {
-    afterChapterWrite(WriteChapterDao::renameChapter(chapterId, name), chapterId);
+    afterChapterWrite(WriteChapterDao::renameChapter(chapterId, name));
 }
 
 void BookMenuController::renameJuan(const WriteJuanBox& juan)
@@ -396,7 +385,7 @@ void BookMenuController::moveToJuan(const WriteChapterBox& chapter)
 
 void BookMenuController::moveChapter(qint64 chapterId, qint64 toBookId, qint64 toJuanId)
 {
-    afterChapterWrite(WriteChapterDao::moveToJuan(chapterId, toBookId, toJuanId), chapterId);
+    afterChapterWrite(WriteChapterDao::moveToJuan(chapterId, toBookId, toJuanId));
 }
 
 // ---- Batch selection -------------------------------------------------------------------------------
@@ -483,7 +472,6 @@ void BookMenuController::moveChosen(qint64 toBookId, qint64 toJuanId)
     QList<WriteChapterBox> rows = std::move(stored).value();
     if (failed(WriteChapterDao::batchMoveToJuan(rows, toBookId, toJuanId)))
         return;
-    handToPanes(rows);
     onRefresh();
 }
 
@@ -533,7 +521,6 @@ void BookMenuController::resetAllChapterNum(const WriteJuanBox& juan, bool isChi
     auto stored = WriteChapterDao::applyOrderChanges(ListNumbering::renumberChapters(ascending, isChinese));
     if (failed(stored))
         return;
-    handToPanes(stored.value());
     if (stored.value().size() < ascending.size()) {
         // A chapter was deleted for good since the load (a sync, an emptied bin): the tree lets it go.
         onRefresh();

@@ -6,8 +6,8 @@
 //
 // One controller serves every tree page shown at once (the book detail page's tab and the
 // editor's side tab); the editor and the detail page reach it through the registry. Whatever the
-// tree changes in a chapter that an editor pane shows is handed to the panes once stored, and a
-// chapter going to the recycle bin is let go by its pane first, because every pane writes its own
+// tree changes in a chapter reaches the editor panes through the store's change notices
+// (ChapterChangeNotifier), and a chapter going to the recycle bin is let go by its pane first, because every pane writes its own
 // copy of the record back when it saves. Writes of listed rows go to the rows as stored now, so a
 // tree loaded a while ago never writes back an old text or re-creates a chapter deleted for good.
 #include "app/database/db_manager/open_chapter_panes.h"
@@ -134,10 +134,8 @@ private:
         return failed(result.ok() ? platform::Status::success() : platform::Status::failure(result.error()));
     }
     OpenChapterPanes* panes() const;
-    // The panes take the stored fields of the rows that they show.
-    void handToPanes(const QList<WriteChapterBox>& stored);
-    // After a write of one chapter: the panes take it as stored and the tree reloads.
-    void afterChapterWrite(const platform::Status& written, qint64 chapterId);
+    // After a write of one chapter: the tree reloads (the panes follow the store's change notices).
+    void afterChapterWrite(const platform::Status& written);
     // A chapter a pane shows goes to the recycle bin next: its pane lets it go first.
     void letGoOfPanes(const QList<qint64>& chapterIds);
     QList<WriteChapterBox> allChapters() const;

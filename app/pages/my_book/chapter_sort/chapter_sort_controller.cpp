@@ -7,11 +7,9 @@
 
 #include <QSet>
 
-ChapterSortController::ChapterSortController(const QVariantMap& routeArgs, PanesLookup panes, QObject* parent)
-    : RvPageController(parent), _juanId(routeArgs.value(RouteMap::argJuanId).toLongLong()), _panes(std::move(panes))
+ChapterSortController::ChapterSortController(const QVariantMap& routeArgs, QObject* parent)
+    : RvPageController(parent), _juanId(routeArgs.value(RouteMap::argJuanId).toLongLong())
 {
-    if (!_panes)
-        _panes = &OpenChapterPanes::ofOpenEditor;
 }
 
 void ChapterSortController::onInit()
@@ -54,8 +52,6 @@ void ChapterSortController::store(const QList<WriteChapterDao::OrderChange>& cha
         onInit();
         return;
     }
-    if (OpenChapterPanes* open = _panes(); open && !stored.value().isEmpty())
-        open->takeStoredFields(stored.value());
     // The page now shows the rows as stored, each with the preview it was read with, without a
     // row deleted meanwhile.
     if (stored.value().size() < state.list.size()) {

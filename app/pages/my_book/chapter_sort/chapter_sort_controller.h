@@ -1,8 +1,7 @@
 #pragma once
 // The chapter sort page's logic: the live chapters of one volume in ascending order, reordered by
 // dragging and renumbered in their new order. Every drop and every renumbering is stored at once,
-// on the rows as stored at that moment, and handed to the open editor's panes.
-#include "app/database/db_manager/open_chapter_panes.h"
+// on the rows as stored at that moment; the open editor's panes follow the store's change notices.
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "lumenkit/page/rv_page_controller.h"
 
@@ -19,10 +18,8 @@ struct ChapterSortState {
 class ChapterSortController : public RvPageController {
     Q_OBJECT
 public:
-    using PanesLookup = std::function<OpenChapterPanes*()>;
-
-    // `routeArgs` holds "juanId". A null lookup finds the open chapter editor's panes.
-    explicit ChapterSortController(const QVariantMap& routeArgs, PanesLookup panes = {}, QObject* parent = nullptr);
+    // `routeArgs` holds "juanId".
+    explicit ChapterSortController(const QVariantMap& routeArgs, QObject* parent = nullptr);
 
     ChapterSortState state;
 
@@ -40,5 +37,4 @@ private:
     void store(const QList<WriteChapterDao::OrderChange>& changes);
 
     qint64 _juanId = 0;
-    PanesLookup _panes;
 };

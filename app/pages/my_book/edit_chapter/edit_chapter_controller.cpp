@@ -4,6 +4,7 @@
 
 #include "app/config/app_context.h"
 #include "app/database/db_manager/app_data_access_context.h"
+#include "app/database/db_manager/chapter_change_notifier.h"
 #include "app/database/db_manager/fu_bi_dao.h"
 #include "app/database/db_manager/relation_dao.h"
 #include "app/database/db_manager/write_book_dao.h"
@@ -54,12 +55,14 @@ EditChapterController::EditChapterController(AppContext& app, AppDataAccessConte
       _stayTimer(makeTimer(this, kStayTickMs, false)),
       _contentSaveTimer(makeTimer(this, kSaveDelayMs, true)),
       _titleSaveTimer(makeTimer(this, kSaveDelayMs, true)),
+      _floatingSaveTimer(makeTimer(this, kSaveDelayMs, true)),
       _attentionTimer(makeTimer(this, 80, true))
 {
     connect(_contentSaveTimer, &QTimer::timeout, this, [this] {
         saveIfNeeded();
         update();
     });
+    connect(_floatingSaveTimer, &QTimer::timeout, this, [this] { saveIfNeeded(); });
     connect(_titleSaveTimer, &QTimer::timeout, this, [this] {
         saveIfNeeded();
         if (EditorChapterTree* chapters = tree())
@@ -144,6 +147,8 @@ void EditChapterController::onInit()
 {
     QPointer<EditChapterController> self(this);
     _editorContext.setOpenEditorLookup([self]() -> OpenChapterEditor* { return self.data(); });
+    _storeChanges = connect(&ChapterChangeNotifier::instance(), &ChapterChangeNotifier::chaptersChanged, this,
+                            &EditChapterController::onChaptersStored);
     _app.typing.curTimeCharQty = 0;
     _app.typing.curTimeTextQty = 0;
     _tracker->onActiveTimeUpdate = [this](qint64 t) {
@@ -198,6 +203,8 @@ void EditChapterController::onClose()
     _titleSaveTimer->stop();
     _attentionTimer->stop();
     _editorContext.setOpenEditorLookup({});
+    disconnect(_storeChanges);
+    _floatingSaveTimer->stop();
     unregisterShortcuts();
     releaseBlackHouseOnClose();
     stopEffects();
@@ -218,7 +225,8 @@ void EditChapterController::initData(const InitOptions& options)
         if (!savedBeforeSwitch(true))
             return;
         state.floatingChapter.reset();
-        _floatingField = nullptr;
+        attachFloatingField(nullptr);
+        Q_EMIT floatingClosed();
     }
     if (!state.chapter || state.chapter->id != id) {
         auto read = WriteChapterDao::getChapterById(id);
@@ -261,6 +269,7 @@ void EditChapterController::initData(const InitOptions& options)
         state.book = book.ok() ? book.value() : std::nullopt;
         state.isWordBookEnable = state.book && state.book->isWordEnable;
         restorePinnedPanes(id);
+        restoreFloating();
         afterNextFrame([this] {
             if (_field)
                 _field->focus();
@@ -474,15 +483,7 @@ bool EditChapterController::setTextById(const QString& text, qint64 chapterId, b
         return true;
     }
     if (state.floatingChapter && state.floatingChapter->id == chapterId) {
-        if (_floatingField)
-            _floatingField->setTextWithCaret(text, int(newChapter.lastSelection));
-        state.floatingChapter->name = newChapter.name;
-        state.floatingChapter->version = newChapter.version;
-        state.floatingChapter->updateTime = newChapter.updateTime;
-        state.floatingChapter->hintText = newChapter.hintText;
-        state.floatingChapter->lastSelection = newChapter.lastSelection;
-        if (!fromSync)
-            state.isFloatingDirty = true;
+        setFloatingText(text, fromSync, newChapter);
         return true;
     }
     for (EditChapterPinnedPane* pane : {_fixRight, _fixLeft}) {

@@ -27,6 +27,7 @@
 #include "app/utils/audio_player_util.h"
 #include "app/widgets/particle_burst.h"
 #include "lumenkit/page/rv_page_controller.h"
+#include "lumenkit/widgets/floating/rv_floating_view.h"
 #include "lumenkit/utils/event_bus.h"
 #include "platform/core/result.h"
 
@@ -37,6 +38,7 @@
 #include <optional>
 
 struct AppContext;
+struct ChapterChanges;
 class AppDataAccessContext;
 class ChapterExportFlow;
 class EditChapterFormatterEnv;
@@ -80,8 +82,11 @@ public:
     // The content field (null detaches it). The page calls this before the controller starts.
     void attachContentField(EditChapterField* field);
     EditChapterField* contentField() const { return _field; }
-    // The floating window's field, while the floating window is open.
-    void attachFloatingField(EditChapterField* field) { _floatingField = field; }
+    // The floating window's field, while the floating window is open (null detaches it). A field
+    // attached after a chapter was floated receives its text; each change of it marks the
+    // floating chapter and restarts its save delay.
+    void attachFloatingField(EditChapterField* field);
+    EditChapterField* floatingField() const { return _floatingField; }
     // The pinned panes, while they are open.
     void attachPinnedPanes(EditChapterPinnedPane* left, EditChapterPinnedPane* right);
     // One side's pane from its start to its close (null: none); a pane detaches only itself.
@@ -127,10 +132,47 @@ public:
 
     // ---- OpenChapterPanes (edit_chapter_controller_panes.cpp) ------------------------------------
     qint64 chapterIdIn(Pane pane) const override;
-    void takeStoredFields(const QList<WriteChapterBox>& stored) override;
     void letGo(qint64 chapterId) override;
-    // Saves the floating chapter and closes the floating window.
+    // Rows just stored by someone else (the store's change notices while the editor runs): every
+    // pane copy of one of them takes its name, sortIndex, version, updateTime, bookId and juanId
+    // and keeps its own text; the main editor's title field and the chapter tags show the new
+    // names.
+    void takeStoredFields(const QList<WriteChapterBox>& stored);
+    // A change notice of the store: the copies take the stored fields; a floating chapter moved
+    // to the recycle bin is saved there and its window closes, one deleted for good closes
+    // without a save. The editor's own saves are not taken back.
+    void onChaptersStored(const ChapterChanges& changes);
+
+    // ---- Floating chapter window (edit_chapter_controller_floating.cpp) --------------------------
+    static inline const QString kFloatingScaleKey = QStringLiteral("scale_floating");
+    static inline const QString kFloatingXKey = QStringLiteral("sp_key_of_floating_drag_x_pc");
+    static inline const QString kFloatingYKey = QStringLiteral("sp_key_of_floating_drag_y_pc");
+    static double zoomedIn(double scale);
+    static double zoomedOut(double scale);
+    // Opens a chapter in the floating window. The main editor's chapter is first given up by the
+    // main editor (saved; its tag stays). With needSaveToBook the book remembers the window.
+    void onFloating(qint64 chapterId, bool needSaveToBook = true);
+    // The loading step: unpins the chapter, reads it (a missing or trashed chapter opens nothing
+    // and writes nothing) and makes it the floating chapter; false when nothing opened.
+    bool initDataFloating(qint64 chapterId, bool needSaveToBook);
+    // Saves the floating chapter, then makes the book forget it and closes the window. The window
+    // stays open when the store refused the typing.
     void closeFloating();
+    // Replaces the window's text from outside (sync, a history restore); `record` carries the
+    // new name, version, times, volume, book, hint and caret. Not fromSync: marked and saved later.
+    void setFloatingText(const QString& text, bool fromSync, const std::optional<WriteChapterBox>& record);
+    // Each change of the window's text.
+    void onValueChangedFloating();
+    // The window's field took the focus.
+    void onFloatingFocused();
+    // The zoom buttons: stored and rebuilt.
+    void zoomFloating(bool in);
+    // The stored position of the window (the x or y key); none when absent or no number.
+    static std::optional<double> storedFloatingPosition(const QString& key);
+    // The floating view's reports; the position is stored once, when a drag ends.
+    void onFloatingPositionChanged(const RvFloatingPosition& position);
+    RvFloatingViewDragDelegate& floatingDrag() { return _floatingDrag; }
+    QTimer* floatingSaveTimer() const { return _floatingSaveTimer; }
 
     // ---- Pinned panes (edit_chapter_controller_pinned.cpp) ----------------------------------------
     // Pins a chapter in that side bar: it leaves the main editor (saved first), the floating window
@@ -510,6 +552,8 @@ Q_SIGNALS:
     void closeBubbleRequested();
     // The floating chapter was saved and let go; the floating window closes.
     void floatingClosed();
+    // A chapter was opened in the floating window.
+    void floatingOpened();
 
 protected:
     void onInit() override;
@@ -593,6 +637,22 @@ private:
     QVariantMap _routeArgs;
     EditChapterField* _field = nullptr;
     EditChapterField* _floatingField = nullptr;
+    // The floated chapter's text waits in its record for the window's field.
+    bool _floatingTextPending = false;
+    QTimer* _floatingSaveTimer;
+    RvFloatingViewDragDelegate _floatingDrag;
+    bool _floatingDragging = false;
+    // The editor's own save runs: the store's notices of it are not taken back.
+    bool _savingOwn = false;
+    QMetaObject::Connection _storeChanges;
+    // Floating window steps (edit_chapter_controller_floating.cpp).
+    void unpinForFloating(qint64 chapterId);
+    // Closes the window without a save (its chapter was deleted for good).
+    void dropFloating();
+    void forgetFloating();
+    // With the book: reopens the window the book remembers, unless it is pinned, in the main
+    // editor, gone, trashed or in another book.
+    void restoreFloating();
     EditChapterPinnedPane* _fixLeft = nullptr;
     EditChapterPinnedPane* _fixRight = nullptr;
     std::unique_ptr<EditChapterFormatterEnv> _env;

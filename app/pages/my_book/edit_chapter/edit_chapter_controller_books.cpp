@@ -71,8 +71,12 @@ void EditChapterController::changeToBook(qint64 bookId)
     state.canUndo = false;
     state.canRedo = false;
     state.chapter.reset();
-    state.floatingChapter.reset();
-    _floatingField = nullptr;
+    // The other book's floating chapter was saved above; neither book's record changes.
+    if (state.floatingChapter) {
+        state.floatingChapter.reset();
+        attachFloatingField(nullptr);
+        Q_EMIT floatingClosed();
+    }
     // The panes keep nothing of the book left; its memory of them is not touched.
     for (EditChapterPinnedPane* pane : {_fixLeft, _fixRight})
         if (pane)

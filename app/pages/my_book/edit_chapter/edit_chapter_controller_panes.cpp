@@ -1,8 +1,9 @@
-// What the chapter tree and the sort pages ask of the editor's four panes. Each pane holds its own
-// copy of a chapter record and writes it back when it saves, so a rename, renumber or move stored
-// by the tree is handed to every copy of that chapter, and a chapter about to go to the recycle
-// bin is saved and let go first; otherwise the pane's next save would write the old name, number
-// or volume back, or bring the chapter back out of the bin.
+// What the chapter tree asks of the editor's four panes, and how they follow the store. Each pane
+// holds its own copy of a chapter record and writes it back when it saves, so a rename, renumber
+// or move that the store announces is taken into every copy of that chapter, and a chapter about
+// to go to the recycle bin is saved and let go first; otherwise the pane's next save would write
+// the old name, number or volume back, or bring the chapter back out of the bin.
+#include "app/database/db_manager/chapter_change_notifier.h"
 #include "app/database/tables/write_chapter_box.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 
@@ -59,6 +60,29 @@ void EditChapterController::takeStoredFields(const QList<WriteChapterBox>& store
         update();
 }
 
+void EditChapterController::onChaptersStored(const ChapterChanges& changes)
+{
+    // The editor's own save: the state takes the saved records itself.
+    if (_savingOwn)
+        return;
+    takeStoredFields(changes.stored);
+    if (!state.floatingChapter)
+        return;
+    const qint64 floatingId = state.floatingChapter->id;
+    if (changes.removed.contains(floatingId)) {
+        // Deleted for good: a save would bring it back, so what the window held is given up.
+        dropFloating();
+        return;
+    }
+    if (const WriteChapterBox* row = changes.find(floatingId); row && row->isDelete) {
+        // Moved to the recycle bin elsewhere: the window's text is stored into the binned row,
+        // which stays in the bin, and the window closes.
+        state.floatingChapter->isDelete = row->isDelete;
+        state.floatingChapter->deleteTime = row->deleteTime;
+        closeFloating();
+    }
+}
+
 void EditChapterController::letGo(qint64 chapterId)
 {
     if (state.chapter && state.chapter->id == chapterId) {
@@ -73,19 +97,4 @@ void EditChapterController::letGo(qint64 chapterId)
     for (PinSide side : {PinSide::Right, PinSide::Left})
         if (chapterIdIn(side == PinSide::Left ? Pane::FixLeft : Pane::FixRight) == chapterId)
             cancelFixSizeBar(side);
-}
-
-void EditChapterController::closeFloating()
-{
-    if (!state.floatingChapter)
-        return;
-    flushAndSave({});
-    // When the store refused, the window stays open with what was typed; the user was told.
-    if (state.isFloatingDirty())
-        return;
-    state.floatingChapter.reset();
-    state.isFloatingDirty = false;
-    _floatingField = nullptr;
-    Q_EMIT floatingClosed();
-    update();
 }

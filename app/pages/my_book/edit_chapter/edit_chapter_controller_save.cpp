@@ -66,6 +66,7 @@ void EditChapterController::flushAndSave(const SaveOptions& options)
     commitCompositions();
     _contentSaveTimer->stop();
     _titleSaveTimer->stop();
+    _floatingSaveTimer->stop();
     for (EditChapterPinnedPane* pane : {_fixLeft, _fixRight})
         if (pane)
             pane->flushPendingSave();
@@ -102,8 +103,10 @@ bool EditChapterController::save(const SaveOptions& options)
     std::optional<WriteChapterBox> savedMain;
     std::optional<WriteChapterBox> savedFloating;
     bool mainGone = false;
+    bool floatingGone = false;
     const bool mainDirty = state.isDirty();
     const bool floatingDirty = state.isFloatingDirty();
+    const bool wasSavingOwn = std::exchange(_savingOwn, true);
     const Status status = dao::inTransaction([&]() -> Status {
         // Today's counts of the typing since the last save.
         if (const Status step = _env->pendingDayRecord().write(); !step.ok())
@@ -171,7 +174,13 @@ bool EditChapterController::save(const SaveOptions& options)
         }
         if (state.floatingChapter) {
             const int caret = _floatingField ? _floatingField->selectionStart() : int(state.floatingChapter->lastSelection);
-            if (floatingDirty && _floatingField) {
+            auto floatingExists = floatingDirty && _floatingField ? WriteChapterDao::exist(state.floatingChapter->id)
+                                                                 : platform::Result<bool>(true);
+            if (!floatingExists.ok())
+                return platform::Error{floatingExists.error()};
+            if (floatingDirty && _floatingField && !floatingExists.value()) {
+                floatingGone = true;
+            } else if (floatingDirty && _floatingField) {
                 WriteChapterBox record = *state.floatingChapter;
                 record.content = _floatingField->text();
                 record.lastSelection = caret;
@@ -197,6 +206,7 @@ bool EditChapterController::save(const SaveOptions& options)
         }
         return historyStep(options.needAddHistory);
     });
+    _savingOwn = wasSavingOwn;
 
     if (!status.ok()) {
         qWarning("chapter save: %s", qPrintable(status.error()));
@@ -222,6 +232,11 @@ bool EditChapterController::save(const SaveOptions& options)
         EditorChapterTree* chapters = state.floatingChapter->isGang ? nullptr : tree();
         if (chapters)
             chapters->updateSelectionQty(state.floatingChapter->id, counts.first, counts.second);
+    }
+    if (floatingGone) {
+        // Deleted for good elsewhere: writing it back would bring it back to life.
+        dropFloating();
+        toast(kChapterGoneUnsaved);
     }
     if (mainGone)
         closeChapterDeletedForGood();
@@ -352,6 +367,7 @@ void EditChapterController::onAppInactive()
     // composition in progress stays the input method's and is saved once it ends.
     _contentSaveTimer->stop();
     _titleSaveTimer->stop();
+    _floatingSaveTimer->stop();
     for (EditChapterPinnedPane* pane : {_fixLeft, _fixRight})
         if (pane)
             pane->flushPendingSave();

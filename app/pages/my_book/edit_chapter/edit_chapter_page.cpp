@@ -8,6 +8,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_book_tabs.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_context_menu.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_floating_window.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_shortcuts.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_toolbar.h"
@@ -16,6 +17,7 @@
 #include "app/utils/theme_utils.h"
 #include "app/widgets/mask_box.h"
 #include "app/widgets/privacy_blur_cover.h"
+#include "app/widgets/resizable_window.h"
 #include "app/widgets/split_view.h"
 #include "app/widgets/vn_head_bar.h"
 #include "app/widgets/vn_head_button.h"
@@ -24,6 +26,8 @@
 #include "lumenkit/page/route_ex.h"
 #include "lumenkit/page/rv_page_builder.h"
 #include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/utils/toast_util.h"
+#include "lumenkit/widgets/floating/rv_floating_view.h"
 #include "lumenkit/widgets/view/rv_image.h"
 #include "platform/desktop/desktop_services.h"
 #include "platform/state/navigator.h"
@@ -98,6 +102,15 @@ QWidget* wrapIn(QWidget* holder)
     return holder;
 }
 
+// The floating window's ground: the editor's background colour, else black under white text and
+// white otherwise.
+QColor floatingGround(const EditChapterState& s)
+{
+    if (s.bgColor)
+        return *s.bgColor;
+    return s.textColor && s.textColor->rgb() == QColor(Qt::white).rgb() ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 } // namespace edit_chapter_page
 
 using namespace edit_chapter_page;
@@ -132,6 +145,8 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     _headSlot = wrapIn(new QWidget);
     _divider = new Divider;
     _bodySlot = wrapIn(new QWidget);
+    _bodyHost = wrapIn(new QWidget);
+    _bodySlot->layout()->addWidget(_bodyHost);
     _frame->layout()->addWidget(_headSlot);
     _frame->layout()->addWidget(_divider);
     static_cast<QVBoxLayout*>(_frame->layout())->addWidget(_bodySlot, 1);
@@ -192,6 +207,10 @@ EditChapterPage::~EditChapterPage()
 
 EditChapterController* EditChapterPage::controller() const { return _controller; }
 
+EditChapterFloatingWindow* EditChapterPage::floatingWindow() const { return _floatingWindow; }
+
+RvFloatingView* EditChapterPage::floatingView() const { return _floatingView; }
+
 VnHeadButton* EditChapterPage::backButton() const
 {
     // The bar's leading group holds the back button first, then the sync button.
@@ -212,6 +231,7 @@ QWidget* EditChapterPage::build(EditChapterController&)
     refreshBackground();
     refreshHeadBar();
     refreshPanes();
+    refreshFloating();
     _statusItems->refresh();
     _bookTabs->refresh();
     _column->refresh();
@@ -351,7 +371,7 @@ void EditChapterPage::refreshPanes()
     _splitIconColor = iconColor;
     if (_split) {
         for (QWidget* kept : {_leftPane, static_cast<QWidget*>(_column), _rightPane})
-            kept->setParent(_bodySlot);
+            kept->setParent(_bodyHost);
         delete _split;
     }
     SplitViewConfig config;
@@ -359,9 +379,58 @@ void EditChapterPage::refreshPanes()
     SplitViewStyle style;
     style.iconColor = QColor::fromRgba(iconColor);
     _split = new SplitView(_leftPane, _column, _rightPane, _splitController, RvGlobal::preferences(), config, style);
-    _bodySlot->layout()->addWidget(_split);
+    _bodyHost->layout()->addWidget(_split);
     for (QWidget* kept : {_leftPane, static_cast<QWidget*>(_column), _rightPane})
         kept->show();
+}
+
+void EditChapterPage::refreshFloating()
+{
+    const EditChapterState& s = _controller->state;
+    const qint64 id = s.floatingChapter ? s.floatingChapter->id : 0;
+    const QRgb ground = floatingGround(s).rgba();
+    if (id == 0) {
+        removeFloatingView();
+        return;
+    }
+    if (_floatingView && _floatingWindow && _floatingWindow->chapterId() == id && _floatingGround == ground) {
+        _floatingWindow->refresh();
+        return;
+    }
+    removeFloatingView();
+    _floatingGround = ground;
+    _floatingWindow = new EditChapterFloatingWindow(*_controller, _context.typing);
+    auto* frame = new ResizableWindow(_floatingWindow, RvGlobal::preferences(), {}, QColor::fromRgba(ground));
+    connect(frame, &ResizableWindow::storeFailed, this, [](const QString& message) { RvToast::showNormal(message); });
+    // The stored place, pulled into the body by the floating view; by default at the left edge a
+    // third of the way down.
+    const double height = std::max(_bodySlot->height(), this->height());
+    std::optional<double> y = EditChapterController::storedFloatingPosition(EditChapterController::kFloatingYKey);
+    if (!y && height > 0)
+        y = height / 3;
+    QPointer<EditChapterController> c(_controller);
+    _floatingView = new RvFloatingView(
+        _bodyHost, frame, EditChapterController::storedFloatingPosition(EditChapterController::kFloatingXKey).value_or(0),
+        y, &_controller->floatingDrag(), [c](const RvFloatingPosition& position) {
+            if (c)
+                c->onFloatingPositionChanged(position);
+        });
+    _bodySlot->layout()->addWidget(_floatingView);
+    _bodyHost->show();
+}
+
+void EditChapterPage::removeFloatingView()
+{
+    if (!_floatingView)
+        return;
+    _bodyHost->setParent(_bodySlot);
+    _bodySlot->layout()->addWidget(_bodyHost);
+    _bodyHost->show();
+    _floatingView->hide();
+    _floatingView->deleteLater();
+    _floatingView = nullptr;
+    _floatingWindow = nullptr;
+    _floatingGround.reset();
 }
 
 void EditChapterPage::turnNewSyncIcon(bool turning)

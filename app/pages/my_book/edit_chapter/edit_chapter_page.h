@@ -13,6 +13,8 @@
 struct AppContext;
 class EditChapterBookTabs;
 class EditChapterController;
+class EditChapterFloatingWindow;
+class RvFloatingView;
 class EditChapterStatusItems;
 class PrivacyBlurCover;
 class EditChapterWritingColumn;
@@ -39,6 +41,10 @@ public:
     EditChapterBookTabs* bookTabs() const { return _bookTabs; }
     VnHeadBar* headBar() const { return _headBar; }
     SplitView* splitView() const { return _split; }
+    // The floating chapter window and the view it floats in over the body; null while no
+    // chapter floats.
+    EditChapterFloatingWindow* floatingWindow() const;
+    RvFloatingView* floatingView() const;
     // The title bar's back and sync buttons.
     VnHeadButton* backButton() const;
     VnHeadButton* syncButton() const { return _syncButton; }
@@ -64,6 +70,10 @@ private:
     QWidget* build(EditChapterController& controller);
     void refreshHeadBar();
     void refreshPanes();
+    void refreshFloating();
+    // The body leaves the floating view, which goes after this event (its buttons may be the
+    // ones being clicked).
+    void removeFloatingView();
     void refreshBackground();
     void showSafeMode();
     // Starts the sync icon just made turning while a sync runs.
@@ -83,6 +93,11 @@ private:
     EditChapterBookTabs* _bookTabs = nullptr;
     QWidget* _divider = nullptr;
     QWidget* _bodySlot = nullptr;
+    // Holds the split view; the floating view lays the window over it.
+    QWidget* _bodyHost = nullptr;
+    QPointer<RvFloatingView> _floatingView;
+    QPointer<EditChapterFloatingWindow> _floatingWindow;
+    std::optional<QRgb> _floatingGround;
     SplitView* _split = nullptr;
     SplitViewController* _splitController = nullptr;
     QWidget* _leftPane = nullptr;

@@ -5,10 +5,13 @@
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 
+#include <algorithm>
+#include <cmath>
+
 EditChapterState::EditChapterState(const QVariantMap& routeArgs)
 {
     stayStartTime = ToolsClock::currentTimeMillis();
-    floatingScale = RvSpUtil::getDouble(QStringLiteral("scale_floating"), 1.0);
+    floatingScale = floatingScaleOf(RvSpUtil::getDouble(QStringLiteral("scale_floating"), kFloatingScaleMin));
     routeChapterId = routeArgs.value(QStringLiteral("chapterId")).toLongLong();
     searchText = routeArgs.value(QStringLiteral("searchText")).toString();
     autoChapterQty = WriteSpUtil::getAutoChapterQty();
@@ -17,6 +20,14 @@ EditChapterState::EditChapterState(const QVariantMap& routeArgs)
     actionMenus = MenuConfigStore::load();
     isMenuReverse = MenuConfigStore::isReverse();
     isMenuShowText = MenuConfigStore::isShowText();
+}
+
+double EditChapterState::floatingScaleOf(double stored)
+{
+    // An edited preferences file may hold anything: what the zoom buttons offer is what is used.
+    if (!std::isfinite(stored))
+        return kFloatingScaleMin;
+    return std::clamp(stored, kFloatingScaleMin, kFloatingScaleMax);
 }
 
 qint64 EditChapterState::currentBookId() const

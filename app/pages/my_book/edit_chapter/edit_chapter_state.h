@@ -183,7 +183,12 @@ struct EditChapterState {
     // ---- Other ---------------------------------------------------------------------------------
     RxBool isSafeMode{false};
     qint64 autoChapterQty = 0;
+    // The floating window's text zoom, from "scale_floating" through floatingScaleOf.
     double floatingScale = 1;
+    static constexpr double kFloatingScaleMin = 1.0;
+    static constexpr double kFloatingScaleMax = 5.0;
+    // A stored zoom as used: clamped to 1.0 … 5.0, 1.0 for a value that is no number.
+    static double floatingScaleOf(double stored);
     bool toolsEnable = true;
     qint64 sideTabStamp = 0;
     qint64 blackHouseMode = 0;

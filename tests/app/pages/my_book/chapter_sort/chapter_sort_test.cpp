@@ -62,8 +62,7 @@ protected:
     }
     std::unique_ptr<ChapterSortController> chapterSort()
     {
-        auto c = std::make_unique<ChapterSortController>(QVariantMap{{RouteMap::argJuanId, juan}},
-                                                         [this]() -> OpenChapterPanes* { return &panes; });
+        auto c = std::make_unique<ChapterSortController>(QVariantMap{{RouteMap::argJuanId, juan}});
         c->start();
         return c;
     }

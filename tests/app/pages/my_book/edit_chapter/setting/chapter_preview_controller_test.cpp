@@ -405,7 +405,7 @@ TEST_F(ChapterPreviewTest, aPinnedChapterMovedToAnotherVolumeStaysThereWhenThePa
     const qint64 volume = must(WriteJuanDao::addJuan(book, u"第二卷"_s));
     must(WriteChapterDao::moveToJuan(pinned, book, volume));
     const qint64 movedVersion = stored(pinned).version;
-    ASSERT_NE(pane.state.chapter->juanId, volume) << "the pane's copy was read before the move";
+    EXPECT_EQ(pane.state.chapter->juanId, volume) << "the store's change notice reached the pane's copy";
 
     typeAtEnd(PinSide::Left, u"新"_s);
     fire(pane.saveTimer());
