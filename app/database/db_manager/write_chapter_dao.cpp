@@ -276,7 +276,12 @@ Status WriteChapterDao::deleteOfBook(qint64 bookId)
 {
     // Each row gets a delete record, so that another device's copy does not come back without
     // its book.
-    TRY(LocalDeleteRecordDao::removeMatching(C::bookId.equals(bookId)));
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(ids, dao::box<WriteChapterBox>().query(C::bookId.equals(bookId)).findIds());
+        TRY(LocalDeleteRecordDao::removeMatching(C::bookId.equals(bookId)));
+        ChapterChangeNotifier::instance().announceRemoved(ids);
+        return Status::success();
+    }));
     dao::context().updateEditTime();
     return Status::success();
 }

@@ -86,6 +86,12 @@ TEST_F(ChapterChangeNotifierTest, EachWriteOfAChapterIsAnnouncedOnceAsStoredWith
     ASSERT_EQ(heard.size(), 1);
     EXPECT_EQ(heard.first().removed, QList<qint64>{a});
     EXPECT_TRUE(heard.first().stored.isEmpty());
+
+    // A whole book deleted: each of its rows, once.
+    heard.clear();
+    must(WriteChapterDao::deleteOfBook(1));
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard.first().removed, QList<qint64>{b});
 }
 
 TEST_F(ChapterChangeNotifierTest, ATransactionAnnouncesAtItsCommitEachChapterOnceWithItsLastWrite)
