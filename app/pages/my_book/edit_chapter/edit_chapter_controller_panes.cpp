@@ -66,6 +66,21 @@ void EditChapterController::onChaptersStored(const ChapterChanges& changes)
     if (_savingOwn)
         return;
     takeStoredFields(changes.stored);
+    for (PinSide side : {PinSide::Right, PinSide::Left}) {
+        const Pane pane = side == PinSide::Left ? Pane::FixLeft : Pane::FixRight;
+        const qint64 id = chapterIdIn(pane);
+        const WriteChapterBox* row = id ? changes.find(id) : nullptr;
+        if (!changes.removed.contains(id) && !(row && row->isDelete))
+            continue;
+        // Moved to the recycle bin elsewhere: the pane's text is stored into the binned row (a
+        // pane writes onto the row as stored) and the side is unpinned; deleted for good: the
+        // pane stores nothing and is unpinned. After this notice, since the pane's save sends
+        // one of its own.
+        afterNextFrame([this, side, pane, id] {
+            if (chapterIdIn(pane) == id)
+                cancelFixSizeBar(side);
+        });
+    }
     if (!state.floatingChapter)
         return;
     const qint64 floatingId = state.floatingChapter->id;

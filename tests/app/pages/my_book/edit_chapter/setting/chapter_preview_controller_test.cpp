@@ -416,6 +416,41 @@ TEST_F(ChapterPreviewTest, aPinnedChapterMovedToAnotherVolumeStaysThereWhenThePa
     EXPECT_EQ(pane.state.chapter->juanId, volume) << "the copy is the row as stored";
 }
 
+TEST_F(ChapterPreviewTest, APinnedChapterLeavingTheStoreElsewhereUnpinsItsSide)
+{
+    struct Row {
+        const char* name;
+        std::function<void(qint64)> remove;
+        bool stillStored;
+    };
+    const Row rows[] = {
+        {"moved to the recycle bin: the typing is kept in the binned row", [](qint64 id) { must(WriteChapterDao::moveToTrash(id)); },
+         true},
+        {"deleted for good: nothing is written back", [](qint64 id) { must(WriteChapterDao::deleteChapter(id)); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        openMain();
+        controller->onStickLeft(pinned);
+        ChapterPreviewController& pane = show(PinSide::Left);
+        typeAtEnd(PinSide::Left, u"尾"_s);
+        row.remove(pinned);
+        settle();
+        EXPECT_EQ(pane.chapterId(), 0);
+        EXPECT_FALSE(controller->state.fixLeftId.has_value());
+        EXPECT_FALSE(storedBook().lastFixLeftId.has_value());
+        EXPECT_FALSE(controller->state.isFixLeftDirty());
+        if (row.stillStored) {
+            const WriteChapterBox binned = stored(pinned);
+            EXPECT_TRUE(binned.isDelete) << "it stays in the bin";
+            EXPECT_TRUE(binned.content.endsWith(u"尾"_s));
+        } else {
+            EXPECT_FALSE(must(WriteChapterDao::exist(pinned)));
+        }
+        closeAll();
+    }
+}
+
 TEST_F(ChapterPreviewTest, APaneWhoseChapterWasDeletedForGoodDoesNotBringItBack)
 {
     openMain();
