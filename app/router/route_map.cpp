@@ -8,7 +8,13 @@
 #include "app/database/tables/write_juan_box.h"
 #include "app/pages/function_setting/about/about_page.h"
 #include "app/pages/function_setting/about/update_log_page.h"
+#include "app/pages/function_setting/login/email_login_page.h"
+#include "app/pages/function_setting/login/email_register_page.h"
+#include "app/pages/function_setting/login/login_page.h"
+#include "app/pages/function_setting/login/qr_code_login_page.h"
+#include "app/pages/function_setting/login/reset_pwd_page.h"
 #include "app/pages/function_setting/module_manage/module_manage_page.h"
+#include "app/pages/function_setting/user_info/user_info_page.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/home/home_page.h"
 #include "app/pages/my_book/book_detail_controller.h"
@@ -29,6 +35,7 @@
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 
+#include <QDebug>
 #include <QDesktopServices>
 #include <QUrl>
 
@@ -79,7 +86,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
                  new BookDetailPage(context, new BookDetailController(context, idArgument(argBookId), isGang)));
          }},
         {recycleBin, {}},
-        {userInfo, {}},
+        {userInfo, [] { return static_cast<QWidget*>(new UserInfoPage); }},
         {dataBackup, {}},
         {editChapter, [&context] { return static_cast<QWidget*>(new EditChapterPage(context)); }},
         {chapterHistory, {}},
@@ -90,7 +97,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {myTarro, {}},
         {tarroRanking, {}},
         {dailyTask, {}},
-        {login, {}},
+        {login, [] { return static_cast<QWidget*>(new LoginPage); }},
         {shortWordManage, {}},
         {shortWordOfBookManage, {}},
         {trashChapter, {}},
@@ -105,10 +112,10 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {updateLog, [] { return static_cast<QWidget*>(new UpdateLogPage); }},
         {gangSort, {}},
         {minGanWordManage, {}},
-        {emailLogin, {}},
-        {resetPwd, {}},
-        {emailRegister, {}},
-        {qrCodeLogin, {}},
+        {emailLogin, [] { return static_cast<QWidget*>(new EmailLoginPage); }},
+        {resetPwd, [] { return static_cast<QWidget*>(new ResetPwdPage); }},
+        {emailRegister, [] { return static_cast<QWidget*>(new EmailRegisterPage); }},
+        {qrCodeLogin, [] { return static_cast<QWidget*>(new QrCodeLoginPage); }},
         {moveBookTo,
          [] { return static_cast<QWidget*>(new MoveBookToPage(new MoveBookToController(idArgument(argBookId)))); }},
         {moveGangTo, {}},
@@ -244,6 +251,13 @@ void RouteMap::goChapterHistoryPage(qint64 chapterId, const QString& curText,
 void RouteMap::goWebPage(const QString& title, const QString& url)
 {
     Q_UNUSED(title);
+    // Only web pages: an address from a setting or a server answer never starts another program.
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        qDebug() << "route: a web page address that is not http(s) was not opened";
+        return;
+    }
     if (urlOpener())
         urlOpener()(url);
     else

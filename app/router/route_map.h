@@ -128,7 +128,8 @@ public:
                                   std::optional<QString> searchText = std::nullopt);
     static void goChapterHistoryPage(qint64 chapterId, const QString& curText,
                                      std::function<void(std::optional<qint64> historyId)> callback);
-    // Opens the address in the system's browser; the title is not shown anywhere.
+    // Opens an http(s) address in the system's browser (any other is refused); the title is not
+    // shown anywhere.
     static void goWebPage(const QString& title, const QString& url);
     static void goWebHelper();
     static void goWebManagePage(Callback callback);

@@ -100,6 +100,9 @@ platform::Status AccountUtils::exitLogin()
         if (first.ok() && !status.ok())
             first = status;
     }
+    // The user id is gone: the writing-room connection leaves under it as after any other change.
+    if (const auto& follow = aud::userIdFollower())
+        follow();
     return first;
 }
 

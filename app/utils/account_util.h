@@ -77,9 +77,10 @@ public:
     static qint64 getTarroLevel();
     static platform::Status setTarroLevel(qint64 level);
     // Removes the profile keys; settings, consent, login style, last e-mail and device id stay.
+    // The user-id follower is told afterwards.
     static platform::Status exitLogin();
 
-    // Called after every setUserId; the writing-room connection registers here to reconnect
+    // Called after every setUserId and exitLogin; the writing-room connection registers here to reconnect
     // under a new id. An empty function unregisters.
     static void setUserIdFollower(std::function<void()> follower);
 

@@ -116,7 +116,10 @@ void RvTextFiled::buildLineEdit()
     _line->setAlignment(_options.textAlign.value_or(Qt::AlignLeft) | Qt::AlignVCenter);
     if (_options.obscureText) {
         _line->setEchoMode(QLineEdit::Password);
-        _line->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }"));
+        // A style sheet makes the field draw its own background: keep it as transparent as the
+        // palette's, or an obscured field stands out white on any page.
+        _line->setStyleSheet(
+            QStringLiteral("QLineEdit { lineedit-password-character: 8226; background: transparent; }"));
     }
     connect(_line, &QLineEdit::textEdited, this, [this] { userEdited(); });
     connect(_line, &QLineEdit::cursorPositionChanged, this, [this] {

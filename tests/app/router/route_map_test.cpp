@@ -18,9 +18,11 @@
 namespace {
 
 // The routes whose pages are part of the program now; the others join as their parts are built.
-const QStringList kRoutesWithPages{"/Home",           "/About",          "/BookSort",       "/ModuleManage",
-                                  "/BookDetail",     "/EditChapter",    "/JuanSortPage",   "/ChapterSortPage",
-                                  "/ChooseBookPage", "/ChooseJuanPage", "/UpdateLogPage",  "/MoveBookToPage"};
+const QStringList kRoutesWithPages{"/Home",           "/About",           "/BookSort",          "/ModuleManage",
+                                  "/BookDetail",     "/UserInfo",        "/EditChapter",       "/Login",
+                                  "/JuanSortPage",   "/ChapterSortPage", "/ChooseBookPage",    "/ChooseJuanPage",
+                                  "/UpdateLogPage",  "/EmailLoginPage",  "/ResetPwdPage",      "/EmailRegisterPage",
+                                  "/QrCodeLoginPage", "/MoveBookToPage"};
 
 // Every route of the table with a plain page, on a root navigator over a first page.
 class RouteMapTest : public ::testing::Test {
@@ -246,6 +248,29 @@ TEST_F(RouteMapTest, WebPagesOpenInTheBrowserWithoutARoute)
     RouteMap::goWebPage(QStringLiteral("标题"), QStringLiteral("https://example.invalid/a"));
     EXPECT_EQ(opened, "https://example.invalid/a");
     EXPECT_EQ(stack(), (QStringList{"/Start"}));
+}
+
+TEST_F(RouteMapTest, OnlyWebAddressesAreHandedToTheBrowser)
+{
+    const struct {
+        const char* url;
+        bool opened;
+    } rows[] = {
+        {"http://127.0.0.1/page?darkmode=false", true},
+        {"HTTPS://example.invalid/", true},
+        {"file:///etc/passwd", false},
+        {"mailto:someone@example.invalid", false},
+        {"javascript:alert(1)", false},
+        {"", false},
+        {"example.invalid/no-scheme", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.url);
+        QStringList opened;
+        RouteMap::setUrlOpener([&](const QString& url) { opened << url; });
+        RouteMap::goWebPage(QStringLiteral("标题"), QString::fromUtf8(row.url));
+        EXPECT_EQ(opened.size(), row.opened ? 1 : 0);
+    }
 }
 
 } // namespace

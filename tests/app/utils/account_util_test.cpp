@@ -71,6 +71,20 @@ TEST_F(AccountUtilsTest, SetUserIdLetsTheFollowerSeeTheStoredId)
     EXPECT_EQ(seen, QStringLiteral("new-user"));
 }
 
+TEST_F(AccountUtilsTest, SignOutLetsTheFollowerSeeThatNoUserIsLeft)
+{
+    ASSERT_TRUE(AccountUtils::setUserId(QStringLiteral("leaving")).ok());
+    int calls = 0;
+    QString seen = QStringLiteral("unset");
+    AccountUtils::setUserIdFollower([&] {
+        ++calls;
+        seen = AccountUtils::getUserId();
+    });
+    ASSERT_TRUE(AccountUtils::exitLogin().ok());
+    EXPECT_EQ(calls, 1) << "the writing-room connection must leave under the old id";
+    EXPECT_TRUE(seen.isEmpty()) << "the follower runs after the id is gone";
+}
+
 TEST_F(AccountUtilsTest, DeviceIdIsALowerCaseV4UuidMadeOnceAndKeptAcrossRuns)
 {
     EXPECT_EQ(AccountUtils::cachedDeviceId(), QString()) << "nothing cached before the first call";
