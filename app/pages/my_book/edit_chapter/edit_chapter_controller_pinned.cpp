@@ -5,6 +5,7 @@
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
 
 namespace edit_chapter_controller_pinned {
