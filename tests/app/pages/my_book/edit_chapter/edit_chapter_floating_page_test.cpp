@@ -78,6 +78,9 @@ TEST_F(EditChapterFloatingPageTest, TheWindowShowsTheChapterTakesTypingAndCloses
     EXPECT_TRUE(content(page)->plainText().startsWith(u"　　城门外"_s)) << "the main editor keeps its chapter";
     EXPECT_EQ(window->dragHandle()->toolTip(), EditChapterFloatingWindow::kDragTip);
 
+    EXPECT_FALSE(page->controller()->state.isFloatingDirty()) << "the loaded text is no typing";
+    EXPECT_EQ(must(WriteBookDao::getBookById(bookId))->lastFloatingId, other);
+
     window->edit()->setFocus();
     window->edit()->moveCursor(QTextCursor::End);
     commit(window->edit(), u"雪"_s);
