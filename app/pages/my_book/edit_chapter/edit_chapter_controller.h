@@ -22,6 +22,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
 #include "app/pages/my_book/edit_chapter/entity/min_gan_word_writer_entity.h"
+#include "app/pages/my_book/edit_chapter/side_tab/side_tab_controller.h"
 #include "app/pages/my_book/editor_chapter_tree.h"
 #include "app/utils/literal_finder.h"
 #include "app/utils/audio_player_util.h"
@@ -418,9 +419,19 @@ public:
             readingPreview;
         std::function<void(qint64 bookId, const FullBookSearchCallbacks&)> fullBookSearch;
         std::function<void()> nameHelperDialog;
+        // The side-bar customisation dialog; the page gives it.
         std::function<void()> customSide;
     };
     ToolbarScreens toolbarScreens;
+
+    // ---- Side bars -----------------------------------------------------------------------------
+    // The handle on the left side bar (bound by the left host while it lives).
+    SideTabController sideTabs;
+    // Opens the side-bar customisation (the toolbar entry "customSideTab" and the side bars'
+    // "自定义边栏"); nothing while the page gave no dialog.
+    void customSide();
+    // The side bars' stored lists changed: a new stamp, and the page rebuilds its side bars.
+    void updateCustomSideTab();
     FullBookSearchCallbacks fullBookSearchCallbacks();
 
     // ---- Automatic chapter split (edit_chapter_controller_split.cpp) ------------------------------

@@ -13,6 +13,7 @@
 #include "app/pages/my_book/edit_chapter/entity/edit_action_menu_data.h"
 #include "app/pages/my_book/edit_chapter/menu_config_store.h"
 #include "app/router/route_map.h"
+#include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_count_util.h"
 #include "app/utils/write_format_util.h"
@@ -90,9 +91,21 @@ void EditChapterController::runToolbarAction(const QString& id)
     else if (id == u"shortcut")
         shortCutDesc();
     else if (id == u"customSideTab")
-        run(toolbarScreens.customSide);
+        customSide();
     else if (id == u"customMenu")
         showCustomActionMenuDialog();
+}
+
+void EditChapterController::customSide()
+{
+    if (toolbarScreens.customSide)
+        toolbarScreens.customSide();
+}
+
+void EditChapterController::updateCustomSideTab()
+{
+    state.sideTabStamp = ToolsClock::currentTimeMillis();
+    update();
 }
 
 void EditChapterController::runToolbarSecondaryAction(const QString& id)

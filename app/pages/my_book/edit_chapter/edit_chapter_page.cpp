@@ -13,6 +13,9 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_toolbar.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_writing_column.h"
+#include "app/pages/my_book/edit_chapter/side_tab/side_tab_content.h"
+#include "app/pages/my_book/edit_chapter/side_tab/side_tab_setting_dialog.h"
+#include "app/my_app.h"
 #include "app/router/route_map.h"
 #include "app/utils/theme_utils.h"
 #include "app/widgets/mask_box.h"
@@ -155,6 +158,8 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     _splitController = new SplitViewController(this);
     controller.toggleLeftSideBar = [this] { _splitController->toggleLeft(); };
     controller.toggleRightSideBar = [this] { _splitController->toggleRight(); };
+    controller.toolbarScreens.customSide = [this] { openSideTabSetting(); };
+    controller.jumpPreview = [c = QPointer<EditChapterController>(&controller)] { return c && c->sideTabs.jumpPreview(); };
     if (offered)
         offered->hotKeys = platform::desktop::DesktopServices::current().hotKeys.get();
 
@@ -361,6 +366,22 @@ void EditChapterPage::refreshPanes()
     }
     static_cast<PaneGround*>(_leftPane)->setTint(tint);
     static_cast<PaneGround*>(_rightPane)->setTint(tint);
+    if (!_leftTabs) {
+        // Made at the first build, once the controller has opened its chapter and book.
+        const SideTabPanels panels = SideTabPanels::ofProgram(_context);
+        _leftTabs = new SideTabContent(panels, sideTabInputs(SideTabInputs::kLeft, tint), &_controller->sideTabs);
+        _rightTabs = new SideTabContent(panels, sideTabInputs(SideTabInputs::kRight, tint));
+        wrapIn(_leftPane)->layout()->addWidget(_leftTabs);
+        wrapIn(_rightPane)->layout()->addWidget(_rightTabs);
+        for (SideTabContent* tabs : {_leftTabs, _rightTabs})
+            tabs->onCustomize = [this] {
+                if (EditChapterController* c = registeredController())
+                    c->customSide();
+            };
+    } else {
+        _leftTabs->setInputs(sideTabInputs(SideTabInputs::kLeft, tint));
+        _rightTabs->setInputs(sideTabInputs(SideTabInputs::kRight, tint));
+    }
     static_cast<Divider*>(_divider)->setColor(dimmed ? QColor::fromRgba(kDimTint) : QColor::fromRgba(0x0D9E9E9E));
 
     // The collapse buttons take the text colour, given when the split view is made: a new colour
@@ -431,6 +452,51 @@ void EditChapterPage::removeFloatingView()
     _floatingView = nullptr;
     _floatingWindow = nullptr;
     _floatingGround.reset();
+}
+
+SideTabInputs EditChapterPage::sideTabInputs(const QString& side, const std::optional<QColor>& tint) const
+{
+    const EditChapterState& s = _controller->state;
+    SideTabInputs inputs;
+    inputs.side = side;
+    inputs.bookId = s.currentBookId();
+    if (s.chapter)
+        inputs.chapterId = s.chapter->id;
+    if (s.floatingChapter)
+        inputs.floatingId = s.floatingChapter->id;
+    inputs.fixLeftId = s.fixLeftId;
+    inputs.fixRightId = s.fixRightId;
+    inputs.fontSize = s.fontSize;
+    inputs.textColor = s.textColor;
+    inputs.tintColor = tint;
+    inputs.stamp = s.sideTabStamp;
+    inputs.textScale = MyApp::instance() ? MyApp::instance()->textScale() : 1.0;
+    QPointer<EditChapterController> c = _controller;
+    inputs.onChapterTap = [c](qint64 id, bool needSave) {
+        if (c)
+            c->changeChapter(id, needSave);
+    };
+    inputs.onStickLeft = [c](qint64 id) {
+        if (c)
+            c->onStickLeft(id);
+    };
+    inputs.onStickRight = [c](qint64 id) {
+        if (c)
+            c->onStickRight(id);
+    };
+    inputs.onFloating = [c](qint64 id) {
+        if (c)
+            c->onFloating(id);
+    };
+    return inputs;
+}
+
+void EditChapterPage::openSideTabSetting()
+{
+    openSideTabSettingDialog(this, _tabStore, [page = QPointer<EditChapterPage>(this)] {
+        if (EditChapterController* c = page ? page->registeredController() : nullptr)
+            c->updateCustomSideTab();
+    });
 }
 
 void EditChapterPage::turnNewSyncIcon(bool turning)

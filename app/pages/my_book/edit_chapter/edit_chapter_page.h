@@ -5,6 +5,9 @@
 // forwards the window's and the application's events to it, and leaves through the controller's
 // leaving step however the route ends: back button, another pop, or the window closing. The page
 // keeps its widgets and refreshes them at every rebuild; the content field is made once.
+#include "app/pages/my_book/edit_chapter/side_tab/side_tab_panels.h"
+#include "app/pages/my_book/edit_chapter/side_tab/tab_config_store.h"
+
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -20,6 +23,7 @@ class PrivacyBlurCover;
 class EditChapterWritingColumn;
 class RvImage;
 class RvPageBuilderBase;
+class SideTabContent;
 class SplitView;
 class SplitViewController;
 class VnHeadBar;
@@ -45,6 +49,9 @@ public:
     // chapter floats.
     EditChapterFloatingWindow* floatingWindow() const;
     RvFloatingView* floatingView() const;
+    // The two side bars (null before the first build).
+    SideTabContent* leftTabs() const { return _leftTabs; }
+    SideTabContent* rightTabs() const { return _rightTabs; }
     // The title bar's back and sync buttons.
     VnHeadButton* backButton() const;
     VnHeadButton* syncButton() const { return _syncButton; }
@@ -74,6 +81,9 @@ private:
     // The body leaves the floating view, which goes after this event (its buttons may be the
     // ones being clicked).
     void removeFloatingView();
+    // What the side bar of `side` is given now.
+    SideTabInputs sideTabInputs(const QString& side, const std::optional<QColor>& tint) const;
+    void openSideTabSetting();
     void refreshBackground();
     void showSafeMode();
     // Starts the sync icon just made turning while a sync runs.
@@ -102,6 +112,9 @@ private:
     SplitViewController* _splitController = nullptr;
     QWidget* _leftPane = nullptr;
     QWidget* _rightPane = nullptr;
+    SideTabContent* _leftTabs = nullptr;
+    SideTabContent* _rightTabs = nullptr;
+    TabConfigStore _tabStore;
     EditChapterWritingColumn* _column = nullptr;
     QString _headKey;
     std::optional<QRgb> _splitIconColor;

@@ -12,6 +12,7 @@
 #include "app/database/db_manager/write_juan_dao.h"
 #include "app/pages/my_book/add_chapter_dialog.h"
 #include "app/pages/my_book/book_menu_controller.h"
+#include "app/pages/my_book/edit_chapter/side_tab/tab_config_store.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_custom_dialog.h"
 #include "lumenkit/widgets/dialog/rv_input_dialog.h"
@@ -167,6 +168,8 @@ TEST_F(EditChapterShortcutsTest, NewChapterGoesToTheRegisteredTree)
     const qint64 treeBook = bookId;
     ASSERT_NE(treeBook, editorBook);
     const qint64 treeJuan = must(WriteJuanDao::getAllByBookId(treeBook, false)).first().id;
+    // The author took 目录 out of the side bars: the registered tree is another page's.
+    ASSERT_TRUE(TabConfigStore::save(TabConfigStore::kLeftKey, {{u"gang"_s, 0, u"left"_s}}).ok());
     auto* tree = new BookMenuController();
     tree->bookId = treeBook;
     platform::state::Registry::instance().put(tree);
