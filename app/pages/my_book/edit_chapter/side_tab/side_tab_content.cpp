@@ -8,6 +8,7 @@
 
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace side_tab_content {
@@ -69,8 +70,12 @@ void SideTabContent::setInputs(SideTabInputs inputs)
     for (const SystemTabInfo& tab : _tabs)
         if (QWidget* built = _built.value(tab.id); built && tab.refresh)
             tab.refresh(built, _inputs);
-    if (!_inputs.rebuildsFrom(before))
+    if (!_inputs.rebuildsFrom(before)) {
+        // The same list in new colours: the strip is made again around the same panels.
+        if (_view && _inputs.textColor != before.textColor)
+            rebuildView(currentIndex());
         return;
+    }
     const bool right = _inputs.side == SideTabInputs::kRight;
     const std::optional<qint64>& pin = right ? _inputs.fixRightId : _inputs.fixLeftId;
     const std::optional<qint64>& pinBefore = right ? before.fixRightId : before.fixLeftId;
@@ -152,6 +157,9 @@ void SideTabContent::rebuildView(int index)
             return selected ? text : ThemeUtils::withOpacity(text, 0.6);
         };
     options.isScrollable = stripScrolls(width(), int(_tabs.size()), _inputs.textScale);
+    options.onTabSecondaryTap = [this](int, const TabSecondaryTapDetails& details) {
+        openMenu(details.globalPosition.toPoint());
+    };
     // Panels hold trees, lists and text fields whose own drags a swipe would take.
     options.swipeEnabled = false;
     _view = new RvTabBarPageView(options);
@@ -251,22 +259,32 @@ void SideTabContent::updateScrollable()
 
 void SideTabContent::hookStrip()
 {
-    // A right click anywhere on the strip reaches the strip's widget: its tabs leave it to them.
+    // A right click on a tab is the tab's secondary tap; one beside the tabs, and the menu key,
+    // reach the strip's widget.
     if (_view && _view->tabBar())
         _view->tabBar()->installEventFilter(this);
 }
 
 bool SideTabContent::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ContextMenu && _view && watched == _view->tabBar()) {
-        openMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
+    if (_view && watched == _view->tabBar()) {
+        if (event->type() == QEvent::ContextMenu) {
+            openMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            openMenu(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void SideTabContent::openMenu(const QPoint& globalPos)
 {
+    // One click can arrive both as a click and as a menu request.
+    if (_menu && _menu->isVisible())
+        return;
     delete _menu;
     _menu = new QMenu(this);
     _menu->setAttribute(Qt::WA_DeleteOnClose);

@@ -3,6 +3,7 @@
 // panels as their tabs come and go, the left bar's jumps, the scrolling strip and its menu.
 #include "app/pages/my_book/edit_chapter/side_tab/side_tab_content.h"
 #include "app/pages/my_book/edit_chapter/side_tab/tab_config_store.h"
+#include "app/utils/theme_utils.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/widgets/tab/rv_tab_bar.h"
@@ -221,6 +222,23 @@ TEST_F(SideTabContentTest, OnlyChangesOfPinsBookSideStampOrFloatingRebuildTheLis
     EXPECT_TRUE(SideTabInputs{}.rebuildsFrom(SideTabInputs{.side = u"right"_s}));
 }
 
+TEST_F(SideTabContentTest, TheStripTakesANewTextColourWithoutANewList)
+{
+    SideTabContent& tabs = make(u"left"_s);
+    ASSERT_TRUE(tabs.jumpToFirstOf({u"timeline"_s}));
+    ASSERT_TRUE(inFront(u"timeline"_s));
+    QPointer<QWidget> timeline = tabs.panel(u"timeline"_s);
+    store(TabConfigStore::kLeftKey, uR"([{"id":"card","order":0,"side":"left"}])"_s);
+
+    const QColor text(0x33, 0x66, 0x99);
+    change([&](SideTabInputs& in) { in.textColor = text; });
+    EXPECT_EQ(tabs.tabIds(), QStringList({u"menu"_s, u"gang"_s, u"card"_s, u"timeline"_s})) << "the list is not read again";
+    EXPECT_EQ(tabs.currentTabId(), u"timeline"_s);
+    EXPECT_EQ(tabs.panel(u"timeline"_s), timeline.data());
+    EXPECT_EQ(tabs.pageView()->tabBar()->textColor(true), text);
+    EXPECT_EQ(tabs.pageView()->tabBar()->textColor(false), ThemeUtils::withOpacity(text, 0.6));
+}
+
 TEST_F(SideTabContentTest, APanelNotKeptAliveIsDroppedWhenItsTabLeavesTheFrontAndBuiltOnReturn)
 {
     SideTabContent& tabs = make(u"left"_s);
@@ -332,6 +350,16 @@ TEST_F(SideTabContentTest, ARightClickOnTheStripOffersTheCustomisation)
         settle();
     }
     EXPECT_EQ(customised, 2);
+
+    // As a mouse gives it, on a tab and beside the tabs.
+    for (QWidget* target : {tab, bar}) {
+        QTest::mouseClick(target, Qt::RightButton, {}, QPoint(3, 3));
+        ASSERT_TRUE(waitUntil([&] { return tabs.menu() && tabs.menu()->isVisible(); }));
+        tabs.menu()->actions().first()->trigger();
+        tabs.menu()->close();
+        settle();
+    }
+    EXPECT_EQ(customised, 4);
 }
 
 } // namespace
