@@ -1,5 +1,7 @@
 #include "app/pages/my_book/edit_chapter/side_tab/tab_setting_view_state.h"
 
+#include "app/pages/my_book/edit_chapter/side_tab/side_tab_panels.h"
+
 #include <algorithm>
 
 namespace {
@@ -51,15 +53,14 @@ TabSettingViewState::TabSettingViewState(TabConfigStore& store, std::function<vo
 
 const QList<TabSettingViewState::Tab>& TabSettingViewState::knownTabs()
 {
-    static const QList<Tab> tabs{
-        {QStringLiteral("menu"), QStringLiteral("目录")},       {QStringLiteral("gang"), QStringLiteral("大纲")},
-        {QStringLiteral("card"), QStringLiteral("卡片")},       {QStringLiteral("timeline"), QStringLiteral("时间轴")},
-        {QStringLiteral("mindmap"), QStringLiteral("导图")},    {QStringLiteral("mark"), QStringLiteral("标记")},
-        {QStringLiteral("format"), QStringLiteral("排版")},     {QStringLiteral("theme"), QStringLiteral("主题")},
-        {QStringLiteral("other"), QStringLiteral("其他")},      {QStringLiteral("notes"), QStringLiteral("灵感")},
-        {QStringLiteral("relation"), QStringLiteral("关系图")}, {QStringLiteral("pinzi"), QStringLiteral("拼字")},
-        {QStringLiteral("read"), QStringLiteral("阅读")},
-    };
+    // The titles are the side bars' own.
+    static const QList<Tab> tabs = [] {
+        QList<Tab> list;
+        for (const char16_t* id : {u"menu", u"gang", u"card", u"timeline", u"mindmap", u"mark", u"format", u"theme",
+                                   u"other", u"notes", u"relation", u"pinzi", u"read"})
+            list.append({QString::fromUtf16(id), SideTabPanels::title(QString::fromUtf16(id))});
+        return list;
+    }();
     return tabs;
 }
 
