@@ -6,6 +6,7 @@
 #include "app/database/object_box.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
+#include "app/pages/home/app_lock/app_lock_code.h"
 #include "app/utils/library_api_feedback.h"
 #include "lumenkit/config/rv_global.h"
 #include "platform/channel/plugin_host.h"
@@ -119,7 +120,13 @@ int main(int argc, char* argv[])
     AppContext context;
     std::unique_ptr<MyApp> root;
     StartupHooks hooks;
-    hooks.openPreferences = [] { return RvGlobal::init(); };
+    hooks.openPreferences = [] {
+        auto opened = RvGlobal::init();
+        // A lock code kept in the clear by an earlier version is hashed before anything reads it.
+        if (const auto migrated = AppLockCode::migratePlainCodes(); !migrated.ok())
+            qWarning().noquote() << "app lock: the stored code could not be rewritten:" << migrated.error();
+        return opened;
+    };
     hooks.unZipBgPic = &Global::unZipBgPic;
     hooks.openStore = &openObjectBox;
     hooks.createDefaultRows = &DefaultRows::createIfNeeded;

@@ -5,13 +5,9 @@
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/str_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
-#include "platform/prefs/preferences_backup.h"
 #include "platform/webdav/client.h"
 
 #include <QDebug>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace account_util_detail {
 
@@ -27,31 +23,11 @@ std::function<void()>& userIdFollower()
     return follower;
 }
 
-// Removes a key from the preferences' backup copy, which was taken at start-up and may still hold
-// a value that must not stay in the clear. A backup that cannot be read is left as it is.
+// Drops a key from the preferences' backup copy, taken at start-up, which may still hold the value
+// in the clear.
 void removeFromPreferencesBackup(const QString& key)
 {
-    auto* store = RvGlobal::preferences();
-    if (!store)
-        return;
-    const QString backupPath = platform::prefs::backupPathFor(store->filePath());
-    QFile file(backupPath);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return;
-    QJsonParseError error{};
-    QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        qDebug() << "account: the preferences backup could not be read to remove" << key;
-        return;
-    }
-    QJsonObject values = doc.object();
-    if (!values.contains(key))
-        return;
-    values.remove(key);
-    const auto written = platform::prefs::writeFilePrivately(
-        backupPath, QJsonDocument(values).toJson(QJsonDocument::Compact));
-    if (!written.ok())
+    if (!RvSpUtil::setInBackup(key, QJsonValue()).ok())
         qDebug() << "account: rewriting the preferences backup failed";
 }
 

@@ -1,8 +1,14 @@
 #include "lumenkit/utils/rv_sp_util.h"
 
 #include "lumenkit/config/rv_global.h"
+#include "platform/prefs/preferences_backup.h"
 
 #include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <optional>
+#include <utility>
 
 namespace rv_sp_util_detail {
 
@@ -17,6 +23,24 @@ platform::prefs::PreferencesStore* storeOrWarn(const QString& key)
 platform::Status notOpen()
 {
     return platform::Status::failure(QStringLiteral("设置尚未打开"));
+}
+
+// The backup copy's path and its values; none when the store is not open or the copy is missing or
+// is not a JSON object.
+std::optional<std::pair<QString, QJsonObject>> readBackup()
+{
+    auto* store = RvGlobal::preferences();
+    if (!store)
+        return std::nullopt;
+    const QString path = platform::prefs::backupPathFor(store->filePath());
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return std::pair{path, doc.object()};
 }
 
 } // namespace rv_sp_util_detail
@@ -98,4 +122,26 @@ platform::Status RvSpUtil::remove(const QString& key)
 {
     auto* s = storeOrWarn(key);
     return s ? s->remove(key) : notOpen();
+}
+
+QJsonValue RvSpUtil::getInBackup(const QString& key)
+{
+    const auto backup = rv_sp_util_detail::readBackup();
+    return backup ? backup->second.value(key) : QJsonValue(QJsonValue::Undefined);
+}
+
+platform::Status RvSpUtil::setInBackup(const QString& key, const QJsonValue& value)
+{
+    auto backup = rv_sp_util_detail::readBackup();
+    if (!backup)
+        return platform::Status::success();
+    QJsonObject& values = backup->second;
+    const bool removal = value.isNull() || value.isUndefined();
+    if (removal ? !values.contains(key) : values.value(key) == value)
+        return platform::Status::success();
+    if (removal)
+        values.remove(key);
+    else
+        values.insert(key, value);
+    return platform::prefs::writeFilePrivately(backup->first, QJsonDocument(values).toJson(QJsonDocument::Compact));
 }

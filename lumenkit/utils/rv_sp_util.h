@@ -5,6 +5,7 @@
 // visible to the next get at once either way.
 #include "platform/core/result.h"
 
+#include <QJsonValue>
 #include <QString>
 #include <optional>
 
@@ -26,4 +27,12 @@ public:
     // A null QString removes the key (an empty one is stored).
     static platform::Status setString(const QString& key, const QString& value);
     static platform::Status remove(const QString& key);
+
+    // The preferences' backup copy, taken at start-up, may still hold a value that must not stay
+    // there as it was (a secret in the clear). The value under the key there; undefined when the
+    // copy or the key is missing or the copy cannot be read.
+    static QJsonValue getInBackup(const QString& key);
+    // Replaces the key's value in the backup copy (a null or undefined value removes it). A copy
+    // that is missing or cannot be read is left as it is.
+    static platform::Status setInBackup(const QString& key, const QJsonValue& value);
 };

@@ -1,13 +1,19 @@
 #include "app/pages/home/home_neighbours.h"
 
 #include "app/database/db_manager/write_chapter_dao.h"
+#include "app/pages/home/app_lock/lock_dialog_view.h"
 #include "app/router/route_map.h"
 
 #include <QDebug>
 
 HomeNeighbours HomeNeighbours::ofProgram()
 {
-    return HomeNeighbours{{}, {}, {}, std::make_shared<StoreLastChapterOpener>()};
+    HomeNeighbours neighbours{{}, {}, {}, std::make_shared<StoreLastChapterOpener>()};
+    neighbours.lockView = [](int lockType, std::function<void()> onSuccess) -> QWidget* {
+        return LockDialogView::create(lockType == 0 ? LockKind::gesture : LockKind::number, LockAction::verifyStart,
+                                      std::move(onSuccess));
+    };
+    return neighbours;
 }
 
 void StoreLastChapterOpener::openLastEditedChapter()

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -103,9 +104,14 @@ public:
 
     void cover(QWidget* page)
     {
-        setGeometry(page->rect());
+        // Grabbing a page not laid out yet delivers its pending resize first, which covers again.
+        if (_covering)
+            return;
+        QScopedValueRollback covering(_covering, true);
         hide();
-        _backdrop->setPixmap(page->grab());
+        const QPixmap shot = page->grab();
+        setGeometry(page->rect());
+        _backdrop->setPixmap(shot);
         show();
         _backdrop->setGeometry(rect());
         _box->move((width() - _box->width()) / 2, (height() - _box->height()) / 2);
@@ -119,6 +125,7 @@ protected:
 private:
     QLabel* _backdrop;
     QWidget* _box;
+    bool _covering = false;
 };
 
 } // namespace home_page_detail

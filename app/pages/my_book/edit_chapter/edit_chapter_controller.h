@@ -464,8 +464,12 @@ public:
     // Trigger 0 after a save, 1 at a tick of the one-second timer, 2 at an active-time report.
     void judgeNeedCloseBlackHouse(int trigger);
     void closeBlackHouse(bool byHand = false);
-    // The paid escape (the toolbar entry while the room holds).
+    // The paid escape (the toolbar entry while the room holds). With an app-lock code set, a
+    // refused or failed food escape offers the free one by the code.
     void closeBlackHouseByHand();
+    // The escape by the app-lock code, offline and free: its verification dialog (wrong codes
+    // wait as at the lock); false when no code is set.
+    bool escapeBlackHouseByLockCode();
     // Asks the server for the Tarro food; an answer with data replaces the cached amount.
     void getTarroLevel(bool showLoading = false);
     // The room as the state holds it, and its progress ("12 / 30"), percent and completion.

@@ -4,6 +4,7 @@
 // and its hot keys are DarkRoomWindowLock.
 #include "app/config/app_context.h"
 #include "app/network/api/user_api.h"
+#include "app/pages/home/app_lock/app_lock_code.h"
 #include "app/pages/my_book/edit_chapter/dark_room/dark_room_start_dialog.h"
 #include "app/pages/my_book/edit_chapter/dark_room/dark_room_window_lock.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
@@ -13,6 +14,7 @@
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
+#include "lumenkit/widgets/overlay/rv_modal_route.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -182,6 +184,8 @@ void EditChapterController::closeBlackHouse(bool byHand)
 void EditChapterController::closeBlackHouseByHand()
 {
     const qint64 food = _app.darkRoom.cachedTarroFood;
+    if (food < kEscapeCost && escapeBlackHouseByLockCode())
+        return;
     if (food < kEscapeCost) {
         getTarroLevel(true);
         toast(QStringLiteral("逃离小黑屋需要扣除 2g 鱼粮，当前鱼粮为") + QString::number(food) +
@@ -198,9 +202,14 @@ void EditChapterController::closeBlackHouseByHand()
             if (!self)
                 return;
             UserApi::decTarroFood(self, [self](const ApiResponse<QJsonValue>& answer) {
-                // Any other answer leaves the room on; the request layer has told the user why.
-                if (!self || !answer.isSuccess())
+                // Any other answer leaves the room on; the request layer has told the user why, and
+                // the app-lock code may still open it.
+                if (!self)
                     return;
+                if (!answer.isSuccess()) {
+                    self->escapeBlackHouseByLockCode();
+                    return;
+                }
                 self->_app.darkRoom.cachedTarroFood -= kEscapeCost;
                 self->getTarroLevel(false);
                 self->blackHouse().closeByHand = true;
@@ -208,6 +217,34 @@ void EditChapterController::closeBlackHouseByHand()
             });
         },
         options);
+}
+
+bool EditChapterController::escapeBlackHouseByLockCode()
+{
+    const auto& lockView = _app.neighbours.lockView;
+    if (!lockView || !AppLockCode::isSet())
+        return false;
+    RvCustomDialogOptions options;
+    options.title = QStringLiteral("用应用锁密码逃离小黑屋");
+    options.width = 400;
+    options.isShowRight = false;
+    QPointer<EditChapterController> self(this);
+    const int kind = int(AppLockCode::storedKind());
+    RvDialog::showCustomDialog(
+        [self, lockView, kind] {
+            auto view = std::make_shared<QPointer<QWidget>>();
+            *view = lockView(kind, [self, view] {
+                if (*view)
+                    RvModalRoute::closeRouteOf(*view);
+                if (!self || !self->isBlackHouse())
+                    return;
+                self->blackHouse().closeByHand = true;
+                self->blackHouse().closeDelay->start();
+            });
+            return view->data();
+        },
+        options);
+    return true;
 }
 
 void EditChapterController::getTarroLevel(bool showLoading)

@@ -5,6 +5,10 @@
 #include "../../../../network/server_fixture.h"
 #include "../edit_chapter_fixture.h"
 
+#include "../../../home/app_lock/lock_input.h"
+#include "app/pages/home/app_lock/app_lock_code.h"
+#include "app/pages/home/app_lock/lock_dialog_view.h"
+#include "app/pages/home/home_controller.h"
 #include "app/pages/my_book/edit_chapter/dark_room/dark_room_start_dialog.h"
 #include "app/utils/typing_time_tracker.h"
 #include "app/widgets/text_highlight.h"
@@ -386,3 +390,63 @@ TEST_F(DarkRoomTest, TheDialogClearsTheTargetOnAModeChangeCapsItAndStaysOpenOnAR
 }
 
 } // namespace
+
+// With an app-lock code set, the room also opens to that code, free and without the server, where
+// the food escape is refused or fails; wrong codes wait as at the lock.
+class DarkRoomLockCodeTest : public DarkRoomTest {
+protected:
+    template <class View>
+    View* lockView() const
+    {
+        RvModalRoute* route = overlay->topRoute();
+        return route ? route->findChild<View*>() : nullptr;
+    }
+};
+
+TEST_F(DarkRoomLockCodeTest, TooLittleFoodOpensTheLockCodeEscapeAndOnlyTheRightCodeLeavesFree)
+{
+    ASSERT_TRUE(AppLockCode::set(u"024680"_s).ok());
+    ASSERT_TRUE(RvSpUtil::setInt(HomeController::kAppLockType, 1).ok());
+    app.darkRoom.cachedTarroFood = 1;
+    startRoom(u"1"_s, u"30"_s);
+    controller->runToolbarAction(u"blackHouse"_s);
+    auto* view = lockView<NumberDialogView>();
+    ASSERT_NE(view, nullptr) << "the lock's PIN view is offered";
+    EXPECT_TRUE(textsIn(overlay->topRoute()).contains(u"用应用锁密码逃离小黑屋"_s));
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClicks(view->pad()->field(), u"111111"_s);
+    EXPECT_EQ(view->messageLabel()->text(), u"密码错误"_s);
+    QTest::keyClicks(view->pad()->field(), u"111111"_s);
+    EXPECT_EQ(view->messageLabel()->text(), u"错误次数过多，请在 30 秒后重试"_s) << "the lock's wait holds here too";
+    QTest::keyClicks(view->pad()->field(), u"024680"_s);
+    EXPECT_TRUE(controller->isBlackHouse());
+    ctx.advanceMillis(30000);
+    ASSERT_TRUE(waitUntil([&] { return !view->pad()->field()->isReadOnly(); }));
+    QTest::keyClicks(view->pad()->field(), u"024680"_s);
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(lastToastText(), u"您已成功逃离小黑屋，剩余鱼粮：1g"_s);
+    EXPECT_EQ(app.darkRoom.cachedTarroFood, 1) << "free";
+    for (const FakeRequest& request : fake.requests())
+        EXPECT_NE(request.path, kDecFood);
+    ASSERT_TRUE(waitUntil([&] { return desktop.log->contains(u"window.setFullScreen(false)"_s); }));
+}
+
+TEST_F(DarkRoomLockCodeTest, AFailedFoodEscapeOffersTheGestureCodeAndWithoutACodeNothingChanges)
+{
+    ASSERT_TRUE(AppLockCode::set(u"3456"_s).ok());
+    app.darkRoom.cachedTarroFood = 2;
+    fake.on("POST", kDecFood, FakeAnswer(200, R"({"code":"0","msg":"鱼粮不足"})"));
+    startRoom(u"0"_s, u"3000"_s);
+    controller->closeBlackHouseByHand();
+    auto* confirm = top<RvConfirmDialog>();
+    ASSERT_NE(confirm, nullptr) << "with food the paid escape is asked first";
+    tap(confirm->rightWell());
+    ASSERT_TRUE(waitFor([&] { return lockView<GestureDialogView>() != nullptr; }));
+    EXPECT_EQ(app.darkRoom.cachedTarroFood, 2);
+    drawGesture(lockView<GestureDialogView>()->pad(), {3, 4, 5, 6});
+    ASSERT_TRUE(waitClosed());
+    EXPECT_EQ(app.darkRoom.cachedTarroFood, 2);
+
+    ASSERT_TRUE(AppLockCode::clear().ok());
+    EXPECT_FALSE(controller->escapeBlackHouseByLockCode());
+}
