@@ -79,6 +79,33 @@ TEST_F(HomePageTest, ShowsTheFiveModulesAndTheUserCardAndLooksRight)
     EXPECT_TRUE(shot.save(path));
 }
 
+TEST_F(HomePageTest, TheUserCardOpensTheLoginWhileSignedOutAndTheUserInfoWhileSignedIn)
+{
+    HomePage* home = open();
+    ASSERT_NE(home, nullptr);
+    RvInkWell* card = nullptr;
+    for (QWidget* w = home->userNameLabel(); w && !card; w = w->parentWidget())
+        card = qobject_cast<RvInkWell*>(w);
+    ASSERT_NE(card, nullptr);
+    auto* navigator = window->navigator();
+
+    QTest::mouseClick(card, Qt::LeftButton);
+    ASSERT_EQ(navigator->current()->name, RouteMap::login);
+    navigator->pop();
+
+    ASSERT_TRUE(AccountUtils::setUserId(QStringLiteral("u-1")).ok());
+    ASSERT_TRUE(AccountUtils::setUsername(QStringLiteral("写手")).ok());
+    home->controller()->updateUserInfo();
+    ASSERT_TRUE(waitUntil([&] { return home->userNameLabel()->text() == QStringLiteral("写手"); }));
+    QTest::mouseClick(card, Qt::LeftButton);
+    ASSERT_EQ(navigator->current()->name, RouteMap::userInfo);
+
+    // Signed out meanwhile: back on the home page the card shows the signed-out state.
+    ASSERT_TRUE(AccountUtils::exitLogin().ok());
+    navigator->pop();
+    ASSERT_TRUE(waitUntil([&] { return home->userNameLabel()->text() == QStringLiteral("未登录"); }));
+}
+
 TEST_F(HomePageTest, ClickingAModuleSelectsItAndTheWindowStripWorks)
 {
     HomePage* home = open();
