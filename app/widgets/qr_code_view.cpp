@@ -36,6 +36,12 @@ void QrCodeView::setOpacity(double opacity)
     update();
 }
 
+void QrCodeView::setColor(const QColor& color)
+{
+    _color = color;
+    update();
+}
+
 void QrCodeView::paintEvent(QPaintEvent*)
 {
     if (_count == 0)
@@ -49,5 +55,5 @@ void QrCodeView::paintEvent(QPaintEvent*)
             if (_dark.at(y * _count + x))
                 dark.addRect(QRectF(_margin + x * module, _margin + y * module, module, module));
     dark.setFillRule(Qt::WindingFill);
-    painter.fillPath(dark, Qt::black);
+    painter.fillPath(dark, _color);
 }

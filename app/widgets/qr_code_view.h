@@ -2,6 +2,7 @@
 // A QR code of a text: error correction level L, the smallest version that holds the text, square
 // black modules on a transparent background inside a quiet margin, drawn at an opacity (a faded
 // code tells the user it no longer works).
+#include <QColor>
 #include <QList>
 #include <QWidget>
 
@@ -14,6 +15,9 @@ public:
     QString text() const { return _text; }
     void setOpacity(double opacity);
     double opacity() const { return _opacity; }
+    // The modules' colour: black unless another is given (white on a dark page).
+    void setColor(const QColor& color);
+    QColor color() const { return _color; }
     // Modules per side (0 when the text cannot be encoded).
     int moduleCount() const { return _count; }
     QSize sizeHint() const override { return {_side, _side}; }
@@ -26,6 +30,7 @@ private:
     int _side;
     int _margin;
     double _opacity = 1.0;
+    QColor _color = Qt::black;
     int _count = 0;
     QList<bool> _dark; // row by row
 };

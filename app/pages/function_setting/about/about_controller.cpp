@@ -4,11 +4,15 @@
 #include "app/network/api/common_api.h"
 #include "app/utils/theme_utils.h"
 #include "app/utils/tools_util.h"
+#include "app/widgets/qr_code_view.h"
+#include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/widgets/dialog/rv_dialog_parts.h"
 #include "lumenkit/utils/toast_util.h"
 #include "lumenkit/widgets/bottomSheet/rv_bottom_sheet_manager.h"
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QVBoxLayout>
 
 void AboutController::onInit()
 {
@@ -67,6 +71,24 @@ void AboutController::addQQGroup()
     });
 }
 
+QWidget* AboutController::downloadCode(bool dark)
+{
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    auto* code = new QrCodeView(ProductLinks::downloadPage, 200, 10);
+    code->setColor(dark ? Qt::white : Qt::black);
+    column->addWidget(code, 0, Qt::AlignHCenter);
+    column->addWidget(RvDialogParts::label(kDownloadCaption, 14, QColor(0xFF999999)), 0, Qt::AlignHCenter);
+    return content;
+}
+
 void AboutController::downloadApp()
 {
+    RvCustomDialogOptions options;
+    options.title = kDownloadTitle;
+    options.isShowRight = false;
+    const bool dark = ThemeUtils::isDarkMode();
+    RvDialog::showCustomDialog([dark] { return downloadCode(dark); }, options);
 }

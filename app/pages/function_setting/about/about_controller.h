@@ -32,6 +32,8 @@ public:
     // What a group list answered with code "1" puts on the clipboard without asking; none when the
     // author has to choose.
     static std::optional<QString> groupToCopy(const QList<GetDicByTypeEntity>& groups);
+    // The dialog's content: the download page's code (white modules on a dark page) and its caption.
+    static QWidget* downloadCode(bool dark);
 
 protected:
     void onInit() override;

@@ -6,6 +6,7 @@
 #include "app/pages/function_setting/about/update_log_page.h"
 #include "app/pages/function_setting/about/update_log_state.h"
 #include "app/router/route_map.h"
+#include "app/widgets/qr_code_view.h"
 #include "lumenkit/widgets/bottomSheet/sheets/rv_action_list_bottom_sheet.h"
 #include "lumenkit/widgets/expand/rv_details_item_view.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
@@ -20,6 +21,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -94,6 +98,34 @@ TEST(AboutControllerTest, ShowsTheVersionNameWithoutTheBuildNumber)
     };
     for (const auto& c : cases)
         EXPECT_EQ(AboutController::versionText(c.platform), c.shown) << c.platform.toStdString();
+}
+
+TEST(AboutControllerTest, TheDownloadCodeIsBlackByDayAndWhiteByNightAndReadsAsTheDownloadPage)
+{
+    for (const bool dark : {false, true}) {
+        std::unique_ptr<QWidget> content(AboutController::downloadCode(dark));
+        auto* code = content->findChild<QrCodeView*>();
+        ASSERT_NE(code, nullptr);
+        EXPECT_EQ(code->text(), ProductLinks::downloadPage);
+        EXPECT_EQ(code->size(), QSize(200, 200));
+        EXPECT_EQ(code->color(), dark ? QColor(Qt::white) : QColor(Qt::black)) << dark;
+        ASSERT_NE(content->findChild<QLabel*>(), nullptr);
+        EXPECT_EQ(content->findChild<QLabel*>()->text(), AboutController::kDownloadCaption);
+    }
+    const QString reader = QStandardPaths::findExecutable(u"zbarimg"_s);
+    ASSERT_FALSE(reader.isEmpty()) << "zbarimg (zbar-tools) is installed by scripts/setup test";
+    std::unique_ptr<QWidget> content(AboutController::downloadCode(false));
+    auto* code = content->findChild<QrCodeView*>();
+    QImage picture(code->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    code->render(&picture);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"download.png"_s);
+    ASSERT_TRUE(picture.save(file));
+    QProcess scan;
+    scan.start(reader, {u"--raw"_s, u"-q"_s, file});
+    ASSERT_TRUE(scan.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(scan.readAllStandardOutput()).trimmed(), ProductLinks::downloadPage);
 }
 
 class AboutTest : public ServerFixtureOn<OverlayFixture> {
@@ -207,6 +239,14 @@ TEST_F(AboutTest, ThePagesShowTheVersionTheFourRowsAndTheWholeLog)
         titles << static_cast<QLabel*>(row->titleView())->text();
     EXPECT_EQ(titles, (QStringList{u"加入用户QQ群"_s, u"App下载"_s, u"推荐给好友"_s, u"更新日志"_s}));
     host->grab().save(u"/tmp/about_page.png"_s);
+
+    tap(about->rows()[1]->surface());
+    ASSERT_NE(overlay->topRoute(), nullptr) << "the second row shows the download code";
+    EXPECT_NE(overlay->topRoute()->content()->findChild<QrCodeView*>(), nullptr);
+    QTest::qWait(300);
+    host->grab().save(u"/tmp/about_download_dialog.png"_s);
+    overlay->popTop();
+    QTest::qWait(300);
 
 
     tap(about->rows()[3]->surface());
