@@ -1,6 +1,7 @@
 #include "app/pages/my_book/edit_chapter/side_tab/side_tab_panels.h"
 
 #include "app/pages/my_book/book_menu_side_tab.h"
+#include "app/pages/my_book/edit_chapter/setting/chapter_preview_side_tab.h"
 #include "app/pages/my_book/edit_chapter/side_tab/tab_config_store.h"
 
 namespace side_tab_panels {
@@ -81,9 +82,10 @@ bool SideTabPanels::keepsAlive(const QString& id)
     return k && k->keepAlive;
 }
 
-SideTabPanels SideTabPanels::ofProgram(AppContext&)
+SideTabPanels SideTabPanels::ofProgram(AppContext& app)
 {
     SideTabPanels panels;
     registerBookMenuSideTab(panels);
+    registerChapterPreviewSideTabs(panels, app);
     return panels;
 }

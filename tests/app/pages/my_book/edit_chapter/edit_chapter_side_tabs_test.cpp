@@ -20,7 +20,8 @@ namespace {
 TEST_F(EditChapterPageTest, TheProgramsSideTabPanels)
 {
     // A panel joins this list when its part registers it.
-    EXPECT_EQ(SideTabPanels::ofProgram(app).registeredIds(), QStringList{u"menu"_s});
+    EXPECT_EQ(SideTabPanels::ofProgram(app).registeredIds(),
+              (QStringList{u"menu"_s, u"previewLeft"_s, u"previewRight"_s}));
 }
 
 TEST_F(EditChapterPageTest, TheSideBarsHostTheChapterTreeAndFollowTheEditor)
