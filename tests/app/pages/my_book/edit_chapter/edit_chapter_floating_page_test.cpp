@@ -2,7 +2,11 @@
 // its buttons, typing in it, a drag that stores the position once, and how it looks.
 #include "edit_chapter_page_fixture.h"
 
+#include "app/pages/my_book/book_menu_page.h"
+#include "app/pages/my_book/book_menu_tree_model.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_floating_window.h"
+#include "app/pages/my_book/edit_chapter/side_tab/side_tab_content.h"
+#include "app/widgets/common_actions.h"
 #include "app/widgets/writer_text_edit.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/widgets/floating/rv_floating_view.h"
@@ -139,6 +143,31 @@ TEST_F(EditChapterFloatingPageTest, TheWindowComesBackWhenTheBookIsOpenedAgain)
     EXPECT_EQ(page->floatingWindow()->chapterId(), other);
     EXPECT_EQ(page->floatingWindow()->edit()->plainText(), stored(other).content);
     EXPECT_EQ(must(WriteBookDao::getBookById(bookId))->updateTime, bookTime);
+}
+
+TEST_F(EditChapterFloatingPageTest, TheChapterTreesMenuFloatsAChapter)
+{
+    makeHost(1200, 800);
+    navigator->setRouteTable(&routes);
+    main = addBookWithFirstChapter();
+    other = stored(main).id + 1;
+    must(WriteChapterDao::addChapter(bookId, stored(main).juanId, other, 0, false, false, u"第2章"_s, u"　　雪"_s));
+    EditChapterPage* page = openEditor(main);
+    BookMenuPage* tree = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        tree = qobject_cast<BookMenuPage*>(page->leftTabs()->panel(u"menu"_s));
+        return tree && tree->model()->rowCount() > 0;
+    }));
+    const QList<RightPopMenuData> menu = tree->chapterMenu(stored(other));
+    const RightPopMenuData* entry = RightPopMenuData::firstWithTitle(menu, u"悬浮窗打开"_s);
+    ASSERT_NE(entry, nullptr);
+    entry->action();
+    rebuilt(page);
+    ASSERT_NE(page->floatingWindow(), nullptr);
+    EXPECT_EQ(page->floatingWindow()->chapterId(), other);
+    EXPECT_EQ(page->floatingWindow()->edit()->plainText(), u"　　雪"_s);
+    EXPECT_EQ(must(WriteBookDao::getBookById(bookId))->lastFloatingId, other);
+    EXPECT_EQ(page->controller()->state.chapter->id, main) << "the main editor keeps its chapter";
 }
 
 TEST_F(EditChapterFloatingPageTest, Screenshot)
