@@ -79,7 +79,8 @@ void SideTabContent::setInputs(SideTabInputs inputs)
     const bool right = _inputs.side == SideTabInputs::kRight;
     const std::optional<qint64>& pin = right ? _inputs.fixRightId : _inputs.fixLeftId;
     const std::optional<qint64>& pinBefore = right ? before.fixRightId : before.fixLeftId;
-    initData(pin && pin != pinBefore);
+    // A chapter newly pinned on the left comes to the front; the right bar keeps the tab it shows.
+    initData(!right && pin && pin != pinBefore);
 }
 
 void SideTabContent::initData(bool jumpEnd)

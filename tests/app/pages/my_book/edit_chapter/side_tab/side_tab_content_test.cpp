@@ -136,7 +136,7 @@ TEST_F(SideTabContentTest, EachSideShowsItsListOfTheTabsThatHavePanels)
     }
 }
 
-TEST_F(SideTabContentTest, APinnedChapterShowsItsPreviewTabInFrontUntilUnpinned)
+TEST_F(SideTabContentTest, APinnedChapterShowsItsPreviewTabUntilUnpinned)
 {
     struct Row {
         const char* name;
@@ -144,12 +144,13 @@ TEST_F(SideTabContentTest, APinnedChapterShowsItsPreviewTabInFrontUntilUnpinned)
         QString preview;
         QStringList pinned;
         int front;
+        QString inFrontAfterPin;
     };
     const QList<Row> rows = {
-        {"left: last", u"left"_s, SideTabPanels::kPreviewLeft,
-         {u"menu"_s, u"gang"_s, u"card"_s, u"timeline"_s, SideTabPanels::kPreviewLeft}, 4},
-        {"right: first", u"right"_s, SideTabPanels::kPreviewRight,
-         {SideTabPanels::kPreviewRight, u"relation"_s, u"theme"_s, u"format"_s}, 0},
+        {"left: last, brought to the front", u"left"_s, SideTabPanels::kPreviewLeft,
+         {u"menu"_s, u"gang"_s, u"card"_s, u"timeline"_s, SideTabPanels::kPreviewLeft}, 4, SideTabPanels::kPreviewLeft},
+        {"right: first, the tab in front stays", u"right"_s, SideTabPanels::kPreviewRight,
+         {SideTabPanels::kPreviewRight, u"relation"_s, u"theme"_s, u"format"_s}, 0, u"theme"_s},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -162,6 +163,9 @@ TEST_F(SideTabContentTest, APinnedChapterShowsItsPreviewTabInFrontUntilUnpinned)
         change([&](SideTabInputs& in) { (row.side == u"left" ? in.fixLeftId : in.fixRightId) = 42; });
         EXPECT_EQ(tabs.tabIds(), row.pinned);
         EXPECT_EQ(tabs.titles().at(row.front), u"预览"_s);
+        EXPECT_EQ(tabs.currentTabId(), row.inFrontAfterPin);
+        if (row.inFrontAfterPin != row.preview)
+            ASSERT_TRUE(tabs.jumpToFirstOf({row.preview}));
         ASSERT_TRUE(inFront(row.preview));
         EXPECT_EQ(tabs.currentIndex(), row.front);
         QPointer<QWidget> pane = tabs.panel(row.preview);
