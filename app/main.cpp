@@ -7,10 +7,13 @@
 #include "app/main_window.h"
 #include "app/my_app.h"
 #include "app/pages/home/app_lock/app_lock_code.h"
+#include "app/pages/home/installer_update_checker.h"
+#include "app/utils/qt_key_data_channel.h"
 #include "app/utils/library_api_feedback.h"
 #include "lumenkit/config/rv_global.h"
 #include "platform/channel/plugin_host.h"
 #include "platform/desktop/desktop_services.h"
+#include "platform/desktop/installer_runner.h"
 #include "platform/desktop/quit_on_signal.h"
 #include "platform/media/qt_speech_engine.h"
 #include "platform/state/navigator.h"
@@ -118,6 +121,16 @@ int main(int argc, char* argv[])
     platform::media::QtSpeechEngine speech;
     // What the screens share for the whole run; outlives the root application.
     AppContext context;
+    // Only a system that can check and start an installer downloads one; elsewhere the update
+    // check offers the download page.
+    const auto installer = platform::desktop::InstallerRunner::createNative();
+    InstallerUpdateChecker::Options update;
+    update.runner = installer.get();
+    update.signerName = QStringLiteral(PENNOVA_INSTALLER_SIGNER);
+    context.neighbours.update = std::make_shared<InstallerUpdateChecker>(context.session, std::move(update));
+#ifdef Q_OS_WIN
+    QtKeyDataChannel keyData;
+#endif
     std::unique_ptr<MyApp> root;
     StartupHooks hooks;
     hooks.openPreferences = [] {
@@ -133,6 +146,10 @@ int main(int argc, char* argv[])
     hooks.runRootApplication = [&] {
         MyApp::Options options;
         options.speech = &speech;
+#ifdef Q_OS_WIN
+        // The clipboard history's odd key run is a Windows matter: the key fix gets its stream there.
+        options.keyData = &keyData;
+#endif
         root = std::make_unique<MyApp>(window.navigator(), *desktop, context, std::move(options));
     };
     hooks.fail = &reportAndExit;

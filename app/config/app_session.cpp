@@ -1,5 +1,8 @@
 #include "app/config/app_session.h"
 
+#include "platform/desktop/desktop_services.h"
+
+#include <QCoreApplication>
 #include <utility>
 
 // An equal value changes nothing and reports nothing.
@@ -26,4 +29,19 @@ void AppSession::setIsDownloadingInstaller(bool downloading)
 {
     if (std::exchange(_isDownloadingInstaller, downloading) != downloading)
         Q_EMIT isDownloadingInstallerChanged(downloading);
+}
+
+void AppSession::endProgram(int code)
+{
+    if (std::exchange(_ending, true))
+        return;
+    auto& desktop = platform::desktop::DesktopServices::current();
+    if (desktop.tray)
+        desktop.tray->destroy();
+    if (desktop.window)
+        desktop.window->destroy();
+    if (exitProcess)
+        exitProcess(code);
+    else
+        QCoreApplication::exit(code);
 }

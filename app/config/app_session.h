@@ -1,9 +1,10 @@
 #pragma once
 // What the program remembers about the current run apart from sync: whether the last edited
 // chapter may still be reopened (once per run), and which of the run's one-at-a-time dialogs and
-// downloads is up (the timed lock, the exit confirmation, the installer download). The application
-// owns one and hands it to the screens that open these.
+// downloads is up (the timed lock, the exit confirmation, the installer download), and how the
+// run ends. The application owns one and hands it to the screens that open these.
 #include <QObject>
+#include <functional>
 
 class AppSession : public QObject {
     Q_OBJECT
@@ -32,6 +33,13 @@ public:
     bool isDownloadingInstaller() const { return _isDownloadingInstaller; }
     void setIsDownloadingInstaller(bool downloading);
 
+    // The orderly end of the run (the close path, a started installer): the tray icon and the window
+    // go, then the event loop ends with the code through exitProcess (QCoreApplication::exit when
+    // none is set; tests set their own, as ending the test process's loop would end every later one).
+    // Only the first call acts.
+    void endProgram(int code);
+    std::function<void(int code)> exitProcess;
+
 Q_SIGNALS:
     void canAutoJumpChanged(bool canAutoJump);
     void isAppLockShowingChanged(bool isAppLockShowing);
@@ -43,4 +51,5 @@ private:
     bool _isAppLockShowing = false;
     bool _isExitDialogShowing = false;
     bool _isDownloadingInstaller = false;
+    bool _ending = false;
 };

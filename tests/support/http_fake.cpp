@@ -138,7 +138,8 @@ void HttpFake::respond(QTcpSocket* socket, const FakeAnswer& answer)
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Scripted\r\n";
     for (const auto& [k, v] : answer.headers)
         head += k + ": " + v + "\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    if (answer.sendLength)
+        head += "Content-Length: " + QByteArray::number(answer.announcedLength.value_or(answer.body.size())) + "\r\n";
     head += "Connection: close\r\n\r\n";
     socket->write(head);
     if (answer.stallAfterBytes) {

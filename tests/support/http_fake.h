@@ -44,14 +44,20 @@ struct FakeAnswer {
         return *this;
     }
     FakeAnswer& stallAfter(qsizetype bytes) { stallAfterBytes = bytes; return *this; }
+    // No Content-Length: the body ends when the connection closes.
+    FakeAnswer& withoutLength() { sendLength = false; return *this; }
+    // Announces this Content-Length whatever the body's size (a body longer or shorter than said).
+    FakeAnswer& announcing(qsizetype length) { announcedLength = length; return *this; }
 
     int status = 200;
-    Headers headers;           // Content-Length and Connection are added
+    Headers headers;           // Content-Length (unless withoutLength) and Connection are added
     QByteArray body;
     int delayMs = 0;           // wait before answering (a timer, not a sleep)
     bool neverAnswer = false;  // keep the connection open and send nothing
     // Send the headers and this many body bytes, then stall forever (a transfer that breaks off).
     std::optional<qsizetype> stallAfterBytes;
+    bool sendLength = true;                   // false: no Content-Length, closed after the body
+    std::optional<qsizetype> announcedLength; // the Content-Length sent instead of the body's size
 };
 
 struct FakeRequest {

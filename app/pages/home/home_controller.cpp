@@ -11,10 +11,13 @@
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
+#include "app/utils/tools_util.h"
+#include "platform/desktop/window_control.h"
 #include "platform/state/registry.h"
 
 #include <QPointer>
 #include <QTimer>
+#include <cmath>
 
 HomeController::HomeController(AppContext& context, QObject* parent) : RvPageController(parent), _context(context)
 {
@@ -23,6 +26,8 @@ HomeController::HomeController(AppContext& context, QObject* parent) : RvPageCon
 HomeController::~HomeController()
 {
     PageRouteObserver::instance().unsubscribe(this);
+    if (_window)
+        _window->setPreventClose(false);
 }
 
 void HomeController::onInit()
@@ -34,6 +39,13 @@ void HomeController::onInit()
     state.lockPwd = pwd.isNull() ? std::nullopt : std::optional<QString>(pwd);
     getOpenModules();
     updateUserInfo();
+    if (auto& update = _context.neighbours.update) {
+        QPointer<HomeController> self(this);
+        update->setProgressSink([self](const QString& text) {
+            if (self)
+                self->state.updateProgress = text;
+        });
+    }
 }
 
 void HomeController::onReady()
@@ -46,6 +58,11 @@ void HomeController::onReady()
 void HomeController::onClose()
 {
     PageRouteObserver::instance().unsubscribe(this);
+    // Without the home page nothing would answer a close request: the window closes plainly again.
+    if (_window) {
+        _window->setPreventClose(false);
+        _window->disconnect(this);
+    }
     if (auto& room = _context.neighbours.writingRoom; room && room->hasSocket())
         room->disposeSocket();
     RvPageController::onClose();
@@ -171,12 +188,17 @@ void HomeController::oneKeySync(bool byHand, bool autoJump)
         if (self)
             self->stopRotate();
         RvDialog::closeLoading();
-        if (failure.responseText && failure.responseText->contains(QLatin1String("rate is exhausted")))
-            RvToast::showNormal(QStringLiteral("同步失败，坚果云的上传或下载流量已用完，建议切换阿里云盘"));
-        else
-            RvToast::showNormal(QStringLiteral("同步失败，请检查账号是否配置正确，错误信息：") + failure.message);
+        showSyncFailure(failure);
     };
     driver->oneKeySync(byHand, std::move(handlers));
+}
+
+void HomeController::showSyncFailure(const SyncFailure& failure)
+{
+    if (failure.responseText && failure.responseText->contains(QLatin1String("rate is exhausted")))
+        RvToast::showNormal(QStringLiteral("同步失败，坚果云的上传或下载流量已用完，建议切换阿里云盘"));
+    else
+        RvToast::showNormal(QStringLiteral("同步失败，请检查账号是否配置正确，错误信息：") + failure.message);
 }
 
 void HomeController::onlyJudgeNeedSync()
@@ -259,6 +281,14 @@ void HomeController::doLock()
 
 void HomeController::onUnlocked()
 {
+    if (std::exchange(_timedLock, false)) {
+        // The timed lock only covered the page: the ready steps ran at start already.
+        state.lockPwd.reset();
+        _context.session.setIsAppLockShowing(false);
+        state.blurTime = 0;
+        update();
+        return;
+    }
     state.lockPwd.reset();
     _context.session.setIsAppLockShowing(false);
     state.blurTime = 0;

@@ -9,9 +9,16 @@
 #include "platform/state/route_observer.h"
 #include "platform/state/rx.h"
 
+#include <QPointer>
+#include <QSize>
 #include <optional>
 
 struct AppContext;
+struct SyncFailure;
+class QTimer;
+namespace platform::desktop {
+class WindowControl;
+}
 
 struct HomeState {
     int currentIndex = 0;
@@ -61,7 +68,27 @@ public:
     void doLock();
     // The lock overlay took the right code.
     void onUnlocked();
+    // The settings tab's "检查更新" calls this by hand; the download's progress shows in
+    // state.updateProgress.
     void checkUpdate(bool byHand = false);
+
+    // ---- Window events --------------------------------------------------------------------------
+    static constexpr qint64 kTimedLockAfterMs = 30000;
+    // The window's size is stored once resizing has paused this long.
+    static constexpr int kSizeStoreDelayMs = 500;
+    // Listens to the window's focus, size and close requests and holds its close requests (the
+    // close path below ends the program).
+    void attachWindow(platform::desktop::WindowControl* window);
+    void onWindowFocus();
+    void onWindowBlur();
+    void onWindowResized(const QSize& size);
+    // Stores the window's size now (after a resize has paused, and on a close request).
+    void storeWindowSize(const QSize& size);
+    // The only orderly end of the program: refused during a sync, at once while the lock overlay
+    // is up, else after the confirmation, the editor's save and a sync.
+    void onWindowClose();
+    // The lock after a spell away, on the lock overlay; false when no lock code is set.
+    bool showTimedLock();
 
     void didPopNext() override;
 
@@ -83,4 +110,11 @@ private:
 
     void afterNextFrame(std::function<void()> step);
     void turnSyncIcons(bool on);
+    void exitAfterSync();
+    static void showSyncFailure(const SyncFailure& failure);
+
+    QPointer<platform::desktop::WindowControl> _window;
+    QTimer* _sizeTimer = nullptr;
+    QSize _pendingSize;
+    bool _timedLock = false; // the lock overlay is up for the timed lock, not the start-up lock
 };

@@ -2,6 +2,7 @@
 
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/pages/home/app_lock/lock_dialog_view.h"
+#include "app/pages/my_book/edit_chapter/editor_on_exit.h"
 #include "app/router/route_map.h"
 
 #include <QDebug>
@@ -13,6 +14,7 @@ HomeNeighbours HomeNeighbours::ofProgram()
         return LockDialogView::create(lockType == 0 ? LockKind::gesture : LockKind::number, LockAction::verifyStart,
                                       std::move(onSuccess));
     };
+    neighbours.editor = std::make_shared<RegisteredEditorOnExit>();
     return neighbours;
 }
 

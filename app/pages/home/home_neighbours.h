@@ -1,6 +1,7 @@
 #pragma once
 // What the home page and its controller ask of their neighbours: the sync driver, the update check,
-// the writing-room connection, the reopening of the last edited chapter and the app lock's view. The application holds one
+// the writing-room connection, the reopening of the last edited chapter, the app lock's view and
+// the open editor's steps on exit. The application holds one
 // set (in its AppContext); each neighbour is filled in when it is part of the program, and one that
 // is not is skipped.
 #include <QString>
@@ -39,6 +40,9 @@ class UpdateChecker {
 public:
     virtual ~UpdateChecker() = default;
     virtual void checkUpdate(bool byHand) = 0;
+    // Where the installer download's progress text goes ("新版下载进度：…%", empty when none runs);
+    // the home controller shows it as HomeState::updateProgress.
+    virtual void setProgressSink(std::function<void(const QString& text)>) {}
 };
 
 class WritingRoomConnection {
@@ -56,6 +60,17 @@ public:
     virtual void openLastEditedChapter() = 0;
 };
 
+// The open chapter editor as the window's events need it; the editor fills it in.
+class EditorOnExit {
+public:
+    virtual ~EditorOnExit() = default;
+    // A chapter editor is open (the window regaining the focus starts no sync then).
+    virtual bool isOpen() const = 0;
+    // Before the program ends: saves the open chapter (no history snapshot, no toast), stores the
+    // active and idle time and stops the typing-time tracker and the editor's clock.
+    virtual void saveBeforeExit() = 0;
+};
+
 struct HomeNeighbours {
     std::shared_ptr<HomeSyncDriver> sync;
     std::shared_ptr<UpdateChecker> update;
@@ -65,6 +80,7 @@ struct HomeNeighbours {
     // the right code was entered. Filled in by the app lock.
     using LockViewFactory = std::function<QWidget*(int lockType, std::function<void()> onSuccess)>;
     LockViewFactory lockView;
+    std::shared_ptr<EditorOnExit> editor;
 
     // The program's neighbours: the last chapter is opened through the chapter store and the route
     // table from the start; the others are filled in by their parts.

@@ -18,6 +18,7 @@
 #include "lumenkit/widgets/appbar/rv_window_caption.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/view/rv_image.h"
+#include "platform/desktop/desktop_services.h"
 
 #include <QGraphicsBlurEffect>
 #include <QGraphicsDropShadowEffect>
@@ -141,8 +142,11 @@ HomePage::HomePage(AppContext& context, QWidget* parent) : QWidget(parent), _con
                                                       [this](HomeController& c) { return buildView(c); });
     _builder = builder;
     layout->addWidget(new PcScrollConfig(builder));
-    if (auto* c = builder->controller())
+    if (auto* c = builder->controller()) {
         PageRouteObserver::instance().subscribe(c, this);
+        // The home page is the window's listener: focus, size and every close request.
+        c->attachWindow(platform::desktop::DesktopServices::current().window.get());
+    }
     builder->ensureBuilt();
 }
 
@@ -237,8 +241,11 @@ QWidget* HomePage::userCard()
     QPalette noPalette = _userNo->palette();
     noPalette.setColor(QPalette::WindowText, QColor(0xFF999999));
     _userNo->setPalette(noPalette);
-    for (QLabel* line : {_userName, _userNo})
+    for (QLabel* line : {_userName, _userNo}) {
         line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // The nickname and user number come from the server.
+        line->setTextFormat(Qt::PlainText);
+    }
     lines->addWidget(_userName);
     lines->addWidget(_userNo);
     row->addLayout(lines, 1);

@@ -154,4 +154,27 @@ TEST_F(HomePageTest, TheRightClickMenuOpensTheModuleManager)
     ASSERT_TRUE(waitUntil([&] { return home->navBar()->count() == 2; }));
 }
 
+TEST_F(HomePageTest, TheServersNicknameAndUserNumberAreShownAsPlainText)
+{
+    ASSERT_TRUE(AccountUtils::setUserId(QStringLiteral("42")).ok());
+    ASSERT_TRUE(AccountUtils::setUsername(QStringLiteral("<b>林</b><img src=x>")).ok());
+    ASSERT_TRUE(AccountUtils::setUserNo(QStringLiteral("<i>No.7</i>")).ok());
+    HomePage* home = open();
+    ASSERT_NE(home, nullptr);
+    for (QLabel* label : {home->userNameLabel(), home->userNoLabel()})
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(home->userNameLabel()->text(), QStringLiteral("<b>林</b><img src=x>"));
+    EXPECT_EQ(home->userNoLabel()->text(), QStringLiteral("<i>No.7</i>"));
+}
+
+TEST_F(HomePageTest, TheHomePageHoldsTheWindowsCloseRequestsForItsClosePath)
+{
+    HomePage* home = open();
+    ASSERT_NE(home, nullptr);
+    EXPECT_TRUE(fakes.window->preventClose);
+    fakes.window->close();
+    EXPECT_FALSE(fakes.window->destroyed);
+    EXPECT_TRUE(context.session.isExitDialogShowing()) << "the exit confirmation is up";
+}
+
 } // namespace
