@@ -50,7 +50,9 @@ void quitOnTerminationSignals(QObject* context)
     QObject::connect(notifier, &QSocketNotifier::activated, context, [] {
         char byte;
         [[maybe_unused]] auto n = ::read(g_signalPipe[1], &byte, 1);
-        QCoreApplication::quit();
+        // exit, not quit: quit first asks every window to close, and a window that holds its close
+        // requests for its own close path would keep the program running.
+        QCoreApplication::exit(0);
     });
 }
 #else

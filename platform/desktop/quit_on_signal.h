@@ -1,5 +1,5 @@
 #pragma once
-// Turns SIGTERM and SIGINT into a normal, orderly QCoreApplication::quit() on the UI thread.
+// Turns SIGTERM and SIGINT into a normal, orderly end of the event loop (QCoreApplication::exit(0)) on the UI thread.
 class QObject;
 
 namespace platform::desktop {

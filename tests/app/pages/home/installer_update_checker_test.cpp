@@ -404,6 +404,7 @@ TEST_F(InstallerUpdateCheckerTest, WithoutAnInstallerToDownloadThePageIsOffered)
         }
         ASSERT_NE(dialog(), nullptr);
         EXPECT_TRUE(texts(dialog()).contains(QStringLiteral("发现新版本，是否去下载新版？")));
+        saveScreenshot(host.get(), QStringLiteral("download-page-offer"));
         tap(dialog()->rightWell());
         EXPECT_EQ(opened, QStringList{page});
     }
