@@ -2,6 +2,7 @@
 // A window-like host for overlay tests: a plain QWidget holding the root navigator with one page,
 // the overlay host installed on it, shown offscreen at a chosen size. OverlayFixtureOn<Base> adds
 // the host to another fixture (a store, say).
+#include "lumenkit/utils/toast_util.h"
 #include "lumenkit/widgets/overlay/rv_modal_route.h"
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 #include "platform/state/navigator.h"
@@ -52,6 +53,14 @@ protected:
     {
         RvModalRoute* route = overlay->topRoute();
         return route ? qobject_cast<View*>(route->content()) : nullptr;
+    }
+
+    // The text of the newest toast on the host; empty when none is up.
+    QString lastToastText() const
+    {
+        const auto toasts = overlay->toasts();
+        auto* toast = toasts.isEmpty() ? nullptr : qobject_cast<ToastChild*>(toasts.last());
+        return toast ? toast->text() : QString();
     }
 
     // A left click in the middle of a widget (a dialog's button, a sheet's row).

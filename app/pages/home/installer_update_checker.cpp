@@ -1,6 +1,7 @@
 #include "app/pages/home/installer_update_checker.h"
 
 #include "app/config/app_session.h"
+#include "app/config/product_links.h"
 #include "app/network/api/user_api.h"
 #include "app/router/route_map.h"
 #include "app/utils/tools_util.h"
@@ -65,17 +66,20 @@ void InstallerUpdateChecker::checkUpdate(bool byHand)
 
 void InstallerUpdateChecker::onResult(const CheckUpdateResult& result)
 {
-    if (!result.downloadUrlWin32.value_or(QString()).isEmpty() && _options.runner) {
+    const bool installerOffered = !result.downloadUrlWin32.value_or(QString()).isEmpty();
+    if (installerOffered && _options.runner) {
         auto offer = InstallerOffer::of(result, _options.folder, _options.allowLoopbackHttp);
         if (offer) {
             offerOrDownload(*offer);
             return;
         }
-        // Nothing is downloaded from such an answer; its download page, when it has a usable one,
-        // is still offered.
+        // Nothing is downloaded from such an answer; the download page is still offered.
         qWarning().noquote() << "installer not downloaded:" << offer.error();
     }
-    const QString page = result.downloadUrl.value_or(QString()).trimmed();
+    QString page = result.downloadUrl.value_or(QString()).trimmed();
+    // A new version whose installer is not for this system: the product's own download page.
+    if (page.isEmpty() && installerOffered)
+        page = ProductLinks::downloadPage;
     if (!page.isEmpty())
         offerDownloadPage(page);
 }

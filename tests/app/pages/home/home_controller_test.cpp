@@ -75,12 +75,6 @@ protected:
         RvGlobal::reset();
         OverlayFixture::TearDown();
     }
-    QString lastToastText() const
-    {
-        const auto toasts = overlay->toasts();
-        auto* toast = toasts.isEmpty() ? nullptr : qobject_cast<ToastChild*>(toasts.last());
-        return toast ? toast->text() : QString();
-    }
 
     // A configured backup account: the cloud drive, signed in just now.
     static void configureBackupAccount()

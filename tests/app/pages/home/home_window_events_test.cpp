@@ -79,12 +79,6 @@ protected:
     }
     RvConfirmDialog* dialog() const { return top<RvConfirmDialog>(); }
     int dialogs() const { return int(overlay->routes().size()); }
-    QString lastToastText() const
-    {
-        const auto toasts = overlay->toasts();
-        auto* toast = toasts.isEmpty() ? nullptr : qobject_cast<ToastChild*>(toasts.last());
-        return toast ? toast->text() : QString();
-    }
     static bool shows(QWidget* widget, const QString& text)
     {
         for (auto* label : widget->findChildren<QLabel*>())

@@ -1,6 +1,7 @@
 #include "app/network/server_fixture.h"
 #include "app/pages/home/fake_installer_runner.h"
 #include "app/config/app_session.h"
+#include "app/config/product_links.h"
 #include "app/pages/home/installer_offer.h"
 #include "app/pages/home/installer_update_checker.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -170,12 +171,6 @@ protected:
             if (!label->text().isEmpty())
                 out << label->text();
         return out;
-    }
-    QString lastToastText() const
-    {
-        const auto toasts = overlay->toasts();
-        auto* toast = toasts.isEmpty() ? nullptr : qobject_cast<ToastChild*>(toasts.last());
-        return toast ? toast->text() : QString();
     }
     static QString sha256(const QByteArray& bytes)
     {
@@ -371,7 +366,7 @@ TEST_F(InstallerUpdateCheckerTest, WithoutAnInstallerToDownloadThePageIsOffered)
         const char* what;
         bool runner;
         QJsonObject data;
-        bool asks;
+        QString opens; // the page opened on confirmation; empty: nothing is asked
     };
     const QString page = QStringLiteral("https://pennova.example.com/download");
     auto with = [](QJsonObject data, const char* key, const QString& value) {
@@ -379,15 +374,17 @@ TEST_F(InstallerUpdateCheckerTest, WithoutAnInstallerToDownloadThePageIsOffered)
         return data;
     };
     const Row rows[] = {
-        {"nominal: only a page", true, with(with(version(), "downloadUrlWin32", ""), "downloadUrl", page), true},
-        {"nominal: no installer backend (Linux)", false, with(version(), "downloadUrl", page), true},
+        {"nominal: only a page", true, with(with(version(), "downloadUrlWin32", ""), "downloadUrl", page), page},
+        {"nominal: no installer backend (Linux)", false, with(version(), "downloadUrl", page), page},
+        {"nominal: no installer backend and no page: the product's page", false, version(),
+         ProductLinks::downloadPage},
         {"robustness: a bad version name downloads nothing", true,
-         with(version(QStringLiteral("../evil")), "downloadUrl", page), true},
+         with(version(QStringLiteral("../evil")), "downloadUrl", page), page},
         {"robustness: an installer over plain http downloads nothing", true,
-         with(with(version(), "downloadUrlWin32", "http://dl.example.com/a.exe"), "downloadUrl", page), true},
+         with(with(version(), "downloadUrlWin32", "http://dl.example.com/a.exe"), "downloadUrl", page), page},
         {"robustness: a page that is no web address", true,
-         with(with(version(), "downloadUrlWin32", ""), "downloadUrl", "file:///C:/Windows/calc.exe"), false},
-        {"nominal: nothing offered", true, with(version(), "downloadUrlWin32", ""), false},
+         with(with(version(), "downloadUrlWin32", ""), "downloadUrl", "file:///C:/Windows/calc.exe"), {}},
+        {"nominal: nothing offered", true, with(version(), "downloadUrlWin32", ""), {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -398,7 +395,7 @@ TEST_F(InstallerUpdateCheckerTest, WithoutAnInstallerToDownloadThePageIsOffered)
         checkAndSettle(true);
         EXPECT_EQ(requestsTo(kInstallerPath), 0);
         EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
-        if (!row.asks) {
+        if (row.opens.isEmpty()) {
             EXPECT_EQ(dialog(), nullptr);
             continue;
         }
@@ -406,7 +403,7 @@ TEST_F(InstallerUpdateCheckerTest, WithoutAnInstallerToDownloadThePageIsOffered)
         EXPECT_TRUE(texts(dialog()).contains(QStringLiteral("发现新版本，是否去下载新版？")));
         saveScreenshot(host.get(), QStringLiteral("download-page-offer"));
         tap(dialog()->rightWell());
-        EXPECT_EQ(opened, QStringList{page});
+        EXPECT_EQ(opened, QStringList{row.opens});
     }
 }
 
