@@ -2,11 +2,12 @@
 #ifdef Q_OS_WIN
 #include <QDir>
 #include <QFileInfo>
+// windows.h first: the others build on its types; wincrypt before wintrust and softpub.
 #include <windows.h>
-#include <shellapi.h>
-#include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
+#include <softpub.h>
+#include <shellapi.h>
 
 #ifdef _MSC_VER
 #pragma comment(lib, "wintrust")
