@@ -22,8 +22,9 @@ public:
     // A path to write to, proposing `fileName`; `extensions` as for openFile.
     virtual void saveFile(const QString& title, const QString& fileName, const QStringList& extensions,
                           QObject* context, PathChosen done) = 0;
-    // An existing folder.
-    virtual void pickFolder(const QString& title, QObject* context, PathChosen done) = 0;
+    // An existing folder, starting in `startFolder` (the last folder chosen when it is empty or
+    // does not exist).
+    virtual void pickFolder(const QString& title, const QString& startFolder, QObject* context, PathChosen done) = 0;
 };
 
 } // namespace platform::desktop

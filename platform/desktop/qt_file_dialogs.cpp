@@ -57,10 +57,11 @@ void QtFileDialogs::saveFile(const QString& title, const QString& fileName, cons
     answer(chosen, guard, context != nullptr, done);
 }
 
-void QtFileDialogs::pickFolder(const QString& title, QObject* context, PathChosen done)
+void QtFileDialogs::pickFolder(const QString& title, const QString& start, QObject* context, PathChosen done)
 {
     QPointer<QObject> guard(context);
-    const QString chosen = QFileDialog::getExistingDirectory(_window, title, startFolder());
+    const QString from = !start.isEmpty() && QFileInfo(start).isDir() ? start : startFolder();
+    const QString chosen = QFileDialog::getExistingDirectory(_window, title, from);
     if (!chosen.isEmpty())
         _lastFolder = chosen;
     answer(chosen, guard, context != nullptr, done);

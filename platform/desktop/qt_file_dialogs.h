@@ -15,7 +15,7 @@ public:
     void openFile(const QString& title, const QStringList& extensions, QObject* context, PathChosen done) override;
     void saveFile(const QString& title, const QString& fileName, const QStringList& extensions, QObject* context,
                   PathChosen done) override;
-    void pickFolder(const QString& title, QObject* context, PathChosen done) override;
+    void pickFolder(const QString& title, const QString& startFolder, QObject* context, PathChosen done) override;
 
     // The name filter QFileDialog takes for these extensions ("*.zip *.txt"); empty for any file.
     static QString nameFilter(const QStringList& extensions);

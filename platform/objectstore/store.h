@@ -96,6 +96,13 @@ public:
     template <class R>
     Box<R> box();
 
+    // Writes a compact copy of the whole store as "data.db" into `directory` (created when missing;
+    // it must hold no "data.db" yet) with SQLite's VACUUM INTO, then opens the copy on its own and
+    // checks it: SQLite's integrity check must find nothing and every entity must have as many rows
+    // as here. The copy is closed again (its folder unlocked) before this returns; on any failure
+    // the copy's files are removed and the error says what went wrong. Not inside a transaction.
+    Status vacuumInto(const QString& directory);
+
     // Runs `work` in one transaction: its writes are committed when it returns success and rolled
     // back when it returns an error (which is then returned). Transactions nest (savepoints).
     Status transaction(const std::function<Status()>& work);

@@ -233,21 +233,23 @@ public:
         QString kind; // "open", "save" or "folder"
         QString title, fileName;
         QStringList extensions;
+        QString startFolder; // a folder dialog's
     };
 
     void openFile(const QString& title, const QStringList& extensions, QObject* context,
                   platform::desktop::PathChosen done) override
     {
-        ask(Request{QStringLiteral("open"), title, {}, extensions}, context, std::move(done));
+        ask(Request{QStringLiteral("open"), title, {}, extensions, {}}, context, std::move(done));
     }
     void saveFile(const QString& title, const QString& fileName, const QStringList& extensions, QObject* context,
                   platform::desktop::PathChosen done) override
     {
-        ask(Request{QStringLiteral("save"), title, fileName, extensions}, context, std::move(done));
+        ask(Request{QStringLiteral("save"), title, fileName, extensions, {}}, context, std::move(done));
     }
-    void pickFolder(const QString& title, QObject* context, platform::desktop::PathChosen done) override
+    void pickFolder(const QString& title, const QString& startFolder, QObject* context,
+                    platform::desktop::PathChosen done) override
     {
-        ask(Request{QStringLiteral("folder"), title, {}, {}}, context, std::move(done));
+        ask(Request{QStringLiteral("folder"), title, {}, {}, startFolder}, context, std::move(done));
     }
 
     // Answers the held dialog; false when none is open.

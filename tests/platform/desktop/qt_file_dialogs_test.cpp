@@ -94,6 +94,31 @@ TEST(QtFileDialogsTest, CancelledDialogAnswersNothing)
     EXPECT_FALSE(answer.has_value());
 }
 
+TEST(QtFileDialogsTest, FolderDialogStartsInTheGivenFolderWhenItExists)
+{
+    QTemporaryDir given;
+    QWidget window;
+    QtFileDialogs dialogs(&window);
+    struct Row {
+        const char* what;
+        QString start;
+        bool startsThere;
+    } rows[] = {
+        {"an existing folder", given.path(), true},
+        {"a missing folder is not opened", given.path() + QStringLiteral("/gone"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QString shown;
+        whenFileDialogOpens([&](QFileDialog* dialog) {
+            shown = dialog->directory().absolutePath();
+            dialog->reject();
+        });
+        dialogs.pickFolder(QStringLiteral("更换存储目录"), row.start, nullptr, [](std::optional<QString>) {});
+        EXPECT_EQ(QDir(shown) == QDir(row.start), row.startsThere) << shown.toStdString();
+    }
+}
+
 TEST(QtFileDialogsTest, AnswerIsDroppedWhenTheAskingObjectClosedMeanwhile)
 {
     QWidget window;
@@ -105,7 +130,7 @@ TEST(QtFileDialogsTest, AnswerIsDroppedWhenTheAskingObjectClosedMeanwhile)
     });
     // Even a cancel is an answer; it must not reach a closed page.
     bool answered = false;
-    dialogs.pickFolder(QStringLiteral("选择文件夹"), context, [&](std::optional<QString>) { answered = true; });
+    dialogs.pickFolder(QStringLiteral("选择文件夹"), QString(), context, [&](std::optional<QString>) { answered = true; });
     EXPECT_FALSE(answered);
 }
 
