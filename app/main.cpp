@@ -10,6 +10,7 @@
 #include "app/pages/home/installer_update_checker.h"
 #include "app/utils/qt_key_data_channel.h"
 #include "app/utils/library_api_feedback.h"
+#include "app/utils/write_sp_util.h"
 #include "lumenkit/config/rv_global.h"
 #include "platform/channel/plugin_host.h"
 #include "platform/desktop/desktop_services.h"
@@ -45,14 +46,6 @@ void reportAndExit(const QString& message)
     QCoreApplication::exit(1);
 }
 
-// Something at start-up went wrong without ending it (the preferences file, for instance).
-void reportAndGoOn(const QString& message)
-{
-    tellOnStandardError(message);
-    if (hasScreen())
-        QMessageBox::warning(nullptr, QStringLiteral("Pennova"), message);
-}
-
 // A damaged store: start on a new one or quit. Without anybody to answer, nothing is changed.
 StoreStartCheck::Choice askAboutDamagedStore(const QString& question)
 {
@@ -69,18 +62,26 @@ StoreStartCheck::Choice askAboutDamagedStore(const QString& question)
     return box.clickedButton() == fresh ? StoreStartCheck::Choice::StartFresh : StoreStartCheck::Choice::Quit;
 }
 
-// The store in "pennova-writer" under the save path becomes the process-wide one, unless its
-// file is damaged and the user chooses to quit.
-platform::Status openObjectBox()
+// The store in "pennova-writer" under the save path becomes the process-wide one, unless the
+// storage folder the user chose is missing or holds no data, or the file is damaged and the user
+// chooses to quit. A notice for the user waits for the home page.
+platform::Status openObjectBox(StartupNotices& notices)
 {
+    // Before anything creates the chosen folder.
+    if (const QString chosen = WriteSpUtil::chosenSavePath(); !chosen.isNull()) {
+        if (auto problem = StoreStartCheck::chosenFolderProblem(chosen))
+            return platform::Status::failure(*problem);
+    }
     auto savePath = ObjectBox::defaultSavePath();
     if (!savePath)
         return platform::Status::failure(savePath.error());
     auto checked = StoreStartCheck(&askAboutDamagedStore).run(ObjectBox::dataFolderOf(*savePath));
     if (!checked)
         return platform::Status::failure(checked.error());
-    if (!checked->isEmpty())
-        reportAndGoOn(*checked);
+    if (!checked->isEmpty()) {
+        tellOnStandardError(*checked);
+        notices.add(*checked);
+    }
     auto box = ObjectBox::create();
     if (!box)
         return platform::Status::failure(box.error());
@@ -141,7 +142,7 @@ int main(int argc, char* argv[])
         return opened;
     };
     hooks.unZipBgPic = &Global::unZipBgPic;
-    hooks.openStore = &openObjectBox;
+    hooks.openStore = [&context] { return openObjectBox(context.startupNotices); };
     hooks.createDefaultRows = &DefaultRows::createIfNeeded;
     hooks.runRootApplication = [&] {
         MyApp::Options options;
@@ -153,7 +154,11 @@ int main(int argc, char* argv[])
         root = std::make_unique<MyApp>(window.navigator(), *desktop, context, std::move(options));
     };
     hooks.fail = &reportAndExit;
-    hooks.notify = &reportAndGoOn;
+    // Something start-up got past (the preferences file, for instance): told on the home page.
+    hooks.notify = [&context](const QString& message) {
+        tellOnStandardError(message);
+        context.startupNotices.add(message);
+    };
 
     StartupSequence startup(*desktop, context.settings, std::move(hooks));
     startup.start();

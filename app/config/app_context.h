@@ -1,13 +1,14 @@
 #pragma once
 // What the application owns for the whole run and hands down to every screen it builds: the held
-// settings, the sync state, the run's session state, the dark room's flag and food, the chapter
-// text fields' typing state and program environment, the neighbours the home page calls and the
-// typing sounds' players.
+// settings, the sync state, the run's session state, the dark room's flag and food, the notices of
+// start-up not told yet, the chapter text fields' typing state and program environment, the
+// neighbours the home page calls and the typing sounds' players.
 // main() makes one, the root application passes it to the route table's page factories, and each
 // page gives it to its controller; a test makes its own.
 #include "app/config/app_session.h"
 #include "app/config/app_settings.h"
 #include "app/config/dark_room_state.h"
+#include "app/config/startup_notices.h"
 #include "app/config/sync_coordinator.h"
 #include "app/pages/home/home_neighbours.h"
 #include "app/widgets/writer_formatter_env.h"
@@ -22,6 +23,7 @@ struct AppContext {
     AppSession session;
     WriterTypingState typing;
     DarkRoomState darkRoom;
+    StartupNotices startupNotices;
     // The chapter text fields' neighbours while no chapter editor is open.
     std::unique_ptr<WriterFormatterEnv> writerEnv = WriterFormatterEnv::ofProgram();
     HomeNeighbours neighbours = HomeNeighbours::ofProgram();

@@ -26,6 +26,20 @@ QString StoreStartCheck::missingSavePathNotice(const QString& savePath)
         .arg(QDir::toNativeSeparators(savePath));
 }
 
+std::optional<QString> StoreStartCheck::chosenFolderProblem(const QString& chosenSavePath)
+{
+    const QString shown = QDir::toNativeSeparators(chosenSavePath);
+    if (!QFileInfo(chosenSavePath).isDir())
+        return u"找不到您选择的数据存储目录：%1\n\n"
+               "Pennova 不会用空白数据代替它。如果它在移动硬盘或网络位置上，请先接上，再打开 Pennova。"_s
+            .arg(shown);
+    if (!QFileInfo(QDir(chosenSavePath).filePath(u"pennova-writer"_s)).isDir())
+        return u"您选择的数据存储目录里没有“pennova-writer”文件夹：%1\n\n"
+               "Pennova 不会在这里用空白数据开始。请把“pennova-writer”文件夹放回这个目录后再打开 Pennova。"_s
+            .arg(shown);
+    return std::nullopt;
+}
+
 platform::Result<QString> StoreStartCheck::run(const QString& folder)
 {
     const QString savePath = QFileInfo(QDir::cleanPath(folder)).path();

@@ -8,12 +8,15 @@
 //     is, so the next start finds it (and asks) again.
 // The question goes through `ask`; the program shows a dialog, tests give a set answer.
 // A save path that does not exist (the Documents folder removed or renamed) is made anew with an
-// empty store, and the user is told, in case the writing is somewhere else now.
+// empty store, and the user is told, in case the writing is somewhere else now. A storage folder
+// the user chose is different: one that is missing (a drive not plugged in) or holds no
+// "pennova-writer" is never replaced by an empty store; start-up ends, naming it.
 #include "platform/core/result.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class StoreStartCheck {
 public:
@@ -26,6 +29,10 @@ public:
     // Success: start-up may open the store in `folder`, first telling the user the notice when
     // there is one. Failure: start-up ends, with the text (what happened to the file) shown.
     platform::Result<QString> run(const QString& folder);
+
+    // Why the storage folder the user chose cannot be opened (none when it can): missing, or
+    // without its data folder. Looks only; creates nothing.
+    static std::optional<QString> chosenFolderProblem(const QString& chosenSavePath);
 
     static QString question(const QString& finding, const QString& keptPath);
     static QString missingSavePathNotice(const QString& savePath);

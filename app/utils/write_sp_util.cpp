@@ -150,14 +150,19 @@ Status WriteSpUtil::setAutoChapterQty(qint64 qty)
 
 // ---- Accessors with behaviour of their own ----------------------------------------------------
 
-QString WriteSpUtil::getSavePath()
+QString WriteSpUtil::chosenSavePath()
 {
     const QString stored = RvSpUtil::getString(QStringLiteral("sp_key_of_save_path"));
-    if (stored.isEmpty()) {
+    return stored.isEmpty() ? QString() : FileUtil::withTrailingSeparator(stored);
+}
+
+QString WriteSpUtil::getSavePath()
+{
+    const QString path = chosenSavePath();
+    if (path.isNull()) {
         return FileUtil::withTrailingSeparator(
             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     }
-    const QString path = FileUtil::withTrailingSeparator(stored);
     platform::ignoreResult(FileUtil::mkDirs(path), "a write into the folder reports that it is missing");
     return path;
 }

@@ -18,7 +18,11 @@ public:
     // The storage folder with a trailing separator, created when it is the user's choice; the
     // Documents folder (not created) when none is chosen.
     static QString getSavePath();
+    // A null path removes the choice (the Documents folder again).
     static Status setSavePath(const QString& path);
+    // The storage folder the user chose, with a trailing separator, as stored; nothing is created.
+    // Null when none is chosen.
+    static QString chosenSavePath();
     static QString getAuthor();
     static Status setAuthor(const QString& author);
     static bool getBookOrderDesc();

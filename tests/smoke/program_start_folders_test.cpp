@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -44,6 +47,41 @@ TEST_F(ProgramStart, EndsWithAnErrorWhenTheDataFolderCannotBeMade)
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(program.exitCode(), 0);
     EXPECT_TRUE(QString::fromLocal8Bit(program.readAll()).contains("无法打开数据"));
+}
+
+TEST_F(ProgramStart, AChosenStorageFolderWithoutItsDataEndsTheStartNamingItInsteadOfStartingEmpty)
+{
+    struct Case {
+        const char* what;
+        QString folder;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"missing (a drive not plugged in)", home.path() + "/drive/writing", false},
+        {"present but without its data folder", home.path() + "/emptied", true},
+    };
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(preferencesFile()).path()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.exists)
+            ASSERT_TRUE(QDir().mkpath(c.folder));
+        QFile prefs(preferencesFile());
+        ASSERT_TRUE(prefs.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        prefs.write(QJsonDocument(QJsonObject{{"sp_key_of_save_path", c.folder + "/"}}).toJson());
+        prefs.close();
+
+        program.start(PENNOVA_BINARY, {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(program.waitForFinished(15000)) << "the program must not go on with an empty store";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(program.exitCode(), 0);
+        const QString said = QString::fromLocal8Bit(program.readAll());
+        EXPECT_TRUE(said.contains("无法打开数据") && said.contains(QDir::toNativeSeparators(c.folder)))
+            << said.toStdString();
+        EXPECT_EQ(QFileInfo::exists(c.folder), c.exists) << "the chosen folder is not made";
+        EXPECT_FALSE(QFileInfo::exists(c.folder + "/pennova-writer"));
+        EXPECT_FALSE(QFileInfo::exists(dataFolder())) << "nor is a store made elsewhere";
+    }
 }
 
 TEST_F(ProgramStart, ASecondProgramOnTheSameDataEndsWithAMessageAndLeavesTheFirstsDataAlone)

@@ -78,6 +78,14 @@ void HomeController::afterNextFrame(std::function<void()> step)
 
 void HomeController::doReady()
 {
+    // What start-up got past (a preferences file restored from its copy, say) is told once, on
+    // the page and past the lock.
+    if (const QStringList notices = _context.startupNotices.take(); !notices.isEmpty()) {
+        RvMsgDialogOptions options;
+        options.title = QStringLiteral("启动提示");
+        options.msgTextAlign = Qt::AlignLeft;
+        RvDialog::showMsgDialog(notices.join(QStringLiteral("\n\n")), options);
+    }
     const auto& neighbours = _context.neighbours;
     if (RvSpUtil::getBool(kAutoConnectPinZi, false) && neighbours.writingRoom)
         neighbours.writingRoom->initSocket();

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -111,6 +113,53 @@ TEST_F(StoreStartCheckTest, StartingFreshMovesTheDamagedFileAsideAndANewStoreOpe
     EXPECT_TRUE(checkAnswering(StoreStartCheck::Choice::Quit).run(folder()).ok());
     EXPECT_EQ(questions.size(), 1) << "the new store is whole";
     EXPECT_EQ(fileBytes(kept), damaged);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StoreStartCheckChosenFolder, AChosenFolderWithoutItsDataIsNamedAndNeverMade)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    struct Case {
+        const char* what;
+        QString folder;
+        std::function<void()> prepare;
+        QString problem; // part of the text; empty: none
+    };
+    const QString root = home.path();
+    const Case cases[] = {
+        {"a folder with its data", root + QStringLiteral("/used/"),
+         [&] { QDir().mkpath(root + QStringLiteral("/used/pennova-writer")); }, QString()},
+        {"a missing folder (a drive not plugged in)", root + QStringLiteral("/drive/writing/"), [] {},
+         QStringLiteral("找不到您选择的数据存储目录")},
+        {"a folder without its data", root + QStringLiteral("/empty/"),
+         [&] { QDir().mkpath(root + QStringLiteral("/empty")); }, QStringLiteral("没有“pennova-writer”文件夹")},
+        {"a file where the data folder should be", root + QStringLiteral("/file/"),
+         [&] {
+             QDir().mkpath(root + QStringLiteral("/file"));
+             QFile f(root + QStringLiteral("/file/pennova-writer"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         },
+         QStringLiteral("没有“pennova-writer”文件夹")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        const bool existed = QFileInfo::exists(c.folder);
+        const auto problem = StoreStartCheck::chosenFolderProblem(c.folder);
+        if (c.problem.isEmpty()) {
+            EXPECT_FALSE(problem.has_value());
+            continue;
+        }
+        ASSERT_TRUE(problem.has_value());
+        EXPECT_TRUE(problem->contains(c.problem)) << problem->toStdString();
+        EXPECT_TRUE(problem->contains(QDir::toNativeSeparators(c.folder))) << "the folder is named";
+        EXPECT_EQ(QFileInfo::exists(c.folder), existed) << "looking creates nothing";
+        EXPECT_FALSE(QFileInfo::exists(c.folder + QStringLiteral("pennova-writer/data.db")));
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/config/rv_global.h"
+#include "lumenkit/widgets/dialog/rv_msg_dialog.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "platform/state/registry.h"
@@ -13,6 +14,7 @@
 #include "support/wait_until.h"
 
 #include <QDateTime>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -165,6 +167,31 @@ TEST_F(HomeControllerTest, AStoredLockCodeHoldsTheReadyStepsUntilUnlocked)
     home.onUnlocked();
     EXPECT_FALSE(home.isLocked());
     EXPECT_EQ(*log, (QStringList{"checkUpdate(byHand=0)", "openLastChapter"}));
+}
+
+TEST_F(HomeControllerTest, StartUpNoticesAreToldOnceAfterTheLockIsOpened)
+{
+    context.startupNotices.add(QStringLiteral("设置文件无法读取（坏了），已从备份恢复设置。"));
+    ASSERT_TRUE(WriteSpUtil::setAppLockPwd(QStringLiteral("1234")).ok());
+    auto& home = start();
+    settle();
+    settle();
+    EXPECT_EQ(overlay->topRoute(), nullptr) << "nothing is told over the lock";
+
+    home.onUnlocked();
+    auto* dialog = top<RvMsgDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("启动提示")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("设置文件无法读取（坏了），已从备份恢复设置。")));
+    EXPECT_TRUE(context.startupNotices.isEmpty());
+
+    home.doLock();
+    home.onUnlocked();
+    settle();
+    EXPECT_EQ(top<RvMsgDialog>(), dialog) << "told once: no second dialog over the first";
 }
 
 TEST_F(HomeControllerTest, TheLastChapterOpensOncePerProcessEvenAfterLockNow)
