@@ -152,12 +152,22 @@ Status WriteChapterDao::renameChapter(qint64 id, const QString& name)
 
 Status WriteChapterDao::resetCharCount()
 {
-    LET(rows, dao::box<WriteChapterBox>().query(C::isType.equals(false) || C::isType.isNull()).find());
-    for (WriteChapterBox& row : rows) {
-        row.charCount = WriteTextCountUtil::charCount(row.content);
-        row.textCount = WriteTextCountUtil::textCount(row.content);
-    }
-    return putAll(std::move(rows));
+    // Read and written in one transaction; only rows whose counts were wrong are written (and only
+    // then is the edit time stamped), so a second recount writes nothing.
+    return dao::inTransaction([&]() -> Status {
+        LET(rows, dao::box<WriteChapterBox>().query(C::isType.equals(false) || C::isType.isNull()).find());
+        QList<WriteChapterBox> changed;
+        for (WriteChapterBox& row : rows) {
+            const qint64 chars = WriteTextCountUtil::charCount(row.content);
+            const qint64 words = WriteTextCountUtil::textCount(row.content);
+            if (chars == row.charCount && words == row.textCount)
+                continue;
+            row.charCount = chars;
+            row.textCount = words;
+            changed.append(std::move(row));
+        }
+        return putAll(std::move(changed));
+    });
 }
 
 Status WriteChapterDao::resetPid()

@@ -54,6 +54,8 @@ public:
     // good meanwhile) is skipped, never re-created. Stamps the edit time when something was
     // written.
     static platform::Result<QList<WriteChapterBox>> applyOrderChanges(const QList<OrderChange>& changes);
+    // Recomputes the counts of every chapter and outline item (not outline folders) from its text
+    // and saves those that differ; nothing else is written or removed.
     static platform::Status resetCharCount();
     // Start-up repair: live outline rows without a stored pid get pid 0.
     static platform::Status resetPid();

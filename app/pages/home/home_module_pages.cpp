@@ -1,5 +1,6 @@
 #include "app/pages/home/home_module_pages.h"
 
+#include "app/pages/function_setting/function_setting_page.h"
 #include "app/pages/my_book/my_book_page.h"
 #include "app/pages/recent_edit/recent_edit_page.h"
 
@@ -14,7 +15,8 @@ const std::map<QString, HomeModulePages::Factory>& factories()
         {QStringLiteral("1"), [](AppContext& context) { return static_cast<QWidget*>(new RecentEditPage(context)); }},
         {QStringLiteral("2"), {}}, // ComServicePage
         {QStringLiteral("3"), {}}, // DataCountPage
-        {QStringLiteral("4"), {}}, // FunctionSettingPage
+        {QStringLiteral("4"),
+         [](AppContext& context) { return static_cast<QWidget*>(new FunctionSettingPage(context)); }},
     };
     return table;
 }
