@@ -16,6 +16,7 @@
 #include "lumenkit/widgets/dialog/rv_msg_dialog.h"
 #include "lumenkit/widgets/expand/rv_details_item_view.h"
 #include "lumenkit/widgets/view/rv_elided_label.h"
+#include "support/fake_desktop.h"
 #include "support/wait_until.h"
 
 #include <QLabel>
@@ -128,6 +129,20 @@ TEST_F(FunctionSettingPageTest, TheLockRowsFollowTheStoredCode)
     ASSERT_TRUE(waitUntil([&] { return !page->switchOf(u"应用锁"_s)->value(); }));
     EXPECT_FALSE(page->row(u"切换到其他应用 30 秒后自动上锁"_s)->isVisibleTo(page));
     EXPECT_FALSE(page->lockNowButton()->isVisibleTo(page));
+}
+
+TEST_F(FunctionSettingPageTest, TheFullScreenButtonFlipsTheWindowEachTime)
+{
+    fakes::FakeDesktop desktop;
+    desktop.install();
+    FunctionSettingPage* page = show();
+    ASSERT_NE(page, nullptr);
+    auto* button = page->fullScreenButton()->findChild<RvInkWell*>();
+    ASSERT_NE(button, nullptr);
+    tap(button);
+    EXPECT_TRUE(desktop.window->isFullScreen());
+    tap(button);
+    EXPECT_FALSE(desktop.window->isFullScreen());
 }
 
 TEST_F(FunctionSettingPageTest, TheTotalsOpenTheirDetailAndTheThemeRowItsPicker)
