@@ -66,6 +66,22 @@ void EditChapterController::onChaptersStored(const ChapterChanges& changes)
     if (_savingOwn)
         return;
     takeStoredFields(changes.stored);
+    if (state.chapter) {
+        const qint64 mainId = state.chapter->id;
+        if (const WriteChapterBox* row = changes.find(mainId); row && row->isDelete && !state.chapter->isDelete) {
+            // Moved to the recycle bin elsewhere (a sync): the editor's copy takes the bin mark, so
+            // its typing is stored into the binned row, which stays in the bin, and the chapter is
+            // let go as the tree's trash does. After this notice, since the save sends its own.
+            state.chapter->isDelete = row->isDelete;
+            state.chapter->deleteTime = row->deleteTime;
+            afterNextFrame([this, mainId] {
+                if (state.chapter && state.chapter->id == mainId) {
+                    changeChapter(1);
+                    removeTag(mainId, false);
+                }
+            });
+        }
+    }
     for (PinSide side : {PinSide::Right, PinSide::Left}) {
         const Pane pane = side == PinSide::Left ? Pane::FixLeft : Pane::FixRight;
         const qint64 id = chapterIdIn(pane);

@@ -290,6 +290,25 @@ TEST_F(EditChapterFloatingTest, AChapterBinnedOrDeletedElsewhereClosesTheWindow)
     EXPECT_FALSE(must(WriteChapterDao::exist(third))) << "no save brings it back";
 }
 
+// The fault: a sync that moved the main editor's chapter to the recycle bin left the editor's copy
+// unmarked, so the next save of the typing brought the chapter back out of the bin.
+TEST_F(EditChapterFloatingTest, aMainChapterBinnedByASyncStaysInTheBinWithTheTyping)
+{
+    openChapter(main);
+    typeInMain(u"续"_s);
+    WriteChapterBox binned = stored(main);
+    binned.isDelete = true;
+    binned.deleteTime = 1700000000000;
+    must(WriteChapterDao::update(&binned, false));
+    QTest::qWait(50);
+    controller->flushAndSave({});
+    const WriteChapterBox row = stored(main);
+    EXPECT_TRUE(row.isDelete) << "no save brings it back out of the bin";
+    EXPECT_TRUE(row.content.endsWith(u"续"_s)) << "the typing went into the bin with the chapter";
+    EXPECT_NE(controller->state.chapter ? controller->state.chapter->id : 0, main) << "the editor lets it go";
+    EXPECT_FALSE(hasTag(main));
+}
+
 TEST_F(EditChapterFloatingTest, ThePositionIsStoredOnceWhenADragEnds)
 {
     openChapter(main);
