@@ -1,0 +1,56 @@
+#include "app/pages/my_book/edit_chapter/entity/online_bg_pic.h"
+
+#include <QLocale>
+#include <QUrl>
+
+OnlineBgPic OnlineBgPic::fromJson(const QJsonObject& json)
+{
+    OnlineBgPic picture;
+    picture.leftRatio = json.value(QLatin1String("leftRatio")).toDouble();
+    picture.rightRadio = json.value(QLatin1String("rightRadio")).toDouble();
+    picture.url = json.value(QLatin1String("url")).toString();
+    return picture;
+}
+
+QList<OnlineBgPic> OnlineBgPic::fromJsonList(const QJsonArray& json)
+{
+    QList<OnlineBgPic> pictures;
+    pictures.reserve(json.size());
+    for (const QJsonValue& element : json)
+        pictures.append(fromJson(element.toObject()));
+    return pictures;
+}
+
+platform::json::OrderedJsonObject OnlineBgPic::toJson() const
+{
+    platform::json::OrderedJsonObject json;
+    json.insert(QStringLiteral("leftRatio"), leftRatio);
+    json.insert(QStringLiteral("rightRadio"), rightRadio);
+    json.insert(QStringLiteral("url"), url);
+    return json;
+}
+
+QByteArray OnlineBgPic::toJsonList(const QList<OnlineBgPic>& pictures)
+{
+    QList<platform::json::OrderedJsonObject> objects;
+    objects.reserve(pictures.size());
+    for (const OnlineBgPic& picture : pictures)
+        objects.append(picture.toJson());
+    return platform::json::jsonArrayText(objects);
+}
+
+QString OnlineBgPic::toString() const
+{
+    return QStringLiteral("OnlineBgPic{leftRatio: %1, rightRadio: %2, url: %3}")
+        .arg(QString::number(leftRatio, 'g', QLocale::FloatingPointShortest),
+             QString::number(rightRadio, 'g', QLocale::FloatingPointShortest), url);
+}
+
+bool OnlineBgPic::isUsable() const
+{
+    const QUrl address(url, QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    const bool web = address.isValid() && !address.host().isEmpty()
+                     && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return web && leftRatio >= 0 && rightRadio >= 0 && leftRatio + rightRadio < 1;
+}
