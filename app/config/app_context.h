@@ -17,6 +17,8 @@
 
 #include <memory>
 
+class SettingsPanelEditor;
+
 struct AppContext {
     AppSettings settings;
     SyncCoordinator sync;
@@ -29,4 +31,6 @@ struct AppContext {
     HomeNeighbours neighbours = HomeNeighbours::ofProgram();
     // The players of the typing sounds (one per key press).
     platform::media::SoundPlayerFactory soundPlayers = platform::media::QtSoundPlayer::factory();
+    // The open chapter editor, for the settings panels; installed by the editor while it runs.
+    SettingsPanelEditor* settingsEditor = nullptr;
 };

@@ -86,7 +86,12 @@ EditChapterController::EditChapterController(AppContext& app, AppDataAccessConte
     });
 }
 
-EditChapterController::~EditChapterController() = default;
+EditChapterController::~EditChapterController()
+{
+    // A controller destroyed without its close must not stay installed for the panels.
+    if (_app.settingsEditor == this)
+        _app.settingsEditor = nullptr;
+}
 
 QString EditChapterController::cleanStoredContent(QString text)
 {
@@ -149,6 +154,7 @@ void EditChapterController::onInit()
     _editorContext.setOpenEditorLookup([self]() -> OpenChapterEditor* { return self.data(); });
     _storeChanges = connect(&ChapterChangeNotifier::instance(), &ChapterChangeNotifier::chaptersChanged, this,
                             &EditChapterController::onChaptersStored);
+    _app.settingsEditor = this;
     _app.typing.curTimeCharQty = 0;
     _app.typing.curTimeTextQty = 0;
     _tracker->onActiveTimeUpdate = [this](qint64 t) {
@@ -205,6 +211,8 @@ void EditChapterController::onClose()
     _editorContext.setOpenEditorLookup({});
     disconnect(_storeChanges);
     _floatingSaveTimer->stop();
+    if (_app.settingsEditor == this)
+        _app.settingsEditor = nullptr;
     unregisterShortcuts();
     releaseBlackHouseOnClose();
     stopEffects();

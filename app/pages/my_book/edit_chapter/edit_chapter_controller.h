@@ -22,6 +22,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
 #include "app/pages/my_book/edit_chapter/entity/min_gan_word_writer_entity.h"
+#include "app/pages/my_book/edit_chapter/setting/settings_panel_editor.h"
 #include "app/pages/my_book/edit_chapter/side_tab/side_tab_controller.h"
 #include "app/pages/my_book/editor_chapter_tree.h"
 #include "app/utils/literal_finder.h"
@@ -56,7 +57,10 @@ class VnWriterFormatter;
 class WriterFormatterEnv;
 struct PatternStyle;
 
-class EditChapterController : public RvPageController, public OpenChapterEditor, public OpenChapterPanes {
+class EditChapterController : public RvPageController,
+                              public OpenChapterEditor,
+                              public OpenChapterPanes,
+                              public SettingsPanelEditor {
     Q_OBJECT
 public:
     static constexpr int kSaveDelayMs = 1200;
@@ -237,17 +241,19 @@ public:
     void chooseBook(qint64 bookId) { changeToBook(bookId); }
 
     // ---- Format and theme ----------------------------------------------------------------------
-    void initFormat(bool needCal = false);
+    void initFormat(bool needCal = false) override;
     void initTheme(bool isFirst = false);
-    void updateInfoFontSize(bool rebuild);
-    void updateRuntimeDataVisible(bool needUpdate = true);
-    void updateIndicatorVisible();
-    void initOther();
+    void updateInfoFontSize(bool rebuild) override;
+    void updateRuntimeDataVisible(bool needUpdate = true) override;
+    void updateIndicatorVisible() override;
+    void initOther() override;
+    // The settings panels' size past which Enter starts the next chapter.
+    void setAutoChapterQty(qint64 qty) override { state.autoChapterQty = qty; }
     void initToolData();
     void updateReplaceRules();
 
     // ---- Highlights ------------------------------------------------------------------------------
-    void updateBiaoJi(bool needUpdate = false);
+    void updateBiaoJi(bool needUpdate = false) override;
     void updateCardHighlight() { updateBiaoJi(true); }
     // The highlight rules as they are built from the store and the preferences.
     QList<PatternStyle> buildHighlightRules() const;
@@ -302,7 +308,8 @@ public:
     // Reloads both lists and the book's switch, then rebuilds.
     void updateWords();
     // Stores the open book's switch between its own list and the global one, then rebuilds.
-    void setWordBookEnable(bool enabled);
+    void setWordBookEnable(bool enabled) override;
+    bool isWordBookEnable() const override { return state.isWordBookEnable; }
 
     // ---- Shortcuts (edit_chapter_controller_shortcuts.cpp) ----------------------------------------
     static inline const QString kShortcutTitle = QStringLiteral("快捷键说明");
