@@ -1,8 +1,8 @@
 #include "app/pages/my_book/edit_chapter/setting/format_setting_view.h"
 
+#include "app/pages/my_book/edit_chapter/setting/setting_panel_parts.h"
 #include "app/utils/theme_utils.h"
 #include "app/widgets/color_picker.h"
-#include "app/widgets/page_scroll_area.h"
 #include "app/widgets/setting_card_view.h"
 #include "app/widgets/sideways_scroll_area.h"
 #include "app/widgets/vn_check_box.h"
@@ -22,56 +22,14 @@
 using SliderId = FormatSettingViewState::SliderId;
 using FlagId = FormatSettingViewState::FlagId;
 
-namespace format_setting_view {
-
-constexpr QRgb kDefaultText = 0xFF262626;
-
-QString colorCss(const QColor& color) { return color.name(QColor::HexArgb); }
-
-// The small outlined buttons of the rows ("恢复默认", "修改").
-RvOutlineButton* smallButton(const QString& text, std::function<void()> onTap)
-{
-    return new RvOutlineButton(text, std::move(onTap),
-                               {.fontSize = 12, .radius = 4, .verticalPadding = 2, .horizontalPadding = 6, .minWidth = 0});
-}
-
-QWidget* row(const QList<QWidget*>& children, const QList<int>& stretches = {})
-{
-    auto* w = new QWidget;
-    auto* layout = new QHBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    for (int i = 0; i < children.size(); ++i)
-        layout->addWidget(children[i], stretches.value(i, 1), Qt::AlignLeft | Qt::AlignVCenter);
-    return w;
-}
-
-// A plain area that runs `onTap` on a left click.
-class Tappable : public QWidget {
-public:
-    explicit Tappable(std::function<void()> onTap) : _onTap(std::move(onTap)) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            _onTap();
-    }
-
-private:
-    std::function<void()> _onTap;
-};
-
-} // namespace format_setting_view
-
-using namespace format_setting_view;
+namespace parts = setting_panel_parts;
 
 FormatSettingView::FormatSettingView(AppContext& app, const QColor& cardColor, std::optional<QColor> textColor,
                                      QWidget* parent)
     : QWidget(parent), _state(app, [this] { refresh(); }), _cardColor(cardColor), _textColor(textColor),
       _linesMenu(new RvDropDownMenuController(this))
 {
-    const QColor text = _textColor.value_or(QColor::fromRgba(kDefaultText));
+    const QColor text = _textColor.value_or(QColor::fromRgba(parts::kDefaultText));
     auto card = [this](const QList<QWidget*>& children) { return new SettingCardView(_cardColor, children); };
 
     QList<QWidget*> first;
@@ -88,13 +46,13 @@ FormatSettingView::FormatSettingView(AppContext& app, const QColor& cardColor, s
                             FlagId::ShowIdleDuration, FlagId::ShowSysTime,       FlagId::ShowSpeed,
                             FlagId::SpeedHour};
     for (int i = 0; i < pairs.size(); i += 2)
-        runtime.append(row({box(pairs[i], true), box(pairs[i + 1], true)}));
+        runtime.append(parts::row({box(pairs[i], true), box(pairs[i + 1], true)}));
     runtime.append(valueRow(FlagId::ShowFee, _fee, [this] { editFee(); }));
     runtime.append(valueRow(FlagId::ShowProgress, _target, [this] { editTarget(); }));
     runtime.append(sliderRow(SliderId::InfoFontSize));
 
     auto* justify = box(FlagId::Justify, true);
-    QWidget* talk = row({box(FlagId::HighlightTalk, true), talkColorChip()}, {0, 0});
+    QWidget* talk = parts::row({box(FlagId::HighlightTalk, true), talkColorChip()}, {0, 0});
     auto* talkRow = new SidewaysScrollArea(talk);
     talkRow->setFixedHeight(talk->sizeHint().height());
     justify->setToolTip(QStringLiteral("不能与【正文居中】以及【段首缩进】同时使用"));
@@ -111,49 +69,30 @@ FormatSettingView::FormatSettingView(AppContext& app, const QColor& cardColor, s
     option(QStringLiteral("高亮段落"), [this] { _state.toggleAttentionLine(); });
     option(QStringLiteral("高亮行"), [this] { _state.toggleAttentionLine(); });
 
-    auto* column = new QWidget;
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(12);
-    layout->addWidget(card(first));
-    layout->addWidget(typesetting);
-    layout->addWidget(card(runtime));
-    layout->addWidget(card({heading(QStringLiteral("标题设置")),
-                            row({box(FlagId::HideTitle, false), box(FlagId::TitleCenter, false)})}));
-    layout->addWidget(card({heading(QStringLiteral("正文设置")),
-                            row({box(FlagId::ContentCenter, true), box(FlagId::Bold, true)}), justify,
-                            talkRow}));
-    layout->addWidget(card({heading(QStringLiteral("横格线")),
-                            row({box(FlagId::GridLine, false), _options[0], _options[1]}, {2, 1, 1}),
-                            sliderRow(SliderId::GapLineOpacity)}));
-    layout->addWidget(card({heading(QStringLiteral("专注模式选项")), row({_options[2], _options[3]})}));
-    layout->addStretch(1);
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(makePageScrollArea(column));
+    parts::fillPanel(
+        this, {card(first), typesetting, card(runtime),
+               card({heading(QStringLiteral("标题设置")),
+                     parts::row({box(FlagId::HideTitle, false), box(FlagId::TitleCenter, false)})}),
+               card({heading(QStringLiteral("正文设置")),
+                     parts::row({box(FlagId::ContentCenter, true), box(FlagId::Bold, true)}), justify, talkRow}),
+               card({heading(QStringLiteral("横格线")),
+                     parts::row({box(FlagId::GridLine, false), _options[0], _options[1]}, {2, 1, 1}),
+                     sliderRow(SliderId::GapLineOpacity)}),
+               card({heading(QStringLiteral("专注模式选项")), parts::row({_options[2], _options[3]})})});
     refresh();
 }
 
 QWidget* FormatSettingView::heading(const QString& text) const
 {
-    auto* label = new QLabel(text);
-    QFont font = label->font();
-    font.setPixelSize(14);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(_textColor.value_or(QColor::fromRgba(kDefaultText)))));
-    return label;
+    return parts::label(text, _textColor.value_or(QColor::fromRgba(parts::kDefaultText)));
 }
 
 QWidget* FormatSettingView::sliderRow(SliderId id)
 {
     const FormatSettingViewState::SliderSpec& spec = FormatSettingViewState::spec(id);
-    auto* label = new QLabel(spec.label);
-    QFont font = label->font();
-    font.setPixelSize(id == SliderId::InfoFontSize ? 13 : 14);
-    label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(_textColor.value_or(QColor::fromRgba(kDefaultText)))));
-    auto* reset = smallButton(QStringLiteral("恢复默认"), [this, id] { _state.resetSlider(id); });
+    QLabel* label = parts::label(spec.label, _textColor.value_or(QColor::fromRgba(parts::kDefaultText)),
+                                 id == SliderId::InfoFontSize ? 13 : 14);
+    auto* reset = parts::smallButton(QStringLiteral("恢复默认"), [this, id] { _state.resetSlider(id); });
     auto* bar = new VnSeekBar({.value = _state.sliderValue(id),
                                .min = spec.min,
                                .max = spec.max,
@@ -165,14 +104,14 @@ QWidget* FormatSettingView::sliderRow(SliderId id)
     auto* layout = new QVBoxLayout(w);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    layout->addWidget(row({label, reset}, {1, 0}));
+    layout->addWidget(parts::row({label, reset}, {1, 0}));
     layout->addWidget(bar);
     return w;
 }
 
 VnCheckBox* FormatSettingView::box(FlagId id, bool follows)
 {
-    const QColor text = _textColor.value_or(QColor::fromRgba(kDefaultText));
+    const QColor text = _textColor.value_or(QColor::fromRgba(parts::kDefaultText));
     auto* b = new VnCheckBox(_state.flag(id), FormatSettingViewState::spec(id).label,
                              [this, id](bool value) { _state.setFlag(id, value); },
                              {.labelColor = ThemeUtils::withOpacity(text, 0.8), .followValue = follows});
@@ -182,23 +121,23 @@ VnCheckBox* FormatSettingView::box(FlagId id, bool follows)
 
 QWidget* FormatSettingView::blankLinesBox()
 {
-    const QColor text = _textColor.value_or(QColor::fromRgba(kDefaultText));
+    const QColor text = _textColor.value_or(QColor::fromRgba(parts::kDefaultText));
     auto* frame = new QWidget;
     frame->setObjectName(QStringLiteral("blankLinesFrame"));
     frame->setAttribute(Qt::WA_StyledBackground);
     frame->setStyleSheet(QStringLiteral("#blankLinesFrame { border: 1px solid %1; border-radius: 4px; }")
-                             .arg(colorCss(ThemeUtils::withOpacity(text, 0.3))));
+                             .arg(parts::css(ThemeUtils::withOpacity(text, 0.3))));
     _blankLines = new QLabel;
-    _blankLines->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(text)));
+    _blankLines->setStyleSheet(QStringLiteral("color: %1;").arg(parts::css(text)));
     auto* arrow = new QLabel(QStringLiteral("▾"));
-    arrow->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(text)));
+    arrow->setStyleSheet(QStringLiteral("color: %1;").arg(parts::css(text)));
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(8, 4, 8, 4);
     layout->addWidget(_blankLines, 1);
     layout->addWidget(arrow, 0);
     auto* menu = new RvDropDownMenu(
         frame, [this](const RvDropMenuData& entry) { _state.setFormatLines(entry.intValue.value_or(0)); }, _linesMenu);
-    auto* tap = new Tappable([this] {
+    auto* tap = new parts::TapArea([this] {
         QList<RvDropMenuData> entries;
         for (qint64 lines : FormatSettingViewState::blankLineChoices())
             entries.append({.text = FormatSettingViewState::blankLinesText(lines), .intValue = int(lines)});
@@ -213,7 +152,7 @@ QWidget* FormatSettingView::blankLinesBox()
 
 QWidget* FormatSettingView::talkColorChip()
 {
-    _talkChip = new Tappable([this] {
+    _talkChip = new parts::TapArea([this] {
         pickColor(_state.talkColor().rgba(), [this](QRgb picked) { _state.setTalkColor(QColor::fromRgba(picked)); });
     });
     _talkChip->setObjectName(QStringLiteral("talkChip"));
@@ -228,12 +167,12 @@ QWidget* FormatSettingView::talkColorChip()
 
 QWidget* FormatSettingView::valueRow(FlagId id, QLabel*& line, std::function<void()> edit)
 {
-    const QColor text = _textColor.value_or(QColor::fromRgba(kDefaultText));
+    const QColor text = _textColor.value_or(QColor::fromRgba(parts::kDefaultText));
     line = new QLabel;
-    line->setStyleSheet(QStringLiteral("color: %1;").arg(colorCss(ThemeUtils::withOpacity(text, 0.6))));
+    line->setStyleSheet(QStringLiteral("color: %1;").arg(parts::css(ThemeUtils::withOpacity(text, 0.6))));
     line->setWordWrap(true);
-    auto* button = smallButton(QStringLiteral("修改"), std::move(edit));
-    return row({box(id, true), line, button}, {0, 1, 0});
+    auto* button = parts::smallButton(QStringLiteral("修改"), std::move(edit));
+    return parts::row({box(id, true), line, button}, {0, 1, 0});
 }
 
 void FormatSettingView::editFee()
@@ -283,7 +222,7 @@ void FormatSettingView::refresh()
         _target->setText(QStringLiteral("章节目标字数：") + QString::number(_state.targetQty()));
     if (_talkChip) {
         _talkChip->setStyleSheet(QStringLiteral("#talkChip { background: %1; border-radius: 12px; }")
-                                     .arg(colorCss(ThemeUtils::withOpacity(_state.talkColor(), 0.4))));
+                                     .arg(parts::css(ThemeUtils::withOpacity(_state.talkColor(), 0.4))));
         delete _talkDot;
         _talkDot = new VnPoint(15, _state.talkColor());
         static_cast<QHBoxLayout*>(_talkChip->layout())->addWidget(_talkDot, 0, Qt::AlignCenter);
