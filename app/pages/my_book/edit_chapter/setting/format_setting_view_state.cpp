@@ -1,23 +1,16 @@
 #include "app/pages/my_book/edit_chapter/setting/format_setting_view_state.h"
 
 #include "app/config/app_context.h"
+#include "app/pages/my_book/edit_chapter/setting/panel_store.h"
 #include "app/pages/my_book/edit_chapter/setting/settings_panel_editor.h"
 #include "app/utils/theme_utils.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
 
-using Status = platform::Status;
-using SliderId = FormatSettingViewState::SliderId;
-using FlagId = FormatSettingViewState::FlagId;
-using Step = FormatSettingViewState::Step;
-
 namespace format_setting_view_state {
 
-// A panel write that fails still holds for the run in the preferences; the panel tells nothing.
-void stored(const Status& status)
-{
-    platform::ignoreResult(status, "the value holds for the run; the panel reports nothing by design");
-}
+using Status = platform::Status;
+using SliderId = FormatSettingViewState::SliderId;
 
 struct SliderStore {
     double (*get)();
@@ -143,7 +136,7 @@ double FormatSettingViewState::sliderValue(SliderId id) const
 void FormatSettingViewState::setSlider(SliderId id, double shown)
 {
     const double value = spec(id).percent ? shown / 100 : shown;
-    stored(storeOf(id).set(value));
+    panel_store::stored(storeOf(id).set(value));
     _sliders[int(id)] = value;
     rebuild();
     if (SettingsPanelEditor* editor = _app.settingsEditor) {
@@ -157,7 +150,7 @@ void FormatSettingViewState::setSlider(SliderId id, double shown)
 void FormatSettingViewState::setFlag(FlagId id, bool value)
 {
     const FlagSpec& s = spec(id);
-    stored(s.set(value));
+    panel_store::stored(s.set(value));
     run(s.after);
 }
 
@@ -165,7 +158,7 @@ qint64 FormatSettingViewState::gapLineType() const { return WriteSpUtil::getGapL
 
 void FormatSettingViewState::setGapLineType(qint64 type)
 {
-    stored(WriteSpUtil::setGapLineType(type));
+    panel_store::stored(WriteSpUtil::setGapLineType(type));
     run({Step::Rebuild, Step::InitFormat});
 }
 
@@ -173,7 +166,7 @@ bool FormatSettingViewState::attentionLine() const { return WriteSpUtil::getAtte
 
 void FormatSettingViewState::toggleAttentionLine()
 {
-    stored(WriteSpUtil::setAttentionLine(!attentionLine()));
+    panel_store::stored(WriteSpUtil::setAttentionLine(!attentionLine()));
     run({Step::Rebuild, Step::InitFormat});
 }
 
@@ -182,7 +175,7 @@ qint64 FormatSettingViewState::formatLines() const { return _app.settings.format
 void FormatSettingViewState::setFormatLines(qint64 lines)
 {
     // The held value is what the Enter key and one-key typesetting read; its store is not waited for.
-    stored(_app.settings.setFormatLines(lines));
+    panel_store::stored(_app.settings.setFormatLines(lines));
     rebuild();
 }
 
@@ -190,7 +183,7 @@ void FormatSettingViewState::setTalkColor(const QColor& color)
 {
     _talkColor = color;
     rebuild();
-    stored(WriteSpUtil::setHighlightTalkColor(color.rgba()));
+    panel_store::stored(WriteSpUtil::setHighlightTalkColor(color.rgba()));
     run({Step::BiaoJi});
 }
 
@@ -200,7 +193,7 @@ void FormatSettingViewState::setFeeText(const QString& text)
 {
     bool ok = false;
     const double fee = text.trimmed().toDouble(&ok);
-    stored(WriteSpUtil::setFeePrice(ok ? fee : kDefaultFee));
+    panel_store::stored(WriteSpUtil::setFeePrice(ok ? fee : kDefaultFee));
     run({Step::Rebuild, Step::RuntimeData});
 }
 
@@ -210,7 +203,7 @@ void FormatSettingViewState::setTargetText(const QString& text)
 {
     bool ok = false;
     const qint64 target = text.trimmed().toLongLong(&ok);
-    stored(WriteSpUtil::setChapterTargetQty(ok ? target : kDefaultTarget));
+    panel_store::stored(WriteSpUtil::setChapterTargetQty(ok ? target : kDefaultTarget));
     run({Step::Rebuild, Step::RuntimeData});
 }
 
