@@ -15,6 +15,7 @@
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/text_input_format_utils.h"
+#include "lumenkit/widgets/button/rv_outline_button.h"
 #include "lumenkit/widgets/dropDownMenu/rv_drop_down_menu.h"
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
 

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the editor's settings panels as side tabs: "format" (排版) and "other" (其他).
+struct AppContext;
+class SideTabPanels;
+
+void registerSettingsSideTabs(SideTabPanels& panels, AppContext& app);
