@@ -87,6 +87,9 @@ TEST_F(EditChapterPinnedPageTest, TheTreesMenuPinsChaptersInBothSideBars)
     SideTabContent* right = page->rightTabs();
     ASSERT_FALSE(right->tabIds().isEmpty());
     EXPECT_EQ(right->tabIds().first(), u"previewRight"_s) << "inserted first in the right bar";
+    // The right bar has tabs of its own now; the pane's panel is built once its tab is in front.
+    ASSERT_TRUE(right->jumpToFirstOf({u"previewRight"_s}));
+    settle();
     auto* rightView = previewOf<ChapterPreviewRightView>(right, u"previewRight"_s);
     ASSERT_NE(rightView, nullptr);
     ASSERT_TRUE(waitUntil([&] { return rightView->controller()->chapterId() == third; }));
