@@ -1,6 +1,7 @@
 #include "app/widgets/qr_code_view.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <qrencode.h>
 
 QrCodeView::QrCodeView(const QString& text, int side, int margin, QWidget* parent)

@@ -11,6 +11,7 @@
 #include "lumenkit/widgets/bottomSheet/rv_bottom_sheet_manager.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
 

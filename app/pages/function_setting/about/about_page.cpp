@@ -13,6 +13,7 @@
 #include "lumenkit/widgets/expand/rv_details_item_view.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>

@@ -8,5 +8,5 @@ class UpdateLogController : public RvPageController {
 public:
     using RvPageController::RvPageController;
 
-    const UpdateLogState state;
+    UpdateLogState state;
 };

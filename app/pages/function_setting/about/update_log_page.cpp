@@ -11,6 +11,7 @@
 #include "lumenkit/widgets/view/rv_step_line.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace update_log_page_detail {

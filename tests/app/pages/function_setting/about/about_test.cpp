@@ -62,7 +62,7 @@ TEST(UpdateLogStateTest, ListsTheReleasesNewestFirstWithTheirTellingNotes)
         versions << heading.captured(1) + u'.' + heading.captured(2) + u'.' + heading.captured(3);
         EXPECT_FALSE(entry.content.trimmed().isEmpty()) << entry.title.toStdString();
     }
-    for (const QString missing : {u"2.0.8"_s, u"1.8.3"_s, u"1.2.2"_s, u"1.0.4"_s, u"1.0.1"_s})
+    for (const QString& missing : {u"2.0.8"_s, u"1.8.3"_s, u"1.2.2"_s, u"1.0.4"_s, u"1.0.1"_s})
         EXPECT_FALSE(versions.contains(missing)) << missing.toStdString();
     const auto v102 = std::find_if(list.begin(), list.end(),
                                    [](const UpdateLogData& e) { return e.title.startsWith(u"V 1.0.2 "_s); });
