@@ -38,6 +38,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace route_map_detail {
 
@@ -262,6 +263,20 @@ void RouteMap::goWebPage(const QString& title, const QString& url)
         urlOpener()(url);
     else
         QDesktopServices::openUrl(QUrl(url));
+}
+
+void RouteMap::goNewMail(const QString& subject, const QString& body)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), subject);
+    query.addQueryItem(QStringLiteral("body"), body);
+    QUrl mail(QStringLiteral("mailto:"));
+    mail.setQuery(query);
+    const QString url = mail.toString(QUrl::FullyEncoded);
+    if (urlOpener())
+        urlOpener()(url);
+    else
+        QDesktopServices::openUrl(mail);
 }
 
 void RouteMap::goWebHelper() { push(webHelper); }

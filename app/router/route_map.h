@@ -131,6 +131,8 @@ public:
     // Opens an http(s) address in the system's browser (any other is refused); the title is not
     // shown anywhere.
     static void goWebPage(const QString& title, const QString& url);
+    // A new mail with the subject and text in the system's mail program, through the same opener.
+    static void goNewMail(const QString& subject, const QString& body);
     static void goWebHelper();
     static void goWebManagePage(Callback callback);
     static void goGlobalFontPage();

@@ -316,12 +316,7 @@ void FunctionSettingController::goAbout()
 void FunctionSettingController::pushToFriend()
 {
     // No share sheet on the desktop: a new mail with the subject and text.
-    QUrlQuery query;
-    query.addQueryItem(u"subject"_s, u"发现一个写作码字神器"_s);
-    query.addQueryItem(u"body"_s, u"发现一个写作码字神器 - 《Pennova》！下载链接：\n"_s + ProductLinks::downloadPage);
-    QUrl mail(u"mailto:"_s);
-    mail.setQuery(query);
-    RouteMap::goWebPage(u"推荐给好友"_s, mail.toString(QUrl::FullyEncoded));
+    RouteMap::goNewMail(u"发现一个写作码字神器"_s, u"发现一个写作码字神器 - 《Pennova》！下载链接：\n"_s + ProductLinks::downloadPage);
 }
 
 void FunctionSettingController::checkUpdate()

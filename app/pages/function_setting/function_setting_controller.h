@@ -69,7 +69,8 @@ public:
     void goAgreement();
     void goPrivacy();
     void goAbout();
-    void pushToFriend();
+    // A new mail recommending the product (no share sheet on the desktop); the About page offers it too.
+    static void pushToFriend();
     void checkUpdate();
     // The installer download's progress text of the home page; empty when there is none.
     QString updateProgressText() const;

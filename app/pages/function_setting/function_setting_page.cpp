@@ -393,7 +393,7 @@ QWidget* FunctionSettingPage::aboutCard(FunctionSettingController& controller)
         };
     };
     QList<QWidget*> rows;
-    addRow(rows, kRowShare, true, call(&FunctionSettingController::pushToFriend));
+    addRow(rows, kRowShare, true, [] { FunctionSettingController::pushToFriend(); });
     addRow(rows, kRowAgreement, true, call(&FunctionSettingController::goAgreement));
     addRow(rows, kRowPrivacy, true, call(&FunctionSettingController::goPrivacy));
     auto* versionBox = new QWidget;

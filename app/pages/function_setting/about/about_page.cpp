@@ -1,6 +1,7 @@
 #include "app/pages/function_setting/about/about_page.h"
 
 #include "app/pages/function_setting/about/about_controller.h"
+#include "app/pages/function_setting/function_setting_controller.h"
 #include "app/router/route_map.h"
 #include "app/widgets/vn_card_view.h"
 #include "app/widgets/page_scroll_area.h"
@@ -119,7 +120,7 @@ QWidget* AboutPage::buildView(AboutController& controller)
         {QStringLiteral("加入用户QQ群"), QStringLiteral("提出您的宝贵意见"), [c] { if (c) c->addQQGroup(); }},
         {QStringLiteral("App下载"), QStringLiteral("各大应用市场搜索“Pennova”，或点击扫码二维码"),
          [c] { if (c) c->downloadApp(); }},
-        {QStringLiteral("推荐给好友"), QStringLiteral("好东西要分享哦"), [] {}},
+        {QStringLiteral("推荐给好友"), QStringLiteral("好东西要分享哦"), [] { FunctionSettingController::pushToFriend(); }},
         {QStringLiteral("更新日志"), QStringLiteral("看看更新了什么"), [] { RouteMap::goUpdateLogPage(); }},
     };
     QList<QWidget*> items;

@@ -240,6 +240,14 @@ TEST_F(AboutTest, ThePagesShowTheVersionTheFourRowsAndTheWholeLog)
     EXPECT_EQ(titles, (QStringList{u"加入用户QQ群"_s, u"App下载"_s, u"推荐给好友"_s, u"更新日志"_s}));
     host->grab().save(u"/tmp/about_page.png"_s);
 
+    QStringList opened;
+    RouteMap::setUrlOpener([&opened](const QString& url) { opened << url; });
+    tap(about->rows()[2]->surface());
+    RouteMap::setUrlOpener({});
+    ASSERT_EQ(opened.size(), 1) << "the third row recommends the product by mail";
+    EXPECT_TRUE(opened.first().startsWith(u"mailto:"_s));
+    EXPECT_TRUE(QUrl::fromPercentEncoding(opened.first().toUtf8()).contains(ProductLinks::downloadPage));
+
     tap(about->rows()[1]->surface());
     ASSERT_NE(overlay->topRoute(), nullptr) << "the second row shows the download code";
     EXPECT_NE(overlay->topRoute()->content()->findChild<QrCodeView*>(), nullptr);
