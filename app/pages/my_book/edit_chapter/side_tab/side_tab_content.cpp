@@ -59,6 +59,7 @@ SideTabContent::~SideTabContent()
     if (_controller)
         _controller->release(this);
     // The pane holds the index controller, a member that goes before the children would.
+    unhookStrip();
     delete _view;
 }
 
@@ -136,6 +137,7 @@ void SideTabContent::rebuildView(int index)
         }
     }
     _built = kept;
+    unhookStrip();
     delete _view;
     _view = nullptr;
     _slots.clear();
@@ -262,13 +264,23 @@ void SideTabContent::hookStrip()
 {
     // A right click on a tab is the tab's secondary tap; one beside the tabs, and the menu key,
     // reach the strip's widget.
-    if (_view && _view->tabBar())
-        _view->tabBar()->installEventFilter(this);
+    unhookStrip();
+    if (_view && _view->tabBar()) {
+        _strip = _view->tabBar();
+        _strip->installEventFilter(this);
+    }
+}
+
+void SideTabContent::unhookStrip()
+{
+    if (_strip)
+        _strip->removeEventFilter(this);
+    _strip = nullptr;
 }
 
 bool SideTabContent::eventFilter(QObject* watched, QEvent* event)
 {
-    if (_view && watched == _view->tabBar()) {
+    if (_strip && watched == _strip.data()) {
         if (event->type() == QEvent::ContextMenu) {
             openMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;

@@ -67,6 +67,7 @@ private:
     void place(int index);
     void updateScrollable();
     void hookStrip();
+    void unhookStrip();
     void openMenu(const QPoint& globalPos);
 
     SideTabPanels _panels;
@@ -77,5 +78,8 @@ private:
     QHash<QString, QPointer<QWidget>> _built;
     RvTabBarPageViewController _tabIndex;
     RvTabBarPageView* _view = nullptr;
+    // The strip the event filter watches, compared by address only: its page view may be half
+    // destroyed when the strip's last events arrive.
+    QPointer<QWidget> _strip;
     QPointer<QMenu> _menu;
 };
