@@ -24,6 +24,8 @@
 #include "lumenkit/widgets/view/rv_elided_label.h"
 #include "platform/state/registry.h"
 
+#include <QPointer>
+#include <functional>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -112,6 +114,15 @@ bool storedSwitch(const QString& title)
     if (title == kRowAutoOpen)
         return WriteSpUtil::isAutoOpenLastChapter();
     return false;
+}
+
+// A row's tap: the controller's operation, while the controller is still there.
+std::function<void()> whileAlive(QPointer<FunctionSettingController> c, void (FunctionSettingController::*op)())
+{
+    return [c, op] {
+        if (c)
+            (c->*op)();
+    };
 }
 
 } // namespace function_setting_page_detail
@@ -220,12 +231,7 @@ QWidget* FunctionSettingPage::makeView(FunctionSettingController& controller)
     _switches.clear();
     _tiles.clear();
     QPointer<FunctionSettingController> c(&controller);
-    auto call = [c](void (FunctionSettingController::*op)()) {
-        return [c, op] {
-            if (c)
-                (c->*op)();
-        };
-    };
+    auto call = [c](void (FunctionSettingController::*op)()) { return whileAlive(c, op); };
 
     VnHeadButtonOptions lock;
     lock.tooltip = u"立即锁定(应用锁)"_s;
@@ -301,12 +307,7 @@ QWidget* FunctionSettingPage::totalsCard(FunctionSettingController& controller)
 QWidget* FunctionSettingPage::appearanceCard(FunctionSettingController& controller)
 {
     QPointer<FunctionSettingController> c(&controller);
-    auto call = [c](void (FunctionSettingController::*op)()) {
-        return [c, op] {
-            if (c)
-                (c->*op)();
-        };
-    };
+    auto call = [c](void (FunctionSettingController::*op)()) { return whileAlive(c, op); };
     QList<QWidget*> rows;
 
     VnToggleStyle style;
@@ -365,12 +366,7 @@ QWidget* FunctionSettingPage::appearanceCard(FunctionSettingController& controll
 QWidget* FunctionSettingPage::dataCard(FunctionSettingController& controller)
 {
     QPointer<FunctionSettingController> c(&controller);
-    auto call = [c](void (FunctionSettingController::*op)()) {
-        return [c, op] {
-            if (c)
-                (c->*op)();
-        };
-    };
+    auto call = [c](void (FunctionSettingController::*op)()) { return whileAlive(c, op); };
     QList<QWidget*> rows;
     addRow(rows, kRowModules, true, call(&FunctionSettingController::goModuleManage));
     _backupMissing = label(u"（未配置）"_s, 14, QColor::fromRgba(0xFFEC403B));
@@ -386,12 +382,7 @@ QWidget* FunctionSettingPage::dataCard(FunctionSettingController& controller)
 QWidget* FunctionSettingPage::aboutCard(FunctionSettingController& controller)
 {
     QPointer<FunctionSettingController> c(&controller);
-    auto call = [c](void (FunctionSettingController::*op)()) {
-        return [c, op] {
-            if (c)
-                (c->*op)();
-        };
-    };
+    auto call = [c](void (FunctionSettingController::*op)()) { return whileAlive(c, op); };
     QList<QWidget*> rows;
     addRow(rows, kRowShare, true, [] { FunctionSettingController::pushToFriend(); });
     addRow(rows, kRowAgreement, true, call(&FunctionSettingController::goAgreement));

@@ -89,14 +89,14 @@ QWidget* FormatSettingView::heading(const QString& text) const
 
 QWidget* FormatSettingView::sliderRow(SliderId id)
 {
-    const FormatSettingViewState::SliderSpec& spec = FormatSettingViewState::spec(id);
-    QLabel* label = parts::label(spec.label, _textColor.value_or(QColor::fromRgba(parts::kDefaultText)),
+    const FormatSettingViewState::SliderSetting& setting = FormatSettingViewState::setting(id);
+    QLabel* label = parts::label(setting.label, _textColor.value_or(QColor::fromRgba(parts::kDefaultText)),
                                  id == SliderId::InfoFontSize ? 13 : 14);
     auto* reset = parts::smallButton(QStringLiteral("恢复默认"), [this, id] { _state.resetSlider(id); });
     auto* bar = new VnSeekBar({.value = _state.sliderValue(id),
-                               .min = spec.min,
-                               .max = spec.max,
-                               .unit = spec.percent ? QStringLiteral("%") : QString(),
+                               .min = setting.min,
+                               .max = setting.max,
+                               .unit = setting.percent ? QStringLiteral("%") : QString(),
                                .color = _textColor,
                                .onChanged = [this, id](int value) { _state.setSlider(id, value); }});
     _seekBars.insert(int(id), bar);
@@ -112,7 +112,7 @@ QWidget* FormatSettingView::sliderRow(SliderId id)
 VnCheckBox* FormatSettingView::box(FlagId id, bool follows)
 {
     const QColor text = _textColor.value_or(QColor::fromRgba(parts::kDefaultText));
-    auto* b = new VnCheckBox(_state.flag(id), FormatSettingViewState::spec(id).label,
+    auto* b = new VnCheckBox(_state.flag(id), FormatSettingViewState::setting(id).label,
                              [this, id](bool value) { _state.setFlag(id, value); },
                              {.labelColor = ThemeUtils::withOpacity(text, 0.8), .followValue = follows});
     _boxes.insert(int(id), b);
@@ -196,13 +196,13 @@ void FormatSettingView::editTarget()
 void FormatSettingView::refresh()
 {
     for (auto it = _seekBars.constBegin(); it != _seekBars.constEnd(); ++it) {
-        const FormatSettingViewState::SliderSpec& spec = FormatSettingViewState::spec(SliderId(it.key()));
+        const FormatSettingViewState::SliderSetting& setting = FormatSettingViewState::setting(SliderId(it.key()));
         const SliderId id = SliderId(it.key());
         it.value()->reconfigure({.value = _state.sliderValue(id),
                                  .currentValue = _state.sliderValue(id),
-                                 .min = spec.min,
-                                 .max = spec.max,
-                                 .unit = spec.percent ? QStringLiteral("%") : QString(),
+                                 .min = setting.min,
+                                 .max = setting.max,
+                                 .unit = setting.percent ? QStringLiteral("%") : QString(),
                                  .color = _textColor,
                                  .onChanged = [this, id](int value) { _state.setSlider(id, value); }});
     }

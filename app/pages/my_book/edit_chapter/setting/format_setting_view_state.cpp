@@ -40,9 +40,9 @@ SliderStore storeOf(SliderId id)
 
 using namespace format_setting_view_state;
 
-const QList<FormatSettingViewState::SliderSpec>& FormatSettingViewState::sliders()
+const QList<FormatSettingViewState::SliderSetting>& FormatSettingViewState::sliders()
 {
-    static const QList<SliderSpec> list{
+    static const QList<SliderSetting> list{
         {SliderId::FontSize, QStringLiteral("字体大小"), 12, 60, 18, false},
         {SliderId::LineSpacing, QStringLiteral("行间距"), 0, 25, 4, false},
         {SliderId::CharSpacing, QStringLiteral("字间距"), 0, 10, 2, false},
@@ -56,12 +56,12 @@ const QList<FormatSettingViewState::SliderSpec>& FormatSettingViewState::sliders
     return list;
 }
 
-const FormatSettingViewState::SliderSpec& FormatSettingViewState::spec(SliderId id) { return sliders()[int(id)]; }
+const FormatSettingViewState::SliderSetting& FormatSettingViewState::setting(SliderId id) { return sliders()[int(id)]; }
 
-const QList<FormatSettingViewState::FlagSpec>& FormatSettingViewState::flags()
+const QList<FormatSettingViewState::FlagSetting>& FormatSettingViewState::flags()
 {
     const QList<Step> runtime{Step::Rebuild, Step::RuntimeData};
-    static const QList<FlagSpec> list{
+    static const QList<FlagSetting> list{
         {FlagId::Indent, QStringLiteral("段首缩进2格"), &WriteSpUtil::isFormatIndent, &WriteSpUtil::setFormatIndent,
          {Step::Rebuild}},
         {FlagId::RemoveSpace, QStringLiteral("删除所有空格"), &WriteSpUtil::isAutoRemoveSpace,
@@ -108,7 +108,7 @@ const QList<FormatSettingViewState::FlagSpec>& FormatSettingViewState::flags()
     return list;
 }
 
-const FormatSettingViewState::FlagSpec& FormatSettingViewState::spec(FlagId id) { return flags()[int(id)]; }
+const FormatSettingViewState::FlagSetting& FormatSettingViewState::setting(FlagId id) { return flags()[int(id)]; }
 
 QString FormatSettingViewState::blankLinesText(qint64 lines)
 {
@@ -121,7 +121,7 @@ QString FormatSettingViewState::blankLinesText(qint64 lines)
 FormatSettingViewState::FormatSettingViewState(AppContext& app, std::function<void()> rebuild)
     : _app(app), _rebuild(std::move(rebuild))
 {
-    for (const SliderSpec& s : sliders())
+    for (const SliderSetting& s : sliders())
         _sliders.append(storeOf(s.id).get());
     _talkColor = Tools::hexToColorOrNull(WriteSpUtil::getHighlightTalkColor())
                      .value_or(QColor::fromRgba(ThemeUtils::getLightColor()));
@@ -130,12 +130,12 @@ FormatSettingViewState::FormatSettingViewState(AppContext& app, std::function<vo
 double FormatSettingViewState::sliderValue(SliderId id) const
 {
     const double held = _sliders[int(id)];
-    return spec(id).percent ? held * 100 : held;
+    return setting(id).percent ? held * 100 : held;
 }
 
 void FormatSettingViewState::setSlider(SliderId id, double shown)
 {
-    const double value = spec(id).percent ? shown / 100 : shown;
+    const double value = setting(id).percent ? shown / 100 : shown;
     panel_store::stored(storeOf(id).set(value));
     _sliders[int(id)] = value;
     rebuild();
@@ -149,7 +149,7 @@ void FormatSettingViewState::setSlider(SliderId id, double shown)
 
 void FormatSettingViewState::setFlag(FlagId id, bool value)
 {
-    const FlagSpec& s = spec(id);
+    const FlagSetting& s = setting(id);
     panel_store::stored(s.set(value));
     run(s.after);
 }

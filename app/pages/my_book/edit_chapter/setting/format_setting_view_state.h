@@ -17,7 +17,7 @@ public:
     // The sliders, top to bottom.
     enum class SliderId { FontSize, LineSpacing, CharSpacing, LeftPadding, RightPadding, EditorWidth, AutoScroll,
                         InfoFontSize, GapLineOpacity };
-    struct SliderSpec {
+    struct SliderSetting {
         SliderId id;
         QString label;
         double min;
@@ -25,8 +25,8 @@ public:
         double reset;   // as shown (percent for the percentage sliders)
         bool percent;   // stored as a fraction of 1, shown ×100 with "%"
     };
-    static const QList<SliderSpec>& sliders();
-    static const SliderSpec& spec(SliderId id);
+    static const QList<SliderSetting>& sliders();
+    static const SliderSetting& setting(SliderId id);
 
     // The check boxes and option pairs that store a flag, and what follows their write.
     enum class Step { Rebuild, InitFormat, RuntimeData, BiaoJi };
@@ -34,15 +34,15 @@ public:
                       ShowBookQty, ShowCurChapterQty, ShowCurTimeQty, ShowTodayQty, ShowStopDuration,
                       ShowActiveDuration, ShowIdleDuration, ShowSysTime, ShowSpeed, SpeedHour, ShowFee, ShowProgress,
                       HideTitle, TitleCenter, ContentCenter, Bold, Justify, HighlightTalk, GridLine };
-    struct FlagSpec {
+    struct FlagSetting {
         FlagId id;
         QString label;
         bool (*get)();
         platform::Status (*set)(bool);
         QList<Step> after;
     };
-    static const QList<FlagSpec>& flags();
-    static const FlagSpec& spec(FlagId id);
+    static const QList<FlagSetting>& flags();
+    static const FlagSetting& setting(FlagId id);
 
     static constexpr double kDefaultFee = 20;
     static constexpr qint64 kDefaultTarget = 3500;
@@ -58,9 +58,9 @@ public:
     // A slider report or its reset, as shown: stored (÷100 for a percentage), held, rebuilt, then
     // the editor re-reads its format (the status-bar size: its status-bar font).
     void setSlider(SliderId id, double shown);
-    void resetSlider(SliderId id) { setSlider(id, spec(id).reset); }
+    void resetSlider(SliderId id) { setSlider(id, setting(id).reset); }
 
-    bool flag(FlagId id) const { return spec(id).get(); }
+    bool flag(FlagId id) const { return setting(id).get(); }
     void setFlag(FlagId id, bool value);
 
     // "实线" 0 / "虚线" 1: the tapped option is stored.

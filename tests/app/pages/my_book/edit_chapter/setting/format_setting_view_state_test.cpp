@@ -104,10 +104,10 @@ TEST_F(FormatSettingViewStateTest, SlidersShowTheFirstRunValuesAndResetToTheirOw
         {SliderId::GapLineOpacity, 35, 35, 10, 100},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(FormatSettingViewState::spec(c.id).label.toStdString());
+        SCOPED_TRACE(FormatSettingViewState::setting(c.id).label.toStdString());
         EXPECT_DOUBLE_EQ(panel->sliderValue(c.id), c.firstRun);
-        EXPECT_DOUBLE_EQ(FormatSettingViewState::spec(c.id).min, c.min);
-        EXPECT_DOUBLE_EQ(FormatSettingViewState::spec(c.id).max, c.max);
+        EXPECT_DOUBLE_EQ(FormatSettingViewState::setting(c.id).min, c.min);
+        EXPECT_DOUBLE_EQ(FormatSettingViewState::setting(c.id).max, c.max);
         panel->setSlider(c.id, c.min);
         panel->resetSlider(c.id);
         EXPECT_DOUBLE_EQ(panel->sliderValue(c.id), c.reset);
@@ -276,9 +276,9 @@ TEST_F(FormatSettingViewStateTest, BlankLinesChoiceIsHeldAndStoredWithoutStampOr
 TEST_F(FormatSettingViewStateTest, WithNoEditorEveryControlStillStores)
 {
     app.settingsEditor = nullptr;
-    for (const FormatSettingViewState::SliderSpec& s : FormatSettingViewState::sliders())
+    for (const FormatSettingViewState::SliderSetting& s : FormatSettingViewState::sliders())
         panel->setSlider(s.id, s.min);
-    for (const FormatSettingViewState::FlagSpec& f : FormatSettingViewState::flags())
+    for (const FormatSettingViewState::FlagSetting& f : FormatSettingViewState::flags())
         panel->setFlag(f.id, !f.get());
     panel->setGapLineType(0);
     panel->toggleAttentionLine();
