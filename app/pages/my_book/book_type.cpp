@@ -1,5 +1,6 @@
 #include "app/pages/my_book/book_type.h"
 
+#include "app/pages/my_book/crumb_path.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/view/rv_bread_crumbs.h"
 
@@ -7,26 +8,12 @@ namespace book_type_path {
 
 void enter(QList<BookType>& path, qint64& currentId, const QString& name, qint64 id)
 {
-    path.append({name, id});
-    currentId = id;
+    crumb_path::enter(path, currentId, BookType{name, id});
 }
 
-bool goTo(QList<BookType>& path, qint64& currentId, int index)
-{
-    if (index < 0 || index >= path.size())
-        return false;
-    path = path.mid(0, index + 1);
-    currentId = path.last().id;
-    return true;
-}
+bool goTo(QList<BookType>& path, qint64& currentId, int index) { return crumb_path::goTo(path, currentId, index); }
 
-QList<RvCrumb> crumbs(const QList<BookType>& path)
-{
-    QList<RvCrumb> out;
-    for (const BookType& type : path)
-        out.append({type.name, type.id});
-    return out;
-}
+QList<RvCrumb> crumbs(const QList<BookType>& path) { return crumb_path::crumbs(path); }
 
 RvBreadCrumbs* newCrumbs(std::function<void(int)> onTap)
 {
