@@ -17,6 +17,7 @@
 
 #include <memory>
 
+class PlanningEditor;
 class SettingsPanelEditor;
 
 struct AppContext {
@@ -33,4 +34,6 @@ struct AppContext {
     platform::media::SoundPlayerFactory soundPlayers = platform::media::QtSoundPlayer::factory();
     // The open chapter editor, for the settings panels; installed by the editor while it runs.
     SettingsPanelEditor* settingsEditor = nullptr;
+    // The open chapter editor, for the planning tabs; installed by the editor while it runs.
+    PlanningEditor* planningEditor = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "app/pages/my_book/book_menu_page.h"
 
 #include "app/database/db_manager/data_access_context.h"
+#include "app/pages/my_book/book_detail/shared_tab_controller.h"
+#include "app/pages/my_book/book_detail/side_list_parts.h"
 #include "app/pages/my_book/book_detail_controller.h"
 #include "app/pages/my_book/book_menu_controller.h"
 #include "app/pages/my_book/book_menu_row_delegate.h"
@@ -37,36 +39,6 @@ namespace book_menu_page_detail {
 constexpr int kFreeBelow = 100;
 constexpr int kTopRowSpace = 12;
 
-// How many tree pages hold the registered controller, kept on the controller itself.
-constexpr char kHolds[] = "bookMenuPageHolds";
-
-BookMenuController* hold(BookMenuController* offered)
-{
-    auto& registry = Registry::instance();
-    BookMenuController* held = nullptr;
-    if (registry.isRegistered<BookMenuController>()) {
-        held = registry.find<BookMenuController>();
-        if (offered && offered != held && !offered->parent() && !offered->isStarted())
-            offered->deleteLater();
-    } else {
-        held = registry.put(offered ? offered : new BookMenuController);
-    }
-    held->setProperty(kHolds, held->property(kHolds).toInt() + 1);
-    return held;
-}
-
-// The last page to let go removes the controller from the registry.
-void release(BookMenuController* held)
-{
-    if (!held)
-        return;
-    const int holds = held->property(kHolds).toInt() - 1;
-    held->setProperty(kHolds, holds);
-    auto& registry = Registry::instance();
-    if (holds <= 0 && registry.findOrNull<BookMenuController>() == held)
-        registry.remove<BookMenuController>();
-}
-
 QColor themeText() { return QColor::fromRgba(RvThemeManager::getCommonConfig().mainTextColor.value_or(0xFF262626)); }
 
 // The tree: rows painted by the delegate, no branch decoration of its own (the delegate draws
@@ -94,12 +66,7 @@ public:
         setFrameShape(QFrame::NoFrame);
         setFocusPolicy(Qt::StrongFocus);
         viewport()->setAutoFillBackground(false);
-        setStyleSheet(u"QTreeView { background: transparent; border: none; }"
-                      "QScrollBar:vertical { width: 10px; background: transparent; margin: 0; }"
-                      "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 38); border-radius: 5px;"
-                      " min-height: 60px; }"
-                      "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                      "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"_s);
+        setStyleSheet(side_list_parts::thinScrollSheet(u"QTreeView"_s));
     }
 
 protected:
@@ -151,7 +118,7 @@ private:
 using namespace book_menu_page_detail;
 
 BookMenuPage::BookMenuPage(BookMenuHost host, BookMenuController* offered, QWidget* parent)
-    : QWidget(parent), _host(std::move(host)), _controller(hold(offered))
+    : QWidget(parent), _host(std::move(host)), _controller(shared_tab_controller::hold<BookMenuController>(offered))
 {
     setObjectName(u"bookMenuPage"_s);
     auto* column = new QVBoxLayout(this);
@@ -198,20 +165,13 @@ BookMenuPage::BookMenuPage(BookMenuHost host, BookMenuController* offered, QWidg
 
 BookMenuPage::~BookMenuPage()
 {
-    release(_controller);
+    shared_tab_controller::release<BookMenuController>(_controller);
 }
 
 QWidget* BookMenuPage::buildTopRow()
 {
     const QColor text = _host.textColor.value_or(themeText());
-    RvOutlineButtonStyle style;
-    style.textColor = ThemeUtils::withOpacity(text, 0.8);
-    style.borderColor = ThemeUtils::withOpacity(text, 0.1);
-    style.fontSize = 13;
-    style.verticalPadding = 5;
-    style.minWidth = 0;
-    style.horizontalPadding = 12;
-    style.tooltip = u"快捷键：Ctrl+N"_s;
+    RvOutlineButtonStyle style = side_list_parts::buttonStyle(text, u"快捷键：Ctrl+N"_s);
     QPointer<BookMenuPage> self(this);
     _addChapter = new RvOutlineButton(u"新建章"_s, [self] {
         if (self && self->_controller)
@@ -302,12 +262,7 @@ QWidget* BookMenuPage::buildBatchBar()
 void BookMenuPage::applyHost()
 {
     _delegate->setTextColor(_host.textColor.value_or(themeText()));
-    QSet<qint64> lit;
-    for (const auto& id : {_host.editChapterId, _host.fixRightChapterId, _host.fixLeftChapterId, _host.floatingChapterId}) {
-        if (id)
-            lit.insert(*id);
-    }
-    _delegate->setHighlighted(std::move(lit));
+    _delegate->setHighlighted(side_list_parts::openIds(_host));
     if (_locate)
         _locate->setVisible(_host.editChapterId.has_value());
     _tree->viewport()->update();
@@ -440,11 +395,7 @@ void BookMenuPage::locationEditChapter(qint64 chapterId)
 std::function<void(qint64)> BookMenuPage::newChapterCallback()
 {
     // Only the side tab opens the new chapter (in the editor).
-    auto open = _host.onChapterTap;
-    return [open](qint64 id) {
-        if (id != 0 && open)
-            open(id, true);
-    };
+    return side_list_parts::openNew(_host);
 }
 
 // ---- Menus ---------------------------------------------------------------------------------------

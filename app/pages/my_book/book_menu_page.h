@@ -9,6 +9,7 @@
 // Every page uses the one registered BookMenuController (registering one when none is), and the
 // controller stays registered while any tree page holds it. Each reload a page starts first sets
 // the page's own book id on the shared controller.
+#include "app/pages/my_book/book_detail/planning_tab_host.h"
 #include "app/pages/my_book/book_menu_controller.h"
 
 #include <QColor>
@@ -26,22 +27,8 @@ class QLabel;
 class QStackedWidget;
 class QTreeView;
 
-// What a host gives the tree; all but bookId are optional.
-struct BookMenuHost {
-    qint64 bookId = 0;
-    // The chapter in the main editor; also shows the locate button.
-    std::optional<qint64> editChapterId;
-    std::optional<qint64> fixRightChapterId;
-    std::optional<qint64> fixLeftChapterId;
-    std::optional<qint64> floatingChapterId;
-    // Opens a chapter in the host; the tree always passes true (save the current chapter first).
-    std::function<void(qint64 chapterId, bool needSave)> onChapterTap;
-    std::function<void(qint64 chapterId)> onOpenFloating;
-    std::function<void(qint64 chapterId)> onOpenRight;
-    std::function<void(qint64 chapterId)> onOpenLeft;
-    // Names, counts, icons and the two buttons; the theme's text colour when absent.
-    std::optional<QColor> textColor;
-};
+// What a host gives the tree (the side lists' common host); all but bookId are optional.
+using BookMenuHost = PlanningTabHost;
 
 class BookMenuPage : public QWidget {
     Q_OBJECT

@@ -2,9 +2,7 @@
 // The chapter tree as the editor's side tab "目录": a tree page in its side-tab presentation, on
 // the side bar's book, highlighting the chapters open in the editor's panes and handing a tapped
 // or pinned chapter to the editor.
+struct AppContext;
 class SideTabPanels;
-struct SideTabInputs;
-struct BookMenuHost;
 
-BookMenuHost bookMenuHostOf(const SideTabInputs& inputs);
-void registerBookMenuSideTab(SideTabPanels& panels);
+void registerBookMenuSideTab(SideTabPanels& panels, AppContext& app);

@@ -91,6 +91,8 @@ EditChapterController::~EditChapterController()
     // A controller destroyed without its close must not stay installed for the panels.
     if (_app.settingsEditor == this)
         _app.settingsEditor = nullptr;
+    if (_app.planningEditor == this)
+        _app.planningEditor = nullptr;
 }
 
 QString EditChapterController::cleanStoredContent(QString text)
@@ -155,6 +157,7 @@ void EditChapterController::onInit()
     _storeChanges = connect(&ChapterChangeNotifier::instance(), &ChapterChangeNotifier::chaptersChanged, this,
                             &EditChapterController::onChaptersStored);
     _app.settingsEditor = this;
+    _app.planningEditor = this;
     _app.typing.curTimeCharQty = 0;
     _app.typing.curTimeTextQty = 0;
     _tracker->onActiveTimeUpdate = [this](qint64 t) {
@@ -213,6 +216,8 @@ void EditChapterController::onClose()
     _floatingSaveTimer->stop();
     if (_app.settingsEditor == this)
         _app.settingsEditor = nullptr;
+    if (_app.planningEditor == this)
+        _app.planningEditor = nullptr;
     unregisterShortcuts();
     releaseBlackHouseOnClose();
     stopEffects();

@@ -17,6 +17,7 @@
 #include "app/database/tables/card_box.h"
 #include "app/database/tables/fu_bi_box.h"
 #include "app/database/tables/write_min_gan_word_box.h"
+#include "app/pages/my_book/book_detail/planning_editor.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
 #include "app/pages/my_book/edit_chapter/dark_room/dark_room_rules.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
@@ -60,6 +61,7 @@ struct PatternStyle;
 class EditChapterController : public RvPageController,
                               public OpenChapterEditor,
                               public OpenChapterPanes,
+                              public PlanningEditor,
                               public SettingsPanelEditor {
     Q_OBJECT
 public:
@@ -138,6 +140,8 @@ public:
     // ---- OpenChapterPanes (edit_chapter_controller_panes.cpp) ------------------------------------
     qint64 chapterIdIn(Pane pane) const override;
     void letGo(qint64 chapterId) override;
+    // PlanningEditor (edit_chapter_controller_outline.cpp).
+    void showNoChapter() override;
     // Rows just stored by someone else (the store's change notices while the editor runs): every
     // pane copy of one of them takes its name, sortIndex, version, updateTime, bookId and juanId
     // and keeps its own text; the main editor's title field and the chapter tags show the new

@@ -1,5 +1,6 @@
 #include "app/pages/my_book/edit_chapter/side_tab/side_tab_panels.h"
 
+#include "app/pages/my_book/book_detail/planning_side_tabs.h"
 #include "app/pages/my_book/book_menu_side_tab.h"
 #include "app/pages/my_book/edit_chapter/setting/chapter_preview_side_tab.h"
 #include "app/pages/my_book/edit_chapter/setting/settings_side_tabs.h"
@@ -86,7 +87,8 @@ bool SideTabPanels::keepsAlive(const QString& id)
 SideTabPanels SideTabPanels::ofProgram(AppContext& app)
 {
     SideTabPanels panels;
-    registerBookMenuSideTab(panels);
+    registerBookMenuSideTab(panels, app);
+    registerPlanningSideTabs(panels, app);
     registerChapterPreviewSideTabs(panels, app);
     registerSettingsSideTabs(panels, app);
     return panels;
