@@ -1,7 +1,11 @@
 // Character difference of two long chapters with the settings of the chapter history page
-// (1 s limit, semantic cleanup): nearly equal texts, and unrelated texts where the limit decides.
+// (1 s limit, semantic cleanup): nearly equal texts, and unrelated texts where the limit decides;
+// and what the history page's compare view does with two versions of a chapter a minute's writing
+// apart: the difference, its cleanup and the styled text of the view.
+#include "app/widgets/vn_diff_text.h"
 #include "platform/text/differ.h"
 
+#include <QTextDocument>
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -52,7 +56,30 @@ void BM_DiffUnrelatedTexts(benchmark::State& state)
     runDiff(state, a, b);
 }
 
+// A minute of writing: about 80 characters added at the end, a sentence rewritten further up and
+// a few characters deleted.
+void BM_HistoryCompareMinuteApart(benchmark::State& state)
+{
+    std::mt19937 rng(5);
+    const QString older = randomChineseText(rng, int(state.range(0)));
+    QString newer = older;
+    newer.replace(newer.size() / 2, 12, randomChineseText(rng, 15));
+    newer.remove(newer.size() / 3, 4);
+    newer += randomChineseText(rng, 80);
+    size_t pieces = 0;
+    for (auto _ : state) {
+        const auto diffs = VnDiffText::computeDiffs(older, newer);
+        QTextDocument document;
+        const auto struck = VnDiffText::fillDocument(&document, diffs, Qt::black, false);
+        pieces = size_t(diffs.size());
+        benchmark::DoNotOptimize(struck);
+    }
+    state.counters["characters"] = double(older.size());
+    state.counters["pieces"] = double(pieces);
+}
+
 } // namespace
 
+BENCHMARK(BM_HistoryCompareMinuteApart)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiffScatteredEdits)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiffUnrelatedTexts)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -26,7 +26,10 @@
 #include "app/pages/my_book/choose_book_page.h"
 #include "app/pages/my_book/choose_juan_controller.h"
 #include "app/pages/my_book/choose_juan_page.h"
+#include "app/pages/my_book/edit_chapter/chapter_history/chapter_history_page.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_page.h"
+#include "app/pages/my_book/edit_chapter/long_pic/export_long_pic_page.h"
+#include "app/pages/my_book/edit_chapter/see_gang/see_gang_page.h"
 #include "app/pages/my_book/move_book_to_controller.h"
 #include "app/pages/my_book/move_book_to_page.h"
 #include "app/utils/eventbus/locale_change_event.h"
@@ -90,7 +93,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {userInfo, [] { return static_cast<QWidget*>(new UserInfoPage); }},
         {dataBackup, {}},
         {editChapter, [&context] { return static_cast<QWidget*>(new EditChapterPage(context)); }},
-        {chapterHistory, {}},
+        {chapterHistory, [] { return static_cast<QWidget*>(new ChapterHistoryPage); }},
         {web, {}},
         {webHelper, {}},
         {webManage, {}},
@@ -107,9 +110,9 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {chooseBook, [] { return static_cast<QWidget*>(new ChooseBookPage); }},
         {chooseJuan,
          [] { return static_cast<QWidget*>(new ChooseJuanPage(new ChooseJuanController(idArgument(argBookId)))); }},
-        {exportLongPic, {}},
-        {seeGang, {}},
-        {seeGangDetail, {}},
+        {exportLongPic, [] { return static_cast<QWidget*>(new ExportLongPicPage); }},
+        {seeGang, [] { return static_cast<QWidget*>(new SeeGangPage); }},
+        {seeGangDetail, [] { return static_cast<QWidget*>(new SeeGangDetailPage); }},
         {updateLog, [] { return static_cast<QWidget*>(new UpdateLogPage); }},
         {gangSort, {}},
         {minGanWordManage, {}},

@@ -29,6 +29,12 @@ void ShareBorderBox::setFrameVisible(bool visible)
     update();
 }
 
+void ShareBorderBox::setColor(const QColor& color)
+{
+    _color = color;
+    update();
+}
+
 void ShareBorderBox::paintEvent(QPaintEvent*)
 {
     if (!_visible)

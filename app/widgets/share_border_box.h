@@ -14,6 +14,8 @@ public:
     ShareBorderBox(QWidget* child, QColor color = kDefaultColor, bool visible = false, QWidget* parent = nullptr);
 
     void setFrameVisible(bool visible);
+    void setColor(const QColor& color);
+    QColor color() const { return _color; }
     bool isFrameVisible() const { return _visible; }
 
 protected:

@@ -1,10 +1,14 @@
 #include "app/pages/my_book/folder_row_list.h"
 
 #include "app/pages/my_book/book_card_grid.h"
+#include "app/utils/theme_utils.h"
+#include "app/widgets/vn_svg_image.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+
+using namespace Qt::StringLiterals;
 
 namespace folder_row_list_detail {
 
@@ -38,6 +42,8 @@ QVariant FolderRowModel::data(const QModelIndex& index, int role) const
         return row.name;
     if (role == TrailingRole)
         return row.trailing;
+    if (role == LeafRole)
+        return row.leaf;
     return {};
 }
 
@@ -55,7 +61,16 @@ void FolderRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
         p->fillRect(row, QColor(0, 0, 0, 15));
     const int left = row.left() + 16;
-    paintFolderIcon(p, QRectF(left, row.top() + (row.height() - kIconSize) / 2.0, kIconSize, kIconSize), 1.0);
+    const QRectF icon(left, row.top() + (row.height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    if (index.data(FolderRowModel::LeafRole).toBool()) {
+        const double ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+        if (_leafIcon.isNull() || _leafIcon.devicePixelRatio() != ratio)
+            _leafIcon = VnSvgImage::render(u"assets/images/svg/ic_svg_book.svg"_s,
+                                           QColor::fromRgba(ThemeUtils::getLightColor()), kIconSize, ratio);
+        p->drawImage(icon, _leafIcon);
+    } else {
+        paintFolderIcon(p, icon, 1.0);
+    }
 
     QFont font = option.font;
     font.setPixelSize(15);

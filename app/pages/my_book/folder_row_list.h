@@ -1,21 +1,24 @@
 #pragma once
 // A list of folder rows, as the move page shows categories and the volume picker volumes: the
-// category picture, the name on one line cut with an ellipsis, an optional text at the right and
+// category picture (or the book picture for a row that is no folder, as outline items), the name on one line cut with an ellipsis, an optional text at the right and
 // a divider under each row. One painted list (a model and a delegate), whatever the number of
 // rows; a click, Enter or Space on a row reports it.
 #include <QAbstractListModel>
+#include <QImage>
 #include <QListView>
 #include <QStyledItemDelegate>
 
 struct FolderRow {
     QString name;
     QString trailing; // shown at the right; empty for none
+    bool leaf = false; // the book picture instead of the folder
 };
 
 class FolderRowModel : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr int TrailingRole = Qt::UserRole + 1;
+    static constexpr int LeafRole = Qt::UserRole + 2;
 
     using QAbstractListModel::QAbstractListModel;
 
@@ -39,6 +42,9 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    mutable QImage _leafIcon; // rendered once per pixel ratio
 };
 
 class FolderRowList : public QListView {

@@ -19,8 +19,9 @@ namespace {
 
 // The routes whose pages are part of the program now; the others join as their parts are built.
 const QStringList kRoutesWithPages{"/Home",           "/About",           "/BookSort",          "/ModuleManage",
-                                  "/BookDetail",     "/UserInfo",        "/EditChapter",       "/Login",
-                                  "/JuanSortPage",   "/ChapterSortPage", "/ChooseBookPage",    "/ChooseJuanPage",
+                                  "/BookDetail",     "/UserInfo",        "/EditChapter",       "/ChapterHistory",
+                                  "/Login",          "/JuanSortPage",    "/ChapterSortPage",   "/ChooseBookPage",
+                                  "/ChooseJuanPage", "/ExportLongPicPage", "/SeeGangPage",     "/SeeGangDetailPage",
                                   "/UpdateLogPage",  "/EmailLoginPage",  "/ResetPwdPage",      "/EmailRegisterPage",
                                   "/QrCodeLoginPage", "/MoveBookToPage"};
 

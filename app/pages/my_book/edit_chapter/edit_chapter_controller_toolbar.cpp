@@ -124,6 +124,7 @@ ChapterExportFlow& EditChapterController::exportFlow()
         source.title = [this] { return state.titleText(); };
         source.content = [this] { return _field ? _field->text() : QString(); };
         _exportFlow = new ChapterExportFlow(std::move(source), this);
+        _exportFlow->openLongPicture = &RouteMap::goExportLongPicPage;
     }
     return *_exportFlow;
 }

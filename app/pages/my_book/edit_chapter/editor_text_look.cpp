@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "app/utils/theme_utils.h"
+#include "app/utils/write_sp_util.h"
 
 #include <QWidget>
 #include <cmath>
@@ -53,6 +54,28 @@ void setPaletteIfChanged(QWidget* widget, const QPalette& palette)
 {
     if (widget->palette() != palette)
         widget->setPalette(palette);
+}
+
+PageLook PageLook::fromPreferences(bool night)
+{
+    PageLook look;
+    look.text = QColor::fromRgba(WriteSpUtil::getTextColor(night));
+    look.background = QColor::fromRgba(WriteSpUtil::getBgColor(night));
+    look.fontSize = WriteSpUtil::getFontSizeEdit();
+    look.lineSpacing = WriteSpUtil::getLineSpacing();
+    look.charSpacing = WriteSpUtil::getCharSpacing();
+    look.leftMargin = WriteSpUtil::getPaddingHorizontalLeftEdit();
+    look.rightMargin = WriteSpUtil::getPaddingHorizontalRightEdit();
+    look.titleCenter = WriteSpUtil::getTitleGravityCenter();
+    look.contentCenter = WriteSpUtil::getContentGravityCenter();
+    look.contentJustify = WriteSpUtil::getContentGravityJustify();
+    look.gridLines = WriteSpUtil::getGridLineEnable();
+    return look;
+}
+
+Qt::Alignment PageLook::contentAlignment() const
+{
+    return contentJustify ? Qt::AlignJustify : contentCenter ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
 } // namespace editor_text_look

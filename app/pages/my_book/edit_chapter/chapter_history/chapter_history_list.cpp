@@ -1,0 +1,148 @@
+#include "app/pages/my_book/edit_chapter/chapter_history/chapter_history_list.h"
+
+#include "app/utils/theme_utils.h"
+#include "lumenkit/theme/rv_theme_manager.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+
+void ChapterHistoryListModel::setRows(const QList<ChapterHistoryRow>& rows)
+{
+    bool sameIds = rows.size() == _rows.size();
+    for (int i = 0; sameIds && i < rows.size(); ++i)
+        sameIds = rows.at(i).id == _rows.at(i).id;
+    if (!sameIds) {
+        beginResetModel();
+        _rows = rows;
+        endResetModel();
+        return;
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        const ChapterHistoryRow& a = _rows.at(i);
+        const ChapterHistoryRow& b = rows.at(i);
+        const bool changed = a.title != b.title || a.label != b.label || a.time != b.time || a.count != b.count ||
+                             a.selected != b.selected;
+        _rows[i] = b;
+        if (changed)
+            Q_EMIT dataChanged(index(i), index(i));
+    }
+}
+
+int ChapterHistoryListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(_rows.size());
+}
+
+QVariant ChapterHistoryListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= _rows.size())
+        return {};
+    const ChapterHistoryRow& row = _rows.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return QString(row.title + u' ' + row.label);
+    if (role == RowRole)
+        return QVariant::fromValue(row);
+    return {};
+}
+
+QSize ChapterHistoryRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return QSize(option.rect.width(), kRowHeight + kGap);
+}
+
+void ChapterHistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const ChapterHistoryRow row = index.data(ChapterHistoryListModel::RowRole).value<ChapterHistoryRow>();
+    const auto& theme = RvThemeManager::getCommonConfig();
+    const QColor accent = QColor::fromRgba(ThemeUtils::getLightColor());
+    const QColor text = QColor::fromRgba(theme.mainTextColor.value_or(0xFF262626));
+    const QColor card = row.selected ? ThemeUtils::withOpacity(accent, 0.15)
+                                     : QColor::fromRgba(theme.cardBgColor.value_or(0xFFFFFFFF));
+    const QColor titleInk = row.selected ? accent : text;
+    const QColor labelInk = row.selected ? ThemeUtils::withOpacity(accent, 0.5) : text;
+    const QColor minorInk = row.selected ? ThemeUtils::withOpacity(accent, 0.5) : QColor::fromRgba(0xFF999999);
+
+    const QRectF box = QRectF(option.rect).adjusted(12, kGap / 2.0, -12, -kGap / 2.0);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(box, 6, 6);
+    p->fillPath(path, card);
+    if (!row.selected && (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus)))
+        p->fillPath(path, QColor(0, 0, 0, 12));
+
+    const QRectF inner = box.adjusted(12, 10, -12, -10);
+    QFont small = option.font;
+    small.setPixelSize(12);
+    QFont big = option.font;
+    big.setPixelSize(15);
+    const QFontMetricsF smallMetrics(small);
+    const QFontMetricsF bigMetrics(big);
+    const double labelWidth = smallMetrics.horizontalAdvance(row.label);
+    const double firstLine = inner.height() / 2;
+
+    p->setFont(big);
+    p->setPen(titleInk);
+    const QRectF titleBox(inner.left(), inner.top(), std::max(0.0, inner.width() - labelWidth - 8), firstLine);
+    p->drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                bigMetrics.elidedText(row.title, Qt::ElideRight, titleBox.width()));
+    p->setFont(small);
+    p->setPen(labelInk);
+    p->drawText(QRectF(inner.right() - labelWidth, inner.top(), labelWidth, firstLine),
+                Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, row.label);
+
+    const QRectF second(inner.left(), inner.top() + firstLine, inner.width(), inner.height() - firstLine);
+    p->setPen(minorInk);
+    p->drawText(second, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, row.time);
+    p->drawText(second, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, row.count);
+    p->restore();
+}
+
+ChapterHistoryList::ChapterHistoryList(QWidget* parent) : QListView(parent), _model(new ChapterHistoryListModel(this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setItemDelegate(new ChapterHistoryRowDelegate(this));
+    setModel(_model);
+}
+
+QRect ChapterHistoryList::rowRect(int row) const
+{
+    return visualRect(_model->index(row));
+}
+
+void ChapterHistoryList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    QListView::mouseReleaseEvent(event);
+    if (!index.isValid())
+        return;
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT rowClicked(index.row());
+    else if (event->button() == Qt::RightButton)
+        Q_EMIT rowMenuRequested(index.row(), event->position().toPoint());
+}
+
+void ChapterHistoryList::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex index = currentIndex();
+    const int key = event->key();
+    if (index.isValid() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        Q_EMIT rowClicked(index.row());
+        return;
+    }
+    if (index.isValid() && key == Qt::Key_Menu) {
+        Q_EMIT rowMenuRequested(index.row(), visualRect(index).center());
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
