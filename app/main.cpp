@@ -8,6 +8,7 @@
 #include "app/my_app.h"
 #include "app/pages/home/app_lock/app_lock_code.h"
 #include "app/pages/home/installer_update_checker.h"
+#include "app/pages/my_book/edit_chapter/setting/theme_setting_online_pics.h"
 #include "app/utils/qt_key_data_channel.h"
 #include "app/utils/library_api_feedback.h"
 #include "app/utils/write_sp_util.h"
@@ -129,6 +130,7 @@ int main(int argc, char* argv[])
     update.runner = installer.get();
     update.signerName = QStringLiteral(PENNOVA_INSTALLER_SIGNER);
     context.neighbours.update = std::make_shared<InstallerUpdateChecker>(context.session, std::move(update));
+    context.onlineBgPics = &theme_setting_view::getOnlineBgPic;
 #ifdef Q_OS_WIN
     QtKeyDataChannel keyData;
 #endif

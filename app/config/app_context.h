@@ -2,7 +2,8 @@
 // What the application owns for the whole run and hands down to every screen it builds: the held
 // settings, the sync state, the run's session state, the dark room's flag and food, the notices of
 // start-up not told yet, the chapter text fields' typing state and program environment, the
-// neighbours the home page calls and the typing sounds' players.
+// neighbours the home page calls, the typing sounds' players and the source of the online
+// background pictures.
 // main() makes one, the root application passes it to the route table's page factories, and each
 // page gives it to its controller; a test makes its own.
 #include "app/config/app_session.h"
@@ -15,10 +16,14 @@
 #include "app/widgets/writer_typing_state.h"
 #include "platform/media/qt_sound_player.h"
 
+#include <QList>
+#include <functional>
 #include <memory>
 
 class PlanningEditor;
+class QObject;
 class SettingsPanelEditor;
+struct OnlineBgPic;
 
 struct AppContext {
     AppSettings settings;
@@ -36,4 +41,8 @@ struct AppContext {
     SettingsPanelEditor* settingsEditor = nullptr;
     // The open chapter editor, for the planning tabs; installed by the editor while it runs.
     PlanningEditor* planningEditor = nullptr;
+    // Where the editor's theme panel gets the server's background pictures (the cached list, then
+    // the server's; nothing once the context is gone). main() installs the server's; none: the
+    // panel shows no online pictures.
+    std::function<void(QObject* context, std::function<void(const QList<OnlineBgPic>&)>)> onlineBgPics;
 };

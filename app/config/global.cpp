@@ -49,13 +49,29 @@ QString Global::getTempUnZipPath()
     return global_detail::inTemp(QStringLiteral("unzip"));
 }
 
+QStringList Global::builtInBgPicNames()
+{
+    QStringList names;
+    for (int i = 1; i <= kBuiltInBgPicCount; ++i)
+        names.append(QStringLiteral("%1.webp").arg(i, 2, 10, QLatin1Char('0')));
+    return names;
+}
+
+bool Global::isBuiltInBgPic(const QString& name)
+{
+    return builtInBgPicNames().contains(name);
+}
+
 bool Global::isBgPicUnpacked(const QString& folder)
 {
-    QDir dir(folder);
-    if (!dir.exists())
-        return false;
-    const auto entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return entries.size() >= kUnpackedBgPicEntries;
+    const QDir dir(folder);
+    for (const QString& name : builtInBgPicNames()) {
+        // An empty file is what a copy cut short leaves.
+        const QFileInfo file(dir.filePath(name));
+        if (!file.isFile() || file.size() == 0)
+            return false;
+    }
+    return true;
 }
 
 platform::Status Global::unZipBgPic()

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class Global {
 public:
@@ -16,8 +17,11 @@ public:
     // The chosen cloud backup kind (0 WebDAV, 1 cloud drive); the backup page updates it.
     static inline qint64 backupCloudPanType = 0;
 
-    // A picture folder with at least this many entries counts as unpacked.
-    static constexpr int kUnpackedBgPicEntries = 20;
+    // The packaged background pictures, "01.webp" … "20.webp". Their names are stored in the
+    // preferences and travel in backups, so they never change.
+    static constexpr int kBuiltInBgPicCount = 20;
+    static QStringList builtInBgPicNames();
+    static bool isBuiltInBgPic(const QString& name);
 
     // The storage folder: the user's choice (created) or the Documents folder (not created).
     static QString getDocumentPath();
@@ -30,8 +34,8 @@ public:
     // Temporary folder + "unzip/", created.
     static QString getTempUnZipPath();
 
-    // Unpacks the packaged background pictures unless their folder already holds enough entries,
-    // then loads the user's custom font (whose failure is ignored). Fails when unpacking fails.
+    // Unpacks the packaged background pictures unless their folder already holds every one of them
+    // (a folder of older pictures under other names is unpacked again), then loads the user's custom font (whose failure is ignored). Fails when unpacking fails.
     static platform::Status unZipBgPic();
     static bool isBgPicUnpacked(const QString& folder);
 

@@ -31,6 +31,15 @@ QString StringExt::filePath(const QString& path)
     return i < 0 ? path : p.left(i);
 }
 
+std::optional<QString> StringExt::plainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
+        return std::nullopt;
+    if (lastSeparatorIndex(extension_helpers::withBackslashes(name)) >= 0)
+        return std::nullopt;
+    return name;
+}
+
 bool StringExt::isBlank(QChar c)
 {
     return c.isSpace() || c == QChar(0x3000) || c == QChar(0xFEFF);

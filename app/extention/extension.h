@@ -21,6 +21,10 @@ QString trimUnicode(const QString& text);
 // every control character becomes "_", dots and blanks at the end go (Windows drops them), and
 // a name left empty, "." or ".." becomes "_". So a title can never point into another folder.
 QString safeFileName(const QString& name);
+// A name read from the preferences or a server row (another device's backup can put any text
+// there), used as it is for one file of a known folder: none when it is empty, holds a separator
+// (also "%5C") or "..", so that it can never reach outside that folder.
+std::optional<QString> plainFileName(const QString& name);
 } // namespace StringExt
 
 namespace StringExt2 {

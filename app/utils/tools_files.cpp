@@ -210,6 +210,11 @@ QString Tools::safeDecode(const QString& text)
     return decoder.hasError() ? text : decoded;
 }
 
+QString Tools::colorToHex(QRgb color)
+{
+    return QStringLiteral("#%1").arg(quint32(color), 8, 16, QLatin1Char('0')).toUpper();
+}
+
 std::optional<QColor> Tools::hexToColorOrNull(const QString& text)
 {
     if (text.size() == 7) {

@@ -93,6 +93,8 @@ public:
     // ---- Colours ------------------------------------------------------------------------------
     static std::optional<QColor> hexToColorOrNull(const QString& text);
     static QColor hexToColor(const QString& text, const QColor& defaultColor = QColor(0xFF, 0xFF, 0xFF));
+    // "#" and eight upper-case hex digits AARRGGBB, the form stored colours take.
+    static QString colorToHex(QRgb color);
 
     // ---- Text and other helpers ---------------------------------------------------------------
     static QString formatBytes(qint64 bytes);

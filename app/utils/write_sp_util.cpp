@@ -230,8 +230,7 @@ QString WriteSpUtil::getHighlightTalkColor()
 
 Status WriteSpUtil::setHighlightTalkColor(QRgb color)
 {
-    return RvSpUtil::setString(QStringLiteral("talk_color"),
-                               QStringLiteral("#%1").arg(quint32(color), 8, 16, QLatin1Char('0')).toUpper());
+    return RvSpUtil::setString(QStringLiteral("talk_color"), Tools::colorToHex(color));
 }
 
 QRgb WriteSpUtil::getBgColor(bool night)

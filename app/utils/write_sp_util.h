@@ -179,8 +179,10 @@ public:
     static QRgb getTextHintColor(bool night);
     static Status setTextHintColor(QRgb color, bool night);
     static QString getBgPic(bool night);
+    // A null path removes the key (stamped as well).
     static Status setBgPic(const QString& path, bool night);
     static QString getOnlineBgPic(bool night);
+    // A null url removes the key; never stamped.
     static Status setOnlineBgPic(const QString& url, bool night);
     static qint64 getBgPicAlpha();
     static Status setBgPicAlpha(qint64 alpha);

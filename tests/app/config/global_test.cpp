@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
+#include <functional>
 #include <QTemporaryDir>
 #include <optional>
 #include <gtest/gtest.h>
@@ -75,29 +77,69 @@ TEST_F(GlobalTest, CoversLiveUnderTheChosenStorageFolder)
     EXPECT_EQ(Global::getDocumentPath(), QDir::toNativeSeparators(temp.path() + "/store/"));
 }
 
-TEST_F(GlobalTest, UnpacksThePicturesWhenTheFolderHoldsFewerThanTwentyEntries)
+TEST_F(GlobalTest, UnpacksThePicturesWhenOneOfTheirNamesIsMissingOrEmpty)
 {
-    const QString folder = Global::getBgPicPath();
-    fill(folder, 17, 1); // with the stale picture below: 19 entries
-    QFile stale(QDir(folder).filePath("bg_01.png"));
-    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
-    stale.close();
-    ASSERT_FALSE(Global::isBgPicUnpacked(folder));
+    struct Case {
+        const char* what;
+        std::function<void(const QString& folder)> prepare;
+    };
+    const Case cases[] = {
+        {"an empty folder", [](const QString&) {}},
+        {"twenty older pictures under other names",
+         [](const QString& folder) { fill(folder, 20, 0); }},
+        {"all but one", [](const QString& folder) {
+             ASSERT_TRUE(Global::unZipBgPic().ok());
+             ASSERT_TRUE(QFile::remove(QDir(folder).filePath("07.webp")));
+         }},
+        {"one cut short to nothing", [](const QString& folder) {
+             ASSERT_TRUE(Global::unZipBgPic().ok());
+             QFile cut(QDir(folder).filePath("20.webp"));
+             ASSERT_TRUE(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = Global::getBgPicPath();
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        c.prepare(folder);
+        ASSERT_FALSE(Global::isBgPicUnpacked(folder));
 
-    ASSERT_TRUE(Global::unZipBgPic().ok());
-    EXPECT_EQ(Global::bgPicPath, folder);
-    EXPECT_GT(QFileInfo(QDir(folder).filePath("bg_01.png")).size(), 0) << "unpacked over the file of the same name";
-    EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath("bg_20.png")));
-    EXPECT_TRUE(Global::isBgPicUnpacked(folder));
+        ASSERT_TRUE(Global::unZipBgPic().ok());
+        EXPECT_EQ(Global::bgPicPath, folder);
+        EXPECT_TRUE(Global::isBgPicUnpacked(folder));
+        for (const QString& name : Global::builtInBgPicNames()) {
+            QImageReader picture(QDir(folder).filePath(name));
+            EXPECT_TRUE(picture.canRead()) << name.toStdString() << " is a picture Qt reads";
+        }
+    }
 }
 
-TEST_F(GlobalTest, LeavesAFolderOfTwentyEntriesOfAnyKindAlone)
+TEST_F(GlobalTest, LeavesAFolderHoldingEveryPictureAlone)
 {
     const QString folder = Global::getBgPicPath();
-    fill(folder, 15, 5);
-    ASSERT_TRUE(Global::isBgPicUnpacked(folder));
     ASSERT_TRUE(Global::unZipBgPic().ok());
-    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath("bg_01.png")));
+    const QString first = QDir(folder).filePath("01.webp");
+    ASSERT_TRUE(QFile::remove(first));
+    QFile own(first);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("mine");
+    own.close();
+    fill(folder, 3, 1);
+
+    ASSERT_TRUE(Global::unZipBgPic().ok());
+    EXPECT_EQ(QFileInfo(first).size(), 4) << "a folder with every name is not unpacked again";
+}
+
+TEST(GlobalBuiltInPictures, AreTwentyWebpNamesInOrder)
+{
+    const QStringList names = Global::builtInBgPicNames();
+    ASSERT_EQ(names.size(), Global::kBuiltInBgPicCount);
+    EXPECT_EQ(names.first(), "01.webp");
+    EXPECT_EQ(names.last(), "20.webp");
+    EXPECT_TRUE(Global::isBuiltInBgPic("09.webp"));
+    EXPECT_FALSE(Global::isBuiltInBgPic("9.webp"));
+    EXPECT_FALSE(Global::isBuiltInBgPic("bg_09.png"));
 }
 
 TEST_F(GlobalTest, TakesTheBackupKindWhilePreparingThePictures)

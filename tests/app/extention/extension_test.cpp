@@ -73,6 +73,34 @@ TEST(StringExt, SafeFileNameNeverLeavesTheFolder)
     }
 }
 
+TEST(StringExt, PlainFileNameKeepsOneFileOfItsFolder)
+{
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"01.webp", true},
+        {"我的背景.jpg", true},
+        {"a.b.png", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"..%5Cx.png", false},
+        {"a..png", false},
+        {"sub/x.png", false},
+        {"C:\\Users\\x.png", false},
+        {"x%5Cy.png", false},
+        {"/etc/passwd", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QString> plain = StringExt::plainFileName(QString::fromUtf8(c.name));
+        EXPECT_EQ(plain.has_value(), c.plain);
+        if (plain)
+            EXPECT_EQ(*plain, QString::fromUtf8(c.name));
+    }
+}
+
 TEST(StringExt2, PlaceHolder)
 {
     EXPECT_EQ(StringExt2::placeHolder(std::optional<QString>()), QStringLiteral("-"));

@@ -246,7 +246,7 @@ public:
 
     // ---- Format and theme ----------------------------------------------------------------------
     void initFormat(bool needCal = false) override;
-    void initTheme(bool isFirst = false);
+    void initTheme(bool isFirst = false) override;
     void updateInfoFontSize(bool rebuild) override;
     void updateRuntimeDataVisible(bool needUpdate = true) override;
     void updateIndicatorVisible() override;

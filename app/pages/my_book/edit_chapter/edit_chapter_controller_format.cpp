@@ -54,15 +54,15 @@ void EditChapterController::initTheme(bool isFirst)
         state.onlinePicRatios = std::pair(RvSpUtil::getDouble(QStringLiteral("leftOnlinePicRatio") + suffix, 0.1875),
                                           RvSpUtil::getDouble(QStringLiteral("rightOnlinePicRatio") + suffix, 0.1875));
     } else {
-        const QString local = WriteSpUtil::getBgPic(night);
-        if (local.isEmpty()) {
+        // A path stored on another device is found again by its file name; a name that would
+        // leave the picture folders ("..") counts as none.
+        const std::optional<QString> name = StringExt::plainFileName(StringExt::fileName(WriteSpUtil::getBgPic(night)));
+        if (!name) {
             state.bgPic.reset();
         } else {
-            // A path stored on another device is found again by its file name.
-            const QString name = StringExt::fileName(local);
-            QString path = Global::getBgPicPath() + name;
+            QString path = Global::getBgPicPath() + *name;
             if (!QFileInfo::exists(path))
-                path = Global::getCoverImagePath() + name;
+                path = Global::getCoverImagePath() + *name;
             state.bgPic = path;
         }
         state.bgPicAlpha = WriteSpUtil::getBgPicAlpha();

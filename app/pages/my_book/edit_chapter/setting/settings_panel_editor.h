@@ -1,5 +1,5 @@
 #pragma once
-// What the editor's format and other settings panels ask of the open chapter editor after they
+// What the editor's format, theme and other settings panels ask of the open chapter editor after they
 // stored a setting. The editor's controller implements it and installs itself in the AppContext
 // (settingsEditor) from its start to its close; while none is installed the panels only store.
 #include <QtGlobal>
@@ -10,6 +10,9 @@ public:
 
     // Re-reads every format preference; needCal: lay the text out again.
     virtual void initFormat(bool needCal) = 0;
+    // Re-reads the text and background colours, the picture or online picture and its opacity of
+    // the current mode and redraws (with an online picture also the side panes' shares).
+    virtual void initTheme(bool isFirst) = 0;
     // Re-reads the status-bar font size.
     virtual void updateInfoFontSize(bool rebuild) = 0;
     // Re-reads which live figures the status bar shows, recounts and rebuilds.

@@ -2,6 +2,7 @@
 
 #include "app/pages/my_book/edit_chapter/setting/format_setting_view.h"
 #include "app/pages/my_book/edit_chapter/setting/other_setting_view.h"
+#include "app/pages/my_book/edit_chapter/setting/theme_setting_view.h"
 #include "app/pages/my_book/edit_chapter/side_tab/side_tab_panels.h"
 #include "app/utils/theme_utils.h"
 
@@ -17,6 +18,9 @@ QColor cardColor(const SideTabInputs& inputs)
 
 void registerSettingsSideTabs(SideTabPanels& panels, AppContext& app)
 {
+    panels.add(QStringLiteral("theme"), [&app](const SideTabInputs& inputs) -> QWidget* {
+        return new ThemeSettingView(app, settings_side_tabs::cardColor(inputs), inputs.textColor);
+    });
     panels.add(QStringLiteral("format"), [&app](const SideTabInputs& inputs) -> QWidget* {
         return new FormatSettingView(app, settings_side_tabs::cardColor(inputs), inputs.textColor);
     });

@@ -19,7 +19,7 @@ constexpr Known kKnown[] = {
     {u"menu", u"目录", false},        {u"gang", u"大纲", false},         {u"card", u"卡片", false},
     {u"timeline", u"时间轴", true},    {u"mindmap", u"导图", true},       {u"relation", u"关系图", true},
     {u"mark", u"标记", false},        {u"previewLeft", u"预览", true},   {u"previewRight", u"预览", true},
-    {u"theme", u"主题", false},       {u"format", u"排版", true},       {u"other", u"其他", true},
+    {u"theme", u"主题", true},        {u"format", u"排版", true},       {u"other", u"其他", true},
     {u"notes", u"灵感", false},       {u"pinzi", u"拼字", false},        {u"read", u"阅读", false},
 };
 

@@ -95,6 +95,18 @@ TEST_F(EditChapterFormatTest, ALocalPictureFromAnotherDeviceIsLookedUpByItsFileN
     EXPECT_FALSE(controller->state.bgPic->contains(u"other"_s));
 }
 
+TEST_F(EditChapterFormatTest, APictureNameLeavingThePictureFoldersCountsAsNone)
+{
+    openChapter(id);
+    controller->isNightMode = [] { return false; };
+    for (const QString& stored : {u".."_s, u"C:\\x\\.."_s, u"a/.."_s}) {
+        SCOPED_TRACE(stored.toStdString());
+        ASSERT_TRUE(WriteSpUtil::setBgPic(stored, false).ok());
+        controller->initTheme();
+        EXPECT_FALSE(controller->state.bgPic.has_value());
+    }
+}
+
 TEST_F(EditChapterFormatTest, HighlightRules)
 {
     ASSERT_TRUE(WriteSpUtil::setHighLightJuHao(true).ok());

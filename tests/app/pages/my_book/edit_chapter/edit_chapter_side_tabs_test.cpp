@@ -21,7 +21,7 @@ TEST_F(EditChapterPageTest, TheProgramsSideTabPanels)
 {
     // A panel joins this list when its part registers it.
     EXPECT_EQ(SideTabPanels::ofProgram(app).registeredIds(),
-              (QStringList{u"menu"_s, u"previewLeft"_s, u"previewRight"_s, u"format"_s, u"other"_s}));
+              (QStringList{u"menu"_s, u"previewLeft"_s, u"previewRight"_s, u"theme"_s, u"format"_s, u"other"_s}));
 }
 
 TEST_F(EditChapterPageTest, TheSideBarsHostTheChapterTreeAndFollowTheEditor)
@@ -37,9 +37,16 @@ TEST_F(EditChapterPageTest, TheSideBarsHostTheChapterTreeAndFollowTheEditor)
     EXPECT_EQ(left->inputs().side, u"left"_s);
     EXPECT_EQ(right->inputs().side, u"right"_s);
     EXPECT_EQ(left->tabIds(), QStringList{u"menu"_s});
-    EXPECT_EQ(right->tabIds(), (QStringList{u"format"_s, u"other"_s})) << "the right bar's default tabs with a panel";
+    EXPECT_EQ(right->tabIds(), (QStringList{u"theme"_s, u"format"_s, u"other"_s}))
+        << "the right bar's default tabs with a panel";
     // Pictures of the editor with each settings panel in front of the right bar; the panel that
     // goes behind is kept, not built again.
+    EXPECT_EQ(right->currentTabId(), u"theme"_s);
+    QWidget* theme = right->panel(u"theme"_s);
+    ASSERT_NE(theme, nullptr);
+    QTest::qWait(50);
+    EXPECT_TRUE(host->grab().save(QDir::temp().filePath(u"edit_chapter_theme_tab.png"_s)));
+    ASSERT_TRUE(right->jumpToFirstOf({u"format"_s}));
     QWidget* format = right->panel(u"format"_s);
     ASSERT_NE(format, nullptr);
     QTest::qWait(50);
@@ -50,6 +57,8 @@ TEST_F(EditChapterPageTest, TheSideBarsHostTheChapterTreeAndFollowTheEditor)
     EXPECT_TRUE(host->grab().save(QDir::temp().filePath(u"edit_chapter_other_tab.png"_s)));
     ASSERT_TRUE(right->jumpToFirstOf({u"format"_s}));
     EXPECT_EQ(right->panel(u"format"_s), format);
+    ASSERT_TRUE(right->jumpToFirstOf({u"theme"_s}));
+    EXPECT_EQ(right->panel(u"theme"_s), theme);
     EXPECT_EQ(controller->sideTabs.host(), left) << "the editor's handle is on the left bar";
     EXPECT_TRUE(controller->sideTabs.jumpToChapter());
 
@@ -67,7 +76,7 @@ TEST_F(EditChapterPageTest, TheSideBarsHostTheChapterTreeAndFollowTheEditor)
     EXPECT_GT(controller->state.sideTabStamp, 0);
     rebuilt(page);
     EXPECT_EQ(right->inputs().stamp, controller->state.sideTabStamp);
-    EXPECT_EQ(right->tabIds(), QStringList{u"menu"_s});
+    EXPECT_EQ(right->tabIds(), (QStringList{u"theme"_s, u"menu"_s}));
     EXPECT_EQ(page->rightTabs(), right) << "the bars are kept; only their lists are made again";
 }
 

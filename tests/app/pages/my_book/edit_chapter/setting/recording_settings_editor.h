@@ -11,6 +11,7 @@ public:
     explicit RecordingSettingsEditor(QStringList& log) : _log(log) {}
 
     void initFormat(bool needCal) override { _log.append(needCal ? QStringLiteral("initFormat") : QStringLiteral("initFormat(false)")); }
+    void initTheme(bool isFirst) override { _log.append(isFirst ? QStringLiteral("initTheme(true)") : QStringLiteral("initTheme")); }
     void updateInfoFontSize(bool rebuild) override { _log.append(rebuild ? QStringLiteral("infoFontSize") : QStringLiteral("infoFontSize(false)")); }
     void updateRuntimeDataVisible(bool needUpdate) override { _log.append(needUpdate ? QStringLiteral("runtime") : QStringLiteral("runtime(false)")); }
     void updateBiaoJi(bool needUpdate) override { _log.append(needUpdate ? QStringLiteral("biaoJi") : QStringLiteral("biaoJi(false)")); }
