@@ -57,9 +57,11 @@ void BM_DiffUnrelatedTexts(benchmark::State& state)
 }
 
 // A minute of writing: about 80 characters added at the end, a sentence rewritten further up and
-// a few characters deleted.
+// a few characters deleted. With a width, the styled text is also laid out as the view shows it
+// (700 wide, the whole document, since the view is as tall as its text).
 void BM_HistoryCompareMinuteApart(benchmark::State& state)
 {
+    const int width = int(state.range(1));
     std::mt19937 rng(5);
     const QString older = randomChineseText(rng, int(state.range(0)));
     QString newer = older;
@@ -71,15 +73,21 @@ void BM_HistoryCompareMinuteApart(benchmark::State& state)
         const auto diffs = VnDiffText::computeDiffs(older, newer);
         QTextDocument document;
         const auto struck = VnDiffText::fillDocument(&document, diffs, Qt::black, false);
+        if (width > 0) {
+            document.setDefaultFont(SelectText::textFont(document.defaultFont()));
+            document.setTextWidth(width);
+            benchmark::DoNotOptimize(document.size());
+        }
         pieces = size_t(diffs.size());
         benchmark::DoNotOptimize(struck);
     }
     state.counters["characters"] = double(older.size());
     state.counters["pieces"] = double(pieces);
+    state.counters["width"] = double(width);
 }
 
 } // namespace
 
-BENCHMARK(BM_HistoryCompareMinuteApart)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryCompareMinuteApart)->Args({50000, 0})->Args({50000, 700})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiffScatteredEdits)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DiffUnrelatedTexts)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(2);

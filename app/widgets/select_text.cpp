@@ -6,10 +6,12 @@
 #include "lumenkit/widgets/textFiled/vn_selection_toolbar.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QWheelEvent>
 #include <cmath>
 
 SelectText::SelectText(QWidget* parent) : QTextEdit(parent)
@@ -92,6 +94,19 @@ void SelectText::resizeEvent(QResizeEvent* event)
 {
     QTextEdit::resizeEvent(event);
     fitHeightNow();
+}
+
+void SelectText::wheelEvent(QWheelEvent* event)
+{
+    // Handed to the scroll bar of the nearest scrolling page around the view.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+            const bool sideways = qAbs(event->angleDelta().x()) > qAbs(event->angleDelta().y());
+            QCoreApplication::sendEvent(sideways ? area->horizontalScrollBar() : area->verticalScrollBar(), event);
+            return;
+        }
+    }
+    event->ignore();
 }
 
 void SelectText::contextMenuEvent(QContextMenuEvent* event)

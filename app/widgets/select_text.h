@@ -34,6 +34,8 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The view never scrolls itself (it is as tall as its text): the wheel scrolls the page around it.
+    void wheelEvent(QWheelEvent* event) override;
     // The height follows the document's.
     void fitHeight(double documentHeight);
     // The same at once, with the document laid out to its end first.

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -258,6 +259,15 @@ TEST_F(ChapterHistoryPageTest, CompareShowsTheDifferenceAndANewSelectionGoesToIt
     ASSERT_FALSE(diffs.isEmpty());
     EXPECT_EQ(diffs.last().operation, platform::text::DiffOperation::Insert);
     EXPECT_EQ(diffs.last().text, u"新的一行。结尾"_s);
+
+    // The wheel over the text scrolls the pane: the text itself never scrolls.
+    const int before = bar->value();
+    QWidget* text = page->diffText()->viewport();
+    const QPoint at(20, text->mapFrom(page->versionScroll()->viewport(), QPoint(0, 100)).y());
+    QWheelEvent wheel(at, text->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(text, &wheel);
+    EXPECT_LT(bar->value(), before);
     host->grab().save(u"/tmp/chapter_history_compare.png"_s);
 }
 
