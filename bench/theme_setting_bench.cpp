@@ -1,7 +1,8 @@
 // The editor's theme panel made with its 60 presets, 200 saved swatches of each kind and twenty
 // packaged pictures of 1920 × 1080 (aim: under 100 ms): the panel built and laid out at a side
-// bar's width, and the same followed by its first drawing at full height, which reads every
-// picture at tile size.
+// bar's width; the same followed by its drawing at full height, first with every picture read at
+// tile size (the first panel of a run), then with the tiles the run already read (a panel made
+// again).
 #include "app/config/app_context.h"
 #include "app/config/global.h"
 #include "app/database/db_manager/bg_color_dao.h"
@@ -13,7 +14,9 @@
 #include "lumenkit/config/rv_global.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -93,18 +96,55 @@ void BM_ThemePanelBuild(benchmark::State& state)
 }
 BENCHMARK(BM_ThemePanelBuild)->Unit(benchmark::kMillisecond);
 
-void BM_ThemePanelBuildAndDraw(benchmark::State& state)
+// Gives every picture a new modification time, so that the next drawing reads it again.
+void touchPictures()
+{
+    static qint64 step = 0;
+    const QDateTime time = QDateTime::currentDateTime().addSecs(++step);
+    for (const QString& name : Global::builtInBgPicNames()) {
+        QFile file(Global::getBgPicPath() + name);
+        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(time, QFileDevice::FileModificationTime))
+            std::abort();
+    }
+}
+
+void drawOnce(AppContext& app)
+{
+    ThemeSettingView view(app, QColor(0xFF4CAF50), std::nullopt, [] { return false; });
+    // Tall enough that every tile is drawn, so every picture is read.
+    view.resize(320, 4000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    benchmark::DoNotOptimize(view.grab());
+}
+
+void buildAndDraw(benchmark::State& state, bool cold)
 {
     ThemeBench bench;
+    if (!cold)
+        drawOnce(bench.app); // the run's first panel read the pictures
     for (auto _ : state) {
-        ThemeSettingView view(bench.app, QColor(0xFF4CAF50), std::nullopt, [] { return false; });
-        // Tall enough that every tile is drawn, so every picture is read.
-        view.resize(320, 4000);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        benchmark::DoNotOptimize(view.grab());
+        if (cold) {
+            state.PauseTiming();
+            touchPictures();
+            state.ResumeTiming();
+        }
+        drawOnce(bench.app);
     }
-    state.SetLabel(label("made, laid out and drawn in full, every picture read at tile size").toStdString());
+    state.SetLabel(label(cold ? "made, laid out and drawn in full, every picture read at tile size"
+                              : "made, laid out and drawn in full with the tiles read before")
+                       .toStdString());
 }
-BENCHMARK(BM_ThemePanelBuildAndDraw)->Unit(benchmark::kMillisecond);
+
+void BM_ThemePanelFirstDraw(benchmark::State& state)
+{
+    buildAndDraw(state, true);
+}
+BENCHMARK(BM_ThemePanelFirstDraw)->Unit(benchmark::kMillisecond);
+
+void BM_ThemePanelDrawAgain(benchmark::State& state)
+{
+    buildAndDraw(state, false);
+}
+BENCHMARK(BM_ThemePanelDrawAgain)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "app/utils/theme_utils.h"
 #include "lumenkit/widgets/view/rv_image.h"
 
+#include <QCache>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -146,11 +149,27 @@ QImage PictureTile::decodeAtTileSize(const QString& path, int size)
     return reader.read();
 }
 
+// Tiles read once per run: a panel made again (another editor page) draws at once. A picture
+// rewritten since (a fresh unpacking) has another time and is read again.
+QImage tileImage(const QString& path, int size)
+{
+    static QCache<QString, QImage> cache(64);
+    const QFileInfo file(path);
+    const QString key = path + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
+                        + QString::number(file.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
+                        + QString::number(file.size());
+    if (const QImage* hit = cache.object(key))
+        return *hit;
+    const QImage image = PictureTile::decodeAtTileSize(path, size);
+    cache.insert(key, new QImage(image));
+    return image;
+}
+
 void PictureTile::paintEvent(QPaintEvent*)
 {
     if (!_decoded) {
         // Decoded on first show: the panel is built at once, and a hidden tile costs nothing.
-        _image = decodeAtTileSize(_path, int(kSize * devicePixelRatioF()));
+        _image = tileImage(_path, int(kSize * devicePixelRatioF()));
         _image.setDevicePixelRatio(devicePixelRatioF());
         _decoded = true;
     }

@@ -57,7 +57,7 @@ private:
 
 // A packaged picture as a round tile of 45 × 45 in a faint ring (the pictures are plain paper
 // shades that would melt into the card), decoded at that size (covering it) when first shown; a
-// picture that cannot be read shows a grey disc.
+// picture that cannot be read shows a grey disc. What was read is kept for the run.
 class PictureTile : public QAbstractButton {
     Q_OBJECT
 public:
