@@ -17,6 +17,8 @@
 #include "app/pages/function_setting/user_info/user_info_page.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/home/home_page.h"
+#include "app/pages/my_book/book_detail/gang_sort_page.h"
+#include "app/pages/my_book/book_detail/move_gang_to_page.h"
 #include "app/pages/my_book/book_detail_controller.h"
 #include "app/pages/my_book/book_detail_page.h"
 #include "app/pages/my_book/book_sort_controller.h"
@@ -114,7 +116,11 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {seeGang, [] { return static_cast<QWidget*>(new SeeGangPage); }},
         {seeGangDetail, [] { return static_cast<QWidget*>(new SeeGangDetailPage); }},
         {updateLog, [] { return static_cast<QWidget*>(new UpdateLogPage); }},
-        {gangSort, {}},
+        {gangSort,
+         [] {
+             return static_cast<QWidget*>(
+                 new GangSortPage({{argBookId, idArgument(argBookId)}, {argPid, idArgument(argPid)}}));
+         }},
         {minGanWordManage, {}},
         {emailLogin, [] { return static_cast<QWidget*>(new EmailLoginPage); }},
         {resetPwd, [] { return static_cast<QWidget*>(new ResetPwdPage); }},
@@ -122,7 +128,11 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {qrCodeLogin, [] { return static_cast<QWidget*>(new QrCodeLoginPage); }},
         {moveBookTo,
          [] { return static_cast<QWidget*>(new MoveBookToPage(new MoveBookToController(idArgument(argBookId)))); }},
-        {moveGangTo, {}},
+        {moveGangTo,
+         [] {
+             return static_cast<QWidget*>(
+                 new MoveGangToPage({{argBookId, idArgument(argBookId)}, {argGangId, idArgument(argGangId)}}));
+         }},
         {globalSearch, {}},
         {notes, {}},
         {pinZiHome, {}},

@@ -64,6 +64,7 @@ public:
                 copy->updateTime = row.updateTime;
                 copy->bookId = row.bookId;
                 copy->juanId = row.juanId;
+                copy->pid = row.pid;
             }
         }
     }

@@ -104,6 +104,18 @@ public:
     // Moves an outline row (a folder with its live contents) under folder `pid` of book `bookId`.
     // A move into the row itself or below it changes nothing.
     static platform::Status moveGangToType(WriteChapterBox& row, qint64 bookId, qint64 pid);
+    // The outline rows below a folder at every depth, live and binned, parents before children.
+    static platform::Result<QList<WriteChapterBox>> getGangSubtree(qint64 folderId);
+    // What becomes of the rows of an outline folder that is deleted.
+    enum class FolderRows {
+        LiftUp,     // its direct rows, live and binned, go into the folder's parent after the rows there
+        DeleteWith, // its items, at every depth, go to the recycle bin under the folder's parent; its
+                    // sub-folders are deleted for good, each with a delete record
+    };
+    // Deletes the outline folder for good (with its history and a delete record) together with
+    // what becomes of its rows, in one transaction, so that no row is left under a folder that is
+    // gone. Anything but a stored outline folder changes nothing.
+    static platform::Status deleteGangType(qint64 folderId, FolderRows rows);
 
     // ---- Recycle bins and searches ---------------------------------------------------------
     static platform::Result<QList<WriteChapterBox>> getTrashGangOrNot(const QString& text, bool isGang);

@@ -4,6 +4,7 @@
 #include "app/database/db_manager/chapter_change_notifier.h"
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
+#include "app/database/db_manager/open_chapter_editor.h"
 #include "app/database/db_manager/row_labels.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
 
@@ -150,6 +151,90 @@ Status WriteChapterDao::moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid
         }
     }
     dao::context().updateEditTime();
+    return Status::success();
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getGangSubtree(qint64 folderId)
+{
+    // Level by level; the visited set ends the walk on a cycle that came from sync.
+    auto box = dao::box<WriteChapterBox>();
+    QList<WriteChapterBox> below;
+    QSet<qint64> visited{folderId};
+    QList<qint64> level{folderId};
+    while (!level.isEmpty()) {
+        QList<qint64> next;
+        for (qint64 parent : level) {
+            LET(children, findInHandOrder(C::pid.equals(parent) && C::isGang.equals(true)));
+            for (WriteChapterBox& child : children) {
+                if (visited.contains(child.id))
+                    continue;
+                visited.insert(child.id);
+                if (child.isType)
+                    next.append(child.id);
+                below.append(std::move(child));
+            }
+        }
+        level = std::move(next);
+    }
+    return below;
+}
+
+Status WriteChapterDao::deleteGangType(qint64 folderId, FolderRows rows)
+{
+    auto box = dao::box<WriteChapterBox>();
+    LET(folder, box.get(folderId));
+    if (!folder || !folder->isGang || !folder->isType)
+        return Status::success();
+    const qint64 now = ToolsClock::currentTimeMillis();
+    // A row that changes place is a new version, so the place travels with sync.
+    auto placeUnder = [&](WriteChapterBox& row) {
+        row.pid = folder->pid;
+        row.updateTime = now;
+        row.version += 1;
+    };
+    QList<qint64> binned;
+    TRY(dao::inTransaction([&]() -> Status {
+        QList<WriteChapterBox> changed;
+        QList<qint64> folders;
+        if (rows == FolderRows::LiftUp) {
+            LET(children, findInHandOrder(C::pid.equals(folderId) && C::isGang.equals(true)));
+            // After the rows of the parent, as a new row would go.
+            LET(base, box.query(C::bookId.equals(folder->bookId) && liveOutline()).count());
+            for (WriteChapterBox& child : children) {
+                placeUnder(child);
+                child.bookId = folder->bookId;
+                child.sortIndex = base++;
+                changed.append(std::move(child));
+            }
+        } else {
+            LET(below, getGangSubtree(folderId));
+            for (WriteChapterBox& row : below) {
+                if (row.isType) {
+                    folders.append(row.id);
+                    continue;
+                }
+                if (!row.isDelete) {
+                    row.isDelete = true;
+                    row.deleteTime = now;
+                    binned.append(row.id);
+                }
+                // Restored from the bin, it comes back where the folder stood.
+                placeUnder(row);
+                changed.append(std::move(row));
+            }
+        }
+        if (!changed.isEmpty()) {
+            TRY(box.putMany(changed));
+            ChapterChangeNotifier::instance().announce(changed);
+        }
+        for (qint64 id : std::as_const(folders))
+            TRY(deleteChapter(id));
+        return deleteChapter(folderId);
+    }));
+    // As for one item sent to the bin: the open editor closes their tags without saving.
+    if (OpenChapterEditor* editor = dao::context().openChapterEditor())
+        for (qint64 id : std::as_const(binned))
+            editor->removeTag(id, false);
     return Status::success();
 }
 

@@ -1,5 +1,8 @@
 #include "app/pages/my_book/book_detail_tab_pages.h"
 
+#include "app/pages/my_book/book_detail/book_gang_controller.h"
+#include "app/pages/my_book/book_detail/book_gang_page.h"
+#include "app/pages/my_book/book_detail/planning_tabs.h"
 #include "app/pages/my_book/book_detail_controller.h"
 #include "app/pages/my_book/book_menu_controller.h"
 #include "app/pages/my_book/book_menu_page.h"
@@ -28,11 +31,29 @@ QWidget* chapterTree(AppContext&, qint64 bookId)
     return page;
 }
 
+// The outline: the detail page's new-item and new-folder actions go to its controller.
+QWidget* outline(AppContext& app, qint64 bookId)
+{
+    auto* page = static_cast<BookGangPage*>(planning_tabs::detailTab<BookGangPage>()(app, bookId));
+    if (auto* detail = platform::state::Registry::instance().findOrNull<BookDetailController>()) {
+        QObject::connect(detail, &BookDetailController::addGangChapterRequested, page,
+                         [page](const BookDetailController::IdCallback& callback) {
+                             if (page->controller())
+                                 page->controller()->addGang(callback);
+                         });
+        QObject::connect(detail, &BookDetailController::addGangTypeRequested, page, [page] {
+            if (page->controller())
+                page->controller()->addGangType();
+        });
+    }
+    return page;
+}
+
 const std::array<BookDetailTabPages::Factory, 8>& factories()
 {
     static const std::array<BookDetailTabPages::Factory, 8> table = {
         BookDetailTabPages::Factory{chapterTree},
-        BookDetailTabPages::Factory{}, // BookGangPage
+        BookDetailTabPages::Factory{outline},
         BookDetailTabPages::Factory{}, // CardPage
         BookDetailTabPages::Factory{}, // TimelinePage
         BookDetailTabPages::Factory{}, // MindmapListPage

@@ -144,6 +144,8 @@ void BookMenuRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         RvGlyphIcon::paint(*painter, open ? RvGlyphIcon::Glyph::chevronDown : RvGlyphIcon::Glyph::chevronRight,
                            QRectF(g.arrow), faded(ink, 0.6));
         painter->drawImage(QRectF(g.icon), icon(u"assets/images/svg/ic_svg_folder.svg"_s, ink, ratio));
+    } else if (index.data(BookMenuTreeModel::KindRole).toInt() == int(BookMenuTreeModel::Kind::Folder)) {
+        painter->drawImage(QRectF(g.icon), icon(u"assets/images/svg/ic_svg_folder.svg"_s, ink, ratio));
     } else if (_batch) {
         const QRectF box = QRectF(g.icon).adjusted(2.5, 2.5, -2.5, -2.5);
         painter->setRenderHint(QPainter::Antialiasing);

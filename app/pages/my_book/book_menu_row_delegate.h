@@ -1,8 +1,9 @@
 #pragma once
-// Paints the rows of the chapter tree in its two presentations (the book detail page's tab, and
-// the editor's side tab with smaller text and highlighted rows) and hit-tests them: a volume
-// header (arrow, folder, name, "N章", more button) and a chapter row (book icon or, in batch
-// mode, a check box; name; count; more button). Names take up to two lines and are cut with an
+// Paints the rows of the chapter tree and of the outline list in their two presentations (the book
+// detail page's tab, and the editor's side tab with smaller text and highlighted rows) and
+// hit-tests them: a volume header (arrow, folder, name, "N章", more button), a chapter or outline
+// item row (book icon or, in batch mode, a check box; name; count; more button) and an outline
+// folder row (folder, name, count, more button). Names take up to two lines and are cut with an
 // ellipsis. A book may hold thousands of chapters, so nothing here is a widget: heights come from
 // font metrics measured once, the more button is hit-tested in editorEvent.
 #include <QColor>

@@ -17,7 +17,8 @@ class BookMenuTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
     enum Role { KindRole = Qt::UserRole + 1, IdRole, CountRole, CheckedRole, ExpandRole };
-    enum class Kind { Juan, Chapter };
+    // Folder: an outline folder of the outline list, which paints its rows with the same delegate.
+    enum class Kind { Juan, Chapter, Folder };
 
     explicit BookMenuTreeModel(BookMenuController* controller, QObject* parent = nullptr);
 

@@ -40,12 +40,13 @@ QList<WriteJuanDao::OrderChange> ListNumbering::renumberJuans(const QList<WriteJ
     return changes;
 }
 
-QList<WriteChapterDao::OrderChange> ListNumbering::reorderChapters(const QList<WriteChapterBox>& inOrder, qint64 now)
+QList<WriteChapterDao::OrderChange> ListNumbering::reorderChapters(const QList<WriteChapterBox>& inOrder, qint64 now,
+                                                                   bool bumpVersion)
 {
     QList<WriteChapterDao::OrderChange> changes;
     changes.reserve(inOrder.size());
     for (qsizetype i = 0; i < inOrder.size(); ++i)
-        changes.append({inOrder[i].id, i, std::nullopt, true, now});
+        changes.append({inOrder[i].id, i, std::nullopt, bumpVersion, now});
     return changes;
 }
 

@@ -21,8 +21,9 @@ public:
     static QList<WriteJuanDao::OrderChange> renumberJuans(const QList<WriteJuanBox>& inOrder, bool isChinese);
 
     // A saved drag order: every row takes sortIndex = i and updateTime = now; chapters also
-    // version + 1.
-    static QList<WriteChapterDao::OrderChange> reorderChapters(const QList<WriteChapterBox>& inOrder, qint64 now);
+    // version + 1 (outline rows keep their version: bumpVersion false).
+    static QList<WriteChapterDao::OrderChange> reorderChapters(const QList<WriteChapterBox>& inOrder, qint64 now,
+                                                               bool bumpVersion = true);
     static QList<WriteJuanDao::OrderChange> reorderJuans(const QList<WriteJuanBox>& inOrder, qint64 now);
 
     // Listed rows take the fields that the changes stored (name, sortIndex, updateTime, and a

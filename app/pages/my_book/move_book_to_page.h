@@ -2,14 +2,11 @@
 // The move page ("/MoveBookToPage"): head bar "移动到“…”" naming the target, the category path,
 // the categories of the target level as rows (or the empty view) and a check button that moves
 // the record there. The page closes itself when the controller is done.
+#include "app/pages/my_book/folder_picker_parts.h"
+
 #include <QWidget>
 
-class FolderRowList;
 class MoveBookToController;
-class QStackedWidget;
-class RvAppBarTitle;
-class RvBreadCrumbs;
-class RvEmptyView;
 class RvPageBuilderBase;
 
 class MoveBookToPage : public QWidget {
@@ -19,11 +16,11 @@ public:
     explicit MoveBookToPage(MoveBookToController* controller = nullptr, QWidget* parent = nullptr);
 
     MoveBookToController* controller() const;
-    RvAppBarTitle* title() const { return _title; }
-    RvBreadCrumbs* crumbs() const { return _crumbs; }
-    FolderRowList* list() const { return _list; }
-    RvEmptyView* emptyView() const { return _empty; }
-    QWidget* moveButton() const { return _move; }
+    RvAppBarTitle* title() const { return _parts.title; }
+    RvBreadCrumbs* crumbs() const { return _parts.crumbs; }
+    FolderRowList* list() const { return _parts.list; }
+    RvEmptyView* emptyView() const { return _parts.empty; }
+    QWidget* moveButton() const { return _parts.move; }
 
     static QString titleFor(const QString& toName);
 
@@ -33,10 +30,5 @@ private:
 
     RvPageBuilderBase* _builder = nullptr;
     QWidget* _view = nullptr;
-    RvAppBarTitle* _title = nullptr;
-    RvBreadCrumbs* _crumbs = nullptr;
-    QStackedWidget* _stack = nullptr;
-    FolderRowList* _list = nullptr;
-    RvEmptyView* _empty = nullptr;
-    QWidget* _move = nullptr;
+    FolderPickerParts _parts;
 };

@@ -22,8 +22,8 @@ const QStringList kRoutesWithPages{"/Home",           "/About",           "/Book
                                   "/BookDetail",     "/UserInfo",        "/EditChapter",       "/ChapterHistory",
                                   "/Login",          "/JuanSortPage",    "/ChapterSortPage",   "/ChooseBookPage",
                                   "/ChooseJuanPage", "/ExportLongPicPage", "/SeeGangPage",     "/SeeGangDetailPage",
-                                  "/UpdateLogPage",  "/EmailLoginPage",  "/ResetPwdPage",      "/EmailRegisterPage",
-                                  "/QrCodeLoginPage", "/MoveBookToPage"};
+                                  "/UpdateLogPage",  "/GangSortPage",    "/EmailLoginPage",    "/ResetPwdPage",
+                                  "/EmailRegisterPage", "/QrCodeLoginPage", "/MoveBookToPage", "/MoveGangToPage"};
 
 // Every route of the table with a plain page, on a root navigator over a first page.
 class RouteMapTest : public ::testing::Test {

@@ -16,12 +16,14 @@ SortPageFrame::SortPageFrame(const QString& title, const QList<RightPopMenuData>
                              std::function<void(int, int)> onReorder, QWidget* parent)
     : QWidget(parent), _model(new SortRowModel(this))
 {
-    MoreButtonOptions moreOptions;
-    moreOptions.moreWidget = new VnSvgImage(u"assets/images/svg/ic_svg_more.svg"_s, Qt::white, 22);
-    moreOptions.tooltip = u"更多"_s;
     RvHeadBarOptions head;
     head.titleText = title;
-    head.actions = QList<QWidget*>{createMoreButton(menu, moreOptions)};
+    if (!menu.isEmpty()) {
+        MoreButtonOptions moreOptions;
+        moreOptions.moreWidget = new VnSvgImage(u"assets/images/svg/ic_svg_more.svg"_s, Qt::white, 22);
+        moreOptions.tooltip = u"更多"_s;
+        head.actions = QList<QWidget*>{createMoreButton(menu, moreOptions)};
+    }
 
     auto* hint = new QLabel(kHint);
     QFont hintFont = hint->font();

@@ -1,6 +1,7 @@
 #pragma once
-// The frame both sort pages share: the title bar with its title and a "更多" menu, the hint above
-// the list, and the drag list over painted rows (1 unit apart), whose drops go to `onReorder`.
+// The frame the sort pages share: the title bar with its title and a "更多" menu (none for an empty
+// menu), the hint above the list, and the drag list over painted rows (1 unit apart), whose drops
+// go to `onReorder`.
 #include "app/pages/my_book/chapter_sort/sort_row_delegate.h"
 #include "app/widgets/common_actions.h"
 

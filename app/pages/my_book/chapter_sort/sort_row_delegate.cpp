@@ -1,6 +1,7 @@
 #include "app/pages/my_book/chapter_sort/sort_row_delegate.h"
 
 #include "app/utils/text_lines.h"
+#include "app/widgets/vn_svg_image.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 
 #include <QFontMetrics>
@@ -22,6 +23,8 @@ QVariant SortRowModel::data(const QModelIndex& index, int role) const
         return row.name;
     if (role == PreviewRole)
         return row.preview;
+    if (role == IconRole)
+        return row.icon;
     return {};
 }
 
@@ -34,9 +37,22 @@ SortRowDelegate::SortRowDelegate(const QFont& base, QObject* parent)
     _previewLineHeight = QFontMetrics(_previewFont).height();
 }
 
-int SortRowDelegate::textWidth(const QStyleOptionViewItem& option) const
+int SortRowDelegate::textWidth(const QStyleOptionViewItem& option, bool withIcon) const
 {
-    return std::max(1, option.rect.width() - kPaddingH - kHandleSpace);
+    return std::max(1, option.rect.width() - kPaddingH - kHandleSpace - (withIcon ? kIconSide + kIconGap : 0));
+}
+
+const QImage& SortRowDelegate::icon(const QString& asset, double pixelRatio) const
+{
+    const QString key = asset + QString::number(pixelRatio);
+    auto it = _icons.find(key);
+    if (it == _icons.end()) {
+        const QColor ink = QColor::fromRgba(RvThemeManager::getCommonConfig().mainTextColor.value_or(0xFF262626));
+        QImage image = VnSvgImage::render(asset, ink, kIconSide, pixelRatio);
+        image.setDevicePixelRatio(pixelRatio);
+        it = _icons.insert(key, image);
+    }
+    return *it;
 }
 
 QStringList SortRowDelegate::previewLines(const QString& text, int width) const
@@ -56,7 +72,7 @@ QStringList SortRowDelegate::previewLines(const QString& text, int width) const
 QSize SortRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QString preview = index.data(SortRowModel::PreviewRole).toString();
-    int height = kPaddingV * 2 + _nameHeight;
+    int height = kPaddingV * 2 + std::max(_nameHeight, index.data(SortRowModel::IconRole).toString().isEmpty() ? 0 : kIconSide);
     if (!preview.isEmpty())
         height += 4 + int(previewLines(preview, textWidth(option)).size()) * _previewLineHeight;
     return {option.rect.width(), height};
@@ -67,9 +83,15 @@ void SortRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const auto& theme = RvThemeManager::getCommonConfig();
     painter->save();
     painter->fillRect(option.rect, QColor::fromRgba(theme.cardBgColor.value_or(0xFFFFFFFF)));
-    const int width = textWidth(option);
-    const int left = option.rect.left() + kPaddingH;
+    const QString iconAsset = index.data(SortRowModel::IconRole).toString();
+    const int width = textWidth(option, !iconAsset.isEmpty());
+    int left = option.rect.left() + kPaddingH;
     int top = option.rect.top() + kPaddingV;
+    if (!iconAsset.isEmpty()) {
+        const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawImage(QRectF(left, top + (_nameHeight - kIconSide) / 2.0, kIconSide, kIconSide), icon(iconAsset, ratio));
+        left += kIconSide + kIconGap;
+    }
     painter->setFont(_nameFont);
     painter->setPen(QColor::fromRgba(theme.mainTextColor.value_or(0xFF262626)));
     const QString name = QFontMetrics(_nameFont).elidedText(index.data().toString(), Qt::ElideRight, width);

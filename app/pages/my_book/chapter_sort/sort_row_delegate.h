@@ -1,21 +1,25 @@
 #pragma once
-// The rows of the chapter and volume sort pages: a list model of names with an optional preview of
-// the text, and the delegate that paints a row on the theme's card colour: the name (14) and, below
-// it, the preview (12, secondary colour, up to 4 lines, cut with an ellipsis). A volume may hold
+// The rows of the chapter, volume and outline sort pages: a list model of names with an optional
+// icon and an optional preview of the text, and the delegate that paints a row on the theme's card
+// colour: the icon (20), the name (14) and, below it, the preview (12, secondary colour, up to 4
+// lines, cut with an ellipsis). A volume may hold
 // thousands of chapters, so rows are painted, never made as widgets; the right end stays free for
 // the drag list's handle.
 #include <QAbstractListModel>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QStyledItemDelegate>
 
 class SortRowModel : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr int PreviewRole = Qt::UserRole + 1;
+    static constexpr int IconRole = Qt::UserRole + 2;
     struct Row {
         QString name;
         QString preview; // empty: the row shows its name only
+        QString icon;    // an SVG asset drawn before the name; empty: none
     };
 
     using QAbstractListModel::QAbstractListModel;
@@ -36,6 +40,8 @@ public:
     static constexpr int kNameSize = 14;
     static constexpr int kPreviewSize = 12;
     static constexpr int kPreviewLines = 4;
+    static constexpr int kIconSide = 20;
+    static constexpr int kIconGap = 10;
 
     explicit SortRowDelegate(const QFont& base, QObject* parent = nullptr);
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -46,7 +52,8 @@ public:
     QStringList previewLines(const QString& text, int width) const;
 
 private:
-    int textWidth(const QStyleOptionViewItem& option) const;
+    int textWidth(const QStyleOptionViewItem& option, bool withIcon = false) const;
+    const QImage& icon(const QString& asset, double pixelRatio) const;
 
     QFont _nameFont;
     QFont _previewFont;
@@ -57,4 +64,5 @@ private:
     // laid out last.
     mutable int _laidOutWidth = -1;
     mutable QHash<QString, QStringList> _laidOut;
+    mutable QHash<QString, QImage> _icons;
 };

@@ -140,10 +140,11 @@ public:
     // ---- OpenChapterPanes (edit_chapter_controller_panes.cpp) ------------------------------------
     qint64 chapterIdIn(Pane pane) const override;
     void letGo(qint64 chapterId) override;
-    // PlanningEditor (edit_chapter_controller_outline.cpp).
+    // PlanningEditor, and the outline list's next and previous (edit_chapter_controller_outline.cpp).
     void showNoChapter() override;
+    void openNeighbourGang(bool next);
     // Rows just stored by someone else (the store's change notices while the editor runs): every
-    // pane copy of one of them takes its name, sortIndex, version, updateTime, bookId and juanId
+    // pane copy of one of them takes its name, sortIndex, version, updateTime, bookId, juanId and pid
     // and keeps its own text; the main editor's title field and the chapter tags show the new
     // names.
     void takeStoredFields(const QList<WriteChapterBox>& stored);

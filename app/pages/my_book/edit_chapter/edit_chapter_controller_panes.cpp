@@ -15,6 +15,8 @@ void takeStoredChapterFields(WriteChapterBox& copy, const WriteChapterBox& store
     copy.updateTime = stored.updateTime;
     copy.bookId = stored.bookId;
     copy.juanId = stored.juanId;
+    // An outline row moved to another folder: a save must not put it back.
+    copy.pid = stored.pid;
 }
 
 qint64 EditChapterController::chapterIdIn(Pane pane) const

@@ -157,7 +157,7 @@ void EditChapterController::oneKeySync()
         home->oneKeySync(true);
 }
 
-// ---- New chapter, volume and outline item ----------------------------------------------------------
+// ---- New chapter and volume (a new outline item: edit_chapter_controller_outline.cpp) ----------------
 
 void EditChapterController::onAddChapter()
 {
@@ -235,26 +235,6 @@ void EditChapterController::onAddJuan()
     }, options);
 }
 
-void EditChapterController::onAddGang()
-{
-    // The outline list takes the new item once it is there; until then the editor asks itself.
-    const qint64 bookId = state.chapter || state.floatingChapter || state.book ? state.currentBookId() : 0;
-    RvInputDialogOptions options;
-    options.placeHolder = QStringLiteral("请输入大纲名");
-    QPointer<EditChapterController> self(this);
-    RvDialog::showInputDialog(QStringLiteral("新建大纲"), [self, bookId](const QString& name) {
-        if (!self)
-            return;
-        const qint64 id = Tools::nanoTime();
-        if (const auto added = WriteChapterDao::addChapter(bookId, -1, id, 0, true, false, name, QString());
-            !added.ok()) {
-            self->toast(added.error());
-            return;
-        }
-        self->changeChapter(id, true);
-    }, options);
-}
-
 // ---- Next and previous -----------------------------------------------------------------------------
 
 void EditChapterController::openNextChapter() { openNeighbourChapter(true); }
@@ -267,10 +247,10 @@ void EditChapterController::openNeighbourChapter(bool next)
         toast(next ? kNoOpenForNext : kNoOpenForLast);
         return;
     }
-    // Outline items follow the outline list, and without a chapter tree the side tabs bring it
-    // forward; until those are there, nothing happens.
-    if (state.chapter->isGang)
+    if (state.chapter->isGang) {
+        openNeighbourGang(next);
         return;
+    }
     // A tree of another book (a detail page under an editor switched to another book) would name
     // that book's first chapter as the neighbour of one it does not hold.
     EditorChapterTree* chapters = tree();

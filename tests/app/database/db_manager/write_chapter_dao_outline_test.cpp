@@ -196,3 +196,120 @@ TEST_F(WriteChapterOutlineTest, FolderTargetsLeaveOutTheMovedRow)
 }
 
 } // namespace
+
+namespace {
+
+// Every outline row whose parent is neither the top (0) nor a stored outline folder.
+QList<qint64> orphans()
+{
+    QList<qint64> out;
+    for (const WriteChapterBox& r : must(WriteChapterDao::getAllChapterAndGang())) {
+        if (!r.isGang || r.pid == 0)
+            continue;
+        const auto parent = must(WriteChapterDao::getChapterById(r.pid));
+        if (!parent || !parent->isType)
+            out << r.id;
+    }
+    return out;
+}
+
+TEST_F(WriteChapterOutlineTest, DeletingAFolderLeavesNoRowUnderAFolderThatIsGone)
+{
+    struct Case {
+        const char* name;
+        WriteChapterDao::FolderRows rows;
+    };
+    const Case cases[] = {
+        {"lift up: the rows join the parent after its rows", WriteChapterDao::FolderRows::LiftUp},
+        {"delete with: items to the bin under the parent, sub-folders for good", WriteChapterDao::FolderRows::DeleteWith},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 book = addBook(u"书"_s);
+        const qint64 parent = add(u"上级"_s, book, 0, true);
+        const qint64 before = add(u"上级里原有"_s, book, parent);
+        const qint64 folder = add(u"文件夹"_s, book, parent, true);
+        const qint64 a = add(u"甲"_s, book, folder);
+        const qint64 sub = add(u"子文件夹"_s, book, folder, true);
+        const qint64 deep = add(u"孙"_s, book, sub);
+        const qint64 binned = add(u"废"_s, book, folder);
+        must(WriteChapterDao::moveToTrash(binned));
+        must(WriteChapterHistoryDao::addHistory(book, a, u"甲"_s, u"旧"_s, 0, 0));
+        ctx.advanceMillis(5);
+        const qint64 stamps = ctx.editStamps;
+
+        must(WriteChapterDao::deleteGangType(folder, c.rows));
+
+        EXPECT_FALSE(must(WriteChapterDao::getChapterById(folder)));
+        EXPECT_EQ(deleteRecordsFor(folder), 1);
+        EXPECT_TRUE(orphans().isEmpty()) << "no row under a folder that is gone";
+        EXPECT_GT(ctx.editStamps, stamps);
+        if (c.rows == WriteChapterDao::FolderRows::LiftUp) {
+            const QList<WriteChapterBox> level = must(WriteChapterDao::getAllGang(book, parent));
+            EXPECT_EQ(texts(level, &WriteChapterBox::name), (QStringList{u"上级里原有"_s, u"甲"_s, u"子文件夹"_s}));
+            EXPECT_EQ(row(a).version, 1) << "a new place is a new version";
+            EXPECT_EQ(row(deep).pid, sub) << "rows deeper down stay in their folder";
+            EXPECT_EQ(row(binned).pid, parent) << "a binned row is restored where its folder stood";
+            EXPECT_TRUE(row(binned).isDelete);
+            EXPECT_EQ(must(WriteChapterHistoryDao::getAll(a)).size(), 1);
+        } else {
+            EXPECT_EQ(texts(must(WriteChapterDao::getAllGang(book, parent)), &WriteChapterBox::name),
+                      QStringList{u"上级里原有"_s});
+            for (qint64 item : {a, deep, binned}) {
+                EXPECT_TRUE(row(item).isDelete);
+                EXPECT_EQ(row(item).pid, parent);
+            }
+            EXPECT_EQ(row(a).deleteTime, ctx.currentTimeMillis());
+            EXPECT_FALSE(must(WriteChapterDao::getChapterById(sub)));
+            EXPECT_EQ(deleteRecordsFor(sub), 1);
+            EXPECT_EQ(must(WriteChapterHistoryDao::getAll(a)).size(), 1) << "a binned item keeps its history";
+        }
+        EXPECT_EQ(row(before).pid, parent);
+    }
+}
+
+TEST_F(WriteChapterOutlineTest, AFolderDeleteThatFailsPartWayChangesNothing)
+{
+    const qint64 book = addBook(u"书"_s);
+    const qint64 folder = add(u"文件夹"_s, book, 0, true);
+    const qint64 a = add(u"甲"_s, book, folder);
+    add(u"子文件夹"_s, book, folder, true);
+    const auto before = allRows<WriteChapterBox>();
+    // The folder's own removal fails after its rows were written.
+    failWritesWhere("WriteChapterBox", "$ROW.id = " + QByteArray::number(folder));
+    EXPECT_FALSE(WriteChapterDao::deleteGangType(folder, WriteChapterDao::FolderRows::DeleteWith).ok());
+    EXPECT_EQ(allRows<WriteChapterBox>(), before);
+    EXPECT_FALSE(row(a).isDelete);
+}
+
+TEST_F(WriteChapterOutlineTest, OnlyAStoredOutlineFolderIsDeletedAsAFolder)
+{
+    const qint64 book = addBook(u"书"_s);
+    const qint64 item = add(u"大纲"_s, book);
+    const qint64 chapter = add(u"第1章"_s, book, 0, false, false);
+    const auto before = allRows<WriteChapterBox>();
+    for (qint64 id : {item, chapter, qint64(424242)})
+        must(WriteChapterDao::deleteGangType(id, WriteChapterDao::FolderRows::DeleteWith));
+    EXPECT_EQ(allRows<WriteChapterBox>(), before);
+}
+
+TEST_F(WriteChapterOutlineTest, ASubtreeListsEveryDepthParentsFirstAndSurvivesACycle)
+{
+    const qint64 book = addBook(u"书"_s);
+    const qint64 folder = add(u"文件夹"_s, book, 0, true);
+    const qint64 sub = add(u"子"_s, book, folder, true);
+    const qint64 deep = add(u"孙"_s, book, sub);
+    const qint64 binned = add(u"废"_s, book, folder);
+    must(WriteChapterDao::moveToTrash(binned));
+    QList<qint64> ids;
+    for (const WriteChapterBox& r : must(WriteChapterDao::getGangSubtree(folder)))
+        ids << r.id;
+    EXPECT_EQ(ids, (QList<qint64>{sub, binned, deep}));
+    // A cycle from sync: the folder below its own child.
+    WriteChapterBox top = row(folder);
+    top.pid = sub;
+    must(WriteChapterDao::putAll({top}));
+    EXPECT_EQ(must(WriteChapterDao::getGangSubtree(folder)).size(), 3);
+}
+
+} // namespace

@@ -1,4 +1,7 @@
 #include "app/pages/my_book/book_detail_page.h"
+#include "app/pages/my_book/book_detail/book_gang_list.h"
+#include "app/pages/my_book/book_detail/book_gang_page.h"
+#include "lumenkit/widgets/dialog/rv_input_dialog.h"
 
 #include "app/database/db_manager/relation_dao.h"
 #include "app/database/db_manager/write_juan_dao.h"
@@ -286,6 +289,38 @@ TEST_F(BookDetailPageTest, TheTabStripScrollsOnlyBelowNineHundredPixels)
         ASSERT_TRUE(waitUntil([&] { return detail->width() == w.width; }));
         EXPECT_EQ(detail->tabs()->tabBar()->tabBar()->options().isScrollable, w.scrolls);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The 大纲 tab: the outline of the book, and the add button's two choices reach its controller.
+TEST_F(BookDetailPageTest, TheOutlineTabListsTheOutlineAndTakesTheAddButtonsChoices)
+{
+    const qint64 id = book(u"长夜"_s);
+    const qint64 folder = ctx.nanoTime();
+    must(WriteChapterDao::addChapter(id, -1, folder, 0, true, true, u"人物设定"_s, QString()));
+    open(id, true);
+    BookGangPage* outline = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        outline = detail->findChild<BookGangPage*>();
+        return outline && outline->isVisible() && outline->model()->rowCount() == 1;
+    }));
+    EXPECT_FALSE(outline->isSideTab());
+    tap(detail->addButton());
+    auto* sheet = top<RvActionListBottomSheet>();
+    ASSERT_NE(sheet, nullptr);
+    tap(sheet->rows().at(1));
+    RvInputDialog* input = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (input = top<RvInputDialog>()) != nullptr; }));
+    input->field()->controller()->setText(u"开篇"_s);
+    tap(input->confirmWell());
+    ASSERT_TRUE(waitUntil([&] { return outline->model()->rowCount() == 2; }));
+    EXPECT_EQ(outline->model()->index(1).data().toString(), u"开篇"_s);
+    ASSERT_TRUE(waitUntil([&] { return overlay->topRoute() == nullptr; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    host->grab().save(u"/tmp/book_detail_gang_tab.png"_s);
 }
 
 } // namespace

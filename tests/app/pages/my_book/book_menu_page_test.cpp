@@ -21,6 +21,7 @@
 #include "support/overlay_fixture.h"
 #include "support/wait_until.h"
 #include "fake_book_menu_neighbours.h"
+#include "side_list_test_helpers.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -119,13 +120,7 @@ protected:
         else
             QTest::mouseClick(page->treeView()->viewport(), button, {}, at.value_or(rect.center()));
     }
-    // A right click as the window system delivers it: the press, then the context menu event.
-    static void rightClick(QWidget* widget, QPoint at)
-    {
-        QTest::mouseClick(widget, Qt::RightButton, {}, at);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-        QApplication::sendEvent(widget, &event);
-    }
+    static void rightClick(QWidget* widget, QPoint at) { side_list_test::rightClick(widget, at); }
     static QStringList titles(const QList<RightPopMenuData>& items)
     {
         QStringList out;
@@ -133,25 +128,8 @@ protected:
             out << item.title;
         return out;
     }
-    // The entries of the menu open on top, closing it.
-    QStringList openMenuTitles()
-    {
-        auto* card = top<RvPopupMenuCard>();
-        if (!card)
-            return {};
-        QStringList out;
-        for (RvPopupMenuItem* entry : card->entries())
-            out << entry->value().value<RvDropMenuData>().text;
-        overlay->topRoute()->close();
-        EXPECT_TRUE(waitUntil([&] { return top<RvPopupMenuCard>() == nullptr; }));
-        return out;
-    }
-    // Laid out as the next frame would show it.
-    void shot(QWidget* widget, const QString& name)
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        widget->grab().save(u"/tmp/"_s + name + u".png"_s);
-    }
+    QStringList openMenuTitles() { return side_list_test::openMenuTitles(overlay); }
+    static void shot(QWidget* widget, const QString& name) { side_list_test::shot(widget, name); }
 
     std::shared_ptr<FakeNeighbours> neighbours;
     FakeOpenChapterPanes panes;

@@ -3,7 +3,11 @@
 // way to the customisation from the toolbar and from a strip's right click.
 #include "edit_chapter_page_fixture.h"
 
+#include "app/pages/my_book/book_detail/book_gang_list.h"
+#include "app/pages/my_book/book_detail/book_gang_controller.h"
+#include "app/pages/my_book/book_detail/book_gang_page.h"
 #include "app/pages/my_book/book_menu_page.h"
+#include "app/pages/my_book/book_menu_row_delegate.h"
 #include "app/pages/my_book/book_menu_tree_model.h"
 #include "app/pages/my_book/edit_chapter/side_tab/side_tab_content.h"
 #include "app/pages/my_book/edit_chapter/side_tab/tab_config_store.h"
@@ -21,7 +25,7 @@ TEST_F(EditChapterPageTest, TheProgramsSideTabPanels)
 {
     // A panel joins this list when its part registers it.
     EXPECT_EQ(SideTabPanels::ofProgram(app).registeredIds(),
-              (QStringList{u"menu"_s, u"previewLeft"_s, u"previewRight"_s, u"theme"_s, u"format"_s, u"other"_s}));
+              (QStringList{u"menu"_s, u"gang"_s, u"previewLeft"_s, u"previewRight"_s, u"theme"_s, u"format"_s, u"other"_s}));
 }
 
 TEST_F(EditChapterPageTest, TheSideBarsHostTheChapterTreeAndFollowTheEditor)
@@ -36,7 +40,7 @@ TEST_F(EditChapterPageTest, TheSideBarsHostTheChapterTreeAndFollowTheEditor)
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(left->inputs().side, u"left"_s);
     EXPECT_EQ(right->inputs().side, u"right"_s);
-    EXPECT_EQ(left->tabIds(), QStringList{u"menu"_s});
+    EXPECT_EQ(left->tabIds(), (QStringList{u"menu"_s, u"gang"_s}));
     EXPECT_EQ(right->tabIds(), (QStringList{u"theme"_s, u"format"_s, u"other"_s}))
         << "the right bar's default tabs with a panel";
     // Pictures of the editor with each settings panel in front of the right bar; the panel that
@@ -128,6 +132,42 @@ TEST_F(EditChapterPageTest, ScreenshotOfTheEditorWithBothSideBars)
     EXPECT_GT(right.width(), 100);
     EXPECT_LE(right.right(), host->width());
     EXPECT_TRUE(host->grab().save(QDir::temp().filePath(u"edit_chapter_side_bars.png"_s)));
+}
+
+} // namespace
+
+namespace {
+
+// The left bar's 大纲: the outline of the editor's book in its side form, the item open in the
+// editor highlighted, a tap opening an item in the editor.
+TEST_F(EditChapterPageTest, TheOutlineSideTabShowsTheEditorsBookAndOpensItsItems)
+{
+    const qint64 id = addBookWithFirstChapter();
+    const qint64 folder = ctx.nanoTime();
+    must(WriteChapterDao::addChapter(bookId, -1, folder, 0, true, true, u"人物设定"_s, QString()));
+    ctx.advanceMillis(1);
+    const qint64 item = ctx.nanoTime();
+    must(WriteChapterDao::addChapter(bookId, -1, item, 0, true, false, u"开篇大纲"_s, u"　　少年离乡。"_s));
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->leftTabs()->jumpToFirstOf({u"gang"_s}));
+    BookGangPage* outline = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        outline = dynamic_cast<BookGangPage*>(page->leftTabs()->panel(u"gang"_s));
+        return outline && outline->model()->indexOfId(item).isValid();
+    }));
+    EXPECT_TRUE(outline->isSideTab());
+    EXPECT_EQ(outline->host().bookId, bookId);
+    EXPECT_EQ(outline->host().editChapterId, id);
+    EXPECT_EQ(page->leftTabs()->currentTabId(), u"gang"_s);
+    // The strip's page slides in before the picture.
+    QTest::qWait(400);
+    EXPECT_TRUE(host->grab().save(QDir::temp().filePath(u"edit_chapter_gang_tab.png"_s)));
+
+    outline->tap(*outline->model()->rowAt(outline->model()->indexOfId(item)));
+    ASSERT_TRUE(waitUntil([&] { return page->controller()->state.chapter && page->controller()->state.chapter->id == item; }));
+    ASSERT_TRUE(waitUntil([&] { return outline->host().editChapterId == item; }));
+    EXPECT_TRUE(outline->delegate()->highlighted().contains(item));
 }
 
 } // namespace
