@@ -98,7 +98,10 @@ public:
     static platform::Result<QList<WriteChapterBox>> getRecentEdit(const QString& text);
 
     // ---- Outline ---------------------------------------------------------------------------
-    static platform::Result<QList<WriteChapterBox>> getAllGang(qint64 bookId, qint64 pid);
+    // The live rows of an outline folder (pid 0: the book's top level) in hand order, folders with
+    // their number of live direct rows. Text::Without leaves the contents empty (lists that show
+    // names and counts).
+    static platform::Result<QList<WriteChapterBox>> getAllGang(qint64 bookId, qint64 pid, Text text = Text::With);
     static platform::Result<QList<WriteChapterBox>> getAllGangType(qint64 bookId, qint64 pid, qint64 excludeId);
     static platform::Result<QList<WriteChapterBox>> getAllGangSearch(qint64 bookId, const QString& text);
     // Moves an outline row (a folder with its live contents) under folder `pid` of book `bookId`.

@@ -57,29 +57,40 @@ using namespace write_chapter_dao_outline_cpp;
 
 Status WriteChapterDao::fillChildCounts(QList<WriteChapterBox>& rows)
 {
+    // Only folders hold rows; an item counts none without a query of its own.
     auto box = dao::box<WriteChapterBox>();
     for (WriteChapterBox& row : rows) {
+        if (!row.isType) {
+            row.childCount = 0;
+            continue;
+        }
         LET(n, box.query(C::pid.equals(row.id) && liveOutline()).count());
         row.childCount = n;
     }
     return Status::success();
 }
 
-Result<QList<WriteChapterBox>> WriteChapterDao::getAllGang(qint64 bookId, qint64 pid)
+Result<QList<WriteChapterBox>> WriteChapterDao::getAllGang(qint64 bookId, qint64 pid, Text text)
 {
     const ChapterCondition level = pid != 0 ? C::pid.equals(pid) : (C::bookId.equals(bookId) && C::pid.equals(0));
-    LET(rows, findInHandOrder(level && liveOutline()));
+    auto query = dao::box<WriteChapterBox>().query(level && liveOutline());
+    if (text == Text::Without)
+        query.without(C::content);
+    LET(rows, query.order(C::sortIndex, dao::kAsc).order(C::createTime, dao::kAsc).find());
     TRY(fillChildCounts(rows));
-    // Rows listed inside a folder carry the book under which the folder is listed.
-    QList<WriteChapterBox> repaired;
+    // Rows listed inside a folder carry the book under which the folder is listed. The rows are
+    // written as stored, so that a list read without text never writes an empty one.
+    QList<qint64> misplaced;
     for (WriteChapterBox& row : rows) {
         if (row.bookId != bookId) {
             row.bookId = bookId;
-            repaired.append(row);
+            misplaced.append(row.id);
         }
     }
-    if (!repaired.isEmpty())
-    {
+    if (!misplaced.isEmpty()) {
+        LET(repaired, getStoredByIds(misplaced));
+        for (WriteChapterBox& row : repaired)
+            row.bookId = bookId;
         TRY(dao::box<WriteChapterBox>().putMany(repaired));
         ChapterChangeNotifier::instance().announce(repaired);
     }

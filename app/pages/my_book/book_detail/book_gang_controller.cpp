@@ -70,7 +70,7 @@ void BookGangController::onRefresh()
 {
     if (bookId == 0)
         return;
-    auto rows = WriteChapterDao::getAllGang(bookId, state.typeId);
+    auto rows = WriteChapterDao::getAllGang(bookId, state.typeId, WriteChapterDao::Text::Without);
     if (!rows.ok()) {
         RvToast::showNormal(rows.error());
         return;

@@ -16,7 +16,7 @@ GangSortController::GangSortController(const QVariantMap& routeArgs, QObject* pa
 
 void GangSortController::onInit()
 {
-    auto rows = WriteChapterDao::getAllGang(_bookId, _pid);
+    auto rows = WriteChapterDao::getAllGang(_bookId, _pid, WriteChapterDao::Text::Without);
     if (rows.ok())
         state.list = std::move(rows).value();
     else

@@ -10,6 +10,7 @@
 #include <QVariantMap>
 
 struct GangSortState {
+    // Read without their text: rows for showing, never written back.
     QList<WriteChapterBox> list;
 };
 

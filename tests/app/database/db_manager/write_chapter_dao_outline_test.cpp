@@ -42,6 +42,18 @@ TEST_F(WriteChapterOutlineTest, FolderListingCountsLiveChildrenAndRepairsTheirBo
     }
 }
 
+TEST_F(WriteChapterOutlineTest, AFolderListedWithoutTextRepairsABookWithoutLosingTheText)
+{
+    const qint64 folder = add(u"文件夹"_s, 1, 0, true);
+    const qint64 stray = add(u"二"_s, 2, folder, false, true, u"　　正文"_s);
+    const QList<WriteChapterBox> inside = must(WriteChapterDao::getAllGang(1, folder, WriteChapterDao::Text::Without));
+    ASSERT_EQ(inside.size(), 1);
+    EXPECT_TRUE(inside.first().content.isEmpty());
+    EXPECT_EQ(inside.first().childCount, 0);
+    EXPECT_EQ(row(stray).bookId, 1);
+    EXPECT_EQ(row(stray).content, u"　　正文"_s);
+}
+
 TEST_F(WriteChapterOutlineTest, MovingAFolderToAnotherBookTakesItsLiveContents)
 {
     const qint64 folder = add(u"文件夹"_s, 1, 0, true);
