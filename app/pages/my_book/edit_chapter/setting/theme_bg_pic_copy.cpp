@@ -3,6 +3,7 @@
 #include "app/config/global.h"
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/extention/extension.h"
+#include "app/utils/write_sp_util.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,11 +12,11 @@
 
 namespace theme_bg_pic_copy {
 
-// A name that another picture keeps: a packaged one, or a book's cover (a store that cannot
-// answer counts as keeping it).
+// A name that another picture keeps: a packaged one, a book's cover or the default cover (a
+// store that cannot answer counts as keeping it).
 bool isKept(const QString& name)
 {
-    if (Global::isBuiltInBgPic(name))
+    if (Global::isBuiltInBgPic(name) || name == StringExt::fileName(WriteSpUtil::getDefBgPic()))
         return true;
     const platform::Result<bool> cover = WriteBookDao::existPicUrl(name);
     return !cover.ok() || cover.value();

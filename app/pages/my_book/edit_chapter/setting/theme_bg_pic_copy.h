@@ -1,8 +1,8 @@
 #pragma once
 // Copies a picture the author picked as the editor's background into the cover folder, where it
 // travels with the covers in backups and is stored by its file name alone. The copy destroys
-// nothing: a pick that already is the file copies nothing; a name that a book's cover or one of
-// the packaged pictures carries is never taken (the picture gets the first free "name_1.jpg",
+// nothing: a pick that already is the file copies nothing; a name that a book's cover, the
+// default cover or one of the packaged pictures carries is never taken (the picture gets the first free "name_1.jpg",
 // "name_2.jpg", …); the bytes go to a temporary file beside the target, which replaces an older
 // picture of the same name only once it is complete.
 #include "platform/core/result.h"

@@ -38,7 +38,6 @@ public:
     static constexpr int kAlphaReset = 255;
     // Where the colour picker starts for a new text colour when the host gave no text colour.
     static constexpr QRgb kNewTextStart = 0xFF4CAF50;
-    static constexpr double kDefaultOnlinePicRatio = 0.1875;
 
     static const QList<QRgb>& presets(Kind kind);
     // "01.webp" … "20.webp".

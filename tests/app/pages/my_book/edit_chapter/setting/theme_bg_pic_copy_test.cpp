@@ -5,6 +5,8 @@
 
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/tables/write_book_box.h"
+#include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/rv_sp_util.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,6 +26,8 @@ protected:
     void SetUp() override
     {
         DaoTest::SetUp();
+        ASSERT_TRUE(prefs.isValid());
+        ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
         ASSERT_TRUE(files.isValid());
         covers = files.filePath(u"cover"_s) + u'/';
         picks = files.filePath(u"picks"_s) + u'/';
@@ -50,6 +54,13 @@ protected:
 
     QStringList leftovers() const { return QDir(covers).entryList({u"*.part"_s}, QDir::Files | QDir::Hidden); }
 
+    void TearDown() override
+    {
+        RvGlobal::reset();
+        DaoTest::TearDown();
+    }
+
+    QTemporaryDir prefs;
     QTemporaryDir files;
     QString covers;
     QString picks;
@@ -74,6 +85,12 @@ TEST_F(ThemeBgPicCopyTest, TheNameAPictureGets)
              coverOfABook(u"cover.png"_s);
          },
          u"cover_1.png"_s},
+        {"the default cover is never replaced", u"paper.png"_s,
+         [this] {
+             picture(covers + u"paper.png"_s, Qt::red);
+             ASSERT_TRUE(RvSpUtil::setString(u"sp_key_of_def_bg_pic"_s, u"paper.png"_s).ok());
+         },
+         u"paper_1.png"_s},
         {"the free name skips files already there and other covers", u"cover.png"_s,
          [this] {
              coverOfABook(u"cover.png"_s);
