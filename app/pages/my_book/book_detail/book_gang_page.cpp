@@ -198,6 +198,13 @@ void BookGangPage::openRowMenu(const QModelIndex& index, QPoint viewportPos)
         showRightPop(_list->viewport(), viewportPos, rowMenu(*row));
 }
 
+void BookGangPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (_controller && _controller->bookId != 0 && _controller->bookId != _host.bookId)
+        QTimer::singleShot(0, this, &BookGangPage::reload);
+}
+
 void BookGangPage::contextMenuEvent(QContextMenuEvent* event)
 {
     showRightPop(this, event->pos(), emptyMenu());

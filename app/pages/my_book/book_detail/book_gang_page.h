@@ -56,6 +56,9 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // Shown again (the editor above it closed): the shared controller may hold the other tab's
+    // book, so this tab loads its own.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildTopRow();

@@ -299,6 +299,21 @@ TEST_F(BookGangPageTest, TwoTabsShareOneControllerAndTheLastOneRemovesIt)
     ASSERT_TRUE(waitUntil([&] { return !Registry::instance().isRegistered<BookGangController>(); }));
 }
 
+TEST_F(BookGangPageTest, TheDetailTabShowsItsOwnBookAgainWhenTheSideTabOfAnotherBookCloses)
+{
+    fillBook();
+    BookGangPage* detail = open(detailHost());
+    const qint64 other = must(WriteBookDao::importBook(u"另一本"_s, 0));
+    add(u"另一本的大纲"_s, 0, false, other);
+    PlanningTabHost side = sideHost();
+    side.bookId = other;
+    auto* sidePage = new BookGangPage(side);
+    navigator->pushPage(sidePage, u"/SideUnderTest"_s);
+    ASSERT_TRUE(waitUntil([&] { return sidePage->model()->rowCount() == 1; })) << "the shared controller takes the side tab's book";
+    navigator->pop();
+    ASSERT_TRUE(waitUntil([&] { return detail->controller()->bookId == book && detail->model()->rowCount() == 4; }));
+}
+
 TEST_F(BookGangPageTest, AnotherBookFromTheHostReturnsToItsTopLevel)
 {
     fillBook();
