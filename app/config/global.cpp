@@ -92,23 +92,20 @@ platform::Status Global::initFont()
     const QString name = AccountUtils::getCustomFontName();
     if (name.isEmpty())
         return platform::Status::success();
-    const QString path = getFontPath() + name;
-    if (!QFileInfo(path).isFile()) {
+    if (!FileUtil::isPlainFileName(name) || !QFileInfo(getFontPath() + name).isFile()) {
         platform::ignoreResult(AccountUtils::setCustomFontName(QString()),
                                "a name that stays is cleared again at the next start");
-        loadedFontFamilies.remove(name);
+        if (const auto it = loadedFonts.constFind(name); it != loadedFonts.cend()) {
+            dropFont(*it);
+            loadedFonts.erase(it);
+        }
         return platform::Status::success();
     }
-    if (loadedFontFamilies.contains(name))
+    if (loadedFonts.contains(name))
         return platform::Status::success();
-    auto bytes = readFont(path);
-    if (!bytes)
-        return platform::Status::failure(bytes.error());
-    const int id = QFontDatabase::addApplicationFontFromData(bytes.value());
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
-        return platform::Status::failure(QStringLiteral("字体文件无法识别：%1").arg(name));
-    loadedFontFamilies.insert(name, families.first());
+    auto loaded = loadFont(name);
+    if (!loaded)
+        return platform::Status::failure(loaded.error());
     return platform::Status::success();
 }
 
@@ -122,5 +119,45 @@ platform::Result<QByteArray> Global::readFont(const QString& path)
 
 QString Global::fontFamilyOf(const QString& fontName)
 {
-    return loadedFontFamilies.value(fontName);
+    return loadedFonts.value(fontName).family;
+}
+
+platform::Result<Global::LoadedFont> Global::loadFontData(const QByteArray& bytes)
+{
+    const int id = QFontDatabase::addApplicationFontFromData(bytes);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty()) {
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+        return platform::Error{QStringLiteral("字体文件无法识别")};
+    }
+    return LoadedFont{id, families.first()};
+}
+
+void Global::adoptFont(const QString& fontName, const LoadedFont& font)
+{
+    const LoadedFont previous = loadedFonts.value(fontName);
+    loadedFonts.insert(fontName, font);
+    if (previous.id >= 0 && previous.id != font.id)
+        dropFont(previous);
+}
+
+void Global::dropFont(const LoadedFont& font)
+{
+    if (font.id >= 0)
+        QFontDatabase::removeApplicationFont(font.id);
+}
+
+platform::Result<QString> Global::loadFont(const QString& fontName)
+{
+    if (!FileUtil::isPlainFileName(fontName))
+        return platform::Error{QStringLiteral("字体名称无效")};
+    auto bytes = readFont(getFontPath() + fontName);
+    if (!bytes)
+        return platform::Error{bytes.error()};
+    auto loaded = loadFontData(bytes.value());
+    if (!loaded)
+        return platform::Error{QStringLiteral("字体文件无法识别：%1").arg(fontName)};
+    adoptFont(fontName, loaded.value());
+    return loaded.value().family;
 }

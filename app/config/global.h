@@ -39,7 +39,8 @@ public:
     static platform::Status unZipBgPic();
     static bool isBgPicUnpacked(const QString& folder);
 
-    // Registers the user's custom font from the fonts folder; a font whose file is gone is
+    // Registers the user's custom font from the fonts folder; a font whose file is gone, or whose
+    // stored name is no plain file name (another device's backup can put any text there), is
     // forgotten (the preference is removed) so the default font is used.
     static platform::Status initFont();
     static platform::Result<QByteArray> readFont(const QString& path);
@@ -47,6 +48,24 @@ public:
     // not loaded.
     static QString fontFamilyOf(const QString& fontName);
 
+    // A font registered with the toolkit: its id there and the family it goes by (the font's
+    // own name, not the file's).
+    struct LoadedFont {
+        int id = -1;
+        QString family;
+    };
+    // Registers font bytes with the toolkit; fails when it cannot read them as a font.
+    static platform::Result<LoadedFont> loadFontData(const QByteArray& bytes);
+    // Makes a registered font the one of the file name (an earlier one of that name is
+    // unregistered), so fontFamilyOf(fontName) gives its family.
+    static void adoptFont(const QString& fontName, const LoadedFont& font);
+    // Unregisters a font that no name took.
+    static void dropFont(const LoadedFont& font);
+    // Reads the fonts folder's file of that name and adopts it under the name, even when one
+    // of that name was loaded before (the file may have been replaced). Fails for a name that is
+    // no plain file name, a file that cannot be read, and bytes that are no font.
+    static platform::Result<QString> loadFont(const QString& fontName);
+
 private:
-    static inline QHash<QString, QString> loadedFontFamilies;
+    static inline QHash<QString, LoadedFont> loadedFonts;
 };

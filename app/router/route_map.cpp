@@ -8,6 +8,7 @@
 #include "app/database/tables/write_juan_box.h"
 #include "app/pages/function_setting/about/about_page.h"
 #include "app/pages/function_setting/about/update_log_page.h"
+#include "app/pages/function_setting/global_font/global_font_page.h"
 #include "app/pages/function_setting/login/email_login_page.h"
 #include "app/pages/function_setting/login/email_register_page.h"
 #include "app/pages/function_setting/login/login_page.h"
@@ -99,7 +100,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {web, {}},
         {webHelper, {}},
         {webManage, {}},
-        {globalFont, {}},
+        {globalFont, [] { return static_cast<QWidget*>(new GlobalFontPage); }},
         {myTarro, {}},
         {tarroRanking, {}},
         {dailyTask, {}},

@@ -17,7 +17,8 @@ std::optional<QString> FilePreviewHttp::safeFileName(const QString& serverName)
 }
 
 void FilePreviewHttp::downloadFile(const QString& url, const QString& folder, const QString& fileName,
-                                   platform::http::ProgressCallback progress, QObject* context, Done done)
+                                   platform::http::ProgressCallback progress, QObject* context, Done done,
+                                   int stallTimeoutMs)
 {
     const auto name = safeFileName(fileName);
     if (!name) {
@@ -41,5 +42,5 @@ void FilePreviewHttp::downloadFile(const QString& url, const QString& folder, co
             done(std::optional<QString>(path));
         else
             done(std::optional<QString>());
-    });
+    }, stallTimeoutMs);
 }

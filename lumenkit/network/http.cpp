@@ -101,12 +101,14 @@ void Http::rawRequest(const QString& path, CancelTokenPtr token, const QVariantM
 }
 
 void Http::download(const QString& url, const QString& savePath, platform::http::ProgressCallback progress,
-                    QObject* context, platform::http::DoneCallback done)
+                    QObject* context, platform::http::DoneCallback done, int stallTimeoutMs)
 {
     platform::http::Request r;
     r.path = url;
     r.savePath = savePath;
     r.onReceiveProgress = std::move(progress);
+    if (stallTimeoutMs > 0)
+        r.receiveTimeoutMs = stallTimeoutMs;
     request(std::move(r), context, std::move(done));
 }
 

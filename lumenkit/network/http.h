@@ -37,9 +37,10 @@ public:
     // A GET of the path (a full URL or a path under the base address) with the query.
     void rawRequest(const QString& path, platform::http::CancelTokenPtr token, const QVariantMap& query,
                     QObject* context, platform::http::DoneCallback done);
-    // Downloads the URL to savePath (nothing is left there on failure).
+    // Downloads the URL to savePath (nothing is left there on failure). A positive stallTimeoutMs
+    // ends a download that receives nothing for that long.
     void download(const QString& url, const QString& savePath, platform::http::ProgressCallback progress,
-                  QObject* context, platform::http::DoneCallback done);
+                  QObject* context, platform::http::DoneCallback done, int stallTimeoutMs = 0);
     // Sends any request through the same filing (other methods, bodies, uploads).
     void request(platform::http::Request request, QObject* context, platform::http::DoneCallback done);
 

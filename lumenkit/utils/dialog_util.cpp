@@ -218,6 +218,12 @@ void RvDialog::showLoading(const QString& msg)
         overlay->showLoading(msg.isNull() ? RvIntl::currentResource().loading() : msg);
 }
 
+void RvDialog::showProgress(double fraction, const QString& msg)
+{
+    if (RvOverlayHost* overlay = RvOverlayHost::global())
+        overlay->showProgress(fraction, msg);
+}
+
 void RvDialog::closeLoading()
 {
     if (RvOverlayHost* overlay = RvOverlayHost::global())

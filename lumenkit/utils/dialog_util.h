@@ -96,6 +96,9 @@ public:
     // again replaces the one on screen.
     static void showLoading(const QString& msg = QString());
     static void closeLoading();
+    // The loading overlay's progress form: a ring filled to the fraction (0…1) over the status
+    // text. It blocks input as the plain form does; a call while one is shown updates it.
+    static void showProgress(double fraction, const QString& msg);
     // Whether the loading overlay is on screen: a screen that redraws itself on events from outside
     // (the window regaining the focus) waits while a long task holds it.
     static bool isLoadingShown();

@@ -26,6 +26,16 @@ QString FileUtil::getTempDirPath()
     return withTrailingSeparator(QDir::tempPath());
 }
 
+bool FileUtil::isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') || c.isNull())
+            return false;
+    return true;
+}
+
 QString FileUtil::getTempDownloadPath()
 {
     const QString path = getTempDirPath() + QStringLiteral("Download") + QDir::separator();

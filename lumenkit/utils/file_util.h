@@ -26,6 +26,9 @@ public:
     // Creates the folder with every missing parent; an existing folder is success.
     static platform::Status mkDirs(const QString& path);
     static bool existFile(const QString& path);
+    // Whether a name from outside (a preference, a server row) can be used as one file's name in a
+    // folder: not empty, not ".", without "..", a separator, a drive colon or NUL.
+    static bool isPlainFileName(const QString& name);
     static bool existDir(const QString& path);
     // Removes a file, or a folder with everything in it. Refuses an empty path, a file-system
     // root and the home folder; fails when nothing exists at the path or it cannot be removed.

@@ -39,6 +39,19 @@ const char* kindName(HttpError::Kind kind)
     return "";
 }
 
+// The body length the answer announced, when its bytes arrive as sent: -1 without a
+// Content-Length or with a content coding (whose length is that of the coded bytes).
+qint64 announcedBodyLength(const Response& response)
+{
+    const QByteArray coding = response.header("Content-Encoding").trimmed().toLower();
+    if (!coding.isEmpty() && coding != "identity")
+        return -1;
+    const QByteArray length = response.header("Content-Length").trimmed();
+    bool ok = false;
+    const qint64 value = length.toLongLong(&ok);
+    return ok && value >= 0 ? value : -1;
+}
+
 } // namespace http_client_detail
 
 using http_client_detail::kindName;
@@ -51,6 +64,7 @@ struct Client::Call {
     DoneCallback done;
     QPointer<QNetworkReply> reply;
     std::unique_ptr<QSaveFile> file;
+    qint64 written = 0;                    // body bytes a download wrote to its file
     QTimer* connectTimer = nullptr;
     QTimer* receiveTimer = nullptr;
     std::optional<HttpError> abortReason;  // why we aborted the reply ourselves
@@ -253,7 +267,9 @@ void Client::start(std::shared_ptr<Call> call)
                                                                 .arg(c->request.maxBodyBytes / (1024 * 1024))));
             return;
         }
-        if (auto c = weak.lock(); c && c->request.onReceiveProgress && c->contextAlive())
+        // A download reports what it wrote (below): the toolkit holds back progress signals that
+        // come within 100 ms of each other, so a transfer that stops early never reported its bytes.
+        if (auto c = weak.lock(); c && !c->file && c->request.onReceiveProgress && c->contextAlive())
             c->request.onReceiveProgress(received, total);
     });
     connect(reply, &QNetworkReply::readyRead, reply, [weak, abortWith, alive] {
@@ -262,9 +278,16 @@ void Client::start(std::shared_ptr<Call> call)
         if (!c || !c->file || !c->reply)
             return;
         const QByteArray chunk = c->reply->readAll();
-        if (c->file->write(chunk) != chunk.size())
+        c->written += chunk.size();
+        if (c->file->write(chunk) != chunk.size()) {
             abortWith(makeError(HttpError::Kind::File, QStringLiteral("无法写入文件：%1")
                                     .arg(QDir::toNativeSeparators(c->request.savePath))));
+            return;
+        }
+        if (!chunk.isEmpty() && c->request.onReceiveProgress && c->contextAlive()) {
+            const QVariant total = c->reply->header(QNetworkRequest::ContentLengthHeader);
+            c->request.onReceiveProgress(c->written, total.isValid() ? total.toLongLong() : -1);
+        }
     });
     if (r.cancelToken) {
         connect(r.cancelToken.get(), &CancelToken::cancelled, reply, [abortWith](const QString& reason) {
@@ -294,9 +317,14 @@ void Client::start(std::shared_ptr<Call> call)
             // Aborted: nothing left to read.
         } else if (call->file) {
             const QByteArray rest = reply->readAll();
-            if (!rest.isEmpty() && call->file->write(rest) != rest.size() && !call->abortReason)
+            call->written += rest.size();
+            if (!rest.isEmpty() && call->file->write(rest) != rest.size() && !call->abortReason) {
                 call->abortReason = makeError(HttpError::Kind::File, QStringLiteral("无法写入文件：%1")
                                                   .arg(QDir::toNativeSeparators(call->request.savePath)));
+            } else if (!rest.isEmpty() && call->request.onReceiveProgress && call->contextAlive()) {
+                const QVariant total = reply->header(QNetworkRequest::ContentLengthHeader);
+                call->request.onReceiveProgress(call->written, total.isValid() ? total.toLongLong() : -1);
+            }
         } else {
             response.body = reply->readAll();
         }
@@ -314,6 +342,13 @@ void Client::start(std::shared_ptr<Call> call)
         } else if (reply->error() != QNetworkReply::NoError && response.status >= 200 && response.status <= 299) {
             // An answer that began well but broke off (connection reset mid-body).
             outcome.error = makeError(HttpError::Kind::Transport, reply->errorString());
+            outcome.error.response = response;
+        } else if (const qint64 announced = http_client_detail::announcedBodyLength(response);
+                   call->file && announced >= 0 && announced != call->written) {
+            // A connection that closed early can end without an error from the transport: only
+            // the announced length tells a cut-short file from a whole one.
+            outcome.error = makeError(HttpError::Kind::Transport, QStringLiteral("下载不完整：收到 %1 字节，应为 %2 字节")
+                                                                      .arg(call->written).arg(announced));
             outcome.error.response = response;
         } else {
             if (call->file) {

@@ -147,7 +147,7 @@ void HttpFake::respond(QTcpSocket* socket, const FakeAnswer& answer)
         socket->flush();
         return;
     }
-    socket->write(answer.body);
+    socket->write(answer.closeAfterBytes ? answer.body.left(*answer.closeAfterBytes) : answer.body);
     socket->flush();
     socket->disconnectFromHost();
 }

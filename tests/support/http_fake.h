@@ -44,6 +44,9 @@ struct FakeAnswer {
         return *this;
     }
     FakeAnswer& stallAfter(qsizetype bytes) { stallAfterBytes = bytes; return *this; }
+    // Announces the whole body, sends this many bytes of it and closes the connection (a transfer
+    // cut short).
+    FakeAnswer& closeAfter(qsizetype bytes) { closeAfterBytes = bytes; return *this; }
     // No Content-Length: the body ends when the connection closes.
     FakeAnswer& withoutLength() { sendLength = false; return *this; }
     // Announces this Content-Length whatever the body's size (a body longer or shorter than said).
@@ -56,6 +59,8 @@ struct FakeAnswer {
     bool neverAnswer = false;  // keep the connection open and send nothing
     // Send the headers and this many body bytes, then stall forever (a transfer that breaks off).
     std::optional<qsizetype> stallAfterBytes;
+    // Send the headers and this many body bytes, then close the connection.
+    std::optional<qsizetype> closeAfterBytes;
     bool sendLength = true;                   // false: no Content-Length, closed after the body
     std::optional<qsizetype> announcedLength; // the Content-Length sent instead of the body's size
 };

@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "app/pages/function_setting/function_setting_controller.h"
+#include "app/pages/function_setting/global_font/global_font_controller.h"
 #include "app/pages/home/home_controller.h"
 #include "app/utils/account_util.h"
 #include "app/utils/theme_utils.h"
@@ -86,14 +87,6 @@ QLabel* label(const QString& text, int pixelSize, const QColor& color)
     return l;
 }
 
-// The font row's value: the custom font the root application uses now, else the default Kai font.
-QString fontText()
-{
-    const QString custom = AccountUtils::getCustomFontName();
-    if (!custom.isEmpty() && !MyApp::customFontFamily().isEmpty())
-        return custom;
-    return u"楷体(默认)"_s;
-}
 
 bool hasLockCode()
 {
@@ -411,7 +404,7 @@ void FunctionSettingPage::refresh(FunctionSettingController& controller)
     _lockNow->setVisible(locked);
     _nightMode->setSelectedIndex(state.nightMode);
     _themeName->setText(ThemeUtils::getThemeName());
-    _fontName->setText(fontText());
+    _fontName->setText(GlobalFontController::currentFontText());
     VnSeekBarConfig scale;
     scale.value = state.scalePercent;
     scale.currentValue = state.scalePercent;

@@ -5,10 +5,14 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <cmath>
+
 namespace rv_loading_overlay {
 constexpr int kBoxWidth = 140;
 constexpr int kBoxHeight = 110;
 constexpr int kIndicator = 32;
+constexpr int kRing = 38;
 } // namespace rv_loading_overlay
 
 RvLoadingOverlay::RvLoadingOverlay(const QString& message, QWidget* parent) : QWidget(parent)
@@ -38,6 +42,23 @@ QString RvLoadingOverlay::message() const
     return _label->text();
 }
 
+void RvLoadingOverlay::setMessage(const QString& message)
+{
+    _label->setText(message);
+}
+
+void RvLoadingOverlay::setProgress(std::optional<double> fraction)
+{
+    if (fraction)
+        fraction = std::clamp(*fraction, 0.0, 1.0);
+    _progress = fraction;
+    if (_progress)
+        _spin->stop();
+    else if (isVisible())
+        _spin->start();
+    update(boxRect());
+}
+
 QRect RvLoadingOverlay::boxRect() const
 {
     using namespace rv_loading_overlay;
@@ -53,6 +74,20 @@ void RvLoadingOverlay::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 0xB3));
     painter.drawRoundedRect(box, 8, 8);
+    if (_progress) {
+        const QRectF ring(box.center().x() + 0.5 - kRing / 2.0, box.top() + 20 + (kIndicator - kRing) / 2.0, kRing, kRing);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(QColor(255, 255, 255, 0x40), 3));
+        painter.drawEllipse(ring);
+        painter.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
+        // Qt counts angles in sixteenths of a degree, anticlockwise from three o'clock.
+        painter.drawArc(ring, 90 * 16, -int(std::lround(*_progress * 360 * 16)));
+        QFont font = painter.font();
+        font.setPixelSize(11);
+        painter.setFont(font);
+        painter.drawText(ring, Qt::AlignCenter, QStringLiteral("%1%").arg(int(*_progress * 100)));
+        return;
+    }
     // Twelve spokes, the brightest one turning.
     const QPointF centre(box.center().x() + 0.5, box.top() + 20 + kIndicator / 2.0);
     painter.translate(centre);
@@ -98,7 +133,8 @@ void RvLoadingOverlay::wheelEvent(QWheelEvent* event)
 void RvLoadingOverlay::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    _spin->start();
+    if (!_progress)
+        _spin->start();
 }
 
 void RvLoadingOverlay::hideEvent(QHideEvent* event)

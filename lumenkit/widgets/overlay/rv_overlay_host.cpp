@@ -82,6 +82,14 @@ void RvOverlayHost::showLoading(const QString& message)
     restack();
 }
 
+void RvOverlayHost::showProgress(double fraction, const QString& message)
+{
+    if (!_loading)
+        showLoading(message);
+    _loading->setMessage(message);
+    _loading->setProgress(fraction);
+}
+
 void RvOverlayHost::closeLoading()
 {
     if (_loading) {

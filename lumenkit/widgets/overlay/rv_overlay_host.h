@@ -35,6 +35,9 @@ public:
     // At most one loading overlay: showing it again replaces the one on screen.
     void showLoading(const QString& message);
     void closeLoading();
+    // The loading overlay's progress form (fraction 0…1 and a status text); an overlay already on
+    // screen is updated in place, so a stream of progress steps does not flicker.
+    void showProgress(double fraction, const QString& message);
     RvLoadingOverlay* loading() const { return _loading; }
 
     // Toast entries lie above everything and let every click through.

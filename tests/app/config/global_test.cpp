@@ -157,6 +157,23 @@ TEST_F(GlobalTest, AFontWhoseFileIsGoneIsForgotten)
     EXPECT_TRUE(Global::fontFamilyOf("楷体.ttf").isEmpty());
 }
 
+TEST_F(GlobalTest, AStoredFontNameThatIsNoPlainFileNameIsForgotten)
+{
+    // Another device's backup can carry any text: none of these may reach outside the fonts folder,
+    // even where a file lies at the path it names.
+    QFile outside(temp.filePath("outside.ttf"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.close();
+    for (const QString name : {QStringLiteral("../outside.ttf"), QStringLiteral(".."), QStringLiteral("sub/x.ttf"),
+                               QStringLiteral("..\\outside.ttf"), temp.filePath("outside.ttf")}) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(AccountUtils::setCustomFontName(name).ok());
+        EXPECT_TRUE(Global::initFont().ok());
+        EXPECT_TRUE(AccountUtils::getCustomFontName().isEmpty());
+        EXPECT_TRUE(Global::fontFamilyOf(name).isEmpty());
+    }
+}
+
 TEST_F(GlobalTest, LoadsTheCustomFontFromTheFontsFolder)
 {
     const QString source = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

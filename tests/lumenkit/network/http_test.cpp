@@ -153,3 +153,24 @@ TEST(FilePreviewHttpDownload, SavesToFolderPlusNameOn200AndNullOnOtherSuccess)
     EXPECT_EQ(escaped.value(), std::optional<QString>(folder + "escape.ttf"));
     EXPECT_FALSE(QFile::exists(QFileInfo(dir.path()).dir().filePath("escape.ttf")));
 }
+
+TEST(FilePreviewHttpDownload, ASilentOrCutShortTransferFailsAndLeavesNoFile)
+{
+    HttpFake fake;
+    QTemporaryDir dir;
+    QObject context;
+    const QByteArray payload(64 * 1024, 'f');
+    fake.on("GET", "/silent", FakeAnswer::hang());
+    fake.on("GET", "/stalled", FakeAnswer(200, payload).stallAfter(100));
+    fake.on("GET", "/cut", FakeAnswer(200, payload).closeAfter(100));
+    const QString folder = QDir::toNativeSeparators(dir.path()) + QDir::separator();
+    for (const char* path : {"/silent", "/stalled", "/cut"}) {
+        SCOPED_TRACE(path);
+        std::optional<platform::Result<std::optional<QString>>> result;
+        FilePreviewHttp::downloadFile(fake.url(path), folder, "f.ttf", {}, &context,
+                                      [&](const auto& r) { result = r; }, 150);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+        EXPECT_FALSE(result->ok());
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    }
+}

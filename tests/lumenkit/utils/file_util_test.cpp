@@ -31,6 +31,21 @@ TEST(FileUtilFolders, FolderPathsEndWithExactlyOneSeparator)
     EXPECT_TRUE(FileUtil::existDir(download));
 }
 
+TEST(FileUtilFiles, OnlyAPlainNameCountsAsAFileName)
+{
+    const struct {
+        QString name;
+        bool plain;
+    } rows[] = {
+        {"霞鹜文楷.ttf", true},   {"a b.otf", true},      {".hidden", true},     {"", false},
+        {".", false},            {"..", false},          {"../x.ttf", false},   {"a..b.ttf", false},
+        {"fonts/x.ttf", false},  {"fonts\\x.ttf", false}, {"C:x.ttf", false},   {"/etc/passwd", false},
+        {QString("x") + QChar(0) + ".ttf", false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(FileUtil::isPlainFileName(row.name), row.plain) << row.name.toStdString();
+}
+
 TEST(FileUtilFiles, ExistenceMkDirsAndDeleteDir)
 {
     QTemporaryDir dir;

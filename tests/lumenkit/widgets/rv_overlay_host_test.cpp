@@ -109,6 +109,28 @@ TEST_F(OverlayHostTest, LoadingSwallowsClicksAndIsSingle)
     EXPECT_EQ(pageClicks.count(), 1);
 }
 
+TEST_F(OverlayHostTest, ProgressUpdatesOneOverlayThatStillSwallowsClicks)
+{
+    QSignalSpy pageClicks(page, &QPushButton::clicked);
+    overlay->showProgress(0.25, QStringLiteral("下载中"));
+    RvLoadingOverlay* shown = overlay->loading();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->progress(), std::optional<double>(0.25));
+    overlay->showProgress(1.5, QStringLiteral("快好了"));
+    EXPECT_EQ(overlay->loading(), shown) << "a progress step updates the overlay on screen";
+    EXPECT_EQ(shown->message(), QStringLiteral("快好了"));
+    EXPECT_EQ(shown->progress(), std::optional<double>(1.0));
+    clickAt(QPoint(20, 20));
+    EXPECT_EQ(pageClicks.count(), 0);
+    saveScreenshot(host.get(), QStringLiteral("loading_progress"));
+
+    // The plain form replaces it with the turning indicator again.
+    overlay->showLoading(QStringLiteral("加载中..."));
+    EXPECT_FALSE(overlay->loading()->progress().has_value());
+    overlay->closeLoading();
+    EXPECT_EQ(overlay->loading(), nullptr);
+}
+
 TEST_F(OverlayHostTest, ClosingPageHookHidesTheLoadingOverlay)
 {
     overlay->showLoading(QStringLiteral("x"));

@@ -251,6 +251,7 @@ TEST_F(HttpClientTest, DownloadWritesTheFileWithProgressAndLeavesNothingOnFailur
     fake.on("GET", "/font.ttf", FakeAnswer(200, payload));
     fake.on("GET", "/missing.ttf", FakeAnswer(404, "no"));
     fake.on("GET", "/broken.ttf", FakeAnswer(200, payload).stallAfter(1000));
+    fake.on("GET", "/cut.ttf", FakeAnswer(200, payload).closeAfter(1000));
 
     qint64 lastDone = 0, lastTotal = 0;
     Waiter ok;
@@ -274,7 +275,7 @@ TEST_F(HttpClientTest, DownloadWritesTheFileWithProgressAndLeavesNothingOnFailur
         ASSERT_TRUE(k.open(QIODevice::WriteOnly));
         k.write("old");
     }
-    for (const char* path : {"/missing.ttf", "/broken.ttf"}) {
+    for (const char* path : {"/missing.ttf", "/broken.ttf", "/cut.ttf"}) {
         Request r;
         r.path = fake.url(path);
         r.savePath = existing;
