@@ -1,5 +1,6 @@
 #include "app/config/global.h"
 
+#include "app/extention/extension.h"
 #include "app/utils/account_util.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/file_util.h"
@@ -92,7 +93,7 @@ platform::Status Global::initFont()
     const QString name = AccountUtils::getCustomFontName();
     if (name.isEmpty())
         return platform::Status::success();
-    if (!FileUtil::isPlainFileName(name) || !QFileInfo(getFontPath() + name).isFile()) {
+    if (!StringExt::plainFileName(name) || !QFileInfo(getFontPath() + name).isFile()) {
         platform::ignoreResult(AccountUtils::setCustomFontName(QString()),
                                "a name that stays is cleared again at the next start");
         if (const auto it = loadedFonts.constFind(name); it != loadedFonts.cend()) {
@@ -150,7 +151,7 @@ void Global::dropFont(const LoadedFont& font)
 
 platform::Result<QString> Global::loadFont(const QString& fontName)
 {
-    if (!FileUtil::isPlainFileName(fontName))
+    if (!StringExt::plainFileName(fontName))
         return platform::Error{QStringLiteral("字体名称无效")};
     auto bytes = readFont(getFontPath() + fontName);
     if (!bytes)

@@ -1,5 +1,7 @@
 #include "app/extention/extension.h"
 
+#include "lumenkit/utils/file_util.h"
+
 
 namespace extension_helpers {
 
@@ -33,9 +35,8 @@ QString StringExt::filePath(const QString& path)
 
 std::optional<QString> StringExt::plainFileName(const QString& name)
 {
-    if (name.isEmpty() || name == QLatin1String(".") || name.contains(QLatin1String("..")))
-        return std::nullopt;
-    if (lastSeparatorIndex(extension_helpers::withBackslashes(name)) >= 0)
+    // "%5C" counts as the separator it stands for.
+    if (!FileUtil::isPlainFileName(extension_helpers::withBackslashes(name)))
         return std::nullopt;
     return name;
 }

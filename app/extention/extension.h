@@ -23,7 +23,7 @@ QString trimUnicode(const QString& text);
 QString safeFileName(const QString& name);
 // A name read from the preferences or a server row (another device's backup can put any text
 // there), used as it is for one file of a known folder: none when it is empty, holds a separator
-// (also "%5C") or "..", so that it can never reach outside that folder.
+// (also "%5C"), "..", a drive colon or NUL, so that it can never reach outside that folder.
 std::optional<QString> plainFileName(const QString& name);
 } // namespace StringExt
 

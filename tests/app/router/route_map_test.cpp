@@ -20,7 +20,7 @@ namespace {
 // The routes whose pages are part of the program now; the others join as their parts are built.
 const QStringList kRoutesWithPages{"/Home",           "/About",           "/BookSort",          "/ModuleManage",
                                   "/BookDetail",     "/UserInfo",        "/EditChapter",       "/ChapterHistory",
-                                  "/Login",          "/JuanSortPage",    "/ChapterSortPage",   "/ChooseBookPage",
+                                  "/GlobalFont",     "/Login",          "/JuanSortPage",    "/ChapterSortPage",   "/ChooseBookPage",
                                   "/ChooseJuanPage", "/ExportLongPicPage", "/SeeGangPage",     "/SeeGangDetailPage",
                                   "/UpdateLogPage",  "/GangSortPage",    "/EmailLoginPage",    "/ResetPwdPage",
                                   "/EmailRegisterPage", "/QrCodeLoginPage", "/MoveBookToPage", "/MoveGangToPage"};

@@ -1,6 +1,7 @@
 #include "app/pages/function_setting/global_font/global_font_controller.h"
 
 #include "app/config/global.h"
+#include "app/extention/extension.h"
 #include "app/network/api/common_api.h"
 #include "app/utils/account_util.h"
 #include "app/utils/eventbus/theme_change_event.h"
@@ -56,7 +57,7 @@ void GlobalFontController::updateFontsExist(QList<GetDicByTypeEntity>& rows)
 QString GlobalFontController::fileNameOf(const GetDicByTypeEntity& row)
 {
     const QString name = row.dicNote.value_or(QString());
-    return FileUtil::isPlainFileName(name) ? name : QString();
+    return StringExt::plainFileName(name).value_or(QString());
 }
 
 QString GlobalFontController::currentFontName()
