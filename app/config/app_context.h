@@ -22,6 +22,7 @@
 
 class PlanningEditor;
 class QObject;
+class ReadPreviewEditor;
 class SettingsPanelEditor;
 struct OnlineBgPic;
 
@@ -45,4 +46,6 @@ struct AppContext {
     // the server's; nothing once the context is gone). main() installs the server's; none: the
     // panel shows no online pictures.
     std::function<void(QObject* context, std::function<void(const QList<OnlineBgPic>&)>)> onlineBgPics;
+    // The open chapter editor, for the reading preview; installed by the editor while it runs.
+    ReadPreviewEditor* readPreviewEditor = nullptr;
 };

@@ -93,6 +93,7 @@ EditChapterController::~EditChapterController()
         _app.settingsEditor = nullptr;
     if (_app.planningEditor == this)
         _app.planningEditor = nullptr;
+    linkReadPreview(false);
 }
 
 QString EditChapterController::cleanStoredContent(QString text)
@@ -158,6 +159,7 @@ void EditChapterController::onInit()
                             &EditChapterController::onChaptersStored);
     _app.settingsEditor = this;
     _app.planningEditor = this;
+    linkReadPreview(true);
     _app.typing.curTimeCharQty = 0;
     _app.typing.curTimeTextQty = 0;
     _tracker->onActiveTimeUpdate = [this](qint64 t) {
@@ -218,6 +220,7 @@ void EditChapterController::onClose()
         _app.settingsEditor = nullptr;
     if (_app.planningEditor == this)
         _app.planningEditor = nullptr;
+    linkReadPreview(false);
     unregisterShortcuts();
     releaseBlackHouseOnClose();
     stopEffects();

@@ -437,6 +437,8 @@ public:
     ToolbarScreens toolbarScreens;
 
     // ---- Side bars -----------------------------------------------------------------------------
+    // Installs (on) or removes this editor as the reading preview's (…_reading.cpp).
+    void linkReadPreview(bool on);
     // The handle on the left side bar (bound by the left host while it lives).
     SideTabController sideTabs;
     // Opens the side-bar customisation (the toolbar entry "customSideTab" and the side bars'

@@ -4,6 +4,7 @@
 #include "app/database/db_manager/app_data_access_context.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/my_book/book_menu_controller.h"
+#include "app/pages/my_book/book_reader/read_chapter_dialog.h"
 #include "app/pages/my_book/edit_chapter/chapter_content_edit.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_book_tabs.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_context_menu.h"
@@ -159,6 +160,7 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     controller.toggleLeftSideBar = [this] { _splitController->toggleLeft(); };
     controller.toggleRightSideBar = [this] { _splitController->toggleRight(); };
     controller.toolbarScreens.customSide = [this] { openSideTabSetting(); };
+    controller.toolbarScreens.readingPreview = read_chapter_dialog::show;
     controller.jumpPreview = [c = QPointer<EditChapterController>(&controller)] { return c && c->sideTabs.jumpPreview(); };
     if (offered)
         offered->hotKeys = platform::desktop::DesktopServices::current().hotKeys.get();

@@ -2,6 +2,7 @@
 
 #include "app/pages/my_book/book_detail/planning_side_tabs.h"
 #include "app/pages/my_book/book_menu_side_tab.h"
+#include "app/pages/my_book/book_reader/read_preview.h"
 #include "app/pages/my_book/edit_chapter/setting/chapter_preview_side_tab.h"
 #include "app/pages/my_book/edit_chapter/setting/settings_side_tabs.h"
 #include "app/pages/my_book/edit_chapter/side_tab/tab_config_store.h"
@@ -91,5 +92,6 @@ SideTabPanels SideTabPanels::ofProgram(AppContext& app)
     registerPlanningSideTabs(panels, app);
     registerChapterPreviewSideTabs(panels, app);
     registerSettingsSideTabs(panels, app);
+    registerReadSideTab(panels, app);
     return panels;
 }
