@@ -33,6 +33,8 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_page.h"
 #include "app/pages/my_book/edit_chapter/long_pic/export_long_pic_page.h"
 #include "app/pages/my_book/edit_chapter/see_gang/see_gang_page.h"
+#include "app/pages/my_book/global_search/global_search_controller.h"
+#include "app/pages/my_book/global_search/global_search_page.h"
 #include "app/pages/my_book/move_book_to_controller.h"
 #include "app/pages/my_book/move_book_to_page.h"
 #include "app/utils/eventbus/locale_change_event.h"
@@ -134,7 +136,11 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
              return static_cast<QWidget*>(
                  new MoveGangToPage({{argBookId, idArgument(argBookId)}, {argGangId, idArgument(argGangId)}}));
          }},
-        {globalSearch, {}},
+        {globalSearch,
+         [] {
+             return static_cast<QWidget*>(new GlobalSearchPage(new GlobalSearchController(
+                 idArgument(argBookId), RouteEx::getArgOrParams<QString>(argBookName).value_or(QString()))));
+         }},
         {notes, {}},
         {pinZiHome, {}},
         {timelineEvent, {}},

@@ -108,21 +108,61 @@ Status WriteChapterDao::update(WriteChapterBox* record, bool needUpdateEditTime)
 {
     if (!record)
         return Status::success();
-    if (needUpdateEditTime) {
-        record->lastEditedBy = kLastEditedBy;
-        const qint64 now = ToolsClock::currentTimeMillis();
-        const qint64 lastUpload = dao::context().lastBackupTimeCloud();
-        // The first save after the last upload marks when this round of editing began.
-        if (lastUpload < now && record->lastStartEditTime < lastUpload)
-            record->lastStartEditTime = now;
-        record->version += 1;
-        record->updateTime = ToolsClock::currentTimeMillis();
-    }
+    if (needUpdateEditTime)
+        stepVersion(*record);
     TRY(dao::box<WriteChapterBox>().put(*record));
     ChapterChangeNotifier::instance().announce(*record);
     if (needUpdateEditTime)
         dao::context().updateEditTime();
     return Status::success();
+}
+
+void WriteChapterDao::stepVersion(WriteChapterBox& record)
+{
+    record.lastEditedBy = kLastEditedBy;
+    const qint64 now = ToolsClock::currentTimeMillis();
+    const qint64 lastUpload = dao::context().lastBackupTimeCloud();
+    // The first save after the last upload marks when this round of editing began.
+    if (lastUpload < now && record.lastStartEditTime < lastUpload)
+        record.lastStartEditTime = now;
+    record.version += 1;
+    record.updateTime = ToolsClock::currentTimeMillis();
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::replaceInTexts(const QList<qint64>& ids, const QString& find,
+                                                               const QString& replacement,
+                                                               const QSet<qint64>& heldBack)
+{
+    QList<WriteChapterBox> changed;
+    if (find.isEmpty())
+        return changed;
+    bool written = false;
+    auto box = dao::box<WriteChapterBox>();
+    TRY(dao::inTransaction([&]() -> Status {
+        for (qint64 id : ids) {
+            LET(row, box.get(id));
+            if (!row)
+                continue;
+            QString text = row->content;
+            text.replace(find, replacement, Qt::CaseSensitive);
+            if (text == row->content)
+                continue;
+            row->content = std::move(text);
+            if (!heldBack.contains(id)) {
+                row->charCount = WriteTextCountUtil::charCount(row->content);
+                row->textCount = WriteTextCountUtil::textCount(row->content);
+                stepVersion(*row);
+                TRY(box.put(*row));
+                ChapterChangeNotifier::instance().announce(*row);
+                written = true;
+            }
+            changed.append(std::move(*row));
+        }
+        return Status::success();
+    }));
+    if (written)
+        dao::context().updateEditTime();
+    return changed;
 }
 
 Status WriteChapterDao::putAll(QList<WriteChapterBox> records)

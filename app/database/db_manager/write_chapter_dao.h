@@ -10,6 +10,7 @@
 #include <QSet>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 class WriteChapterDao {
 public:
@@ -38,6 +39,16 @@ public:
     // A null record does nothing.
     static platform::Status update(WriteChapterBox* record, bool needUpdateEditTime = true);
     static platform::Status putAll(QList<WriteChapterBox> records);
+    // Replaces every occurrence of `find` (plain text, letter case exact) in the stored texts of
+    // these chapters, in one transaction. Ids no longer stored are skipped and a text that does not
+    // change is not written; each changed chapter is written once with its new counts and one
+    // version step (this device, start of editing, version, updateTime), except those held back:
+    // an editor pane shows them and its own save stores them. The edit time is stamped once, after
+    // the commit, when a chapter was written. Returns the changed chapters with their new text, in
+    // the order of `ids`.
+    static platform::Result<QList<WriteChapterBox>> replaceInTexts(const QList<qint64>& ids, const QString& find,
+                                                                   const QString& replacement,
+                                                                   const QSet<qint64>& heldBack = {});
     static platform::Status renameChapter(qint64 id, const QString& name);
     // A new place or number of one listed chapter.
     struct OrderChange {
@@ -129,6 +140,24 @@ public:
     static platform::Result<QList<WriteChapterBox>> searchChapterGlobal(const QString& text);
     static platform::Result<QList<WriteChapterBox>> searchGangWithBookId(const QString& text, qint64 bookId);
     static platform::Result<QList<WriteChapterBox>> searchGangGlobal(const QString& text);
+    // The same searches read a slice at a time, in the same order with the id last (sortIndex,
+    // createTime, id), so that a long search can show its first hits while the rest is read. Each
+    // slice looks at the next rows of the scope after the last one looked at and keeps those that
+    // hold the text; a slice that finds fewer rows than asked for is the last one.
+    struct SearchSlices {
+        QString text;
+        qint64 bookId = 0;   // 0: every book
+        bool outline = false; // outline items instead of chapters
+        // The order key (sortIndex, createTime, id) of the last row looked at; none before the first.
+        std::optional<std::tuple<qint64, qint64, qint64>> after;
+        bool done = false;
+        // One book: its rows in order, read once by the first slice (the store would look a slice
+        // up through the book's index and sort the whole book again for every slice).
+        std::optional<QList<qint64>> bookOrder;
+        qsizetype position = 0;
+    };
+    // The hits among the next `rows` rows (at least 1), labelled as the searches above label them.
+    static platform::Result<QList<WriteChapterBox>> searchNextSlice(SearchSlices& slices, int rows);
 
     // ---- Statistics (ranges in ms, both ends included; every delete state counts) -------------
     static platform::Result<qint64> findChapterCreateQtyOfDuration(qint64 start, qint64 end);
@@ -158,6 +187,9 @@ public:
     static QString syncConflictHint(const std::optional<QString>& remoteLastEditedBy);
 
 private:
+    // What a save by the author records: this device, the start of this round of editing, the
+    // next version and the update time.
+    static void stepVersion(WriteChapterBox& record);
     static platform::Status moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid, QSet<qint64>& moved);
     static platform::Result<bool> isInsideFolder(qint64 folderId, qint64 candidate);
     static platform::Status fillChildCounts(QList<WriteChapterBox>& rows);

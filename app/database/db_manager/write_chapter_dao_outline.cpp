@@ -311,3 +311,63 @@ Result<QList<WriteChapterBox>> WriteChapterDao::searchGangGlobal(const QString& 
     LET(rows, findInHandOrder(C::isType.equals(false) && liveOutline() && nameOrContent(text, Qt::CaseInsensitive)));
     return labelFound(std::move(rows), false);
 }
+
+Result<QList<WriteChapterBox>> WriteChapterDao::searchNextSlice(SearchSlices& slices, int rows)
+{
+    rows = std::max(1, rows);
+    if (slices.done || slices.text.isEmpty()) {
+        slices.done = true;
+        return QList<WriteChapterBox>();
+    }
+    ChapterCondition scope = slices.outline ? C::isType.equals(false) && liveOutline()
+                                            : C::isGang.equals(false) && C::isDelete.equals(false);
+    auto box = dao::box<WriteChapterBox>();
+    QList<qint64> ids;
+    if (slices.bookId != 0) {
+        if (!slices.bookOrder) {
+            LET(order, box.query(C::bookId.equals(slices.bookId) && scope)
+                           .order(C::sortIndex, dao::kAsc)
+                           .order(C::createTime, dao::kAsc)
+                           .order(C::id, dao::kAsc)
+                           .findIds());
+            slices.bookOrder = std::move(order);
+        }
+        ids = slices.bookOrder->mid(slices.position, rows);
+        slices.position += ids.size();
+        slices.done = slices.position >= slices.bookOrder->size();
+    } else {
+        // Every book: the next rows after the last one looked at, through the index on sortIndex.
+        if (slices.after) {
+            const auto [sortIndex, createTime, id] = *slices.after;
+            scope = C::sortIndex.greaterOrEqual(sortIndex)
+                    && (C::sortIndex.greaterThan(sortIndex) || C::createTime.greaterThan(createTime)
+                        || (C::createTime.equals(createTime) && C::id.greaterThan(id)))
+                    && scope;
+        }
+        LET(keys, box.query(scope)
+                      .order(C::sortIndex, dao::kAsc)
+                      .order(C::createTime, dao::kAsc)
+                      .order(C::id, dao::kAsc)
+                      .limit(rows)
+                      .without(C::content)
+                      .without(C::name)
+                      .find());
+        slices.done = keys.size() < rows;
+        if (!keys.isEmpty()) {
+            const WriteChapterBox& last = keys.last();
+            slices.after = std::make_tuple(last.sortIndex, last.createTime, last.id);
+        }
+        ids.reserve(keys.size());
+        for (const WriteChapterBox& key : keys)
+            ids.append(key.id);
+    }
+    if (ids.isEmpty())
+        return QList<WriteChapterBox>();
+    // The hits among the rows of this slice, in the same order.
+    LET(found, box.query(C::id.oneOf(ids) && nameOrContent(slices.text, Qt::CaseInsensitive))
+                   .order(C::sortIndex, dao::kAsc)
+                   .order(C::createTime, dao::kAsc)
+                   .order(C::id, dao::kAsc)
+                   .find());
+    return labelFound(std::move(found), !slices.outline);
+}

@@ -31,6 +31,6 @@ const platform::objectstore::EntityBinding<WriteChapterBox>& WriteChapterBox::bi
             {"lastEditedBy", 24, 450880387606331213u, &WriteChapterBox::lastEditedBy},
             {"hintText", 25, 9160255148486090639u, &WriteChapterBox::hintText},
         },
-        {"bookId", "juanId", "pid", "updateTime"});
+        {"bookId", "juanId", "pid", "updateTime", "sortIndex"});
     return binding;
 }

@@ -1,14 +1,16 @@
 // The editor controller's side of the whole-book find and replace dialog: its five callbacks and
 // the one rule by which each new text is written back. A chapter open in an editor pane takes the
 // text there and is stored by that pane's own save; any other chapter is stored at once with its
-// new counts. Replacing in the whole book is one transaction: when the store refuses part-way, no
-// chapter changes, neither stored nor in an open pane, and the author is told.
-#include "app/database/db_manager/dao_support.h"
+// new counts. Replacing in the whole book works on each chapter's current text and is one
+// transaction: when the store refuses part-way, no chapter changes, neither stored nor in an open
+// pane, and the author is told.
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/utils/tools_clock.h"
 #include "app/utils/write_count_util.h"
 
 #include <QPointer>
+#include <QSet>
 
 using platform::Status;
 
@@ -83,32 +85,37 @@ Status EditChapterController::replaceInBook(QList<WriteChapterBox>& records, con
 {
     if (find.isEmpty())
         return Status::success();
-    // Every new text is worked out first and the closed chapters are stored in one go; the open
-    // ones take their text only once the store has the rest.
-    QList<WriteChapterBox> changed = records;
-    QList<int> open;
-    const Status status = dao::inTransaction([&]() -> Status {
-        for (int i = 0; i < changed.size(); ++i) {
-            QString text = changed[i].content;
-            text.replace(find, replacement);
-            if (isOpenInPane(changed[i].id)) {
-                changed[i].content = text;
-                open.append(i);
-                continue;
-            }
-            withText(changed[i], text);
-            TRY(WriteChapterDao::update(&changed[i]));
-        }
-        return Status::success();
-    });
+    // Each chapter is replaced in its text as it stands now, not in the copy the dialog read at its
+    // search: what the panes show is stored first and every row is read again inside the store's
+    // transaction. The open chapters take their new text only once the store has the rest.
+    QList<qint64> ids;
+    QSet<qint64> open;
+    for (const WriteChapterBox& record : std::as_const(records)) {
+        ids.append(record.id);
+        if (isOpenInPane(record.id))
+            open.insert(record.id);
+    }
+    Status status = flushPendingSaves();
+    platform::Result<QList<WriteChapterBox>> changed = QList<WriteChapterBox>();
+    if (status.ok()) {
+        changed = WriteChapterDao::replaceInTexts(ids, find, replacement, open);
+        if (!changed.ok())
+            status = platform::Error{changed.error()};
+    }
     if (!status.ok()) {
         qWarning("replace in the whole book: %s", qPrintable(status.error()));
         toast(kReplaceFailed);
         return status;
     }
-    for (int i : open)
-        setTextById(changed[i].content, changed[i].id, false, records[i]);
-    records = changed;
+    for (const WriteChapterBox& row : changed.value()) {
+        const qsizetype at = ids.indexOf(row.id);
+        if (open.contains(row.id)) {
+            setTextById(row.content, row.id, false, row);
+            records[at].content = row.content;
+        } else {
+            records[at] = row;
+        }
+    }
     if (EditorChapterTree* chapters = tree())
         chapters->onRefresh();
     return Status::success();

@@ -6,6 +6,7 @@
 #include "app/pages/my_book/book_menu_controller.h"
 #include "app/pages/my_book/book_reader/read_chapter_dialog.h"
 #include "app/pages/my_book/edit_chapter/chapter_content_edit.h"
+#include "app/pages/my_book/edit_chapter/dialog/full_book_search_dialog.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_book_tabs.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_context_menu.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
@@ -161,6 +162,7 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     controller.toggleRightSideBar = [this] { _splitController->toggleRight(); };
     controller.toolbarScreens.customSide = [this] { openSideTabSetting(); };
     controller.toolbarScreens.readingPreview = read_chapter_dialog::show;
+    controller.toolbarScreens.fullBookSearch = &FullBookSearchDialog::show;
     controller.jumpPreview = [c = QPointer<EditChapterController>(&controller)] { return c && c->sideTabs.jumpPreview(); };
     if (offered)
         offered->hotKeys = platform::desktop::DesktopServices::current().hotKeys.get();

@@ -181,6 +181,32 @@ TEST_F(EditChapterToolbarActionsTest, AWholeBookReplacementTheStoreRefusesChange
     EXPECT_EQ(records[1].content, before[1].content);
 }
 
+TEST_F(EditChapterToolbarActionsTest, WholeBookReplacementWorksOnTheCurrentTextsAndWritesOnlyChangedChapters)
+{
+    const qint64 second = addChapter(bookId, u"第二章"_s, u"风声"_s);
+    const qint64 third = addChapter(bookId, u"第三章"_s, u"风"_s);
+    EditChapterController& c = openIt();
+    // The dialog's copies, read at its search; meanwhile one chapter was written again and one lost
+    // the word.
+    QList<WriteChapterBox> records = {stored(second), stored(third)};
+    WriteChapterBox later = stored(second);
+    later.content = u"后来的风声，风停"_s;
+    must(WriteChapterDao::update(&later));
+    WriteChapterBox calm = stored(third);
+    calm.content = u"无"_s;
+    must(WriteChapterDao::update(&calm));
+    const qint64 secondVersion = stored(second).version;
+    const qint64 thirdVersion = stored(third).version;
+    const int stamps = ctx.editStamps;
+    ASSERT_TRUE(c.replaceInBook(records, u"风"_s, u"雨"_s).ok());
+    EXPECT_EQ(stored(second).content, u"后来的雨声，雨停"_s) << "never the dialog's copy";
+    EXPECT_EQ(stored(second).version, secondVersion + 1);
+    EXPECT_EQ(stored(third).content, u"无"_s);
+    EXPECT_EQ(stored(third).version, thirdVersion) << "an unchanged chapter is not written";
+    EXPECT_EQ(ctx.editStamps, stamps + 1) << "one edit stamp";
+    EXPECT_EQ(records[0].content, u"后来的雨声，雨停"_s);
+}
+
 TEST_F(EditChapterToolbarActionsTest, TheOpenChapterTakesItsReplacementInTheEditor)
 {
     EditChapterController& c = openIt();
