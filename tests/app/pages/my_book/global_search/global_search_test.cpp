@@ -7,6 +7,7 @@
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/write_juan_dao.h"
+#include "app/pages/my_book/book_card_grid.h"
 #include "app/pages/my_book/global_search/global_search_controller.h"
 #include "app/pages/my_book/global_search/global_search_page.h"
 #include "app/pages/my_book/global_search/search_hit_list.h"
@@ -255,6 +256,8 @@ TEST_F(GlobalSearchTest, ThePageShowsHistoryThenTagsAndCardsAndIsPictured)
     ASSERT_TRUE(waitUntil([&] { return !page->showsHistory(); }));
     EXPECT_EQ(c->state.selectedTab, 0) << "the book 龙城 is a hit";
     ASSERT_TRUE(waitUntil([&] { return page->tags()->count() == 7; })) << (page->tags()->count());
+    ASSERT_TRUE(waitUntil([&] { return page->bookGrid()->isVisible() && page->bookGrid()->model()->rowCount() == 1; }));
+    ASSERT_TRUE(host->grab().save(QDir::temp().filePath(u"global_search_books.png"_s)));
     page->controller()->selectTab(2);
     ASSERT_TRUE(waitUntil([&] { return page->listOf(Category::Chapters)->model()->rowCount() == 2; })) << (page->listOf(Category::Chapters)->model()->rowCount());
     ASSERT_TRUE(waitUntil([&] { return page->listOf(Category::Chapters)->isVisible(); }));
