@@ -23,7 +23,8 @@ const QStringList kRoutesWithPages{"/Home",           "/About",           "/Book
                                   "/GlobalFont",     "/Login",          "/JuanSortPage",    "/ChapterSortPage",   "/ChooseBookPage",
                                   "/ChooseJuanPage", "/ExportLongPicPage", "/SeeGangPage",     "/SeeGangDetailPage",
                                   "/UpdateLogPage",  "/GangSortPage",    "/EmailLoginPage",    "/ResetPwdPage",
-                                  "/EmailRegisterPage", "/QrCodeLoginPage", "/MoveBookToPage", "/MoveGangToPage"};
+                                  "/EmailRegisterPage", "/QrCodeLoginPage", "/MoveBookToPage", "/MoveGangToPage",
+                                  "/GlobalSearchPage"};
 
 // Every route of the table with a plain page, on a root navigator over a first page.
 class RouteMapTest : public ::testing::Test {
