@@ -13,7 +13,13 @@
 #include "app/pages/my_book/edit_chapter/setting/theme_setting_online_pics.h"
 #include "app/pages/my_book/edit_chapter/setting/theme_swatches.h"
 #include "app/utils/write_sp_util.h"
+#include "app/widgets/color_input.h"
+#include "app/widgets/color_picker.h"
 #include "app/widgets/vn_seek_bar.h"
+#include "lumenkit/utils/rv_multi_click_util.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/button/rv_outline_button.h"
+#include "lumenkit/widgets/textFiled/rv_text_filed.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/widgets/dropDownMenu/rv_drop_menu_data.h"
 #include "lumenkit/widgets/view/rv_image.h"
@@ -26,6 +32,7 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -80,6 +87,39 @@ protected:
         ASSERT_NE(area, nullptr);
         area->ensureWidgetVisible(w);
         QCoreApplication::processEvents();
+    }
+
+    // Picks the entry of the right-click menu that a click on the widget opened.
+    void pickFromMenu(QWidget* w, const QString& entry)
+    {
+        scrollTo(w);
+        click(w, Qt::RightButton);
+        auto* card = top<RvPopupMenuCard>();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return card->isVisible() && card->progress() >= 1.0; }));
+        for (RvPopupMenuItem* item : card->entries()) {
+            if (item->value().value<RvDropMenuData>().text == entry) {
+                tap(item);
+                return;
+            }
+        }
+        FAIL() << "no entry " << entry.toStdString();
+    }
+
+    // The colour dialog that is open: checks where it started, types a code and confirms.
+    void pickInDialog(const QString& start, const QString& code)
+    {
+        // A menu's entry acts once its card has closed.
+        ASSERT_TRUE(waitUntil([&] { return top<ColorPickerPanel>() != nullptr; }));
+        auto* dialog = top<ColorPickerPanel>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->codeField()->text(), start);
+        QLineEdit* edit = dialog->codeField()->field()->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, code);
+        RvMultiClickUtil::reset();
+        tap(dialog->confirmButton()->inkWell());
+        ASSERT_EQ(overlay->topRoute(), nullptr);
     }
 
     // The panel alone, on the background the side bar would give it.
@@ -194,6 +234,32 @@ TEST_F(ThemeSettingViewTest, ASavedSwatchIsAddedToItsRowAndDeletedFromItsMenu)
     ASSERT_TRUE(waitUntil([&] { return view->swatches(Kind::Text).size() == 30; }));
     EXPECT_EQ(WriteSpUtil::getTextColor(false), 0xFF336699u) << "the colour in use stays";
     EXPECT_EQ(view->addButton(Kind::Text)->toolTip(), u"添加自定义颜色"_s);
+}
+
+TEST_F(ThemeSettingViewTest, ColoursAreAddedAndEditedThroughTheColourDialog)
+{
+    make();
+    click(view->addButton(Kind::Text));
+    pickInDialog(u"#FF4CAF50"_s, u"#FF112233"_s);
+    ASSERT_EQ(view->swatches(Kind::Text).size(), 31);
+    ColorSwatch* added = view->swatches(Kind::Text).last();
+    EXPECT_EQ(added->color(), QColor::fromRgba(0xFF112233));
+    EXPECT_FALSE(added->isMarked()) << "a new colour is not applied";
+    EXPECT_EQ(WriteSpUtil::getTextColor(false), 0xFF000000u);
+
+    click(view->addButton(Kind::Background));
+    pickInDialog(u"#FFFFFFFF"_s, u"#FFFAEAC9"_s);
+    ASSERT_EQ(view->swatches(Kind::Background).size(), 31);
+
+    click(added);
+    EXPECT_TRUE(added->isMarked());
+    pickFromMenu(added, u"编辑颜色"_s);
+    pickInDialog(u"#FF112233"_s, u"#FF445566"_s);
+    EXPECT_EQ(WriteSpUtil::getTextColor(false), 0xFF445566u) << "the swatch in use is applied again";
+    ColorSwatch* edited = view->swatches(Kind::Text).last();
+    EXPECT_EQ(edited->color(), QColor::fromRgba(0xFF445566));
+    EXPECT_TRUE(edited->isMarked());
+    EXPECT_FALSE(view->swatches(Kind::Text).first()->isMarked());
 }
 
 TEST_F(ThemeSettingViewTest, TheLocalPictureButtonCopiesThePickAndAnUnreadableOneIsRefused)
