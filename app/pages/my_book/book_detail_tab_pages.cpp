@@ -2,6 +2,8 @@
 
 #include "app/pages/my_book/book_detail/book_gang_controller.h"
 #include "app/pages/my_book/book_detail/book_gang_page.h"
+#include "app/pages/my_book/book_detail/card_page.h"
+#include "app/pages/my_book/book_detail/fu_bi_page.h"
 #include "app/pages/my_book/book_detail/planning_tabs.h"
 #include "app/pages/my_book/book_detail_controller.h"
 #include "app/pages/my_book/book_menu_controller.h"
@@ -54,11 +56,11 @@ const std::array<BookDetailTabPages::Factory, 8>& factories()
     static const std::array<BookDetailTabPages::Factory, 8> table = {
         BookDetailTabPages::Factory{chapterTree},
         BookDetailTabPages::Factory{outline},
-        BookDetailTabPages::Factory{}, // CardPage
+        BookDetailTabPages::Factory{planning_tabs::detailTab<CardPage>()},
         BookDetailTabPages::Factory{}, // TimelinePage
         BookDetailTabPages::Factory{}, // MindmapListPage
         BookDetailTabPages::Factory{}, // RelationListPage
-        BookDetailTabPages::Factory{}, // FuBiPage
+        BookDetailTabPages::Factory{planning_tabs::detailTab<FuBiPage>()},
         BookDetailTabPages::Factory{}, // NotesPage
     };
     return table;

@@ -33,5 +33,14 @@ PlanningTabHost planningTabHostOf(const SideTabInputs& inputs, AppContext& app)
         if (app.planningEditor)
             app.planningEditor->showNoChapter();
     };
+    host.planningEditor = [&app] { return app.planningEditor; };
+    return host;
+}
+
+PlanningTabHost planningDetailHostOf(qint64 bookId, AppContext& app)
+{
+    PlanningTabHost host;
+    host.bookId = bookId;
+    host.planningEditor = [&app] { return app.planningEditor; };
     return host;
 }

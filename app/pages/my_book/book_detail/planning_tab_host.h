@@ -14,6 +14,7 @@
 #include <optional>
 
 struct AppContext;
+class PlanningEditor;
 struct SideTabInputs;
 
 struct PlanningTabHost {
@@ -33,9 +34,14 @@ struct PlanningTabHost {
     std::function<void()> onNoChapter;
     // The editor's text colour; the theme's when absent.
     std::optional<QColor> textColor;
+    // The open chapter editor, looked up at each call (none while no editor runs); both hosts give
+    // it, since the book detail page stays alive below the editor.
+    std::function<PlanningEditor*()> planningEditor;
 };
 
 // The host of a side tab of the editor: its inputs, and the open editor's "no chapter" through
 // the application's planning editor while one is installed.
 PlanningTabHost planningTabHostOf(const SideTabInputs& inputs);
 PlanningTabHost planningTabHostOf(const SideTabInputs& inputs, AppContext& app);
+// The book detail page's host of a tab: the book id, and the open editor while one runs.
+PlanningTabHost planningDetailHostOf(qint64 bookId, AppContext& app);

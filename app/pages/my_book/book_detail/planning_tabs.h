@@ -17,15 +17,11 @@ struct AppContext;
 
 namespace planning_tabs {
 
-// The book detail page's tab: the book id only.
+// The book detail page's tab: the book id, and the open editor while one runs.
 template <class Tab>
 std::function<QWidget*(AppContext&, qint64)> detailTab()
 {
-    return [](AppContext&, qint64 bookId) -> QWidget* {
-        PlanningTabHost host;
-        host.bookId = bookId;
-        return new Tab(host);
-    };
+    return [](AppContext& app, qint64 bookId) -> QWidget* { return new Tab(planningDetailHostOf(bookId, app)); };
 }
 
 // The editor's side tab `id`: built with the side bar's inputs, and given them again while shown.

@@ -160,6 +160,7 @@ void EditChapterController::onInit()
     _app.settingsEditor = this;
     _app.planningEditor = this;
     linkReadPreview(true);
+    installStoryPlanning();
     _app.typing.curTimeCharQty = 0;
     _app.typing.curTimeTextQty = 0;
     _tracker->onActiveTimeUpdate = [this](qint64 t) {

@@ -259,18 +259,18 @@ public:
 
     // ---- Highlights ------------------------------------------------------------------------------
     void updateBiaoJi(bool needUpdate = false) override;
-    void updateCardHighlight() { updateBiaoJi(true); }
+    void updateCardHighlight() override { updateBiaoJi(true); }
     // The highlight rules as they are built from the store and the preferences.
     QList<PatternStyle> buildHighlightRules() const;
 
     // ---- Marks, caret placement and measuring --------------------------------------------------
     // Collapses the selection to its start, then opens the new-mark dialog with `text`.
     void addBiaoJi(const QString& text);
-    void editBiaoJi(const FuBiBox& mark);
+    void editBiaoJi(const FuBiBox& mark) override;
     void deleteBiaoJi(const FuBiBox& mark);
-    void editCard(const CardBox& card);
+    void editCard(const CardBox& card) override;
     // Opens the mark's chapter when another one is open and puts the caret on the mark's text.
-    void locationFuBi(const FuBiBox& mark);
+    void locationFuBi(const FuBiBox& mark) override;
     // Selects start … end (end defaults to start; both clamped to the text), focuses the content
     // and scrolls the selection into the middle of the view on the next turn.
     void setCursorSelection(int start, std::optional<int> end = std::nullopt);
@@ -293,6 +293,8 @@ public:
         std::function<void()> refreshCards;
     };
     StoryPlanning storyPlanning;
+    // Fills storyPlanning with the card and mark dialogs and tabs (…_planning.cpp).
+    void installStoryPlanning();
 
     // ---- Short phrases (edit_chapter_controller_phrases.cpp) -------------------------------------
     static inline const QString kPhraseEmpty = QStringLiteral("短语内容不能为空");
