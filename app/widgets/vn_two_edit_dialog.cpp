@@ -53,6 +53,10 @@ VnTwoEditDialog* VnTwoEditDialog::show(const QString& hint1, const QString& hint
         route->setOnComplete(options.onDismiss);
     // No higher than the window: the fields scroll instead.
     view->setMaximumHeight(overlay->host()->height());
+    // The fields and the caller's view at their own height, up to the window's (a scroll area on
+    // its own stops at its default cap and hides what lies below it).
+    view->_scroll->setMinimumHeight(
+        std::min(view->_scroll->widget()->sizeHint().height(), overlay->host()->height() - kButtonHeight));
     overlay->push(route);
     // Once the dialog is on screen, the first field takes the keyboard, once.
     QPointer<VnTwoEditDialog> shown(view);
@@ -98,17 +102,18 @@ VnTwoEditDialog::VnTwoEditDialog(const QString& hint1, const QString& hint2, boo
     column->addSpacing(22);
 
     _cancel = RvDialogParts::button(RvIntl::currentResource().cancel(),
-                                    RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF999999)), 48,
+                                    RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF999999)), kButtonHeight,
                                     [this] { close(); });
     const QColor accent = RvDialogParts::colorOr(
         theme.rightBtnTextColor, QColor::fromRgba(RvThemeManager::getCommonConfig().accentColor.value_or(0xFF0A84FF)));
-    _confirm = RvDialogParts::button(RvIntl::currentResource().confirm(), accent, 48, [this] { confirm(); });
-    QWidget* buttons = RvDialogParts::buttonRow({_cancel, _confirm}, 48);
+    _confirm = RvDialogParts::button(RvIntl::currentResource().confirm(), accent, kButtonHeight, [this] { confirm(); });
+    QWidget* buttons = RvDialogParts::buttonRow({_cancel, _confirm}, kButtonHeight);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(RvDialogParts::scrollArea(body), 1);
+    _scroll = RvDialogParts::scrollArea(body);
+    layout->addWidget(_scroll, 1);
     layout->addWidget(buttons);
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 
+class QScrollArea;
 class RvModalRoute;
 class RvTextEditingController;
 class RvTextFiled;
@@ -28,6 +29,7 @@ public:
     // Both texts and the caret offsets of both fields (where the selection begins; −1 for a field
     // that never held a caret).
     using OnConfirm = std::function<void(const QString&, const QString&, int, int)>;
+    static constexpr int kButtonHeight = 48;
 
     // Opens a new dialog on the global overlay and returns it at once (nullptr without an overlay).
     static VnTwoEditDialog* show(const QString& hint1, const QString& hint2, bool multiline1, OnConfirm onConfirm,
@@ -62,5 +64,6 @@ private:
     RvTextFiled* _second;
     RvInkWell* _cancel;
     RvInkWell* _confirm;
+    QScrollArea* _scroll = nullptr;
     bool _firstFocused = false;
 };

@@ -186,6 +186,8 @@ TEST_F(FuBiControllerTest, TheEditDialogStoresOnlyOnConfirm)
     EXPECT_EQ(dialog->secondController()->text(), u"旧备注"_s);
     colors->choose(3);
     colors->doneButton()->click();
+    QTest::qWait(50);
+    host->grab().save(u"/tmp/cards_mark_dialog.png"_s);
     dialog->firstController()->setText(u"新标题"_s);
     dialog->confirm();
     ASSERT_TRUE(waitUntil([&] { return saved == 1; }));
