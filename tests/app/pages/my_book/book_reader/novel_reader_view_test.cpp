@@ -44,7 +44,10 @@ protected:
         reader->move(20, 20);
         reader->show();
         EXPECT_TRUE(reader->pages().isEmpty()) << "the pages are cut on the next turn";
-        EXPECT_TRUE(waitUntil([&] { return !reader->pages().isEmpty() && !reader->isTurning(); }));
+        // The pages come first; the turn to the caret's page starts on the turn after them.
+        EXPECT_TRUE(waitUntil([&] {
+            return !reader->pages().isEmpty() && !reader->isTurning() && reader->position() == reader->currentIndex();
+        }));
         return reader;
     }
     // A click at a share of the screen's width, halfway down.
