@@ -25,6 +25,7 @@ class QObject;
 class ReadPreviewEditor;
 class SettingsPanelEditor;
 struct OnlineBgPic;
+class WordListsEditor;
 
 struct AppContext {
     AppSettings settings;
@@ -48,4 +49,6 @@ struct AppContext {
     std::function<void(QObject* context, std::function<void(const QList<OnlineBgPic>&)>)> onlineBgPics;
     // The open chapter editor, for the reading preview; installed by the editor while it runs.
     ReadPreviewEditor* readPreviewEditor = nullptr;
+    // The open chapter editor, for the word-list pages; installed by the editor while it runs.
+    WordListsEditor* wordListsEditor = nullptr;
 };

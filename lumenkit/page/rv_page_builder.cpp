@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QTimer>
+#include <algorithm>
 
 RvPageBuilderBase::RvPageBuilderBase(QWidget* parent) : QWidget(parent), _layout(new QVBoxLayout(this))
 {
@@ -33,6 +34,22 @@ void RvPageBuilderBase::unsubscribe()
         _remover = nullptr;
         remover();
     }
+}
+
+namespace {
+constexpr const char* kSharesProperty = "rvPageBuilderShares";
+}
+
+void RvPageBuilderBase::addShare(QObject* controller)
+{
+    controller->setProperty(kSharesProperty, controller->property(kSharesProperty).toInt() + 1);
+}
+
+int RvPageBuilderBase::dropShare(QObject* controller)
+{
+    const int left = std::max(0, controller->property(kSharesProperty).toInt() - 1);
+    controller->setProperty(kSharesProperty, left);
+    return left;
 }
 
 void RvPageBuilderBase::scheduleRebuild()

@@ -14,6 +14,11 @@
 // widgets and refresh them, returning the same one). On destruction the registered T is deleted
 // from the registry (its onClose runs once), or else the attached controller is disposed.
 //
+// A page whose route may stand twice on the navigator (pushed with duplicates allowed) lets its
+// copies share the registered controller: each copy calls shareRegistration() on its builder, and
+// the controller then stays registered until the last sharing copy goes, so closing the upper copy
+// does not leave the lower one without a controller.
+//
 //   auto* page = new RvPageBuilder<BookDetailController>(new BookDetailController, true,
 //       [](BookDetailController& c) { return c.view(); });
 #include "lumenkit/page/rv_page_controller.h"
@@ -45,6 +50,10 @@ protected:
     // Subscribes to the controller's rebuild list (dropping an earlier subscription).
     void subscribe(platform::state::Controller* controller);
     void unsubscribe();
+    // The number of sharing copies kept on the controller: after adding one, and left after
+    // dropping one.
+    static void addShare(QObject* controller);
+    static int dropShare(QObject* controller);
     // Builds now.
     void rebuild();
     virtual QWidget* buildView() = 0;
@@ -91,6 +100,12 @@ public:
 
     ~RvPageBuilder() override
     {
+        if (_sharing && _controller && dropShare(_controller) > 0) {
+            // Another copy of the page still shows the registered controller.
+            unsubscribe();
+            _controller = nullptr;
+            return;
+        }
         auto& registry = platform::state::Registry::instance();
         if (registry.isRegistered<T>())
             registry.remove<T>();
@@ -101,6 +116,15 @@ public:
     }
 
     T* controller() const { return _controller; }
+
+    // See the file comment; a second call changes nothing.
+    void shareRegistration()
+    {
+        if (_sharing || !_controller)
+            return;
+        _sharing = true;
+        addShare(_controller);
+    }
 
     // A page that is its builder and nothing else: the builder fills `page` edge to edge. The
     // page keeps the returned builder, then runs the first build (ensureBuilt), so that build
@@ -136,4 +160,5 @@ private:
 
     QPointer<T> _controller;
     Builder _builder;
+    bool _sharing = false;
 };

@@ -186,6 +186,44 @@ TEST_F(PageBuilderTest, TwoBuildersShareTheRegisteredInstanceAndTheFirstDisposed
     EXPECT_EQ(g_log, (QStringList{"init", "close"}));
 }
 
+TEST_F(PageBuilderTest, SharingCopiesKeepTheRegisteredControllerUntilTheLastOneGoes)
+{
+    // Three copies of one page, as a route pushed with duplicates allowed; the upper ones close
+    // first, in either order, and the copy left keeps showing and rebuilding.
+    for (bool lowerFirst : {false, true}) {
+        SCOPED_TRACE(lowerFirst);
+        g_log.clear();
+        auto* shared = new BookPageController;
+        auto* lower = new OpenPageBuilder(shared, true, labelBuilder());
+        lower->shareRegistration();
+        lower->shareRegistration(); // a second call counts once
+        auto* middle = new OpenPageBuilder(new BookPageController, true, labelBuilder());
+        middle->shareRegistration();
+        auto* upper = new OpenPageBuilder(new BookPageController, true, labelBuilder());
+        upper->shareRegistration();
+        EXPECT_EQ(middle->controller(), shared);
+        EXPECT_EQ(upper->controller(), shared);
+
+        delete upper;
+        if (lowerFirst)
+            std::swap(lower, middle);
+        delete middle;
+        drain();
+        EXPECT_EQ(g_log, QStringList{"init"});
+        ASSERT_EQ(lower->controller(), shared);
+        EXPECT_TRUE(platform::state::Registry::instance().isRegistered<BookPageController>());
+        shared->value = 7;
+        shared->update();
+        lower->rebuild();
+        EXPECT_EQ(shown(*lower), QStringLiteral("7"));
+
+        delete lower;
+        EXPECT_EQ(g_log, (QStringList{"init", "close"}));
+        EXPECT_FALSE(platform::state::Registry::instance().isRegistered<BookPageController>());
+        drain();
+    }
+}
+
 TEST_F(PageBuilderTest, LocalControllerIsStartedHereNeverRegisteredAndClosedOnce)
 {
     auto* controller = new BookPageController;

@@ -94,6 +94,8 @@ EditChapterController::~EditChapterController()
     if (_app.planningEditor == this)
         _app.planningEditor = nullptr;
     linkReadPreview(false);
+    if (_app.wordListsEditor == this)
+        _app.wordListsEditor = nullptr;
 }
 
 QString EditChapterController::cleanStoredContent(QString text)
@@ -161,6 +163,7 @@ void EditChapterController::onInit()
     _app.planningEditor = this;
     linkReadPreview(true);
     installStoryPlanning();
+    _app.wordListsEditor = this;
     _app.typing.curTimeCharQty = 0;
     _app.typing.curTimeTextQty = 0;
     _tracker->onActiveTimeUpdate = [this](qint64 t) {
@@ -222,6 +225,8 @@ void EditChapterController::onClose()
     if (_app.planningEditor == this)
         _app.planningEditor = nullptr;
     linkReadPreview(false);
+    if (_app.wordListsEditor == this)
+        _app.wordListsEditor = nullptr;
     unregisterShortcuts();
     releaseBlackHouseOnClose();
     stopEffects();

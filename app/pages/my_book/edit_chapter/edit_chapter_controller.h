@@ -25,6 +25,7 @@
 #include "app/pages/my_book/edit_chapter/entity/min_gan_word_writer_entity.h"
 #include "app/pages/my_book/edit_chapter/setting/settings_panel_editor.h"
 #include "app/pages/my_book/edit_chapter/side_tab/side_tab_controller.h"
+#include "app/pages/my_book/edit_chapter/word_lists/word_lists_editor.h"
 #include "app/pages/my_book/editor_chapter_tree.h"
 #include "app/utils/literal_finder.h"
 #include "app/utils/audio_player_util.h"
@@ -62,7 +63,8 @@ class EditChapterController : public RvPageController,
                               public OpenChapterEditor,
                               public OpenChapterPanes,
                               public PlanningEditor,
-                              public SettingsPanelEditor {
+                              public SettingsPanelEditor,
+                              public WordListsEditor {
     Q_OBJECT
 public:
     static constexpr int kSaveDelayMs = 1200;
@@ -256,6 +258,8 @@ public:
     void setAutoChapterQty(qint64 qty) override { state.autoChapterQty = qty; }
     void initToolData();
     void updateReplaceRules();
+    void reloadReplaceRules() override; // edit_chapter_controller_word_lists.cpp, with reloadPhrases
+    void reloadPhrases() override;
 
     // ---- Highlights ------------------------------------------------------------------------------
     void updateBiaoJi(bool needUpdate = false) override;
