@@ -33,6 +33,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_page.h"
 #include "app/pages/my_book/edit_chapter/long_pic/export_long_pic_page.h"
 #include "app/pages/my_book/edit_chapter/see_gang/see_gang_page.h"
+#include "app/pages/my_book/edit_chapter/word_lists/word_list_pages.h"
 #include "app/pages/my_book/global_search/global_search_controller.h"
 #include "app/pages/my_book/global_search/global_search_page.h"
 #include "app/pages/my_book/move_book_to_controller.h"
@@ -107,8 +108,13 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {tarroRanking, {}},
         {dailyTask, {}},
         {login, [] { return static_cast<QWidget*>(new LoginPage); }},
-        {shortWordManage, {}},
-        {shortWordOfBookManage, {}},
+        {shortWordManage, [&context] { return static_cast<QWidget*>(new ShortWordManagePage(context)); }},
+        {shortWordOfBookManage,
+         [&context] {
+             const QVariantMap args{{argBookId, idArgument(argBookId)},
+                                    {argBookName, RouteEx::getArgOrParams<QString>(argBookName).value_or(QString())}};
+             return static_cast<QWidget*>(new ShortWordOfBookManagePage(context, args));
+         }},
         {trashChapter, {}},
         {juanSort, [] { return static_cast<QWidget*>(new JuanSortPage({{argBookId, idArgument(argBookId)}})); }},
         {chapterSort, [] { return static_cast<QWidget*>(new ChapterSortPage({{argJuanId, idArgument(argJuanId)}})); }},
@@ -124,7 +130,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
              return static_cast<QWidget*>(
                  new GangSortPage({{argBookId, idArgument(argBookId)}, {argPid, idArgument(argPid)}}));
          }},
-        {minGanWordManage, {}},
+        {minGanWordManage, [&context] { return static_cast<QWidget*>(new MinGanWordManagePage(context)); }},
         {emailLogin, [] { return static_cast<QWidget*>(new EmailLoginPage); }},
         {resetPwd, [] { return static_cast<QWidget*>(new ResetPwdPage); }},
         {emailRegister, [] { return static_cast<QWidget*>(new EmailRegisterPage); }},
@@ -146,7 +152,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {timelineEvent, {}},
         {personGraph, {}},
         {relationList, {}},
-        {autoReplace, {}},
+        {autoReplace, [&context] { return static_cast<QWidget*>(new AutoReplacePage(context)); }},
         {mindmapList, {}},
         {mindMap, {}},
         {diskFileManage, {}},

@@ -18,13 +18,39 @@
 namespace {
 
 // The routes whose pages are part of the program now; the others join as their parts are built.
-const QStringList kRoutesWithPages{"/Home",           "/About",           "/BookSort",          "/ModuleManage",
-                                  "/BookDetail",     "/UserInfo",        "/EditChapter",       "/ChapterHistory",
-                                  "/GlobalFont",     "/Login",          "/JuanSortPage",    "/ChapterSortPage",   "/ChooseBookPage",
-                                  "/ChooseJuanPage", "/ExportLongPicPage", "/SeeGangPage",     "/SeeGangDetailPage",
-                                  "/UpdateLogPage",  "/GangSortPage",    "/EmailLoginPage",    "/ResetPwdPage",
-                                  "/EmailRegisterPage", "/QrCodeLoginPage", "/MoveBookToPage", "/MoveGangToPage",
-                                  "/GlobalSearchPage"};
+// (One a line, in the table's order, so that parts built side by side add theirs apart.)
+const QStringList kRoutesWithPages{
+    "/Home",
+    "/About",
+    "/BookSort",
+    "/ModuleManage",
+    "/BookDetail",
+    "/UserInfo",
+    "/EditChapter",
+    "/ChapterHistory",
+    "/GlobalFont",
+    "/Login",
+    "/ShortWordManage",
+    "/ShortWordOfBookManagePage",
+    "/JuanSortPage",
+    "/ChapterSortPage",
+    "/ChooseBookPage",
+    "/ChooseJuanPage",
+    "/ExportLongPicPage",
+    "/SeeGangPage",
+    "/SeeGangDetailPage",
+    "/UpdateLogPage",
+    "/GangSortPage",
+    "/MinGanWordManage",
+    "/EmailLoginPage",
+    "/ResetPwdPage",
+    "/EmailRegisterPage",
+    "/QrCodeLoginPage",
+    "/MoveBookToPage",
+    "/MoveGangToPage",
+    "/GlobalSearchPage",
+    "/AutoReplacePage",
+};
 
 // Every route of the table with a plain page, on a root navigator over a first page.
 class RouteMapTest : public ::testing::Test {
