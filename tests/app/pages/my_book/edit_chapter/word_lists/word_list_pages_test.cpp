@@ -1,8 +1,13 @@
 // The list-page pattern over the four word lists (auto-replace rules, global and book phrases,
 // sensitive words), each case run for every kind: picking in batch mode, the last row dragged to
 // the top, deleting with its confirmation and what the store keeps, the empty page, the editor told
-// when the page goes, and two copies of one page sharing their controller.
+// when the page goes, two copies of one page sharing their controller, and the editor's 其他 tab
+// opening each page.
 #include "word_list_fixture.h"
+
+#include "app/database/db_manager/write_book_dao.h"
+#include "app/pages/my_book/edit_chapter/setting/other_setting_view.h"
+#include "app/pages/my_book/edit_chapter/setting/recording_settings_editor.h"
 
 #include "app/widgets/floating_add_button.h"
 #include "lumenkit/widgets/appbar/rv_app_bar.h"
@@ -258,6 +263,60 @@ TEST_F(WordListPagesTest, TwoCopiesOfAPageShareTheirControllerAndClosingTheUpper
         settle();
         EXPECT_EQ(navigator->depth(), 1);
     }
+    navigator->setRouteTable(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The links of the editor's 其他 tab, with the program's route table: each opens its page; the
+// phrase link opens the open book's page while the book uses its own phrases.
+TEST_F(WordListPagesTest, TheOtherTabsLinksOpenThePages)
+{
+    ASSERT_TRUE(must(WriteBookDao::addBook(u"长夜"_s, QString(), QString(), QString(), QString(), 0)));
+    qint64 book = 0;
+    for (const WriteBookBox& row : must(WriteBookDao::getAll(true)))
+        if (row.name == u"长夜"_s && !row.isType)
+            book = row.id;
+    const platform::state::RouteTable table = RouteMap::routeTable(app);
+    navigator->setRouteTable(&table);
+    QStringList log;
+    RecordingSettingsEditor settings(log);
+    app.settingsEditor = &settings;
+    struct Case {
+        QString link;
+        bool ownPhrases;
+        const char* page;
+    };
+    for (const Case& c : {Case{u"自动替换规则管理"_s, false, "AutoReplacePage"},
+                          Case{u"本地敏感词管理"_s, false, "MinGanWordManagePage"},
+                          Case{u"快捷短语管理"_s, false, "ShortWordManagePage"},
+                          Case{u"快捷短语管理"_s, true, "ShortWordOfBookManagePage"}}) {
+        SCOPED_TRACE(c.page);
+        // The panel reads the book's switch from the editor when it is made.
+        settings.wordBookEnable = c.ownPhrases;
+        auto view = std::make_unique<OtherSettingView>(app, QColor(0xFF4CAF50), std::nullopt, book);
+        view->resize(320, 1200);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        QWidget* row = nullptr;
+        for (QWidget* candidate : view->findChildren<QWidget*>(u"linkRow"_s))
+            if (labels(candidate).contains(c.link))
+                row = candidate;
+        RvMultiClickUtil::reset();
+        tap(row);
+        settle();
+        ASSERT_EQ(navigator->depth(), 2);
+        EXPECT_STREQ(navigator->current()->page->metaObject()->className(), c.page);
+        if (auto* bookPage = qobject_cast<ShortWordOfBookManagePage*>(navigator->current()->page)) {
+            EXPECT_EQ(bookPage->controller()->bookId(), book);
+            EXPECT_EQ(bookPage->controller()->bookLine(), u"作品：《长夜》专用短语"_s);
+        }
+        navigator->pop();
+        settle();
+    }
+    app.settingsEditor = nullptr;
     navigator->setRouteTable(nullptr);
 }
 
