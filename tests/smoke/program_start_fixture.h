@@ -99,7 +99,8 @@ protected:
         signalProcess(program, SIGTERM);
         ASSERT_TRUE(program.waitForFinished(10000));
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
+        // What the program said tells why it failed; peeking leaves it for the test to read.
+        EXPECT_EQ(program.exitCode(), 0) << program.peek(program.bytesAvailable()).toStdString();
     }
 
     QTemporaryDir home;
