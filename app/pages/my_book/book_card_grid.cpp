@@ -2,6 +2,7 @@
 
 #include "app/database/tables/record_helpers.h"
 #include "app/pages/my_book/book_cover_cache.h"
+#include "app/widgets/highlight_text_painter.h"
 #include "app/widgets/rounded_image_with_shadow.h"
 #include "app/widgets/vn_bandage.h"
 #include "app/widgets/vn_svg_image.h"
@@ -9,6 +10,7 @@
 #include "lumenkit/widgets/view/rv_image.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -137,6 +139,15 @@ QRect BookCardDelegate::moreRect(const QRect& card)
     return QRect(card.left() + kCardWidth - kMoreSize, card.top() + kCoverHeight + kNameTop - 2, kMoreSize, kMoreSize);
 }
 
+bool BookCardDelegate::setHighlight(const QString& keyword, const QColor& color)
+{
+    if (keyword == _keyword && color == _keywordColor)
+        return false;
+    _keyword = keyword;
+    _keywordColor = color;
+    return true;
+}
+
 QRect BookCardDelegate::nameRect(const QRect& card, bool isType) const
 {
     // The name sits under the picture, beside the more button when there is one.
@@ -183,10 +194,21 @@ void BookCardDelegate::paintCard(QPainter* p, const QRect& card, const WriteBook
     p->setFont(font);
     p->setPen(themeColor(RvThemeManager::getCommonConfig().mainTextColor, 0xFF262626));
     const QRect name = nameRect(card, record.isType);
-    const QStringList lines = nameLines(record.name, font, name.width(), _style.nameLines);
-    for (int i = 0; i < lines.size(); ++i)
-        p->drawText(QRect(name.left(), name.top() + i * kLineHeight, name.width(), kLineHeight),
-                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines.at(i));
+    if (!_keyword.isEmpty() && record.name.contains(_keyword)) {
+        HighlightTextPainter marked;
+        marked.font = font;
+        marked.color = p->pen().color();
+        marked.highlight = _keywordColor;
+        marked.maxLines = _style.nameLines;
+        // One name line is a line box high: the marked text sits in it as the plain lines do.
+        const int top = name.top() + std::max(0, (kLineHeight - marked.height() / std::max(1, _style.nameLines)) / 2);
+        marked.paint(*p, QRect(name.left(), top, name.width(), name.height()), record.name, _keyword);
+    } else {
+        const QStringList lines = nameLines(record.name, font, name.width(), _style.nameLines);
+        for (int i = 0; i < lines.size(); ++i)
+            p->drawText(QRect(name.left(), name.top() + i * kLineHeight, name.width(), kLineHeight),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, lines.at(i));
+    }
 
     if (_style.moreButton) {
         // The more button: three grey dots.

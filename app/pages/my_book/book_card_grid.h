@@ -71,6 +71,10 @@ public:
     void paintCard(QPainter* p, const QRect& card, const WriteBookBox& record, const QString& coverPath, bool hovered,
                    bool focused) const;
 
+    // A search's word, marked in every name in the hit colour; empty for none. False when unchanged.
+    bool setHighlight(const QString& keyword, const QColor& color);
+    const QString& highlight() const { return _keyword; }
+
     void setHoveredRow(int row) { _hoveredRow = row; }
     int hoveredRow() const { return _hoveredRow; }
 
@@ -85,6 +89,8 @@ private:
     BookCoverCache* _covers;
     BookCardStyle _style;
     int _hoveredRow = -1;
+    QString _keyword;
+    QColor _keywordColor;
 };
 
 class BookCardGrid : public QListView {

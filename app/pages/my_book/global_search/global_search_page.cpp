@@ -415,6 +415,8 @@ void GlobalSearchPage::refresh(GlobalSearchController& controller)
     }
     if (!sameBooks)
         _bookModel->setRecords(state.books, state.coverFolder);
+    if (_grid->cardDelegate()->setHighlight(state.searchText, SearchHitDelegate::kHighlight))
+        _grid->viewport()->update();
     syncSearchRows(listOf(Category::Volumes), state.volumes, state, searchVolumeRow);
     const QString word = state.searchText;
     syncSearchRows(listOf(Category::Chapters), state.chapters, state,

@@ -257,6 +257,7 @@ TEST_F(GlobalSearchTest, ThePageShowsHistoryThenTagsAndCardsAndIsPictured)
     EXPECT_EQ(c->state.selectedTab, 0) << "the book 龙城 is a hit";
     ASSERT_TRUE(waitUntil([&] { return page->tags()->count() == 7; })) << (page->tags()->count());
     ASSERT_TRUE(waitUntil([&] { return page->bookGrid()->isVisible() && page->bookGrid()->model()->rowCount() == 1; }));
+    EXPECT_EQ(page->bookGrid()->cardDelegate()->highlight(), u"龙"_s) << "book names mark the word as the hit cards do";
     ASSERT_TRUE(host->grab().save(QDir::temp().filePath(u"global_search_books.png"_s)));
     page->controller()->selectTab(2);
     ASSERT_TRUE(waitUntil([&] { return page->listOf(Category::Chapters)->model()->rowCount() == 2; })) << (page->listOf(Category::Chapters)->model()->rowCount());
