@@ -20,6 +20,7 @@
 #include "app/pages/home/home_page.h"
 #include "app/pages/my_book/book_detail/gang_sort_page.h"
 #include "app/pages/my_book/book_detail/move_gang_to_page.h"
+#include "app/pages/my_book/book_detail/timeline_event_page.h"
 #include "app/pages/my_book/book_detail_controller.h"
 #include "app/pages/my_book/book_detail_page.h"
 #include "app/pages/my_book/book_sort_controller.h"
@@ -149,7 +150,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
          }},
         {notes, {}},
         {pinZiHome, {}},
-        {timelineEvent, {}},
+        {timelineEvent, [] { return static_cast<QWidget*>(TimelineEventPage::fromRoute()); }},
         {personGraph, {}},
         {relationList, {}},
         {autoReplace, [&context] { return static_cast<QWidget*>(new AutoReplacePage(context)); }},

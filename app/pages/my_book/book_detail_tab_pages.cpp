@@ -5,6 +5,7 @@
 #include "app/pages/my_book/book_detail/card_page.h"
 #include "app/pages/my_book/book_detail/fu_bi_page.h"
 #include "app/pages/my_book/book_detail/planning_tabs.h"
+#include "app/pages/my_book/book_detail/timeline_page.h"
 #include "app/pages/my_book/book_detail_controller.h"
 #include "app/pages/my_book/book_menu_controller.h"
 #include "app/pages/my_book/book_menu_page.h"
@@ -57,7 +58,7 @@ const std::array<BookDetailTabPages::Factory, 8>& factories()
         BookDetailTabPages::Factory{chapterTree},
         BookDetailTabPages::Factory{outline},
         BookDetailTabPages::Factory{planning_tabs::detailTab<CardPage>()},
-        BookDetailTabPages::Factory{}, // TimelinePage
+        BookDetailTabPages::Factory{planning_tabs::detailTab<TimelinePage>()},
         BookDetailTabPages::Factory{}, // MindmapListPage
         BookDetailTabPages::Factory{}, // RelationListPage
         BookDetailTabPages::Factory{planning_tabs::detailTab<FuBiPage>()},

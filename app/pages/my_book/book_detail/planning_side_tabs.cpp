@@ -4,6 +4,7 @@
 #include "app/pages/my_book/book_detail/card_page.h"
 #include "app/pages/my_book/book_detail/fu_bi_page.h"
 #include "app/pages/my_book/book_detail/planning_tabs.h"
+#include "app/pages/my_book/book_detail/timeline_page.h"
 
 void registerPlanningSideTabs(SideTabPanels& panels, AppContext& app)
 {
@@ -11,4 +12,5 @@ void registerPlanningSideTabs(SideTabPanels& panels, AppContext& app)
     planning_tabs::addSideTab<BookGangPage>(panels, QStringLiteral("gang"), app);
     planning_tabs::addSideTab<CardPage>(panels, QStringLiteral("card"), app);
     planning_tabs::addSideTab<FuBiPage>(panels, QStringLiteral("mark"), app);
+    planning_tabs::addSideTab<TimelinePage>(panels, QStringLiteral("timeline"), app);
 }

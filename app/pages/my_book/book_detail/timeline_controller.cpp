@@ -1,0 +1,497 @@
+#include "app/pages/my_book/book_detail/timeline_controller.h"
+
+#include "app/database/db_manager/time_line_dao.h"
+#include "app/database/db_manager/time_line_event_dao.h"
+#include "app/database/db_manager/time_line_type_dao.h"
+#include "app/database/tables/write_book_box.h"
+#include "app/pages/my_book/book_detail/timeline_util.h"
+#include "app/router/route_map.h"
+#include "app/utils/tools_clock.h"
+#include "app/utils/tools_util.h"
+#include "app/widgets/vn_two_edit_dialog.h"
+#include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/utils/rv_sp_util.h"
+#include "lumenkit/utils/toast_util.h"
+
+#include <QPointer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::Status;
+
+namespace timeline_controller_detail {
+
+template <class T>
+Status statusOf(const platform::Result<T>& result)
+{
+    return result.ok() ? Status::success() : Status::failure(result.error());
+}
+
+} // namespace timeline_controller_detail
+
+using timeline_controller_detail::statusOf;
+
+TimelineController::TimelineController(QObject* parent) : RvPageController(parent) {}
+
+QString TimelineController::typeKey(qint64 id) { return QString::number(id) + u"_select_timeline_type_id"_s; }
+
+bool TimelineController::setBookId(qint64 id)
+{
+    if (id == bookId)
+        return false;
+    bookId = id;
+    state.types.clear();
+    state.timelines.clear();
+    state.selectedTypeId = 0;
+    return true;
+}
+
+bool TimelineController::failed(const Status& status)
+{
+    if (status.ok())
+        return false;
+    RvToast::showNormal(status.error());
+    refreshData();
+    return true;
+}
+
+void TimelineController::refreshData()
+{
+    if (bookId == 0)
+        return;
+    auto types = TimeLineTypeDao::getAllByBookId(bookId);
+    if (!types.ok()) {
+        RvToast::showNormal(types.error());
+        return;
+    }
+    state.types = std::move(types).value();
+    qint64 selected = RvSpUtil::getInt(typeKey(bookId), 0);
+    if (!state.types.isEmpty()) {
+        bool matched = false;
+        for (TimeLineTypeBox& type : state.types) {
+            type.selected = type.id == selected;
+            matched = matched || type.selected;
+        }
+        if (!matched) {
+            state.types.first().selected = true;
+            selected = state.types.first().id;
+            platform::ignoreResult(RvSpUtil::setInt(typeKey(bookId), selected),
+                                   "a selection not stored is chosen again on the next load");
+        }
+    }
+    state.selectedTypeId = selected;
+    auto timelines = TimeLineDao::getAllByTypeId(bookId, selected, state.searchText);
+    if (!timelines.ok()) {
+        RvToast::showNormal(timelines.error());
+        return;
+    }
+    state.timelines = std::move(timelines).value();
+    update();
+}
+
+void TimelineController::setSearchText(const QString& text)
+{
+    state.searchText = text;
+    refreshData();
+}
+
+// ---- Types ---------------------------------------------------------------------------------------
+
+void TimelineController::selectType(const TimeLineTypeBox& type)
+{
+    if (type.selected) {
+        editTimelineType(type);
+        return;
+    }
+    if (failed(RvSpUtil::setInt(typeKey(bookId), type.id)))
+        return;
+    refreshData();
+}
+
+void TimelineController::swapType(int from, int to)
+{
+    if (!timeline_util::moveAndNumber(state.types, from, to, ToolsClock::currentTimeMillis()))
+        return;
+    // The new order shows first; then it is stored.
+    update();
+    failed(TimeLineTypeDao::putAll(state.types));
+}
+
+void TimelineController::addTimelineType()
+{
+    RvInputDialogOptions options;
+    options.allowEmpty = false;
+    options.onEmptyCallback = [] { RvToast::showNormal(kEmptyTypeName); };
+    QPointer<TimelineController> self(this);
+    RvDialog::showInputDialog(
+        u"新建时间轴分类"_s,
+        [self](const QString& name) {
+            if (self)
+                self->failed(self->createType(name));
+        },
+        options);
+}
+
+Status TimelineController::createType(const QString& name)
+{
+    auto id = TimeLineTypeDao::add(name, bookId);
+    if (!id.ok())
+        return statusOf(id);
+    // Timelines without a type (from a device that had none) join the book's new type.
+    auto untyped = TimeLineDao::getAllByTypeId(bookId, 0);
+    if (!untyped.ok())
+        return statusOf(untyped);
+    QList<TimeLineBox> adopted = std::move(untyped).value();
+    const qint64 now = ToolsClock::currentTimeMillis();
+    for (TimeLineBox& timeline : adopted) {
+        timeline.typeId = id.value();
+        timeline.updateTime = now;
+    }
+    if (!adopted.isEmpty())
+        if (Status stored = TimeLineDao::putAll(adopted); !stored.ok())
+            return stored;
+    refreshData();
+    return Status::success();
+}
+
+void TimelineController::editTimelineType(const TimeLineTypeBox& type)
+{
+    RvInputDialogOptions options;
+    options.allowEmpty = false;
+    options.defValue = type.name;
+    options.onEmptyCallback = [] { RvToast::showNormal(kEmptyTypeName); };
+    QPointer<TimelineController> self(this);
+    RvDialog::showInputDialog(
+        u"编辑时间轴分类"_s,
+        [self, type](const QString& name) {
+            if (self)
+                self->failed(self->renameType(type, name));
+        },
+        options);
+}
+
+Status TimelineController::renameType(TimeLineTypeBox type, const QString& name)
+{
+    type.name = name;
+    type.updateTime = ToolsClock::currentTimeMillis();
+    if (Status stored = TimeLineTypeDao::update(type); !stored.ok())
+        return stored;
+    refreshData();
+    return Status::success();
+}
+
+void TimelineController::deleteTimelineType(const TimeLineTypeBox& type)
+{
+    QPointer<TimelineController> self(this);
+    auto held = TimeLineDao::getAllByTypeId(bookId, type.id);
+    QList<TimeLineTypeBox> others;
+    for (const TimeLineTypeBox& other : state.types)
+        if (other.id != type.id)
+            others.append(other);
+    if (!held.ok() || held.value().isEmpty() || others.isEmpty()) {
+        RvConfirmDialogOptions options;
+        options.title = u"删除时间轴分类"_s;
+        RvDialog::showConfirmDialog(
+            u"该分类下的时间轴也会一起删除，确定删除该时间轴分类吗？"_s,
+            [self, id = type.id] {
+                if (self)
+                    self->failed(self->removeType(id));
+            },
+            options);
+        return;
+    }
+    // Timelines are still there: they move to one of the other types, or go with it.
+    const int count = int(others.size()) + 1;
+    RvDialog::showReasonDialog(
+        [self, others, id = type.id](int index) {
+            if (!self)
+                return;
+            if (index < others.size())
+                self->failed(self->moveTimelinesAndRemoveType(id, others[index].id));
+            else
+                self->failed(self->removeType(id));
+        },
+        450,
+        [others](int index) { return index < others.size() ? u"移到“"_s + others[index].name + u"”"_s : u"连同时间轴一起删除"_s; },
+        u"删除分类：其中的时间轴…"_s, count);
+}
+
+Status TimelineController::moveTimelinesAndRemoveType(qint64 typeId, qint64 targetTypeId)
+{
+    auto moving = TimeLineDao::getAllByTypeId(bookId, typeId);
+    auto staying = TimeLineDao::getAllByTypeId(bookId, targetTypeId);
+    if (!moving.ok())
+        return statusOf(moving);
+    if (!staying.ok())
+        return statusOf(staying);
+    QList<TimeLineBox> moved = std::move(moving).value();
+    qint64 next = staying.value().size();
+    const qint64 now = ToolsClock::currentTimeMillis();
+    for (TimeLineBox& timeline : moved) {
+        timeline.typeId = targetTypeId;
+        timeline.sortIndex = next++;
+        timeline.updateTime = now;
+    }
+    if (!moved.isEmpty())
+        if (Status stored = TimeLineDao::putAll(moved); !stored.ok())
+            return stored;
+    return removeType(typeId);
+}
+
+Status TimelineController::removeType(qint64 typeId)
+{
+    if (Status removed = TimeLineTypeDao::remove(typeId); !removed.ok())
+        return removed;
+    refreshData();
+    return Status::success();
+}
+
+// ---- Timelines -----------------------------------------------------------------------------------
+
+void TimelineController::showTimelineDialog(const QString& title, const QString& name, const QString& remark,
+                                            std::function<Status(const QString&, const QString&)> store)
+{
+    QPointer<TimelineController> self(this);
+    VnTwoEditOptions options;
+    options.def1 = name;
+    options.def2 = remark;
+    options.multiline2 = true;
+    auto dialog = std::make_shared<QPointer<VnTwoEditDialog>>();
+    *dialog = VnTwoEditDialog::show(
+        u"名称（必填）"_s, u"备注（非必填）"_s, false,
+        [self, dialog, store](const QString& first, const QString& second, int, int) {
+            if (!self)
+                return;
+            if (first.isEmpty()) {
+                RvToast::showNormal(kEmptyName);
+                return;
+            }
+            if (const Status stored = store(first, second); !stored.ok()) {
+                // The dialog stays open: nothing typed is lost.
+                RvToast::showNormal(stored.error());
+                return;
+            }
+            if (*dialog)
+                (*dialog)->close();
+        },
+        title, options);
+}
+
+void TimelineController::addTimeline()
+{
+    if (state.types.isEmpty()) {
+        RvToast::showNormal(u"请先新建并选中时间轴分类"_s);
+        addTimelineType();
+        return;
+    }
+    QPointer<TimelineController> self(this);
+    showTimelineDialog(u"新增时间轴"_s, QString(), QString(), [self](const QString& name, const QString& remark) {
+        return self ? self->createTimeline(name, remark) : Status::success();
+    });
+}
+
+Status TimelineController::createTimeline(const QString& name, const QString& remark)
+{
+    if (Status stored = TimeLineDao::add(name, remark, state.selectedTypeId, bookId); !stored.ok())
+        return stored;
+    refreshData();
+    return Status::success();
+}
+
+void TimelineController::editTimeline(const TimeLineBox& timeline)
+{
+    QPointer<TimelineController> self(this);
+    showTimelineDialog(u"重命名时间轴"_s, timeline.name, timeline.remark.value_or(QString()),
+                       [self, timeline](const QString& name, const QString& remark) {
+                           return self ? self->renameTimeline(timeline, name, remark) : Status::success();
+                       });
+}
+
+Status TimelineController::renameTimeline(TimeLineBox timeline, const QString& name, const QString& remark)
+{
+    timeline.name = name;
+    timeline.remark = remark;
+    timeline.updateTime = ToolsClock::currentTimeMillis();
+    if (Status stored = TimeLineDao::update(timeline); !stored.ok())
+        return stored;
+    refreshData();
+    return Status::success();
+}
+
+void TimelineController::swapTimeline(int from, int to)
+{
+    if (!timeline_util::moveAndNumber(state.timelines, from, to, ToolsClock::currentTimeMillis()))
+        return;
+    // The new order shows first; then it is stored.
+    update();
+    failed(TimeLineDao::putAll(state.timelines));
+}
+
+void TimelineController::moveTo(const TimeLineBox& timeline)
+{
+    const QList<TimeLineTypeBox> types = state.types;
+    if (types.isEmpty())
+        return;
+    QPointer<TimelineController> self(this);
+    RvDialog::showReasonDialog(
+        [self, types, timeline](int index) {
+            if (self && index >= 0 && index < types.size())
+                self->failed(self->setType(timeline, types[index].id));
+        },
+        450, [types](int index) { return types.value(index).name; }, u"选择分类"_s, int(types.size()));
+}
+
+Status TimelineController::setType(TimeLineBox timeline, qint64 typeId)
+{
+    timeline.typeId = typeId;
+    timeline.updateTime = ToolsClock::currentTimeMillis();
+    if (Status stored = TimeLineDao::update(timeline); !stored.ok())
+        return stored;
+    refreshData();
+    return Status::success();
+}
+
+void TimelineController::chooseBookToMoveBook(const TimeLineBox& timeline)
+{
+    QPointer<TimelineController> self(this);
+    RouteMap::goChooseBookPage([self, timeline](const WriteBookBox& book) {
+        if (!self)
+            return;
+        auto types = TimeLineTypeDao::getAllByBookId(book.id);
+        if (!types.ok()) {
+            RvToast::showNormal(types.error());
+            return;
+        }
+        const QList<TimeLineTypeBox> list = std::move(types).value();
+        if (list.isEmpty()) {
+            RvToast::showNormal(u"作品《"_s + book.name + u"》没有时间轴分类，请先选中该作品并新建分类"_s);
+            return;
+        }
+        if (list.size() == 1) {
+            self->failed(self->restoreToType(timeline, list.first().id, list.first().name, book.id, book.name));
+            return;
+        }
+        RvDialog::showReasonDialog(
+            [self, list, timeline, book](int index) {
+                if (self && index >= 0 && index < list.size())
+                    self->failed(self->restoreToType(timeline, list[index].id, list[index].name, book.id, book.name));
+            },
+            450, [list](int index) { return list.value(index).name; }, u"选择分类"_s, int(list.size()));
+    });
+}
+
+Status TimelineController::restoreToType(TimeLineBox timeline, qint64 typeId, const QString& typeName,
+                                         qint64 toBookId, const QString& bookName)
+{
+    const qint64 now = ToolsClock::currentTimeMillis();
+    timeline.typeId = typeId;
+    timeline.bookId = toBookId;
+    timeline.isDelete = 0;
+    timeline.updateTime = now;
+    auto events = TimeLineEventDao::getAllByTimelineId(timeline.id, true);
+    if (!events.ok())
+        return statusOf(events);
+    if (Status stored = TimeLineDao::update(timeline); !stored.ok())
+        return stored;
+    QList<TimeLineEventBox> carried = std::move(events).value();
+    for (TimeLineEventBox& event : carried) {
+        event.bookId = toBookId;
+        event.updateTime = now;
+    }
+    if (!carried.isEmpty())
+        if (Status stored = TimeLineEventDao::putAll(carried); !stored.ok())
+            return stored;
+    RvToast::showSuccess(u"已移动到《"_s + bookName + u"》作品的“"_s + typeName + u"”分类"_s);
+    refreshData();
+    return Status::success();
+}
+
+void TimelineController::copyToNew(const TimeLineBox& timeline)
+{
+    QPointer<TimelineController> self(this);
+    showTimelineDialog(u"复制时间轴为副本"_s, timeline.name + u"(1)"_s, timeline.remark.value_or(QString()),
+                       [self, timeline](const QString& name, const QString& remark) {
+                           return self ? self->copyTimeline(timeline, name, remark) : Status::success();
+                       });
+}
+
+Status TimelineController::copyTimeline(const TimeLineBox& source, const QString& name, const QString& remark)
+{
+    auto events = TimeLineEventDao::getAllByTimelineId(source.id, false);
+    if (!events.ok())
+        return statusOf(events);
+    const qint64 now = ToolsClock::currentTimeMillis();
+    TimeLineBox copy = source;
+    copy.id = Tools::nanoTime();
+    copy.name = name;
+    copy.remark = remark;
+    copy.header.reset();
+    copy.footer.reset();
+    copy.isDelete = 0;
+    copy.createTime = now;
+    copy.updateTime = now;
+    copy.bookName.reset();
+    if (Status stored = TimeLineDao::update(copy); !stored.ok())
+        return stored;
+    QList<TimeLineEventBox> copies = std::move(events).value();
+    const qint64 first = copies.isEmpty() ? 0 : Tools::nanoTimeBlock(copies.size());
+    for (qsizetype i = 0; i < copies.size(); ++i) {
+        TimeLineEventBox& event = copies[i];
+        event.id = first + i;
+        event.timeLineId = copy.id;
+        event.textColorValue = 0;
+        event.textColorString.reset();
+        event.isDelete = 0;
+        event.createTime = now;
+        event.updateTime = now;
+    }
+    if (!copies.isEmpty())
+        if (Status stored = TimeLineEventDao::putAll(copies); !stored.ok())
+            return stored;
+    refreshData();
+    return Status::success();
+}
+
+void TimelineController::exportCsv(const TimeLineBox& timeline)
+{
+    auto events = TimeLineEventDao::getAllByTimelineId(timeline.id, false);
+    if (!events.ok()) {
+        RvToast::showNormal(events.error());
+        return;
+    }
+    timeline_util::exportCsv(timeline.name, events.value(), this);
+}
+
+void TimelineController::deleteTimeline(const TimeLineBox& timeline)
+{
+    QPointer<TimelineController> self(this);
+    RvConfirmDialogOptions options;
+    options.title = u"移动到废纸篓"_s;
+    RvDialog::showConfirmDialog(
+        u"确定将该时间轴移动到废纸篓吗？"_s,
+        [self, timeline] {
+            if (self)
+                self->failed(self->trashTimeline(timeline));
+        },
+        options);
+}
+
+Status TimelineController::trashTimeline(const TimeLineBox& timeline)
+{
+    // Events trashed before go for good first, so a restore brings back exactly the live ones.
+    if (Status cleared = TimeLineEventDao::deleteLogicDeletedOf(timeline.id); !cleared.ok())
+        return cleared;
+    if (Status trashed = TimeLineDao::remove(timeline); !trashed.ok())
+        return trashed;
+    refreshData();
+    return Status::success();
+}
+
+void TimelineController::goTimelineDetails(const TimeLineBox& timeline)
+{
+    QPointer<TimelineController> self(this);
+    RouteMap::goTimelineEventPage(timeline, [self] {
+        if (self)
+            self->refreshData();
+    });
+}

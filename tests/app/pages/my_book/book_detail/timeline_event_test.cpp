@@ -1,0 +1,167 @@
+// The events page's controller and the event form on a fresh store: inserting above and below
+// (−1 above the first, the order shown kept for a descending timeline), the sides alternating,
+// the form's refusals and edits, and a picture of the page.
+#include "app/pages/my_book/book_detail/timeline_event_controller.h"
+#include "app/pages/my_book/book_detail/timeline_event_form.h"
+#include "app/pages/my_book/book_detail/timeline_event_list.h"
+#include "app/pages/my_book/book_detail/timeline_event_page.h"
+#include "timeline_test_support.h"
+
+#include "app/widgets/common_actions.h"
+#include "lumenkit/utils/rv_sp_util.h"
+#include "support/wait_until.h"
+
+#include <QLineEdit>
+
+namespace {
+
+using Request = TimelineEventController::FormRequest;
+
+class TimelineEventTest : public TimelineStoreTest {
+protected:
+    void SetUp() override
+    {
+        TimelineStoreTest::SetUp();
+        line = timeline(u"主线"_s, type(u"甲"_s));
+        c = std::make_unique<TimelineEventController>(line);
+        // The form is answered by the test: it stores what the request says with a title.
+        c->openForm = [this](const Request& request, std::function<void()> saved) {
+            requests.append(request);
+            if (!answer.isEmpty()) {
+                must(TimelineEventForm::store(request, answer, QString(), QString(), QString(), request.isRight));
+                saved();
+            }
+        };
+    }
+    TimeLineBox line;
+    std::unique_ptr<TimelineEventController> c;
+    QList<Request> requests;
+    QString answer = u"新事件"_s;
+};
+
+TEST_F(TimelineEventTest, InsertingAboveTheFirstGivesMinusOneAndListsTheNewEventFirst)
+{
+    event(line, u"一"_s, 5);
+    event(line, u"二"_s, 9);
+    c->getEventList();
+    c->addEventTop(c->state.events.first());
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].sortIndex, -1);
+    EXPECT_EQ(titles(c->state.events), (QStringList{u"新事件"_s, u"一"_s, u"二"_s}));
+}
+
+TEST_F(TimelineEventTest, InsertingBelowPutsTheEventRightAfterItsTarget)
+{
+    // Numbers larger than the places, as events added with "+" in a book of several timelines get.
+    event(line, u"一"_s, 10);
+    event(line, u"二"_s, 20);
+    event(line, u"三"_s, 30);
+    c->getEventList();
+    c->addEventBottom(c->state.events[0]);
+    EXPECT_EQ(requests.value(0).sortIndex, 1);
+    EXPECT_EQ(titles(c->state.events), (QStringList{u"一"_s, u"新事件"_s, u"二"_s, u"三"_s}));
+}
+
+TEST_F(TimelineEventTest, ACancelledInsertKeepsTheNewNumbersAndAddsNothing)
+{
+    event(line, u"一"_s, 10);
+    event(line, u"二"_s, 20);
+    answer.clear();
+    c->getEventList();
+    c->addEventTop(c->state.events[1]);
+    const auto stored = events(line.id);
+    EXPECT_EQ(titles(stored), (QStringList{u"一"_s, u"二"_s}));
+    EXPECT_EQ(stored[0].sortIndex, 0);
+    EXPECT_EQ(stored[1].sortIndex, 2);
+}
+
+TEST_F(TimelineEventTest, ADescendingTimelineIsRenumberedInTheOrderShownNeverTurnedRound)
+{
+    line.isDesc = 1;
+    must(TimeLineDao::update(line));
+    c = std::make_unique<TimelineEventController>(line);
+    c->openForm = [](const Request&, std::function<void()>) {};
+    event(line, u"一"_s, 0);
+    event(line, u"二"_s, 1);
+    event(line, u"三"_s, 2);
+    c->getEventList();
+    c->addEventBottom(c->state.events[0]);
+    EXPECT_EQ(titles(events(line.id)), (QStringList{u"一"_s, u"二"_s, u"三"_s}));
+}
+
+TEST_F(TimelineEventTest, NewEventsAlternateSidesStartingOnTheRight)
+{
+    c->getEventList();
+    c->addEvent();
+    c->addEvent();
+    c->addEvent();
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_TRUE(requests[0].isRight);
+    EXPECT_FALSE(requests[1].isRight);
+    EXPECT_TRUE(requests[2].isRight);
+    EXPECT_EQ(requests[1].sortIndex, 1) << "after the book's events";
+}
+
+TEST_F(TimelineEventTest, TheFormRefusesABlankTitleAndAnEditKeepsTheNextSide)
+{
+    const Request add{.bookId = book, .timelineId = line.id};
+    EXPECT_EQ(TimelineEventForm::store(add, u"   "_s, {}, {}, {}, true).error(), TimelineEventForm::kEmptyTitle);
+    EXPECT_TRUE(events(line.id).isEmpty());
+
+    must(TimelineEventForm::store(add, u" 出发 "_s, u"内容"_s, u" 春 "_s, QString(), false));
+    TimeLineEventBox stored = events(line.id).value(0);
+    EXPECT_EQ(stored.events, u"出发"_s);
+    EXPECT_EQ(stored.showTime, u"春"_s);
+    EXPECT_EQ(stored.address, QString()) << "an empty place is an empty text";
+    EXPECT_FALSE(RvSpUtil::getBool(TimelineEventController::kLastSideKey, true));
+
+    must(TimelineEventForm::store(Request{.event = stored}, u"出发"_s, {}, {}, {}, true));
+    EXPECT_EQ(events(line.id).value(0).isRight, 1);
+    EXPECT_FALSE(RvSpUtil::getBool(TimelineEventController::kLastSideKey, true)) << "an edit leaves the side";
+}
+
+TEST_F(TimelineEventTest, TheFormOnScreenKeepsItselfOpenOnAnEmptyTitle)
+{
+    bool saved = false;
+    TimelineEventForm* form = TimelineEventForm::show(Request{.title = u"新增事件"_s, .bookId = book, .timelineId = line.id},
+                                                      [&] { saved = true; });
+    ASSERT_NE(form, nullptr);
+    QCoreApplication::processEvents();
+    form->save();
+    EXPECT_EQ(lastToastText(), TimelineEventForm::kEmptyTitle);
+    EXPECT_NE(top<TimelineEventForm>(), nullptr);
+    form->titleField()->setText(u"出发"_s);
+    form->timeField()->setText(u"春天"_s);
+    host->grab().save(u"/tmp/timeline_event_form.png"_s);
+    form->save();
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(titles(events(line.id)), QStringList{u"出发"_s});
+}
+
+TEST_F(TimelineEventTest, DashesKeepAGapOfThreeWhateverTheGapAsked)
+{
+    EXPECT_EQ(VerticalDashedLine::strokeStarts(4, 20), (QList<double>{0, 7, 14}));
+    EXPECT_EQ(VerticalDashedLine::strokeStarts(5, 16), (QList<double>{0, 8}));
+}
+
+TEST_F(TimelineEventTest, ThePageShowsTheEventsOnBothSides)
+{
+    event(line, u"少年离乡"_s, 0, 1);
+    TimeLineEventBox second = event(line, u"拜师学艺"_s, 1, 0);
+    second.address = u"青云山"_s;
+    second.remark = u"在山上度过了七年，学会了剑法与医术。"_s;
+    must(TimeLineEventDao::update(second));
+    event(line, u"下山"_s, 2, 1);
+    TimelineEventPage::Options options;
+    options.timeline = line;
+    auto* page = new TimelineEventPage(options);
+    host->resize(700, 640);
+    navigator->pushPage(page, u"/TimelineEventUnderTest"_s);
+    ASSERT_TRUE(waitUntil([&] { return page->model()->rowCount() == 3; }));
+    QCoreApplication::processEvents();
+    host->grab().save(u"/tmp/timeline_events_page.png"_s);
+    EXPECT_EQ(page->eventMenu(c->state.events.value(0)).size(), 3);
+    navigator->closeAll();
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+// The timelines tab on screen: chips and cards from the store, the search hiding the type row,
+// the menus of both forms, the empty view, and pictures of both forms.
+#include "app/pages/my_book/book_detail/timeline_lists.h"
+#include "app/pages/my_book/book_detail/timeline_page.h"
+#include "timeline_test_support.h"
+
+#include "app/widgets/common_actions.h"
+#include "platform/state/registry.h"
+#include "support/wait_until.h"
+
+namespace {
+
+using platform::state::Registry;
+
+class TimelinePageTest : public TimelineStoreTest {
+protected:
+    void TearDown() override
+    {
+        navigator->closeAll();
+        Registry::instance().clear();
+        TimelineStoreTest::TearDown();
+    }
+    TimelinePage* open(std::optional<QColor> colour = std::nullopt)
+    {
+        PlanningTabHost h;
+        h.bookId = book;
+        h.textColor = colour;
+        auto* page = new TimelinePage(h);
+        host->resize(420, 640);
+        navigator->pushPage(page, u"/TimelineUnderTest"_s);
+        EXPECT_TRUE(waitUntil([&] { return page->isVisible() && page->controller()->bookId == book; }));
+        QCoreApplication::processEvents();
+        return page;
+    }
+    void fill()
+    {
+        const qint64 a = type(u"主线"_s);
+        type(u"人物支线"_s);
+        type(u"势力"_s);
+        timeline(u"第一卷大事记"_s, a);
+        TimeLineBox withRemark = timeline(u"主角成长线"_s, a);
+        withRemark.remark = u"从山村少年到一派宗师，按年份记下每一次转折。\n第二行备注"_s;
+        must(TimeLineDao::update(withRemark));
+    }
+};
+
+TEST_F(TimelinePageTest, ShowsTheTypesAsChipsAndTheSelectedTypesTimelinesAsCards)
+{
+    fill();
+    TimelinePage* page = open();
+    ASSERT_TRUE(waitUntil([&] { return page->listModel()->rowCount() == 2; }));
+    EXPECT_EQ(page->typeModel()->rowCount(), 3);
+    EXPECT_TRUE(page->typeModel()->index(0).data(TimelineTypeModel::SelectedRole).toBool());
+    EXPECT_TRUE(page->typeRow()->isVisible());
+    host->grab().save(u"/tmp/timeline_tab.png"_s);
+
+    page->controller()->setSearchText(u"成长"_s);
+    EXPECT_FALSE(page->typeRow()->isVisible());
+    EXPECT_FALSE(page->addButton()->isVisible());
+    EXPECT_EQ(page->listModel()->rowCount(), 1);
+}
+
+TEST_F(TimelinePageTest, TheMenuHasSixItemsInTheBookDetailFormAndSevenInTheSidePanel)
+{
+    fill();
+    TimelinePage* detail = open();
+    ASSERT_TRUE(waitUntil([&] { return detail->listModel()->rowCount() == 2; }));
+    const TimeLineBox shown = detail->controller()->state.timelines.first();
+    QStringList texts;
+    for (const RightPopMenuData& item : detail->timelineMenu(shown))
+        texts << item.title;
+    EXPECT_EQ(texts, (QStringList{u"重命名"_s, u"移动到分类"_s, u"移动到作品"_s, u"复制为副本"_s, u"导出.csv文件"_s,
+                                  u"移动到废纸篓"_s}));
+    navigator->closeAll();
+
+    TimelinePage* side = open(QColor(0x33, 0x33, 0x33));
+    ASSERT_TRUE(waitUntil([&] { return side->listModel()->rowCount() == 2; }));
+    texts.clear();
+    for (const RightPopMenuData& item : side->timelineMenu(shown))
+        texts << item.title;
+    EXPECT_EQ(texts.size(), 7);
+    EXPECT_EQ(texts.value(1), u"在边栏打开"_s);
+    host->grab().save(u"/tmp/timeline_side_tab.png"_s);
+}
+
+TEST_F(TimelinePageTest, ABookWithoutTimelinesShowsTheEmptyText)
+{
+    TimelinePage* page = open();
+    ASSERT_TRUE(waitUntil([&] { return page->emptyView()->isVisible(); }));
+    EXPECT_EQ(page->typeModel()->rowCount(), 0);
+}
+
+} // namespace
