@@ -69,7 +69,7 @@ TimelineEventPage::TimelineEventPage(Options options, TimelineEventController* c
                                         },
                                         u"新增事件"_s));
     }
-    if (!side && !moreEntries().isEmpty()) {
+    if (!moreEntries().isEmpty()) {
         actions.append(new RvHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_more_point.svg"_s, ink, 20),
                                         moreEntries(),
                                         [self](int, const RvPopMenuItemData& entry) {
@@ -134,7 +134,9 @@ QList<RvPopMenuItemData> TimelineEventPage::moreEntries() const
         entry.value = value;
         entries.append(entry);
     };
-    if (!_options.fromTrash) {
+    if (_options.colour) {
+        // The side panel's page has no more menu.
+    } else if (!_options.fromTrash) {
         add(u"导出为.csv文件"_s, u"0"_s);
         add(u"操作说明"_s, u"1"_s);
     } else if (_options.timeline) {

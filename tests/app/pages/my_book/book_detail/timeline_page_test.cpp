@@ -1,5 +1,8 @@
 // The timelines tab on screen: chips and cards from the store, the search hiding the type row,
 // the menus of both forms, the empty view, and pictures of both forms.
+#include "app/pages/my_book/book_detail/book_gang_list.h"
+#include "app/pages/my_book/book_detail/timeline_event_page.h"
+#include "lumenkit/widgets/appbar/rv_head_button.h"
 #include "app/pages/my_book/book_detail/timeline_lists.h"
 #include "app/pages/my_book/book_detail/timeline_page.h"
 #include "timeline_test_support.h"
@@ -81,6 +84,24 @@ TEST_F(TimelinePageTest, TheMenuHasSixItemsInTheBookDetailFormAndSevenInTheSideP
     EXPECT_EQ(texts.size(), 7);
     EXPECT_EQ(texts.value(1), u"在边栏打开"_s);
     host->grab().save(u"/tmp/timeline_side_tab.png"_s);
+}
+
+TEST_F(TimelinePageTest, OpenInPanelShowsTheEventsPageInsideTheTabUntilItsBackButton)
+{
+    fill();
+    TimelinePage* side = open(QColor(0x33, 0x33, 0x33));
+    ASSERT_TRUE(waitUntil([&] { return side->listModel()->rowCount() == 2; }));
+    const TimeLineBox shown = side->controller()->state.timelines.first();
+    const QList<RightPopMenuData> menu = side->timelineMenu(shown);
+    const auto* item = RightPopMenuData::firstWithTitle(menu, u"在边栏打开"_s);
+    ASSERT_NE(item, nullptr);
+    item->action();
+    auto* events = qobject_cast<TimelineEventPage*>(side->panelPage());
+    ASSERT_NE(events, nullptr);
+    EXPECT_TRUE(events->isVisible());
+    EXPECT_TRUE(events->moreEntries().isEmpty()) << "no more menu in the side panel";
+    events->controller()->closePage(true);
+    EXPECT_TRUE(waitUntil([&] { return side->panelPage() == nullptr && side->listView()->isVisible(); }));
 }
 
 TEST_F(TimelinePageTest, ABookWithoutTimelinesShowsTheEmptyText)
