@@ -12,14 +12,6 @@
 
 namespace {
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url.toLocalFile(); }
-};
-
 class TimelineCsvTest : public TimelineStoreTest {
 protected:
     void SetUp() override
@@ -50,7 +42,7 @@ protected:
     }
 
     fakes::FakeDesktop desktop;
-    UrlRecorder recorder;
+    TimelineUrlRecorder recorder;
 };
 
 TEST_F(TimelineCsvTest, TheFileHoldsTheHeaderAndOneRowPerEventInUtf8WithoutBom)
@@ -122,5 +114,3 @@ TEST_F(TimelineCsvTest, NoEventsACancelAndAFailedWriteEachSayWhyAndLeaveNoFile)
 }
 
 } // namespace
-
-#include "timeline_csv_test.moc"
