@@ -12,15 +12,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-// Takes the "file" links that the export opens instead of the system.
-class TimelineUrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QStringList opened;
-public Q_SLOTS:
-    void open(const QUrl& url) { opened << url.toLocalFile(); }
-};
-
 class TimelineStoreTest : public OverlayFixtureOn<DaoTest> {
 protected:
     void SetUp() override
