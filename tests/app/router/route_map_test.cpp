@@ -49,6 +49,7 @@ const QStringList kRoutesWithPages{
     "/MoveBookToPage",
     "/MoveGangToPage",
     "/GlobalSearchPage",
+    "/TimelineEventPage",
     "/AutoReplacePage",
 };
 
