@@ -25,7 +25,7 @@ TEST_F(EditChapterPageTest, TheProgramsSideTabPanels)
 {
     // A panel joins this list when its part registers it.
     EXPECT_EQ(SideTabPanels::ofProgram(app).registeredIds(),
-              (QStringList{u"menu"_s, u"gang"_s, u"card"_s, u"mark"_s, u"previewLeft"_s, u"previewRight"_s, u"theme"_s,
+              (QStringList{u"menu"_s, u"gang"_s, u"card"_s, u"timeline"_s, u"mark"_s, u"previewLeft"_s, u"previewRight"_s, u"theme"_s,
                            u"format"_s, u"other"_s, u"read"_s}));
 }
 
