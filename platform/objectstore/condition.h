@@ -152,6 +152,12 @@ public:
     {
         return this->make(ConditionOp::NotEqual, {Value(v)}, cs == Qt::CaseSensitive);
     }
+    // Values from low to high, both included, in the binary order of their UTF-8 bytes (so
+    // fixed-width keys such as "2025-03-07" compare as their dates do).
+    QueryCondition<R> between(const QString& low, const QString& high) const
+    {
+        return this->make(ConditionOp::Between, {Value(low), Value(high)});
+    }
     // Substring test; the empty text is contained in every present value.
     QueryCondition<R> contains(const QString& v, Qt::CaseSensitivity cs = Qt::CaseSensitive) const
     {

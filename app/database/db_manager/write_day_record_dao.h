@@ -5,6 +5,7 @@
 #include "app/database/tables/write_day_record_box.h"
 #include "platform/core/result.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -47,6 +48,10 @@ public:
 
     // Stores the row as given (the caller sets its fields and updateTime) and stamps the edit time.
     static platform::Status update(WriteDayRecordBox record);
+    // The characters (writeCharCount) of every date from firstDate to lastDate (date keys, both
+    // included) that has a row, in one read: for each date what getDay answers, the largest where
+    // rows share a date. Dates without a row, and keys that are no date, are absent.
+    static platform::Result<QHash<QString, qint64>> charCountOfDates(const QString& firstDate, const QString& lastDate);
     // Every row, oldest createTime first.
     static platform::Result<QList<WriteDayRecordBox>> getAll();
 

@@ -200,3 +200,21 @@ Result<qint64> WriteDayRecordDao::writeDaysOfDuration(qint64 start, qint64 end)
         .query(DayQ::createTime.between(start, end) && DayQ::writeCharCount.greaterThan(0))
         .count();
 }
+
+Result<QHash<QString, qint64>> WriteDayRecordDao::charCountOfDates(const QString& firstDate, const QString& lastDate)
+{
+    LET(rows, dao::box<WriteDayRecordBox>().query(DayQ::date.between(firstDate, lastDate)).find());
+    QHash<QString, qint64> counts;
+    for (const WriteDayRecordBox& row : std::as_const(rows)) {
+        // A synced key not in the date form can sort inside the range, yet equals no date of it.
+        const QString format = QStringLiteral("yyyy-MM-dd");
+        if (QDate::fromString(row.date, format).toString(format) != row.date)
+            continue;
+        auto it = counts.find(row.date);
+        if (it == counts.end())
+            counts.insert(row.date, row.writeCharCount);
+        else
+            *it = std::max(*it, row.writeCharCount);
+    }
+    return counts;
+}

@@ -121,4 +121,43 @@ TEST_F(DayRecordTest, OnlyUpdateStampsTheEditTime)
     EXPECT_EQ(must(WriteDayRecordDao::getTodayBox()).hasGetTask1, 1);
 }
 
+TEST_F(DayRecordTest, ARangeOfDatesReadsWhatGetDayReadsForEachDate)
+{
+    const QDate first(2024, 7, 1), last(2025, 4, 6);
+    auto put = [&](const QString& date, qint64 chars) {
+        WriteDayRecordBox row;
+        row.id = ctx.nanoTime();
+        row.date = date;
+        row.writeCharCount = chars;
+        row.createTime = ctx.currentTimeMillis();  // not the day's own time: dates are matched by key
+        ASSERT_TRUE(box<WriteDayRecordBox>().put(row).ok());
+    };
+    for (QDate day = first.addDays(-3); day <= last.addDays(3); day = day.addDays(5))
+        put(day.toString(u"yyyy-MM-dd"_s), day.dayOfYear() * 37);
+    put(u"2024-07-01"_s, 1);           // the first date twice, the second row smaller
+    put(u"2025-04-06"_s, 999'999);     // the last date twice, the second row larger
+    put(u"2024-06-30"_s, 5);           // the day before the window
+    put(u"2025-04-07"_s, 5);           // the day after it
+    put(u"2025-01-01x"_s, 5);          // keys that are no date key, sorting inside the window
+    put(u"2025-1-1"_s, 5);
+    put(u"2024-12-31"_s, 5'000'000'000'000LL);
+    must(WriteDayRecordDao::addCharCount(12, 12));  // today, 2025-03-07
+
+    const QHash<QString, qint64> counts = must(WriteDayRecordDao::charCountOfDates(
+        first.toString(u"yyyy-MM-dd"_s), last.toString(u"yyyy-MM-dd"_s)));
+    int days = 0;
+    for (QDate day = first; day <= last; day = day.addDays(1), ++days) {
+        const QString key = day.toString(u"yyyy-MM-dd"_s);
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(counts.value(key, 0), must(WriteDayRecordDao::getDay(key)).writeCharCount);
+    }
+    EXPECT_EQ(counts.value(u"2025-04-06"_s), 999'999);
+    EXPECT_EQ(counts.value(u"2024-12-31"_s), 5'000'000'000'000LL);
+    EXPECT_FALSE(counts.contains(u"2024-06-30"_s));
+    EXPECT_FALSE(counts.contains(u"2025-04-07"_s));
+    for (const QString& key : counts.keys())
+        EXPECT_EQ(QDate::fromString(key, u"yyyy-MM-dd"_s).toString(u"yyyy-MM-dd"_s), key);
+    EXPECT_TRUE(must(WriteDayRecordDao::charCountOfDates(u"2030-01-01"_s, u"2030-12-31"_s)).isEmpty());
+}
+
 } // namespace
