@@ -90,27 +90,3 @@ QString FileSystemEntityExt::filePath(const QFileInfo& file)
 {
     return StringExt::filePath(file.filePath());
 }
-
-std::optional<PathEx::PathMetric> PathEx::computeMetric(const QPainterPath& path)
-{
-    QPainterPath contour;
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (e.isMoveTo() && i > 0)
-            break;
-        if (e.isMoveTo()) {
-            contour.moveTo(e);
-        } else if (e.isLineTo()) {
-            contour.lineTo(e);
-        } else if (e.isCurveTo()) {
-            // A cubic segment is stored as the curve element followed by two data elements.
-            if (i + 2 >= path.elementCount())
-                break;
-            contour.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
-            i += 2;
-        }
-    }
-    if (contour.elementCount() < 2)
-        return std::nullopt;
-    return PathMetric{contour, contour.length()};
-}

@@ -1,5 +1,7 @@
 #pragma once
 // Small helpers on texts, files and drawing paths that the whole application shares.
+#include "lumenkit/utils/path_metric.h"
+
 #include <QFileInfo>
 #include <QPainterPath>
 #include <QString>
@@ -39,11 +41,8 @@ QString filePath(const QFileInfo& file);
 } // namespace FileSystemEntityExt
 
 namespace PathEx {
-// The first contour of a drawing path (contours are not closed by force) with its length.
-struct PathMetric {
-    QPainterPath contour;
-    qreal length = 0;
-};
-// The metric of the path's first contour; none when the path has no contour.
-std::optional<PathMetric> computeMetric(const QPainterPath& path);
+// The widget library's metric of a path's first contour (length, point at a length, piece between
+// two lengths); none when the path has no contour.
+using ::PathMetric;
+inline std::optional<PathMetric> computeMetric(const QPainterPath& path) { return PathMetric::ofFirstContour(path); }
 } // namespace PathEx

@@ -4,6 +4,8 @@
 // is reported once typing pauses for 500 ms; Enter reports nothing; the cancel label drops the
 // focus, empties the field and then reports the cancel, without a change report.
 #include "lumenkit/widgets/searchBar/rv_box_decoration.h"
+// controller() converts the guarded pointer inline, which needs the whole class.
+#include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
 
 #include <QColor>
 #include <QPointer>
@@ -13,7 +15,6 @@
 
 class QLabel;
 class RvInkWell;
-class RvTextEditingController;
 class RvTextFiled;
 
 struct RvSearchBarOptions {

@@ -119,7 +119,7 @@ TEST(PathEx, MetricOfTheFirstContour)
     path.lineTo(200, 100);
     const auto metric = PathEx::computeMetric(path);
     ASSERT_TRUE(metric);
-    EXPECT_DOUBLE_EQ(metric->length, 50.0);
+    EXPECT_DOUBLE_EQ(metric->length(), 50.0);
 
     EXPECT_FALSE(PathEx::computeMetric(QPainterPath()));
     QPainterPath lonely;
