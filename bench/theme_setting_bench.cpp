@@ -108,16 +108,28 @@ void touchPictures()
     }
 }
 
-void drawOnce(AppContext& app)
+// `untilRead`: the drawing is repeated until every tile shows its picture (the pictures are read
+// on worker threads while the panel is already on screen).
+void drawOnce(AppContext& app, bool untilRead = false)
 {
     ThemeSettingView view(app, QColor(0xFF4CAF50), std::nullopt, [] { return false; });
     // Tall enough that every tile is drawn, so every picture is read.
     view.resize(320, 4000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     benchmark::DoNotOptimize(view.grab());
+    const auto allRead = [&view] {
+        for (const theme_swatches::PictureTile* tile : view.pictureTiles())
+            if (!tile->isDecoded())
+                return false;
+        return true;
+    };
+    while (untilRead && !allRead()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        benchmark::DoNotOptimize(view.grab());
+    }
 }
 
-void buildAndDraw(benchmark::State& state, bool cold)
+void buildAndDraw(benchmark::State& state, bool cold, bool untilRead = false)
 {
     ThemeBench bench;
     if (!cold)
@@ -128,10 +140,11 @@ void buildAndDraw(benchmark::State& state, bool cold)
             touchPictures();
             state.ResumeTiming();
         }
-        drawOnce(bench.app);
+        drawOnce(bench.app, untilRead);
     }
-    state.SetLabel(label(cold ? "made, laid out and drawn in full, every picture read at tile size"
-                              : "made, laid out and drawn in full with the tiles read before")
+    state.SetLabel(label(untilRead ? "made, laid out and drawn in full until every picture was read and shown"
+                         : cold    ? "made, laid out and first drawn in full while the pictures are read"
+                                   : "made, laid out and drawn in full with the tiles read before")
                        .toStdString());
 }
 
@@ -140,6 +153,12 @@ void BM_ThemePanelFirstDraw(benchmark::State& state)
     buildAndDraw(state, true);
 }
 BENCHMARK(BM_ThemePanelFirstDraw)->Unit(benchmark::kMillisecond);
+
+void BM_ThemePanelEveryPictureShown(benchmark::State& state)
+{
+    buildAndDraw(state, true, true);
+}
+BENCHMARK(BM_ThemePanelEveryPictureShown)->Unit(benchmark::kMillisecond);
 
 void BM_ThemePanelDrawAgain(benchmark::State& state)
 {

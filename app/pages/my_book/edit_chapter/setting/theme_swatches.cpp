@@ -1,12 +1,9 @@
 #include "app/pages/my_book/edit_chapter/setting/theme_swatches.h"
 
+#include "app/pages/my_book/edit_chapter/setting/picture_tile_reader.h"
 #include "app/utils/theme_utils.h"
 #include "lumenkit/widgets/view/rv_image.h"
 
-#include <QCache>
-#include <QDateTime>
-#include <QFileInfo>
-#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -136,42 +133,24 @@ void PictureTile::setMarked(bool marked)
     update();
 }
 
-QImage PictureTile::decodeAtTileSize(const QString& path, int size)
-{
-    QImageReader reader(path);
-    const QSize full = reader.size();
-    if (full.isValid() && !full.isEmpty()) {
-        const double scale = std::max(double(size) / full.width(), double(size) / full.height());
-        const QSize scaled(std::max(size, qRound(full.width() * scale)), std::max(size, qRound(full.height() * scale)));
-        reader.setScaledSize(scaled);
-        reader.setScaledClipRect(QRect((scaled.width() - size) / 2, (scaled.height() - size) / 2, size, size));
-    }
-    return reader.read();
-}
-
-// Tiles read once per run: a panel made again (another editor page) draws at once. A picture
-// rewritten since (a fresh unpacking) has another time and is read again.
-QImage tileImage(const QString& path, int size)
-{
-    static QCache<QString, QImage> cache(64);
-    const QFileInfo file(path);
-    const QString key = path + QLatin1Char('|') + QString::number(size) + QLatin1Char('|')
-                        + QString::number(file.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|')
-                        + QString::number(file.size());
-    if (const QImage* hit = cache.object(key))
-        return *hit;
-    const QImage image = PictureTile::decodeAtTileSize(path, size);
-    cache.insert(key, new QImage(image));
-    return image;
-}
-
 void PictureTile::paintEvent(QPaintEvent*)
 {
     if (!_decoded) {
-        // Decoded on first show: the panel is built at once, and a hidden tile costs nothing.
-        _image = tileImage(_path, int(kSize * devicePixelRatioF()));
-        _image.setDevicePixelRatio(devicePixelRatioF());
-        _decoded = true;
+        // Read on first show, off the UI thread: the panel is drawn at once, a hidden tile costs
+        // nothing, and the picture appears when it has been read.
+        const int size = int(kSize * devicePixelRatioF());
+        if (std::optional<QImage> tile = PictureTileReader::instance().tile(_path, size)) {
+            _image = std::move(*tile);
+            _image.setDevicePixelRatio(devicePixelRatioF());
+            _decoded = true;
+        } else if (!_waiting) {
+            _waiting = true;
+            connect(&PictureTileReader::instance(), &PictureTileReader::tileRead, this,
+                    [this, size](const QString& path, int readSize) {
+                        if (path == _path && readSize == size)
+                            update();
+                    });
+        }
     }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

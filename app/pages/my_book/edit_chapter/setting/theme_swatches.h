@@ -57,7 +57,7 @@ private:
 
 // A packaged picture as a round tile of 45 × 45 in a faint ring (the pictures are plain paper
 // shades that would melt into the card), decoded at that size (covering it) when first shown; a
-// picture that cannot be read shows a grey disc. What was read is kept for the run.
+// picture that cannot be read shows a grey disc.
 class PictureTile : public QAbstractButton {
     Q_OBJECT
 public:
@@ -70,8 +70,6 @@ public:
     bool isMarked() const { return _marked; }
     bool isDecoded() const { return _decoded; }
     QSize sizeHint() const override { return {kSize, kSize}; }
-    // The picture read at tile size, covering the square (cropped in the middle).
-    static QImage decodeAtTileSize(const QString& path, int size);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -82,6 +80,7 @@ private:
     QColor _ring;
     QImage _image;
     bool _decoded = false;
+    bool _waiting = false;
     bool _marked = false;
 };
 

@@ -140,6 +140,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::processEvents();
+        // The pictures are read off the UI thread; the picture waits for the tiles in sight.
+        ASSERT_TRUE(waitUntil([&] {
+            frame.grab();
+            for (PictureTile* tile : view->pictureTiles())
+                if (!tile->visibleRegion().isEmpty() && !tile->isDecoded())
+                    return false;
+            return true;
+        }));
         ASSERT_TRUE(frame.grab().save(u"/tmp/theme_setting_"_s + name + u".png"_s));
         layout->removeWidget(view);
         view->setParent(page);
@@ -169,7 +177,7 @@ TEST_F(ThemeSettingViewTest, ClickingATileOrASwatchStoresItAndMovesTheMark)
     click(tiles[6]);
     EXPECT_EQ(WriteSpUtil::getBgPic(false), u"07.webp"_s);
     EXPECT_TRUE(tiles[6]->isMarked());
-    EXPECT_TRUE(tiles[6]->isDecoded());
+    EXPECT_TRUE(waitUntil([&] { return tiles[6]->isDecoded(); })) << "read off the UI thread, then drawn";
     EXPECT_EQ(log, (QStringList{u"initTheme"_s}));
     for (ColorSwatch* swatch : view->swatches(Kind::Background))
         EXPECT_FALSE(swatch->isMarked()) << "no colour is marked while a picture is shown";
