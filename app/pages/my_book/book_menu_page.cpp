@@ -58,24 +58,15 @@ public:
         setItemsExpandable(false);
         setExpandsOnDoubleClick(false);
         setUniformRowHeights(false);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setEditTriggers(QAbstractItemView::NoEditTriggers);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        setFrameShape(QFrame::NoFrame);
-        setFocusPolicy(Qt::StrongFocus);
-        viewport()->setAutoFillBackground(false);
-        setStyleSheet(side_list_parts::thinScrollSheet(u"QTreeView"_s));
+        side_list_parts::setUpSideList(*this, u"QTreeView"_s);
     }
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override
     {
-        const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->pos() : visualRect(currentIndex()).center();
-        const QModelIndex index = event->reason() == QContextMenuEvent::Mouse ? indexAt(at) : currentIndex();
+        const auto [index, at] = side_list_parts::contextMenuTarget(*this, *event);
         if (onContextMenu)
-            onContextMenu(index, index.isValid() ? at : event->pos());
+            onContextMenu(index, at);
         event->accept();
     }
     void keyPressEvent(QKeyEvent* event) override

@@ -80,16 +80,8 @@ QVariant BookGangListModel::data(const QModelIndex& index, int role) const
 BookGangListView::BookGangListView(QWidget* parent) : QListView(parent)
 {
     setUniformItemSizes(false);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
-    setStyleSheet(side_list_parts::thinScrollSheet(u"QListView"_s));
+    side_list_parts::setUpSideList(*this, u"QListView"_s);
 }
 
 int BookGangListView::slotAt(QPoint viewportPos) const
@@ -104,71 +96,56 @@ int BookGangListView::slotAt(QPoint viewportPos) const
 
 int BookGangListView::dropIndexAt(QPoint viewportPos) const
 {
-    if (_pressRow < 0)
+    if (_press.pressRow() < 0)
         return -1;
     const int slot = slotAt(viewportPos);
-    return slot > _pressRow ? slot - 1 : slot;
+    return slot > _press.pressRow() ? slot - 1 : slot;
 }
 
 void BookGangListView::mousePressEvent(QMouseEvent* event)
 {
-    _dragging = false;
-    _pressRow = -1;
-    if (event->button() == Qt::LeftButton) {
-        const QModelIndex at = indexAt(event->position().toPoint());
-        if (at.isValid()) {
-            _pressRow = at.row();
-            _pressPos = event->position().toPoint();
-        }
-    }
+    _press.press(*this, *event);
     QListView::mousePressEvent(event);
 }
 
 void BookGangListView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
-    if (_pressRow >= 0 && (event->buttons() & Qt::LeftButton)) {
-        if (!_dragging && (pos - _pressPos).manhattanLength() >= QApplication::startDragDistance())
-            _dragging = true;
-        if (_dragging) {
-            _slot = slotAt(pos);
-            // Near an edge the list scrolls towards it.
-            const int edge = 24;
-            if (pos.y() < edge)
-                verticalScrollBar()->setValue(verticalScrollBar()->value() - edge);
-            else if (pos.y() > viewport()->height() - edge)
-                verticalScrollBar()->setValue(verticalScrollBar()->value() + edge);
-            viewport()->update();
-            return;
-        }
+    if (!_press.move(*event)) {
+        QListView::mouseMoveEvent(event);
+        return;
     }
-    QListView::mouseMoveEvent(event);
+    const QPoint pos = event->position().toPoint();
+    _slot = slotAt(pos);
+    // Near an edge the list scrolls towards it.
+    const int edge = 24;
+    if (pos.y() < edge)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - edge);
+    else if (pos.y() > viewport()->height() - edge)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + edge);
+    viewport()->update();
 }
 
 void BookGangListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (_dragging) {
-        // The release ends the drag: no tap on the row under it.
-        const int from = _pressRow;
-        const int to = dropIndexAt(event->position().toPoint());
-        _dragging = false;
-        _pressRow = -1;
-        _slot = -1;
-        setState(NoState);
-        viewport()->update();
-        const int n = model() ? model()->rowCount() : 0;
-        if (onReorder && from >= 0 && to >= 0 && to < n && to != from)
-            onReorder(from, to);
+    const int to = dropIndexAt(event->position().toPoint());
+    const int from = _press.release();
+    if (from < 0) {
+        QListView::mouseReleaseEvent(event);
         return;
     }
-    _pressRow = -1;
-    QListView::mouseReleaseEvent(event);
+    // The release ends the drag: no tap on the row under it.
+    _slot = -1;
+    setState(NoState);
+    viewport()->update();
+    const int n = model() ? model()->rowCount() : 0;
+    if (onReorder && to >= 0 && to < n && to != from)
+        onReorder(from, to);
 }
 
 void BookGangListView::paintEvent(QPaintEvent* event)
 {
     QListView::paintEvent(event);
-    if (!_dragging || _slot < 0 || !model())
+    if (!_press.dragging() || _slot < 0 || !model())
         return;
     const int n = model()->rowCount();
     int y = 0;
@@ -184,11 +161,9 @@ void BookGangListView::paintEvent(QPaintEvent* event)
 
 void BookGangListView::contextMenuEvent(QContextMenuEvent* event)
 {
-    const bool mouse = event->reason() == QContextMenuEvent::Mouse;
-    const QPoint at = mouse ? event->pos() : visualRect(currentIndex()).center();
-    const QModelIndex index = mouse ? indexAt(at) : currentIndex();
+    const auto [index, at] = side_list_parts::contextMenuTarget(*this, *event);
     if (onContextMenu)
-        onContextMenu(index, index.isValid() ? at : event->pos());
+        onContextMenu(index, at);
     event->accept();
 }
 

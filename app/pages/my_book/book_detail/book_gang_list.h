@@ -4,6 +4,8 @@
 // through the chapter tree's row delegate: rows are reordered by dragging (a line shows where the
 // row will land; the drop hands (from, to) to onReorder), the scroll bar is always shown and there
 // is free room below the last row. A folder may hold thousands of rows: nothing is a widget.
+#include "app/pages/my_book/book_detail/side_list_parts.h"
+
 #include <QAbstractListModel>
 #include <QListView>
 #include <QPointer>
@@ -42,7 +44,7 @@ public:
     std::function<void(const QModelIndex&, QPoint viewportPos)> onContextMenu;
     std::function<void(const QModelIndex&)> onEnter;
 
-    bool isDragging() const { return _dragging; }
+    bool isDragging() const { return _press.dragging(); }
     // Where a row dragged to `viewportPos` would land (its final index).
     int dropIndexAt(QPoint viewportPos) const;
 
@@ -60,9 +62,7 @@ private:
     // The slot (0 … rows) above which the dragged row goes.
     int slotAt(QPoint viewportPos) const;
 
-    int _pressRow = -1;
-    QPoint _pressPos;
-    bool _dragging = false;
+    side_list_parts::RowPressDrag _press;
     int _slot = -1;
     int _laidOutWidth = -1;
 };

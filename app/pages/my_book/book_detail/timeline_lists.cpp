@@ -218,23 +218,13 @@ TimelineChipView::TimelineChipView(QWidget* parent) : QListView(parent)
 
 void TimelineChipView::mousePressEvent(QMouseEvent* event)
 {
-    _dragging = false;
-    _pressRow = -1;
-    if (event->button() == Qt::LeftButton) {
-        const QModelIndex at = indexAt(event->position().toPoint());
-        if (at.isValid()) {
-            _pressRow = at.row();
-            _pressPos = event->position().toPoint();
-        }
-    }
+    _press.press(*this, *event);
     QListView::mousePressEvent(event);
 }
 
 void TimelineChipView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (_pressRow >= 0 && (event->buttons() & Qt::LeftButton)
-        && (event->position().toPoint() - _pressPos).manhattanLength() >= QApplication::startDragDistance()) {
-        _dragging = true;
+    if (_press.move(*event)) {
         setCursor(Qt::ClosedHandCursor);
         return;
     }
@@ -243,22 +233,19 @@ void TimelineChipView::mouseMoveEvent(QMouseEvent* event)
 
 void TimelineChipView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (_dragging) {
-        unsetCursor();
-        _dragging = false;
-        const int from = _pressRow;
-        _pressRow = -1;
-        setState(NoState);
-        const QPoint pos = event->position().toPoint();
-        const int n = model() ? model()->rowCount() : 0;
-        QModelIndex at = indexAt(pos);
-        int to = at.isValid() ? at.row() : (pos.x() < 0 ? 0 : n - 1);
-        if (onReorder && from >= 0 && to >= 0 && to < n && to != from)
-            onReorder(from, to);
+    const int from = _press.release();
+    if (from < 0) {
+        QListView::mouseReleaseEvent(event);
         return;
     }
-    _pressRow = -1;
-    QListView::mouseReleaseEvent(event);
+    unsetCursor();
+    setState(NoState);
+    const QPoint pos = event->position().toPoint();
+    const int n = model() ? model()->rowCount() : 0;
+    const QModelIndex at = indexAt(pos);
+    const int to = at.isValid() ? at.row() : (pos.x() < 0 ? 0 : n - 1);
+    if (onReorder && to >= 0 && to < n && to != from)
+        onReorder(from, to);
 }
 
 void TimelineChipView::contextMenuEvent(QContextMenuEvent* event)

@@ -2,6 +2,8 @@
 // The timelines tab's two lists, painted without a widget per row: the type chips (a sideways
 // list; a chip dragged sideways hands (from, to) to onReorder) and the timeline cards (name in
 // bold, the remark under it in at most three lines), whose view is the outline's drag list.
+#include "app/pages/my_book/book_detail/side_list_parts.h"
+
 #include <QAbstractListModel>
 #include <QColor>
 #include <QListView>
@@ -78,7 +80,5 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    int _pressRow = -1;
-    QPoint _pressPos;
-    bool _dragging = false;
+    side_list_parts::RowPressDrag _press;
 };

@@ -8,6 +8,8 @@
 #include "timeline_test_support.h"
 
 #include "app/widgets/common_actions.h"
+#include "lumenkit/widgets/dialog/rv_reason_dialog.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
 #include "platform/state/registry.h"
 #include "support/wait_until.h"
 
@@ -109,6 +111,46 @@ TEST_F(TimelinePageTest, ABookWithoutTimelinesShowsTheEmptyText)
     TimelinePage* page = open();
     ASSERT_TRUE(waitUntil([&] { return page->emptyView()->isVisible(); }));
     EXPECT_EQ(page->typeModel()->rowCount(), 0);
+}
+
+// A type that still holds timelines asks where they go: to one of the other types (kept, at the
+// end of it) or away with the type (each with its delete record).
+TEST_F(TimelinePageTest, DeletingATypeThatHoldsTimelinesMovesThemOrDeletesThemAsPicked)
+{
+    struct Case {
+        int cell;
+        bool kept;
+    };
+    for (const Case& c : {Case{0, true}, Case{2, false}}) {
+        SCOPED_TRACE(c.cell);
+        book = must(WriteBookDao::importBook(u"书"_s + QString::number(c.cell), 0));
+        const qint64 gone = type(u"要删的分类"_s);
+        const qint64 target = type(u"接收分类"_s);
+        type(u"另一分类"_s);
+        timeline(u"原有"_s, target);
+        const TimeLineBox held = timeline(u"待安置"_s, gone);
+        TimelinePage* page = open();
+        ASSERT_TRUE(waitUntil([&] { return page->typeModel()->rowCount() == 3; }));
+        TimeLineTypeBox box;
+        for (const TimeLineTypeBox& t : page->controller()->state.types)
+            if (t.id == gone)
+                box = t;
+        ASSERT_EQ(box.id, gone);
+
+        page->controller()->deleteTimelineType(box);
+        auto* dialog = top<RvReasonDialog>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_EQ(dialog->builtCells().size(), 3) << "the two other types and deleting the timelines too";
+        if (c.kept)
+            host->grab().save(u"/tmp/timeline_type_delete.png"_s);
+        tap(dialog->builtCells()[c.cell]);
+
+        ASSERT_TRUE(waitUntil([&] { return page->typeModel()->rowCount() == 2; }));
+        EXPECT_EQ(names(must(TimeLineDao::getAllByTypeId(book, target))),
+                  c.kept ? (QStringList{u"原有"_s, u"待安置"_s}) : QStringList{u"原有"_s});
+        EXPECT_EQ(deleteRecordsFor(held.id), c.kept ? 0 : 1);
+        navigator->closeAll();
+    }
 }
 
 } // namespace
