@@ -21,3 +21,5 @@ void WebPages::setHost(const QString& host)
 }
 
 QString WebPages::privacyPolicyUrl() { return host() + kPrivacyPolicyPath; }
+
+QString WebPages::lessonUrl() { return host() + kLessonPath; }

@@ -1,5 +1,6 @@
 #pragma once
-// The addresses of the maker's web pages that the program opens in the browser (privacy policy).
+// The addresses of the maker's web pages that the program opens in the browser (privacy policy,
+// the user manual).
 // The host is a setting, like the server's base address; the paths are fixed.
 #include <QString>
 
@@ -7,9 +8,12 @@ class WebPages {
 public:
     static inline const QString kPrivacyPolicyPath = QStringLiteral("/Orvex/PennovaPrivacy");
     static inline const QString kPrivacyPolicyTitle = QStringLiteral("《Pennova》隐私政策");
+    static inline const QString kLessonPath = QStringLiteral("/Orvex/book/pennova/index.html");
+    static inline const QString kLessonTitle = QStringLiteral("《Pennova》使用教程");
 
     // "https://…" without a trailing "/".
     static QString host();
     static void setHost(const QString& host);
     static QString privacyPolicyUrl();
+    static QString lessonUrl();
 };

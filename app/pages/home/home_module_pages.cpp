@@ -1,5 +1,6 @@
 #include "app/pages/home/home_module_pages.h"
 
+#include "app/pages/com_service/com_service_page.h"
 #include "app/pages/function_setting/function_setting_page.h"
 #include "app/pages/my_book/my_book_page.h"
 #include "app/pages/recent_edit/recent_edit_page.h"
@@ -13,7 +14,8 @@ const std::map<QString, HomeModulePages::Factory>& factories()
     static const std::map<QString, HomeModulePages::Factory> table = {
         {QStringLiteral("0"), [](AppContext& context) { return static_cast<QWidget*>(new MyBookPage(context)); }},
         {QStringLiteral("1"), [](AppContext& context) { return static_cast<QWidget*>(new RecentEditPage(context)); }},
-        {QStringLiteral("2"), {}}, // ComServicePage
+        {QStringLiteral("2"),
+         [](AppContext& context) { return static_cast<QWidget*>(new ComServicePage(context)); }},
         {QStringLiteral("3"), {}}, // DataCountPage
         {QStringLiteral("4"),
          [](AppContext& context) { return static_cast<QWidget*>(new FunctionSettingPage(context)); }},
