@@ -145,7 +145,9 @@ Result<QString> FileUtil::decodeAutoEncoding(const QByteArray& bytes)
 platform::Status FileUtil::writeFileAtomically(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a write the disk cuts short reports its short count here: through the write
+    // buffer the shortfall is lost at commit(), which then puts the cut file in place of the old.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return platform::Error{QStringLiteral("无法写入文件：%1").arg(file.errorString())};
     if (file.write(bytes) != bytes.size()) {
         const QString why = file.errorString();

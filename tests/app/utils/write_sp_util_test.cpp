@@ -9,9 +9,9 @@
 #include <QJsonValue>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+
+#include "support/file_size_limit.h"
 
 namespace {
 
@@ -187,29 +187,6 @@ TEST_F(WriteSpUtilTest, TextColourAlsoStoresTheHintColourAtFortyPercent)
     EXPECT_EQ(WriteSpUtil::getTextHintColor(true), 0xFFBDBDBDu);
     EXPECT_EQ(WriteSpUtil::getSettingUpdateTime(), kNowMs);
 }
-
-// While alive, no file this process writes may grow past `bytes`: a longer write fails (EFBIG)
-// instead of killing the process. Lets a test fail the second of two preference writes.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(qint64 bytes)
-    {
-        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &_old);
-        rlimit limited = _old;
-        limited.rlim_cur = rlim_t(bytes);
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &_old);
-        std::signal(SIGXFSZ, _oldHandler);
-    }
-
-private:
-    rlimit _old{};
-    void (*_oldHandler)(int) = nullptr;
-};
 
 TEST_F(WriteSpUtilTest, ALinkedSettingWhoseSecondWriteFailsIsNotReportedAsSaved)
 {

@@ -1,6 +1,7 @@
 #include "lumenkit/utils/file_util.h"
 
 #include "platform/archive/zip_archive.h"
+#include "support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,29 @@ TEST(FileUtilZip, ExtractZipFileUnpacksAndAMissingAssetIsReported)
     ASSERT_TRUE(FileUtil::extractZipFile(dir.filePath("p.zip"), dest).ok());
     EXPECT_TRUE(FileUtil::existFile(dest + "bg/1.jpg"));
     EXPECT_FALSE(FileUtil::extractZipFile(dir.filePath("nope.zip"), dest).ok());
+}
+
+TEST(FileUtilFiles, AWriteCutShortByAFullDiskLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.png");
+    writeBytes(path, QByteArray(64, 'x'));
+    platform::Status written;
+    {
+        FileSizeLimit limit(20); // the disk takes 20 bytes of the new file, then no more
+        ASSERT_TRUE(limit.applied());
+        written = FileUtil::writeFileAtomically(path, QByteArray(3000, 'p'));
+    }
+    EXPECT_FALSE(written.ok());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(64, 'x'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"picture.png"}) << "no partial file is left";
+
+    ASSERT_TRUE(FileUtil::writeFileAtomically(path, QByteArray(3000, 'p')).ok());
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray(3000, 'p'));
 }
 
 TEST(ListUtilTest, ReverseListMakesANewList)
