@@ -10,6 +10,7 @@
 #include "app/pages/home/installer_update_checker.h"
 #include "app/pages/my_book/edit_chapter/setting/theme_setting_online_pics.h"
 #include "app/utils/qt_key_data_channel.h"
+#include "app/utils/sync_util.h"
 #include "app/utils/library_api_feedback.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/config/rv_global.h"
@@ -131,6 +132,7 @@ int main(int argc, char* argv[])
     update.signerName = QStringLiteral(PENNOVA_INSTALLER_SIGNER);
     context.neighbours.update = std::make_shared<InstallerUpdateChecker>(context.session, std::move(update));
     context.onlineBgPics = &theme_setting_view::getOnlineBgPic;
+    context.neighbours.sync = std::make_shared<SyncUtil>(context.sync);
 #ifdef Q_OS_WIN
     QtKeyDataChannel keyData;
 #endif

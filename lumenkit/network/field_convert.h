@@ -36,5 +36,12 @@ struct DynamicToBoolNull {
     static QJsonValue toJson(std::optional<bool> value);
 };
 
+// Reads as DynamicToBoolNull; writes true or false, never null (none is written as false). The
+// cloud drive's records use it.
+struct DynamicToBoolNull2 {
+    static std::optional<bool> fromJson(const QJsonValue& json) { return DynamicToBoolNull::fromJson(json); }
+    static QJsonValue toJson(std::optional<bool> value) { return QJsonValue(value.value_or(false)); }
+};
+
 // True when the JSON number was written without fraction or exponent (an integer in the JSON).
 bool jsonIsInteger(const QJsonValue& json);

@@ -124,6 +124,14 @@ platform::Status RvSpUtil::remove(const QString& key)
     return s ? s->remove(key) : notOpen();
 }
 
+platform::Status RvSpUtil::setValues(const QList<QPair<QString, QJsonValue>>& changes)
+{
+    if (changes.isEmpty())
+        return platform::Status::success();
+    auto* s = storeOrWarn(changes.first().first);
+    return s ? s->setValues(changes) : notOpen();
+}
+
 QJsonValue RvSpUtil::getInBackup(const QString& key)
 {
     const auto backup = rv_sp_util_detail::readBackup();

@@ -6,6 +6,8 @@
 #include "platform/core/result.h"
 
 #include <QJsonValue>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -27,6 +29,8 @@ public:
     // A null QString removes the key (an empty one is stored).
     static platform::Status setString(const QString& key, const QString& value);
     static platform::Status remove(const QString& key);
+    // Several changes in one write, all or none (a null value removes its key).
+    static platform::Status setValues(const QList<QPair<QString, QJsonValue>>& changes);
 
     // The preferences' backup copy, taken at start-up, may still hold a value that must not stay
     // there as it was (a secret in the clear). The value under the key there; undefined when the

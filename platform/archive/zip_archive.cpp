@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -45,10 +47,24 @@ bool isSymlink(zip_t* za, zip_uint64_t index)
     return S_ISLNK(mode);
 }
 
+// The most the entry may unpack to by the compression-ratio limit; none when there is no limit.
+std::optional<qint64> ratioCap(zip_t* za, zip_uint64_t index, const ZipLimits& limits)
+{
+    if (limits.maxCompressionRatio <= 0)
+        return std::nullopt;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    qint64 stored = 0;
+    if (zip_stat_index(za, index, 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_SIZE))
+        stored = qint64(st.comp_size);
+    return std::max(limits.ratioFloorBytes, stored * limits.maxCompressionRatio);
+}
+
 // Reads one entry with the remaining byte budget; the declared size in the header is not
 // trusted, the bytes actually produced are counted.
-Result<QByteArray> readEntry(zip_t* za, zip_uint64_t index, qint64& budget)
+Result<QByteArray> readEntry(zip_t* za, zip_uint64_t index, qint64& budget, const ZipLimits& limits)
 {
+    const std::optional<qint64> cap = ratioCap(za, index, limits);
     zip_file_t* zf = zip_fopen_index(za, index, 0);
     if (!zf)
         return Error{QStringLiteral("压缩包已损坏：%1").arg(libzipError(za))};
@@ -69,6 +85,10 @@ Result<QByteArray> readEntry(zip_t* za, zip_uint64_t index, qint64& budget)
             return Error{QStringLiteral("压缩包解压后过大")};
         }
         data.append(buffer, qsizetype(n));
+        if (cap && data.size() > *cap) {
+            zip_fclose(zf);
+            return Error{QStringLiteral("压缩包内的文件压缩比异常，可能是恶意文件")};
+        }
     }
     zip_fclose(zf);
     return data;
@@ -89,7 +109,7 @@ Result<QList<ZipEntry>> readAll(zip_t* za, const ZipLimits& limits)
         entry.name = entryName(za, i);
         entry.isDir = entry.name.endsWith(QLatin1Char('/'));
         if (!entry.isDir) {
-            auto data = readEntry(za, i, budget);
+            auto data = readEntry(za, i, budget, limits);
             if (!data)
                 return Error{data.error()};
             entry.data = std::move(data).value();
@@ -236,7 +256,7 @@ Result<ExtractSummary> extractZip(const QString& archivePath, const QString& des
             ++summary.foldersCreated;
             continue;
         }
-        auto data = readEntry(za, i, budget);
+        auto data = readEntry(za, i, budget, limits);
         if (!data)
             return Error{data.error()};
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))

@@ -29,6 +29,11 @@ struct ZipEntry {
 struct ZipLimits {
     qint64 maxTotalBytes = qint64(4) * 1024 * 1024 * 1024;  // unpacked, all entries together
     qint64 maxEntries = 100000;
+    // The most an entry may unpack to per byte stored (0: no limit). Deflate stays well under
+    // 1:1100 on anything; a crafted entry that claims more is a bomb. Entries that unpack to no
+    // more than ratioFloorBytes pass whatever their ratio, as small runs of one byte do.
+    qint64 maxCompressionRatio = 0;
+    qint64 ratioFloorBytes = 1024 * 1024;
 };
 
 struct ExtractSummary {

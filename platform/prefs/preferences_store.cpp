@@ -92,6 +92,23 @@ Status PreferencesStore::remove(const QString& key)
     return write();
 }
 
+Status PreferencesStore::setValues(const QList<QPair<QString, QJsonValue>>& changes)
+{
+    const QJsonObject before = _values;
+    for (const auto& [key, value] : changes) {
+        if (value.isNull() || value.isUndefined())
+            _values.remove(key);
+        else
+            _values.insert(key, value);
+    }
+    if (_values == before)
+        return Status::success();
+    Status written = write();
+    if (!written)
+        _values = before;
+    return written;
+}
+
 Status PreferencesStore::write() const
 {
     return writeFilePrivately(_filePath, QJsonDocument(_values).toJson(QJsonDocument::Compact));

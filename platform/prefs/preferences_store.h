@@ -5,6 +5,8 @@
 #include "platform/core/result.h"
 
 #include <QJsonObject>
+#include <QList>
+#include <QPair>
 #include <QJsonValue>
 #include <QString>
 #include <memory>
@@ -41,6 +43,9 @@ public:
     // A null or undefined value removes the key.
     Status setValue(const QString& key, const QJsonValue& value);
     Status remove(const QString& key);
+    // Several changes in one write (a null value removes its key): all of them or, when the file
+    // cannot be written, none (the values held in memory are put back as they were).
+    Status setValues(const QList<QPair<QString, QJsonValue>>& changes);
 
 private:
     PreferencesStore(QString filePath, QJsonObject values);

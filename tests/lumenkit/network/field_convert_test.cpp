@@ -79,8 +79,17 @@ TEST(FieldConvert, DoubleAndBoolConvertersFollowTheTable)
         {"\" 1 \"", true},  {"\"0\"", false},     {"\"-1\"", false},    {"\"0.5\"", true},
         {"true", true},     {"false", false},     {"null", std::nullopt}, {"[]", std::nullopt},
     };
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
         EXPECT_EQ(DynamicToBoolNull::fromJson(j(row.json)), row.value) << row.json;
+        EXPECT_EQ(DynamicToBoolNull2::fromJson(j(row.json)), row.value) << "the drive's flags read alike: " << row.json;
+    }
+}
+
+TEST(FieldConvert, TheDrivesFlagWriterWritesTrueOrFalseAndNeverNull)
+{
+    EXPECT_EQ(DynamicToBoolNull2::toJson(true), QJsonValue(true));
+    EXPECT_EQ(DynamicToBoolNull2::toJson(false), QJsonValue(false));
+    EXPECT_EQ(DynamicToBoolNull2::toJson(std::nullopt), QJsonValue(false));
 }
 
 TEST(FieldConvert, WritersPutTextForNumbersAndOneOrZeroForBools)

@@ -136,6 +136,39 @@ TEST_F(ZipTest, CapsStopOversizedArchivesAndNothingReachesTheDestination)
     EXPECT_FALSE(extractZip(path("big.zip"), path("d2"), count).ok());
 }
 
+TEST_F(ZipTest, TheCompressionRatioCapStopsABombButPassesSmallAndOrdinaryEntries)
+{
+    // Two MiB of one byte deflate to a few KiB: far past a ratio of 100.
+    const QByteArray bomb(2 * 1024 * 1024, 'z');
+    QByteArray prose;
+    for (int i = 0; prose.size() < 2 * 1024 * 1024; ++i)
+        prose += QByteArray::number(qint64(i) * 2654435761LL % 1000003) + ' ';
+    {
+        ZipWriter w(path("bomb.zip"));
+        ASSERT_TRUE(w.open().ok());
+        ASSERT_TRUE(w.addFile(QStringLiteral("small.txt"), QByteArray(4096, 'a')).ok());
+        ASSERT_TRUE(w.addFile(QStringLiteral("prose.txt"), prose).ok());
+        ASSERT_TRUE(w.commit().ok());
+    }
+    {
+        ZipWriter w(path("bomb2.zip"));
+        ASSERT_TRUE(w.open().ok());
+        ASSERT_TRUE(w.addFile(QStringLiteral("bomb.txt"), bomb).ok());
+        ASSERT_TRUE(w.commit().ok());
+    }
+    ZipLimits limits;
+    limits.maxCompressionRatio = 100;
+    auto ordinary = readZip(path("bomb.zip"), limits);
+    ASSERT_TRUE(ordinary.ok()) << "a small run of one byte and ordinary text pass: " << ordinary.error().toStdString();
+    EXPECT_EQ(ordinary->at(1).data, prose);
+
+    auto refused = extractZip(path("bomb2.zip"), path("out"), limits);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().contains(QStringLiteral("压缩比"))) << refused.error().toStdString();
+    EXPECT_TRUE(QDir(path("out")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(readZip(path("bomb2.zip")).ok()) << "no ratio limit unless one is asked for";
+}
+
 TEST_F(ZipTest, BrokenOrMissingArchivesFailWithAMessage)
 {
     QFile junk(path("junk.zip"));

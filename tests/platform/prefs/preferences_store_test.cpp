@@ -135,6 +135,34 @@ TEST_F(PrefsFiles, AFileCutOffWhileFlushingNeverReplacesThePreferencesFile)
     EXPECT_EQ(PreferencesStore::open(storePath()).value()->getString("name"), large);
 }
 
+TEST_F(PrefsFiles, SeveralChangesAreWrittenTogetherOrNotAtAll)
+{
+    auto store = PreferencesStore::open(storePath());
+    ASSERT_TRUE(store.ok());
+    auto& s = *store.value();
+    ASSERT_TRUE(s.setString("keep", "k").ok());
+    ASSERT_TRUE(s.setString("gone", "g").ok());
+    ASSERT_TRUE(s.setValues({{"a", QJsonValue(1)}, {"gone", QJsonValue()}, {"b", QJsonValue("two")}}).ok());
+    auto again = PreferencesStore::open(storePath());
+    EXPECT_EQ(again.value()->getInt("a"), 1);
+    EXPECT_EQ(again.value()->getString("b"), "two");
+    EXPECT_FALSE(again.value()->contains("gone"));
+    EXPECT_EQ(again.value()->getString("keep"), "k");
+
+    const QByteArray before = read(storePath());
+    platform::Status written = platform::Status::success();
+    {
+        FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.applied());
+        written = s.setValues({{"a", QJsonValue(2)}, {"keep", QJsonValue()}, {"big", QJsonValue(QString(2000, 'x'))}});
+    }
+    EXPECT_FALSE(written.ok());
+    EXPECT_EQ(read(storePath()), before);
+    EXPECT_EQ(s.getInt("a"), 1) << "the values in memory are put back too";
+    EXPECT_EQ(s.getString("keep"), "k");
+    EXPECT_FALSE(s.contains("big"));
+}
+
 TEST(PrefsBackupName, UnderscoreBackupBeforeTheExtension)
 {
     EXPECT_EQ(backupPathFor("/x/y/prefs.json"), "/x/y/prefs_backup.json");

@@ -1,0 +1,323 @@
+// Two devices syncing through a real WebDAV server (rclone on 127.0.0.1): the first upload, a
+// chapter taken from the other device with this device's text kept in its history, the run with
+// nothing to do, pruning to 30 archives by name pattern, a transfer cut off and the run after it,
+// a settings-only change, and the refusals (no account, a plain http address, a run under way).
+#include "app/config/sync_coordinator.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
+#include "app/utils/account_util.h"
+#include "app/utils/backup/backup_archive_name.h"
+#include "app/utils/backup/webdav_backup_store.h"
+#include "app/utils/backup/webdav_plain_http.h"
+#include "app/utils/backup_util.h"
+#include "app/utils/sync_util.h"
+#include "backup_test_fixture.h"
+#include "lumenkit/utils/file_util.h"
+#include "support/overlay_fixture.h"
+#include "support/raw_zip.h"
+#include "support/wait_until.h"
+#include "support/webdav_peer.h"
+#include "platform/webdav/client.h"
+
+using namespace Qt::StringLiterals;
+
+namespace sync_util_test {
+
+struct Outcome {
+    bool done = false;
+    bool finished = false;
+    std::optional<SyncFailure> error;
+    QStringList toasts;
+};
+
+class SyncUtilTest : public OverlayFixtureOn<BackupTest> {
+protected:
+    void SetUp() override
+    {
+        OverlayFixtureOn<BackupTest>::SetUp();
+        const auto started = peer.start();
+        ASSERT_TRUE(started.ok()) << started.error().toStdString();
+        a = current;
+        b = &addDevice();
+        for (BackupDevice* device : {a, b}) {
+            use(*device);
+            signIn();
+        }
+        use(*a);
+    }
+
+    void signIn()
+    {
+        ASSERT_TRUE(AccountUtils::setBackupCloudPanType(AccountUtils::kBackupWebDav).ok());
+        ASSERT_TRUE(AccountUtils::setDavWebdavUrl(peer.address().toString()).ok());
+        ASSERT_TRUE(AccountUtils::setWebdavUsername(peer.options().user).ok());
+        ASSERT_TRUE(AccountUtils::setWebdavPwd(peer.options().password).ok());
+    }
+
+    void clearToasts()
+    {
+        for (QWidget* toast : overlay->toasts())
+            overlay->removeToast(toast);
+    }
+    QStringList toastTexts() const
+    {
+        QStringList texts;
+        for (QWidget* widget : overlay->toasts()) {
+            if (auto* toast = qobject_cast<ToastChild*>(widget))
+                texts << toast->text();
+        }
+        return texts;
+    }
+
+    // One run on the current device, waited for to its end; a second later on the clock.
+    Outcome sync(bool byHand)
+    {
+        ctx.advanceMillis(1000);
+        clearToasts();
+        auto outcome = std::make_shared<Outcome>();
+        HomeSyncDriver::Handlers handlers;
+        handlers.onDone = [outcome] { outcome->done = true; };
+        handlers.onFinished = [outcome] { outcome->finished = true; };
+        handlers.onError = [outcome](const SyncFailure& failure) { outcome->error = failure; };
+        util.oneKeySync(byHand, std::move(handlers));
+        EXPECT_TRUE(waitUntil([&] { return outcome->finished; }, 60000)) << "the run ends";
+        EXPECT_FALSE(coordinator.isSyncing()) << "the running flag is given back";
+        outcome->toasts = toastTexts();
+        return *outcome;
+    }
+
+    // Puts a file into the server's backups folder through the server, as another device would.
+    void putRemote(const QString& name, const QByteArray& bytes)
+    {
+        const QString local = QDir(current->tmp()).filePath(u"upload-"_s + name);
+        writeBytes(local, bytes);
+        platform::webdav::ClientOptions options;
+        options.address = peer.address();
+        options.user = peer.options().user;
+        options.password = peer.options().password;
+        platform::webdav::Client client(options);
+        QObject context;
+        int calls = 0;
+        std::optional<platform::webdav::Error> failed;
+        auto done = [&](const std::optional<platform::webdav::Error>& error) {
+            if (error)
+                failed = error;
+            ++calls;
+        };
+        client.makeFolder(u"/Pennova"_s, &context, done);
+        ASSERT_TRUE(waitUntil([&] { return calls == 1; }));
+        client.makeFolder(u"/Pennova/backups"_s, &context, done);
+        ASSERT_TRUE(waitUntil([&] { return calls == 2; }));
+        client.upload(local, u"/Pennova/backups/"_s + name, &context, done);
+        ASSERT_TRUE(waitUntil([&] { return calls == 3; }));
+        ASSERT_FALSE(failed) << failed->message.toStdString();
+        QFile::remove(local);
+    }
+
+    // Marks a user edit now on the current device (what the data layer's stamp does).
+    void stampEdit() { ASSERT_TRUE(RvSpUtil::setInt(SyncUtil::kLastEditTime, ctx.currentTimeMillis()).ok()); }
+
+    QStringList remoteNames() const
+    {
+        return QDir(peer.root() + u"/Pennova/backups"_s).entryList(QDir::Files, QDir::Name);
+    }
+    QStringList remoteArchives() const { return BackupArchiveName::newestFirst(remoteNames()); }
+
+    void putChapter(qint64 version, const QString& content)
+    {
+        WriteChapterBox chapter{.id = 3, .createTime = 1, .updateTime = ctx.currentTimeMillis(), .bookId = 1, .juanId = 2,
+                                .name = u"第一章"_s, .content = content};
+        chapter.version = version;
+        ASSERT_TRUE(dao::box<WriteChapterBox>().put(chapter).ok());
+    }
+
+    WebDavPeer peer;
+    SyncCoordinator coordinator;
+    SyncUtil util{coordinator};
+    BackupDevice* a = nullptr;
+    BackupDevice* b = nullptr;
+};
+
+} // namespace sync_util_test
+
+using namespace sync_util_test;
+
+TEST_F(SyncUtilTest, TwoDevicesExchangeTheirEditsThroughTheServer)
+{
+    // A writes a chapter; an empty folder and no edit recorded: only an upload.
+    WriteBookBox book{.id = 1, .updateTime = ctx.currentTimeMillis(), .name = u"合写"_s};
+    ASSERT_TRUE(dao::box<WriteBookBox>().put(book).ok());
+    WriteJuanBox volume{.id = 2, .updateTime = ctx.currentTimeMillis(), .bookId = 1, .name = u"卷一"_s};
+    ASSERT_TRUE(dao::box<WriteJuanBox>().put(volume).ok());
+    putChapter(1, u"初稿"_s);
+    Outcome first = sync(false);
+    ASSERT_FALSE(first.error) << first.error->message.toStdString();
+    EXPECT_TRUE(first.done);
+    EXPECT_TRUE(first.toasts.contains(u"同步成功！"_s)) << first.toasts.join('|').toStdString();
+    ASSERT_EQ(remoteArchives().size(), 1);
+    EXPECT_EQ(RvSpUtil::getString(BackupUtil::kLastUploadFileName), remoteArchives().first());
+
+    // B takes it, and uploads its own (it never recorded an edit).
+    use(*b);
+    Outcome second = sync(false);
+    ASSERT_FALSE(second.error) << second.error->message.toStdString();
+    EXPECT_TRUE(second.toasts.contains(u"同步成功！"_s));
+    EXPECT_EQ(dao::box<WriteChapterBox>().get(3).value()->content, u"初稿"_s);
+    EXPECT_EQ(remoteArchives().size(), 2);
+
+    // Both edit; A's copy is the newer version.
+    putChapter(2, u"B 的改动"_s);
+    stampEdit();
+    use(*a);
+    putChapter(3, u"A 的改动"_s);
+    stampEdit();
+    Outcome third = sync(false);
+    ASSERT_FALSE(third.error) << third.error->message.toStdString();
+    EXPECT_EQ(dao::box<WriteChapterBox>().get(3).value()->content, u"A 的改动"_s) << "B's older archive changes nothing here";
+
+    use(*b);
+    Outcome fourth = sync(false);
+    ASSERT_FALSE(fourth.error) << fourth.error->message.toStdString();
+    EXPECT_TRUE(fourth.toasts.contains(u"同步成功！"_s));
+    EXPECT_EQ(dao::box<WriteChapterBox>().get(3).value()->content, u"A 的改动"_s);
+    auto history = WriteChapterHistoryDao::getAll(3);
+    ASSERT_TRUE(history.ok());
+    QStringList kept;
+    for (const auto& version : *history)
+        kept << version.content;
+    EXPECT_TRUE(kept.contains(u"B 的改动"_s)) << "B's own text is kept in the chapter's history";
+
+    // Nothing new on either side: by hand the user is told so, automatically nothing is shown.
+    Outcome idle = sync(true);
+    ASSERT_FALSE(idle.error);
+    EXPECT_TRUE(idle.done);
+    EXPECT_TRUE(idle.toasts.contains(u"无需同步，若数据未同步过来，可尝试在其他端随意编辑一下，等待其他端同步完成再同步"_s))
+        << idle.toasts.join('|').toStdString();
+    Outcome quiet = sync(false);
+    EXPECT_TRUE(quiet.toasts.isEmpty()) << quiet.toasts.join('|').toStdString();
+
+    // A settings-only change is due for upload.
+    const qsizetype before = remoteArchives().size();
+    ctx.advanceMillis(1000);
+    ASSERT_TRUE(WriteSpUtil::setTtsEnable(true).ok());
+    EXPECT_TRUE(util.isNeedBackup());
+    Outcome settingsOnly = sync(false);
+    ASSERT_FALSE(settingsOnly.error);
+    EXPECT_TRUE(settingsOnly.toasts.contains(u"同步成功！"_s));
+    EXPECT_EQ(remoteArchives().size(), before + 1);
+    EXPECT_FALSE(util.isNeedBackup());
+}
+
+TEST_F(SyncUtilTest, TheFolderIsPrunedTo30ArchivesByNameAndOtherFilesAreLeftAlone)
+{
+    stampEdit();  // so that once uploaded, nothing is due
+    Outcome first = sync(false);  // one real archive, which this device wrote
+    ASSERT_FALSE(first.error);
+    for (int i = 0; i < 30; ++i)
+        putRemote(u"2001_01_01_00_00_%1.zip"_s.arg(i, 2, 10, QLatin1Char('0')), "old");
+    for (const QString& stray : {u"notes.txt"_s, u"1999_01_01.zip"_s, u"0000_00_00_00_00_00.zip.part"_s})
+        putRemote(stray, "keep");
+    ASSERT_EQ(remoteArchives().size(), 31);
+
+    Outcome run = sync(false);
+    ASSERT_FALSE(run.error) << run.error->message.toStdString();
+    EXPECT_EQ(remoteArchives().size(), 30);
+    EXPECT_FALSE(remoteNames().contains(u"2001_01_01_00_00_00.zip"_s)) << "the smallest name goes";
+    for (const QString& stray : {u"notes.txt"_s, u"1999_01_01.zip"_s, u"0000_00_00_00_00_00.zip.part"_s})
+        EXPECT_TRUE(remoteNames().contains(stray)) << stray.toStdString();
+}
+
+TEST_F(SyncUtilTest, AHostileArchiveOnTheServerFailsTheRunAndChangesNothing)
+{
+    ASSERT_TRUE(RvSpUtil::setBool(u"sp_key_of_tts_enable"_s, false).ok());
+    const QString hostile = current->tmp() + u"/hostile.zip"_s;
+    writeRawZip(hostile, {{"2030_01_01_00_00_00.json", R"({"books":[{"id":9,"name":"x"}]})"}, {"../../escape", "x"}});
+    putRemote(u"2030_01_01_00_00_00.zip"_s, readBytes(hostile));
+    const QByteArray prefsBefore = preferencesFile();
+    Outcome run = sync(true);
+    ASSERT_TRUE(run.error);
+    EXPECT_FALSE(run.done);
+    EXPECT_FALSE(dao::box<WriteBookBox>().get(9).value().has_value());
+    EXPECT_EQ(preferencesFile(), prefsBefore) << "no sync name is stored, no upload name changes";
+    EXPECT_TRUE(QDir(FileUtil::getTempDownloadPath()).entryList(QDir::Files).isEmpty()) << "the failed file is deleted";
+    EXPECT_EQ(remoteArchives().size(), 1) << "nothing is uploaded after a failed merge";
+}
+
+TEST_F(SyncUtilTest, RefusalsWithoutAccountWithAPlainHttpAddressAndWhileARunIsUnderWay)
+{
+    // No account, by hand: told, and the run ends as done.
+    ASSERT_TRUE(AccountUtils::setWebdavUsername(QString()).ok());
+    Outcome none = sync(true);
+    EXPECT_TRUE(none.done);
+    EXPECT_TRUE(none.toasts.contains(u"您还没有配置云盘账号"_s));
+    signIn();
+
+    // A plain http address off this machine, not confirmed: refused before anything is sent.
+    ASSERT_TRUE(AccountUtils::setDavWebdavUrl(u"http://user:secret@192.0.2.7/dav/"_s).ok());
+    Outcome plain = sync(true);
+    ASSERT_TRUE(plain.error);
+    EXPECT_EQ(plain.error->message, WebDavPlainHttp::refusalMessage());
+    EXPECT_TRUE(WebDavPlainHttp::needsConfirm(QUrl(u"http://192.0.2.7/dav/"_s)));
+    EXPECT_FALSE(WebDavPlainHttp::needsConfirm(QUrl(u"https://192.0.2.7/dav/"_s)));
+    EXPECT_FALSE(WebDavPlainHttp::needsConfirm(QUrl(u"http://localhost:8080/"_s)));
+    EXPECT_FALSE(WebDavPlainHttp::needsConfirm(peer.address()));
+    ASSERT_TRUE(WebDavPlainHttp::confirm(QUrl(u"http://user:secret@192.0.2.7/dav"_s)));
+    EXPECT_TRUE(WebDavPlainHttp::isConfirmed(QUrl(u"http://192.0.2.7/dav/"_s))) << "kept per address, without user info";
+    EXPECT_FALSE(RvSpUtil::getString(WebDavPlainHttp::kConfirmedKey).contains(u"secret"_s));
+    for (const auto& key : BackupUtil::commonKeys())
+        EXPECT_NE(key.key, WebDavPlainHttp::kConfirmedKey) << "never exported";
+    signIn();
+
+    // While one run holds the flag, another is refused by hand and does not call back.
+    auto claim = util.claimRun();
+    ASSERT_TRUE(claim);
+    EXPECT_TRUE(coordinator.isSyncing());
+    clearToasts();
+    bool called = false;
+    HomeSyncDriver::Handlers handlers;
+    handlers.onDone = [&] { called = true; };
+    handlers.onFinished = [&] { called = true; };
+    handlers.onError = [&](const SyncFailure&) { called = true; };
+    util.oneKeySync(true, std::move(handlers));
+    EXPECT_TRUE(toastTexts().contains(u"正在同步数据，请稍后..."_s));
+    EXPECT_FALSE(called);
+    claim.reset();
+    EXPECT_FALSE(coordinator.isSyncing());
+}
+
+TEST_F(SyncUtilTest, ACutTransferFailsTheRunAndTheNextRunMergesTheArchive)
+{
+    // B publishes an archive big enough to be cut off on its way.
+    use(*b);
+    WriteBookBox book{.id = 1, .updateTime = 5, .name = u"长篇"_s};
+    ASSERT_TRUE(dao::box<WriteBookBox>().put(book).ok());
+    WriteJuanBox volume{.id = 2, .updateTime = 5, .bookId = 1, .name = u"卷"_s};
+    ASSERT_TRUE(dao::box<WriteJuanBox>().put(volume).ok());
+    QString noise;
+    quint32 x = 2463534242u;
+    for (int i = 0; i < 600000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        noise += QChar(0x4E00 + int(x % 20000));
+    }
+    putChapter(1, noise);
+    Outcome published = sync(false);
+    ASSERT_FALSE(published.error);
+
+    use(*a);
+    const QString archivePath = peer.root() + u"/Pennova/backups/"_s + remoteArchives().first();
+    const QString archiveName = QFileInfo(archivePath).fileName();
+    const QByteArray whole = readBytes(archivePath);
+    // The server holds a copy cut off part way (an upload broken off on the other device).
+    putRemote(archiveName, whole.left(whole.size() / 3));
+    Outcome cut = sync(false);
+    ASSERT_TRUE(cut.error);
+    EXPECT_FALSE(dao::box<WriteChapterBox>().get(3).value().has_value());
+    EXPECT_TRUE(RvSpUtil::getString(SyncUtil::kLastSyncFileName).isNull());
+
+    putRemote(archiveName, whole);
+    Outcome good = sync(false);
+    ASSERT_FALSE(good.error) << good.error->message.toStdString();
+    EXPECT_EQ(dao::box<WriteChapterBox>().get(3).value()->content, noise);
+    EXPECT_EQ(RvSpUtil::getString(SyncUtil::kLastSyncFileName), QFileInfo(archivePath).fileName());
+}
