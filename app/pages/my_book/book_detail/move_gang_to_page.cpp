@@ -1,6 +1,6 @@
 #include "app/pages/my_book/book_detail/move_gang_to_page.h"
 
-#include "app/pages/com_service/mind_map/choose_book_drop_view.h"
+#include "app/widgets/choose_book_drop_view.h"
 #include "app/pages/my_book/book_detail/move_gang_to_controller.h"
 #include "app/pages/my_book/crumb_path.h"
 #include "app/pages/my_book/folder_row_list.h"

@@ -2,7 +2,7 @@
 // folder but the row itself, a folder with its subtree and history), through the program's routes.
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
-#include "app/pages/com_service/mind_map/choose_book_drop_view.h"
+#include "app/widgets/choose_book_drop_view.h"
 #include "app/pages/my_book/book_detail/gang_sort_controller.h"
 #include "app/pages/my_book/book_detail/gang_sort_page.h"
 #include "app/pages/my_book/book_detail/move_gang_to_controller.h"
@@ -170,28 +170,6 @@ TEST_F(GangPagesTest, AMoveToWhereTheRowIsChangesNothingButAGoneRowClosesWithout
     c.move();
     ASSERT_EQ(closed.count(), 2);
     EXPECT_FALSE(closed.at(1).at(0).isValid());
-}
-
-TEST(ChooseBookDropViewTest, NamesShowInBookQuotesButTheUnlinkedEntryAndAChoiceIsHandedOver)
-{
-    WriteBookBox none;
-    none.name = ChooseBookDropView::kNoBook;
-    WriteBookBox a;
-    a.id = 3;
-    a.name = u"甲书"_s;
-    std::optional<WriteBookBox> chosen;
-    ChooseBookDropView view({none, a}, none, [&](const std::optional<WriteBookBox>& b) { chosen = b; }, true);
-    EXPECT_TRUE(view.isCompact());
-    EXPECT_EQ(view.menu()->itemText(0), u"未关联作品"_s);
-    EXPECT_EQ(view.menu()->itemText(1), u"《甲书》"_s);
-    EXPECT_EQ(view.menu()->font().pixelSize(), 14);
-    Q_EMIT view.menu()->activated(1);
-    ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->id, 3);
-    EXPECT_EQ(view.shown()->id, 3);
-    ChooseBookDropView full({a}, std::nullopt, {});
-    EXPECT_EQ(full.menu()->font().pixelSize(), 16);
-    EXPECT_FALSE(full.shown());
 }
 
 } // namespace

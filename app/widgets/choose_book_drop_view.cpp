@@ -1,4 +1,4 @@
-#include "app/pages/com_service/mind_map/choose_book_drop_view.h"
+#include "app/widgets/choose_book_drop_view.h"
 
 #include "app/pages/my_book/record_drop_menu.h"
 #include "lumenkit/theme/rv_theme_manager.h"
