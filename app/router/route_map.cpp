@@ -6,6 +6,7 @@
 #include "app/database/tables/time_line_box.h"
 #include "app/database/tables/write_book_box.h"
 #include "app/database/tables/write_juan_box.h"
+#include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/function_setting/about/about_page.h"
 #include "app/pages/function_setting/about/update_log_page.h"
 #include "app/pages/function_setting/global_font/global_font_page.h"
@@ -154,7 +155,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {personGraph, {}},
         {relationList, {}},
         {autoReplace, [&context] { return static_cast<QWidget*>(new AutoReplacePage(context)); }},
-        {mindmapList, {}},
+        {mindmapList, [] { return static_cast<QWidget*>(MindmapListPage::fromRoute()); }},
         {mindMap, {}},
         {diskFileManage, {}},
     };

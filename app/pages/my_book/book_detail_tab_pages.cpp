@@ -1,5 +1,6 @@
 #include "app/pages/my_book/book_detail_tab_pages.h"
 
+#include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/my_book/book_detail/book_gang_controller.h"
 #include "app/pages/my_book/book_detail/book_gang_page.h"
 #include "app/pages/my_book/book_detail/card_page.h"
@@ -34,6 +35,15 @@ QWidget* chapterTree(AppContext&, qint64 bookId)
     return page;
 }
 
+// The mind-map list of the book, as a side panel without a colour of its own.
+QWidget* mindMaps(AppContext&, qint64 bookId)
+{
+    MindmapListPage::Options options;
+    options.side = true;
+    options.bookId = bookId;
+    return new MindmapListPage(options);
+}
+
 // The outline: the detail page's new-item and new-folder actions go to its controller.
 QWidget* outline(AppContext& app, qint64 bookId)
 {
@@ -59,7 +69,7 @@ const std::array<BookDetailTabPages::Factory, 8>& factories()
         BookDetailTabPages::Factory{outline},
         BookDetailTabPages::Factory{planning_tabs::detailTab<CardPage>()},
         BookDetailTabPages::Factory{planning_tabs::detailTab<TimelinePage>()},
-        BookDetailTabPages::Factory{}, // MindmapListPage
+        BookDetailTabPages::Factory{mindMaps},
         BookDetailTabPages::Factory{}, // RelationListPage
         BookDetailTabPages::Factory{planning_tabs::detailTab<FuBiPage>()},
         BookDetailTabPages::Factory{}, // NotesPage

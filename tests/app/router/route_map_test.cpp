@@ -51,6 +51,7 @@ const QStringList kRoutesWithPages{
     "/GlobalSearchPage",
     "/TimelineEventPage",
     "/AutoReplacePage",
+    "/MindmapListPage",
 };
 
 // Every route of the table with a plain page, on a root navigator over a first page.

@@ -1,5 +1,6 @@
 #include "app/pages/my_book/book_detail/planning_side_tabs.h"
 
+#include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/my_book/book_detail/book_gang_page.h"
 #include "app/pages/my_book/book_detail/card_page.h"
 #include "app/pages/my_book/book_detail/fu_bi_page.h"
@@ -13,4 +14,18 @@ void registerPlanningSideTabs(SideTabPanels& panels, AppContext& app)
     planning_tabs::addSideTab<CardPage>(panels, QStringLiteral("card"), app);
     planning_tabs::addSideTab<FuBiPage>(panels, QStringLiteral("mark"), app);
     planning_tabs::addSideTab<TimelinePage>(panels, QStringLiteral("timeline"), app);
+    // The mind-map list follows the editor's book and text colour.
+    panels.add(
+        QStringLiteral("mindmap"),
+        [](const SideTabInputs& inputs) -> QWidget* {
+            MindmapListPage::Options options;
+            options.side = true;
+            options.bookId = inputs.bookId;
+            options.colour = inputs.textColor;
+            return new MindmapListPage(options);
+        },
+        [](QWidget* panel, const SideTabInputs& inputs) {
+            if (auto* list = dynamic_cast<MindmapListPage*>(panel))
+                list->setBook(inputs.bookId, inputs.textColor);
+        });
 }

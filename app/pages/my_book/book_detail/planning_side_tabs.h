@@ -1,6 +1,7 @@
 #pragma once
 // Registers the planning tabs as the editor's side tabs: "gang" (大纲), and, as their parts add
-// them, "card" (卡片), "timeline" (时间轴) and "mark" (标记).
+// them, "card" (卡片), "timeline" (时间轴), "mark" (标记) and the mind-map list
+// "mindmap" (导图).
 struct AppContext;
 class SideTabPanels;
 

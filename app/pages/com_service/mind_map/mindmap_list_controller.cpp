@@ -1,0 +1,547 @@
+#include "app/pages/com_service/mind_map/mindmap_list_controller.h"
+
+#include "app/database/db_manager/dao_support.h"
+#include "app/database/db_manager/mind_map_dao.h"
+#include "app/database/db_manager/mind_map_node_dao.h"
+#include "app/database/db_manager/mind_map_type_dao.h"
+#include "app/database/db_manager/write_book_dao.h"
+#include "app/database/tables/record_helpers.h"
+#include "app/pages/my_book/book_detail/timeline_util.h"
+#include "app/router/route_map.h"
+#include "app/utils/tools_clock.h"
+#include "app/utils/tools_util.h"
+#include "app/widgets/vn_two_edit_dialog.h"
+#include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/utils/rv_sp_util.h"
+#include "lumenkit/utils/toast_util.h"
+
+#include <QPointer>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using platform::Status;
+
+namespace mindmap_list_controller_detail {
+
+template <class T>
+Status statusOf(const platform::Result<T>& result)
+{
+    return result.ok() ? Status::success() : Status::failure(result.error());
+}
+
+// The copies of a subtree's nodes in depth-first order, each before its children, children in
+// stored order; ids run on from `next`.
+void copySubtree(const MindMapNodeDao::NodePtr& node, qint64 mapId, qint64 pid, qint64& next,
+                 QList<MindMapNodeBox>& out)
+{
+    for (const auto& child : node->children) {
+        const qint64 id = next++;
+        MindMapNodeBox copy = RecordHelpers::copyTo(*child, id, pid, mapId);
+        copy.children.clear();
+        out.append(copy);
+        copySubtree(child, mapId, id, next, out);
+    }
+}
+
+int countNodes(const MindMapNodeBox& node)
+{
+    int n = 1;
+    for (const auto& child : node.children)
+        n += countNodes(*child);
+    return n;
+}
+
+} // namespace mindmap_list_controller_detail
+
+using mindmap_list_controller_detail::statusOf;
+
+MindmapListController::MindmapListController(std::optional<qint64> bookId, QObject* parent)
+    : RvPageController(parent)
+{
+    state.bookId = bookId.value_or(RvSpUtil::getInt(kLastBookKey, 0));
+}
+
+QString MindmapListController::typeKey(qint64 id) { return QString::number(id) + u"_select_mindmap_type_id"_s; }
+
+WriteBookBox MindmapListController::noBook()
+{
+    WriteBookBox none;
+    none.id = 0;
+    none.name = kNoBook;
+    return none;
+}
+
+bool MindmapListController::failed(const Status& status)
+{
+    if (status.ok())
+        return false;
+    RvToast::showNormal(status.error());
+    refreshOnlyMap();
+    return true;
+}
+
+void MindmapListController::setBookId(qint64 id)
+{
+    if (id == state.bookId && (!state.selectedBook || state.selectedBook->id == id))
+        return;
+    state.bookId = id;
+    state.selectedBook.reset();
+    state.types.clear();
+    state.maps.clear();
+    state.selectedTypeId = 0;
+}
+
+void MindmapListController::refreshData()
+{
+    auto books = WriteBookDao::getAll(true);
+    if (!books.ok()) {
+        RvToast::showNormal(books.error());
+        return;
+    }
+    state.books = std::move(books).value();
+    state.books.prepend(noBook());
+    if (!state.selectedBook) {
+        state.selectedBook = state.books.first();
+        for (const WriteBookBox& book : state.books)
+            if (book.id == state.bookId) {
+                state.selectedBook = book;
+                break;
+            }
+    }
+    refreshOnlyMap(false);
+    update();
+}
+
+void MindmapListController::refreshOnlyMap(bool needUpdate)
+{
+    const qint64 bookId = state.currentBookId();
+    auto types = MindMapTypeDao::getAllByBookId(bookId);
+    if (!types.ok()) {
+        RvToast::showNormal(types.error());
+        return;
+    }
+    state.types = std::move(types).value();
+    qint64 selected = RvSpUtil::getInt(typeKey(bookId), 0);
+    if (!state.types.isEmpty()) {
+        bool matched = false;
+        for (MindMapTypeBox& type : state.types) {
+            type.selected = type.id == selected;
+            matched = matched || type.selected;
+        }
+        if (!matched) {
+            state.types.first().selected = true;
+            selected = state.types.first().id;
+            platform::ignoreResult(RvSpUtil::setInt(typeKey(bookId), selected),
+                                   "a selection not stored is chosen again on the next load");
+        }
+    }
+    state.selectedTypeId = selected;
+    auto maps = MindMapDao::getAllByBookIdAndTypeId(bookId, selected, state.searchText);
+    if (!maps.ok()) {
+        RvToast::showNormal(maps.error());
+        return;
+    }
+    state.maps = std::move(maps).value();
+    if (needUpdate)
+        update();
+}
+
+void MindmapListController::selectBook(const std::optional<WriteBookBox>& book)
+{
+    state.selectedBook = book;
+    if (book)
+        platform::ignoreResult(RvSpUtil::setInt(kLastBookKey, book->id),
+                               "the list only reopens on another book when this is not stored");
+    refreshData();
+}
+
+void MindmapListController::setSearchText(const QString& text)
+{
+    state.searchText = text;
+    refreshData();
+}
+
+void MindmapListController::startSearch()
+{
+    state.searchText.clear();
+    state.searchMode = true;
+    update();
+}
+
+void MindmapListController::cancelSearch()
+{
+    state.searchMode = false;
+    state.searchText.clear();
+    refreshOnlyMap();
+}
+
+// ---- Categories -----------------------------------------------------------------------------------
+
+void MindmapListController::selectType(const MindMapTypeBox& type)
+{
+    if (type.id == state.selectedTypeId) {
+        editMindMapType(type);
+        return;
+    }
+    if (failed(RvSpUtil::setInt(typeKey(state.currentBookId()), type.id)))
+        return;
+    refreshData();
+}
+
+void MindmapListController::swapType(int from, int to)
+{
+    if (!timeline_util::moveAndNumber(state.types, from, to, ToolsClock::currentTimeMillis()))
+        return;
+    // The new order shows first; then it is stored.
+    update();
+    failed(MindMapTypeDao::putAll(state.types));
+}
+
+void MindmapListController::addMindMapType()
+{
+    RvInputDialogOptions options;
+    options.allowEmpty = false;
+    options.onEmptyCallback = [] { RvToast::showNormal(kEmptyTypeName); };
+    QPointer<MindmapListController> self(this);
+    RvDialog::showInputDialog(
+        u"新建思维导图分类"_s,
+        [self](const QString& name) {
+            if (self)
+                self->failed(self->createType(name));
+        },
+        options);
+}
+
+Status MindmapListController::createType(const QString& name)
+{
+    const qint64 bookId = state.currentBookId();
+    auto id = MindMapTypeDao::add(name, bookId);
+    if (!id.ok())
+        return statusOf(id);
+    // The maps of this book that have no category join it; another book's stay where they are.
+    auto live = MindMapDao::getAllByTypeId();
+    if (!live.ok())
+        return statusOf(live);
+    QList<MindMapBox> adopted;
+    const qint64 now = ToolsClock::currentTimeMillis();
+    for (MindMapBox map : live.value()) {
+        if (map.bookId != bookId)
+            continue;
+        map.typeId = id.value();
+        map.updateTime = now;
+        adopted.append(map);
+    }
+    if (!adopted.isEmpty())
+        if (Status stored = MindMapDao::putAll(adopted); !stored.ok())
+            return stored;
+    refreshOnlyMap();
+    return Status::success();
+}
+
+void MindmapListController::editMindMapType(const MindMapTypeBox& type)
+{
+    RvInputDialogOptions options;
+    options.allowEmpty = false;
+    options.defValue = type.name;
+    options.onEmptyCallback = [] { RvToast::showNormal(kEmptyTypeName); };
+    QPointer<MindmapListController> self(this);
+    RvDialog::showInputDialog(
+        u"编辑思维导图分类"_s,
+        [self, type](const QString& name) {
+            if (self)
+                self->failed(self->renameType(type, name));
+        },
+        options);
+}
+
+Status MindmapListController::renameType(MindMapTypeBox type, const QString& name)
+{
+    type.name = name;
+    type.updateTime = ToolsClock::currentTimeMillis();
+    if (Status stored = MindMapTypeDao::update(type); !stored.ok())
+        return stored;
+    refreshOnlyMap();
+    return Status::success();
+}
+
+void MindmapListController::deleteMindMapType(const MindMapTypeBox& type)
+{
+    QPointer<MindmapListController> self(this);
+    RvConfirmDialogOptions options;
+    options.title = u"删除思维导图分类"_s;
+    RvDialog::showConfirmDialog(
+        u"该分类下的思维导图也会一起删除，确定删除该思维导图分类吗？"_s,
+        [self, id = type.id] {
+            if (self)
+                self->failed(self->removeType(id));
+        },
+        options);
+}
+
+Status MindmapListController::removeType(qint64 typeId)
+{
+    if (Status removed = MindMapTypeDao::remove(typeId); !removed.ok())
+        return removed;
+    refreshOnlyMap();
+    return Status::success();
+}
+
+// ---- Maps -----------------------------------------------------------------------------------------
+
+void MindmapListController::showMapDialog(const QString& title, const QString& name, const QString& remark,
+                                          std::function<Status(const QString&, const QString&)> store)
+{
+    QPointer<MindmapListController> self(this);
+    VnTwoEditOptions options;
+    options.def1 = name;
+    options.def2 = remark;
+    options.multiline2 = true;
+    auto dialog = std::make_shared<QPointer<VnTwoEditDialog>>();
+    *dialog = VnTwoEditDialog::show(
+        u"名称（必填）"_s, u"备注（非必填）"_s, false,
+        [self, dialog, store](const QString& first, const QString& second, int, int) {
+            if (!self)
+                return;
+            if (first.isEmpty()) {
+                RvToast::showNormal(kEmptyName);
+                return;
+            }
+            if (const Status stored = store(first, second); !stored.ok()) {
+                // The dialog stays open: nothing typed is lost.
+                RvToast::showNormal(stored.error());
+                return;
+            }
+            if (*dialog)
+                (*dialog)->close();
+        },
+        title, options);
+}
+
+void MindmapListController::addMindMap()
+{
+    if (state.types.isEmpty()) {
+        RvToast::showNormal(u"请先新建并选中思维导图分类"_s);
+        addMindMapType();
+        return;
+    }
+    QPointer<MindmapListController> self(this);
+    showMapDialog(u"新增思维导图"_s, QString(), QString(), [self](const QString& name, const QString& remark) {
+        return self ? self->createMap(name, remark) : Status::success();
+    });
+}
+
+Status MindmapListController::createMap(const QString& name, const QString& remark)
+{
+    if (Status stored = MindMapDao::add(state.currentBookId(), remark, name, state.selectedTypeId); !stored.ok())
+        return stored;
+    refreshOnlyMap();
+    return Status::success();
+}
+
+void MindmapListController::editMindMap(const MindMapBox& map)
+{
+    QPointer<MindmapListController> self(this);
+    showMapDialog(u"重命名思维导图"_s, map.title, map.remark.value_or(QString()),
+                  [self, map](const QString& name, const QString& remark) {
+                      return self ? self->renameMap(map, name, remark) : Status::success();
+                  });
+}
+
+Status MindmapListController::renameMap(MindMapBox map, const QString& name, const QString& remark)
+{
+    map.title = name;
+    map.remark = remark;
+    map.updateTime = ToolsClock::currentTimeMillis();
+    if (Status stored = MindMapDao::update(map); !stored.ok())
+        return stored;
+    refreshOnlyMap();
+    return Status::success();
+}
+
+void MindmapListController::swapMindMap(int from, int to)
+{
+    if (!timeline_util::moveAndNumber(state.maps, from, to, ToolsClock::currentTimeMillis()))
+        return;
+    // The new order shows first; then exactly the maps shown are stored.
+    update();
+    failed(MindMapDao::putAll(state.maps));
+}
+
+void MindmapListController::moveTo(const MindMapBox& map)
+{
+    const QList<MindMapTypeBox> types = state.types;
+    if (types.isEmpty())
+        return;
+    QPointer<MindmapListController> self(this);
+    RvDialog::showReasonDialog(
+        [self, types, map](int index) {
+            if (self && index >= 0 && index < types.size())
+                self->failed(self->setType(map, types[index].id));
+        },
+        450, [types](int index) { return types.value(index).name; }, u"选择分类"_s, int(types.size()));
+}
+
+Status MindmapListController::setType(MindMapBox map, qint64 typeId)
+{
+    map.typeId = typeId;
+    map.updateTime = ToolsClock::currentTimeMillis();
+    if (Status stored = MindMapDao::update(map); !stored.ok())
+        return stored;
+    refreshOnlyMap();
+    return Status::success();
+}
+
+void MindmapListController::moveIntoCategoryOf(const MindMapBox& map, qint64 bookId, const QString& bookName,
+                                               const QString& noneText)
+{
+    auto types = MindMapTypeDao::getAllByBookId(bookId);
+    if (!types.ok()) {
+        RvToast::showNormal(types.error());
+        return;
+    }
+    const QList<MindMapTypeBox> list = std::move(types).value();
+    if (list.isEmpty()) {
+        RvToast::showNormal(noneText);
+        return;
+    }
+    if (list.size() == 1) {
+        failed(restoreToType(map, list.first().id, list.first().name, bookId, bookName));
+        return;
+    }
+    QPointer<MindmapListController> self(this);
+    RvDialog::showReasonDialog(
+        [self, list, map, bookId, bookName](int index) {
+            if (self && index >= 0 && index < list.size())
+                self->failed(self->restoreToType(map, list[index].id, list[index].name, bookId, bookName));
+        },
+        450, [list](int index) { return list.value(index).name; }, u"选择分类"_s, int(list.size()));
+}
+
+void MindmapListController::moveToBook(const MindMapBox& map)
+{
+    if (map.bookId == 0) {
+        chooseBookToMoveBook(map);
+        return;
+    }
+    QPointer<MindmapListController> self(this);
+    RvDialog::showListDialog(
+        QVariantList{u"移动到“未关联作品”"_s, u"选择并移动到作品"_s}, [self, map](int index, const QVariant&) {
+            if (!self)
+                return;
+            if (index == 0)
+                self->moveIntoCategoryOf(map, 0, kNoBook,
+                                         u"“未关联作品”下没有思维导图分类，请先选中“未关联作品”并新建分类"_s);
+            else
+                self->chooseBookToMoveBook(map);
+        });
+}
+
+void MindmapListController::chooseBookToMoveBook(const MindMapBox& map)
+{
+    QPointer<MindmapListController> self(this);
+    RouteMap::goChooseBookPage([self, map](const WriteBookBox& book) {
+        if (self)
+            self->moveIntoCategoryOf(map, book.id, book.name,
+                                     u"作品《"_s + book.name + u"》没有思维导图分类，请先选中该作品并新建分类"_s);
+    });
+}
+
+Status MindmapListController::restoreToType(MindMapBox map, qint64 typeId, const QString& typeName, qint64 toBookId,
+                                            const QString& bookName)
+{
+    const qint64 now = ToolsClock::currentTimeMillis();
+    map.typeId = typeId;
+    map.isDelete = 0;
+    map.bookId = toBookId;
+    map.updateTime = now;
+    auto nodes = MindMapNodeDao::getAllByMindMapId(map.id);
+    if (!nodes.ok())
+        return statusOf(nodes);
+    QList<MindMapNodeBox> carried = std::move(nodes).value();
+    for (MindMapNodeBox& node : carried) {
+        node.bookId = toBookId;
+        node.updateTime = now;
+    }
+    const Status stored = dao::inTransaction([&]() -> Status {
+        if (Status s = MindMapDao::update(map); !s.ok())
+            return s;
+        return carried.isEmpty() ? Status::success() : MindMapNodeDao::putAll(carried);
+    });
+    if (!stored.ok())
+        return stored;
+    RvToast::showSuccess(u"已移动到《"_s + bookName + u"》作品的“"_s + typeName + u"”分类"_s);
+    refreshOnlyMap();
+    return Status::success();
+}
+
+void MindmapListController::copyToNew(const MindMapBox& map)
+{
+    QPointer<MindmapListController> self(this);
+    showMapDialog(u"复制思维导图为副本"_s, map.title + u"(1)"_s, map.remark.value_or(QString()),
+                  [self, map](const QString& name, const QString& remark) {
+                      return self ? statusOf(self->copyMap(map, name, remark)) : Status::success();
+                  });
+}
+
+platform::Result<MindMapBox> MindmapListController::copyMap(const MindMapBox& source, const QString& name,
+                                                            const QString& remark)
+{
+    using Out = platform::Result<MindMapBox>;
+    auto tree = MindMapNodeDao::getRootNode(source.rootNodeId, false);
+    if (!tree.ok())
+        return Out::failure(tree.error());
+    const MindMapNodeDao::NodePtr root = tree.value();
+    if (!root)
+        return Out::failure(u"该思维导图没有根节点，无法复制"_s);
+    MindMapBox copy = RecordHelpers::copyTo(source, name, remark);
+    const qint64 first = Tools::nanoTimeBlock(mindmap_list_controller_detail::countNodes(*root));
+    MindMapNodeBox rootCopy = RecordHelpers::copyTo(*root, first, 0, copy.id);
+    rootCopy.children.clear();
+    QList<MindMapNodeBox> nodes{rootCopy};
+    qint64 next = first + 1;
+    mindmap_list_controller_detail::copySubtree(root, copy.id, first, next, nodes);
+    copy.rootNodeId = first;
+    const Status stored = dao::inTransaction([&]() -> Status {
+        if (Status s = MindMapNodeDao::putAll(nodes); !s.ok())
+            return s;
+        return MindMapDao::update(copy);
+    });
+    if (!stored.ok())
+        return Out::failure(stored.error());
+    refreshOnlyMap();
+    return copy;
+}
+
+void MindmapListController::deleteMindMap(const MindMapBox& map)
+{
+    QPointer<MindmapListController> self(this);
+    RvConfirmDialogOptions options;
+    options.title = u"移动到废纸篓"_s;
+    RvDialog::showConfirmDialog(
+        u"确定将该思维导图移动到废纸篓吗？"_s,
+        [self, map] {
+            if (self)
+                self->failed(self->trashMap(map));
+        },
+        options);
+}
+
+Status MindmapListController::trashMap(const MindMapBox& map)
+{
+    // Nodes trashed before go for good first, so a restore brings back exactly the live ones.
+    if (Status cleared = MindMapNodeDao::deleteLogicDeletedOf(map.id); !cleared.ok())
+        return cleared;
+    if (Status trashed = MindMapDao::remove(map); !trashed.ok())
+        return trashed;
+    refreshOnlyMap();
+    return Status::success();
+}
+
+void MindmapListController::goMindMapDetails(const MindMapBox& map)
+{
+    QPointer<MindmapListController> self(this);
+    RouteMap::goMindMapPage(map, [self] {
+        if (self)
+            self->refreshOnlyMap();
+    });
+}
