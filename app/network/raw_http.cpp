@@ -33,6 +33,14 @@ QByteArray encodeBody(const QVariantMap& body, platform::http::Request& request)
 
 } // namespace raw_http
 
+QByteArray RawResponse::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
 platform::http::Client& RawHttp::client()
 {
     static platform::http::Client* transport = [] {
@@ -100,11 +108,14 @@ void RawHttp::send(platform::http::Request request, QObject* context, Done done)
     // The transport answers on its own context, so the toast shows even when the caller is gone.
     client().send(std::move(request), &client(), [=, done = std::move(done)](const platform::http::Outcome& outcome) {
         platform::Result<RawResponse> result = platform::Error{QString()};
-        if (outcome.ok()) {
+        const bool tooMany = !outcome.ok() && outcome.error.kind == platform::http::HttpError::Kind::BadStatus
+            && outcome.error.response.status == kTooManyRequests;
+        if (outcome.ok() || tooMany) {
+            const platform::http::Response& answer = outcome.ok() ? *outcome.response : outcome.error.response;
             RawResponse response;
-            response.status = outcome.response->status;
-            response.headers = outcome.response->headers;
-            response.data = network::Http::mapResponseData(outcome.response->body);
+            response.status = answer.status;
+            response.headers = answer.headers;
+            response.data = network::Http::mapResponseData(answer.body);
             result = std::move(response);
         } else {
             const auto& error = outcome.error;

@@ -3,7 +3,9 @@
 // server base address) with the caller's own headers, answered with the status, the headers and
 // the body decoded as a JSON object. Every failure – no connection, a time-out, an answer outside
 // 200..299 – is shown as a toast at the bottom of the window and handed back as a failure with
-// that text, so callers can tell it from an answer.
+// that text, so callers can tell it from an answer. The one exception is status 429 (too many
+// requests): that answer is handed over as it came, headers included and without a toast, so that
+// the caller can wait as the server asks and try again.
 //
 // Callbacks run later on the UI thread and never after their context object is gone. Entries of a
 // body map whose value is null are not sent. Bodies are never logged.
@@ -21,12 +23,16 @@ struct RawResponse {
     platform::http::Headers headers;
     // The body as a JSON object; none when it is no JSON object.
     std::optional<QJsonObject> data;
+
+    // The value of a header, its name matched without regard to case; empty when absent.
+    QByteArray header(const QByteArray& name) const;
 };
 
 class RawHttp {
 public:
     static constexpr int kConnectTimeoutMs = 10000;
     static constexpr int kReceiveTimeoutMs = 20000;
+    static constexpr int kTooManyRequests = 429;
 
     using Done = std::function<void(platform::Result<RawResponse>)>;
 

@@ -2,12 +2,9 @@
 
 #include "app/utils/aliyun_disk_util.h"
 #include "app/utils/credential_store.h"
-#include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/str_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "platform/webdav/client.h"
-
-#include <QDebug>
 
 namespace account_util_detail {
 
@@ -21,14 +18,6 @@ std::function<void()>& userIdFollower()
 {
     static std::function<void()> follower;
     return follower;
-}
-
-// Drops a key from the preferences' backup copy, taken at start-up, which may still hold the value
-// in the clear.
-void removeFromPreferencesBackup(const QString& key)
-{
-    if (!RvSpUtil::setInBackup(key, QJsonValue()).ok())
-        qDebug() << "account: rewriting the preferences backup failed";
 }
 
 } // namespace account_util_detail
@@ -133,52 +122,12 @@ platform::Status AccountUtils::setWebdavUsername(const QString& name) { return R
 
 QString AccountUtils::getWebdavPwd()
 {
-    CredentialStore& credentials = CredentialStore::instance();
-    const auto kept = credentials.read(kWebdavPwd);
-    auto* store = RvGlobal::preferences();
-    const bool plainLeft = store && store->contains(kWebdavPwd);
-    if (kept.ok() && kept.value().has_value()) {
-        // The credential store's password wins; a copy in the clear (a restored preferences
-        // backup) is dropped.
-        if (plainLeft) {
-            platform::ignoreResult(RvSpUtil::remove(kWebdavPwd), "the next read drops the copy in the clear again");
-            aud::removeFromPreferencesBackup(kWebdavPwd);
-        }
-        return *kept.value();
-    }
-
-    // A password that an earlier version (or a restored preferences backup) holds in the clear
-    // moves into the credential store; while that store cannot take it, it stays where it is so
-    // that nothing is lost.
-    if (!plainLeft)
-        return {};
-    const QString plain = RvSpUtil::getString(kWebdavPwd);
-    if (!kept.ok()) {
-        qDebug() << "account: the credential store cannot be read; the WebDAV password stays where it is";
-        return plain;
-    }
-    const auto moved = plain.isEmpty() ? credentials.remove(kWebdavPwd) : credentials.write(kWebdavPwd, plain);
-    if (!moved.ok()) {
-        qDebug() << "account: the WebDAV password could not be moved into the credential store";
-        return plain;
-    }
-    platform::ignoreResult(RvSpUtil::remove(kWebdavPwd), "the next read drops the copy in the clear again");
-    aud::removeFromPreferencesBackup(kWebdavPwd);
-    return plain.isEmpty() ? QString() : plain;
+    return CredentialStore::readSecret(kWebdavPwd);
 }
 
 platform::Status AccountUtils::setWebdavPwd(const QString& password)
 {
-    CredentialStore& credentials = CredentialStore::instance();
-    const auto status = password.isEmpty() ? credentials.remove(kWebdavPwd) : credentials.write(kWebdavPwd, password);
-    if (!status.ok())
-        return status;
-    auto* store = RvGlobal::preferences();
-    if (store && store->contains(kWebdavPwd)) {
-        platform::ignoreResult(RvSpUtil::remove(kWebdavPwd), "the next read drops the copy in the clear again");
-        aud::removeFromPreferencesBackup(kWebdavPwd);
-    }
-    return status;
+    return CredentialStore::writeSecret(kWebdavPwd, password);
 }
 
 bool AccountUtils::isWebDavConfigured()

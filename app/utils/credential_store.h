@@ -1,7 +1,7 @@
 #pragma once
-// Secrets (the WebDAV password) live in the operating system's credential store, never in the
-// preferences file or its backup copy. This is the one way into that store: the program uses the
-// system's, tests replace it with an in-memory one.
+// Secrets (the WebDAV password, the cloud drive's tokens) live in the operating system's credential
+// store, never in the preferences file or its backup copy. This is the one way into that store: the
+// program uses the system's, tests replace it with an in-memory one.
 #include "platform/core/result.h"
 
 #include <QString>
@@ -21,6 +21,15 @@ public:
 
     // The process-wide store: the system's, unless an Override is alive.
     static CredentialStore& instance();
+
+    // The secret kept under a preference key's name. A value that an earlier version (or a restored
+    // preferences backup) holds in the clear under that key moves into the credential store first;
+    // while that store cannot take it, it stays where it is so that nothing is lost. The empty
+    // text when there is none.
+    static QString readSecret(const QString& key);
+    // Keeps the secret (null or empty removes it) and drops any copy in the clear. Fails with a
+    // text for the user when no credential store can be reached; the secret is then not stored.
+    static platform::Status writeSecret(const QString& key, const QString& secret);
 
     // Puts another store in place of the process-wide one while it lives (tests).
     class Override {

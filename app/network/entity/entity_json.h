@@ -75,6 +75,36 @@ platform::json::OrderedJsonObject write(const T& record, std::span<const Field<T
     return json;
 }
 
+// A list field of a record: each element read with the element's reader (an element that is no
+// object reads as an empty record); none when the field is missing or no array.
+template <class T>
+std::optional<QList<T>> readList(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QList<T> records;
+    const QJsonArray array = value.toArray();
+    records.reserve(array.size());
+    for (const QJsonValue& element : array)
+        records.append(T::fromJson(element.toObject()));
+    return records;
+}
+
+// Appends a list field: the elements' JSON forms in order, or null.
+template <class T>
+void writeList(platform::json::OrderedJsonObject& json, const QString& key, const std::optional<QList<T>>& list)
+{
+    if (!list) {
+        json.insert(key, QJsonValue());
+        return;
+    }
+    QList<platform::json::OrderedJsonObject> elements;
+    elements.reserve(list->size());
+    for (const T& element : *list)
+        elements.append(element.toJson());
+    json.insertRaw(key, platform::json::jsonArrayText(elements));
+}
+
 // A "data" value that must be one record (T::fromJson of a JSON object).
 template <class T>
 platform::Result<T> object(const QJsonValue& value)
