@@ -5,12 +5,11 @@
 #include "app/database/db_manager/mind_map_node_dao.h"
 #include "app/database/db_manager/mind_map_type_dao.h"
 #include "app/database/db_manager/write_book_dao.h"
-#include "app/database/tables/record_helpers.h"
+#include "app/pages/com_service/mind_map/mind_map_copy.h"
 #include "app/pages/my_book/book_detail/timeline_util.h"
 #include "app/router/route_map.h"
 #include "app/utils/tools_clock.h"
-#include "app/utils/tools_util.h"
-#include "app/widgets/vn_two_edit_dialog.h"
+#include "app/widgets/name_remark_dialog.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
@@ -27,28 +26,6 @@ template <class T>
 Status statusOf(const platform::Result<T>& result)
 {
     return result.ok() ? Status::success() : Status::failure(result.error());
-}
-
-// The copies of a subtree's nodes in depth-first order, each before its children, children in
-// stored order; ids run on from `next`.
-void copySubtree(const MindMapNodeDao::NodePtr& node, qint64 mapId, qint64 pid, qint64& next,
-                 QList<MindMapNodeBox>& out)
-{
-    for (const auto& child : node->children) {
-        const qint64 id = next++;
-        MindMapNodeBox copy = RecordHelpers::copyTo(*child, id, pid, mapId);
-        copy.children.clear();
-        out.append(copy);
-        copySubtree(child, mapId, id, next, out);
-    }
-}
-
-int countNodes(const MindMapNodeBox& node)
-{
-    int n = 1;
-    for (const auto& child : node.children)
-        n += countNodes(*child);
-    return n;
 }
 
 } // namespace mindmap_list_controller_detail
@@ -291,30 +268,7 @@ Status MindmapListController::removeType(qint64 typeId)
 void MindmapListController::showMapDialog(const QString& title, const QString& name, const QString& remark,
                                           std::function<Status(const QString&, const QString&)> store)
 {
-    QPointer<MindmapListController> self(this);
-    VnTwoEditOptions options;
-    options.def1 = name;
-    options.def2 = remark;
-    options.multiline2 = true;
-    auto dialog = std::make_shared<QPointer<VnTwoEditDialog>>();
-    *dialog = VnTwoEditDialog::show(
-        u"名称（必填）"_s, u"备注（非必填）"_s, false,
-        [self, dialog, store](const QString& first, const QString& second, int, int) {
-            if (!self)
-                return;
-            if (first.isEmpty()) {
-                RvToast::showNormal(kEmptyName);
-                return;
-            }
-            if (const Status stored = store(first, second); !stored.ok()) {
-                // The dialog stays open: nothing typed is lost.
-                RvToast::showNormal(stored.error());
-                return;
-            }
-            if (*dialog)
-                (*dialog)->close();
-        },
-        title, options);
+    NameRemarkDialog::show(title, name, remark, this, std::move(store));
 }
 
 void MindmapListController::addMindMap()
@@ -487,29 +441,13 @@ platform::Result<MindMapBox> MindmapListController::copyMap(const MindMapBox& so
                                                             const QString& remark)
 {
     using Out = platform::Result<MindMapBox>;
-    auto tree = MindMapNodeDao::getRootNode(source.rootNodeId, false);
-    if (!tree.ok())
-        return Out::failure(tree.error());
-    const MindMapNodeDao::NodePtr root = tree.value();
-    if (!root)
+    auto copied = MindMapCopy::copyToNew(source, name, remark);
+    if (!copied.ok())
+        return Out::failure(copied.error());
+    if (!copied.value())
         return Out::failure(u"该思维导图没有根节点，无法复制"_s);
-    MindMapBox copy = RecordHelpers::copyTo(source, name, remark);
-    const qint64 first = Tools::nanoTimeBlock(mindmap_list_controller_detail::countNodes(*root));
-    MindMapNodeBox rootCopy = RecordHelpers::copyTo(*root, first, 0, copy.id);
-    rootCopy.children.clear();
-    QList<MindMapNodeBox> nodes{rootCopy};
-    qint64 next = first + 1;
-    mindmap_list_controller_detail::copySubtree(root, copy.id, first, next, nodes);
-    copy.rootNodeId = first;
-    const Status stored = dao::inTransaction([&]() -> Status {
-        if (Status s = MindMapNodeDao::putAll(nodes); !s.ok())
-            return s;
-        return MindMapDao::update(copy);
-    });
-    if (!stored.ok())
-        return Out::failure(stored.error());
     refreshOnlyMap();
-    return copy;
+    return *copied.value();
 }
 
 void MindmapListController::deleteMindMap(const MindMapBox& map)

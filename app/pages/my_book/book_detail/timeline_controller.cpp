@@ -8,7 +8,7 @@
 #include "app/router/route_map.h"
 #include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
-#include "app/widgets/vn_two_edit_dialog.h"
+#include "app/widgets/name_remark_dialog.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
@@ -251,30 +251,7 @@ Status TimelineController::removeType(qint64 typeId)
 void TimelineController::showTimelineDialog(const QString& title, const QString& name, const QString& remark,
                                             std::function<Status(const QString&, const QString&)> store)
 {
-    QPointer<TimelineController> self(this);
-    VnTwoEditOptions options;
-    options.def1 = name;
-    options.def2 = remark;
-    options.multiline2 = true;
-    auto dialog = std::make_shared<QPointer<VnTwoEditDialog>>();
-    *dialog = VnTwoEditDialog::show(
-        u"名称（必填）"_s, u"备注（非必填）"_s, false,
-        [self, dialog, store](const QString& first, const QString& second, int, int) {
-            if (!self)
-                return;
-            if (first.isEmpty()) {
-                RvToast::showNormal(kEmptyName);
-                return;
-            }
-            if (const Status stored = store(first, second); !stored.ok()) {
-                // The dialog stays open: nothing typed is lost.
-                RvToast::showNormal(stored.error());
-                return;
-            }
-            if (*dialog)
-                (*dialog)->close();
-        },
-        title, options);
+    NameRemarkDialog::show(title, name, remark, this, std::move(store));
 }
 
 void TimelineController::addTimeline()
