@@ -8,6 +8,7 @@
 #include "app/database/tables/write_juan_box.h"
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/function_setting/about/about_page.h"
+#include "app/pages/data_count/count_calendar_page.h"
 #include "app/pages/function_setting/about/update_log_page.h"
 #include "app/pages/function_setting/global_font/global_font_page.h"
 #include "app/pages/function_setting/login/email_login_page.h"
@@ -87,7 +88,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
     return {
         {home, [&context] { return static_cast<QWidget*>(new HomePage(context)); }},
         {about, [] { return static_cast<QWidget*>(new AboutPage); }},
-        {countCalendar, {}},
+        {countCalendar, [] { return CountCalendarPage::routePage(); }},
         {bookSort, [] { return static_cast<QWidget*>(new BookSortPage(new BookSortController(idArgument(argPid)))); }},
         {moduleManage, [] { return static_cast<QWidget*>(new ModuleManagePage); }},
         {nameHelper, {}},

@@ -1,6 +1,7 @@
 #include "app/utils/sync_util.h"
 
 #include "app/config/sync_coordinator.h"
+#include "app/pages/data_count/count_calendar_controller.h"
 #include "app/pages/function_setting/function_setting_controller.h"
 #include "app/pages/my_book/my_book_controller.h"
 #include "app/pages/recent_edit/recent_edit_controller.h"
@@ -368,5 +369,7 @@ platform::Status SyncUtil::importBackupZip(const QString& fileName, const QStrin
         recent->search(QString());
     if (auto* settings = registry.findOrNull<FunctionSettingController>())
         settings->countQty();
+    if (auto* calendar = registry.findOrNull<CountCalendarController>())
+        calendar->refreshAfterSync();
     return imported;
 }

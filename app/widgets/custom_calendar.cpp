@@ -187,7 +187,7 @@ void CustomCalendar::paintEvent(QPaintEvent*)
 
     const MonthGrid grid = MonthGrid::of(_shownMonth);
     const QFont numberFont = calendarFont(font(), 15, false);
-    const QFont noteFont = calendarFont(font(), 10, false);
+    const QFont noteFont = calendarFont(font(), 12, true);
     const QColor accent = QColor::fromRgba(ThemeUtils::getLightColor());
     for (int day = 1; day <= grid.days; ++day) {
         const QDate date(_shownMonth.year(), _shownMonth.month(), day);

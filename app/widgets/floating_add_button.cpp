@@ -40,9 +40,19 @@ void FloatingAddButton::paintEvent(QPaintEvent*)
     if (_glyph == Glyph::plus) {
         p.drawLine(c + QPointF(-9, 0), c + QPointF(9, 0));
         p.drawLine(c + QPointF(0, -9), c + QPointF(0, 9));
-    } else {
+    } else if (_glyph == Glyph::check) {
         const QPointF mark[] = {c + QPointF(-9, 0.5), c + QPointF(-3, 6.5), c + QPointF(9, -6)};
         p.drawPolyline(mark, 3);
+    } else {
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawRoundedRect(QRectF(c.x() - 9, c.y() - 7, 18, 16), 2.5, 2.5);
+        p.drawLine(c + QPointF(-9, -2), c + QPointF(9, -2));
+        p.drawLine(c + QPointF(-4.5, -10), c + QPointF(-4.5, -5));
+        p.drawLine(c + QPointF(4.5, -10), c + QPointF(4.5, -5));
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(c.x() + 1, c.y() + 1.5, 4.5, 4.5));
+        p.setBrush(Qt::NoBrush);
     }
     if (hasFocus()) {
         p.setPen(QPen(Qt::white, 1.5, Qt::DashLine));

@@ -59,11 +59,11 @@ void HeatMap::reload()
 {
     _today = month_grid::localToday();
     _weeks = heat_grid::heatWeeks(_today);
-    _heats.clear();
-    _heats.reserve(_weeks.size() * 7);
-    for (const QDate& monday : std::as_const(_weeks))
-        for (int i = 0; i < 7; ++i)
-            _heats.append(_settings.heatOfDate ? _settings.heatOfDate(monday.addDays(i)) : HeatOfDate{});
+    const qsizetype days = _weeks.size() * 7;
+    _heats = _settings.heatsOfDates && !_weeks.isEmpty() ? _settings.heatsOfDates(_weeks.first(), _weeks.last().addDays(6))
+                                                         : QList<HeatOfDate>();
+    // An owner that answers fewer dates leaves the rest empty.
+    _heats.resize(days);
     updateGeometry();
     update();
 }

@@ -3,8 +3,8 @@
 // calendar months, each coloured by its day's level, month numbers above the weeks that hold a
 // month's first day, and below a legend with the button that changes the maximum. The grid and
 // legend are painted in one widget (tooltips answer the tooltip event); only the button is a child.
-// It knows nothing of day records: its owner answers each date's level and characters, read again
-// by reload().
+// It knows nothing of day records: its owner answers the level and characters of every shown date
+// in one call (so that it can read them in one go), again at each reload().
 #include "app/widgets/heat_grid.h"
 
 #include <QList>
@@ -17,7 +17,8 @@ class HeatMap : public QWidget {
     Q_OBJECT
 public:
     struct Settings {
-        std::function<HeatOfDate(QDate)> heatOfDate;
+        // The dates from first to last, in order, one answer each.
+        std::function<QList<HeatOfDate>(QDate first, QDate last)> heatsOfDates;
         qint64 maxQty = 8000;
         std::function<void()> onMaxQtyTap;
     };

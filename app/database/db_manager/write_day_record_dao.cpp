@@ -14,10 +14,12 @@ QString WriteDayRecordDao::dateKey(qint64 millis)
 
 platform::Result<std::optional<WriteDayRecordBox>> WriteDayRecordDao::findByDate(const QString& date)
 {
-    // Where two rows share a date, the one with more chapter characters is the day's row.
+    // Where two rows share a date, the one with more chapter characters is the day's row (the
+    // older id on a tie, as dayRecordsOfDates picks it).
     return dao::box<WriteDayRecordBox>()
         .query(WriteDayRecordBox_::date.equals(date))
         .order(WriteDayRecordBox_::writeCharCount, dao::kDesc)
+        .order(WriteDayRecordBox_::id, dao::kAsc)
         .findFirst();
 }
 

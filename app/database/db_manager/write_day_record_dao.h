@@ -48,10 +48,11 @@ public:
 
     // Stores the row as given (the caller sets its fields and updateTime) and stamps the edit time.
     static platform::Status update(WriteDayRecordBox record);
-    // The characters (writeCharCount) of every date from firstDate to lastDate (date keys, both
-    // included) that has a row, in one read: for each date what getDay answers, the largest where
-    // rows share a date. Dates without a row, and keys that are no date, are absent.
-    static platform::Result<QHash<QString, qint64>> charCountOfDates(const QString& firstDate, const QString& lastDate);
+    // The row of every date from firstDate to lastDate (date keys, both included) that has one, in
+    // one read: for each date the row getDay answers, the one with the most characters where rows
+    // share a date. Dates without a row, and keys that are no date, are absent.
+    static platform::Result<QHash<QString, WriteDayRecordBox>> dayRecordsOfDates(const QString& firstDate,
+                                                                                const QString& lastDate);
     // Every row, oldest createTime first.
     static platform::Result<QList<WriteDayRecordBox>> getAll();
 

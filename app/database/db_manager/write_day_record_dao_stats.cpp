@@ -201,20 +201,21 @@ Result<qint64> WriteDayRecordDao::writeDaysOfDuration(qint64 start, qint64 end)
         .count();
 }
 
-Result<QHash<QString, qint64>> WriteDayRecordDao::charCountOfDates(const QString& firstDate, const QString& lastDate)
+Result<QHash<QString, WriteDayRecordBox>> WriteDayRecordDao::dayRecordsOfDates(const QString& firstDate,
+                                                                            const QString& lastDate)
 {
     LET(rows, dao::box<WriteDayRecordBox>().query(DayQ::date.between(firstDate, lastDate)).find());
-    QHash<QString, qint64> counts;
-    for (const WriteDayRecordBox& row : std::as_const(rows)) {
+    QHash<QString, WriteDayRecordBox> days;
+    const QString format = QStringLiteral("yyyy-MM-dd");
+    for (WriteDayRecordBox& row : rows) {
         // A synced key not in the date form can sort inside the range, yet equals no date of it.
-        const QString format = QStringLiteral("yyyy-MM-dd");
         if (QDate::fromString(row.date, format).toString(format) != row.date)
             continue;
-        auto it = counts.find(row.date);
-        if (it == counts.end())
-            counts.insert(row.date, row.writeCharCount);
-        else
-            *it = std::max(*it, row.writeCharCount);
+        auto it = days.find(row.date);
+        if (it == days.end())
+            days.insert(row.date, std::move(row));
+        else if (row.writeCharCount > it->writeCharCount || (row.writeCharCount == it->writeCharCount && row.id < it->id))
+            *it = std::move(row);
     }
-    return counts;
+    return days;
 }

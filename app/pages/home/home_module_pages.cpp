@@ -1,6 +1,7 @@
 #include "app/pages/home/home_module_pages.h"
 
 #include "app/pages/com_service/com_service_page.h"
+#include "app/pages/data_count/data_count_page.h"
 #include "app/pages/function_setting/function_setting_page.h"
 #include "app/pages/my_book/my_book_page.h"
 #include "app/pages/recent_edit/recent_edit_page.h"
@@ -16,7 +17,7 @@ const std::map<QString, HomeModulePages::Factory>& factories()
         {QStringLiteral("1"), [](AppContext& context) { return static_cast<QWidget*>(new RecentEditPage(context)); }},
         {QStringLiteral("2"),
          [](AppContext& context) { return static_cast<QWidget*>(new ComServicePage(context)); }},
-        {QStringLiteral("3"), {}}, // DataCountPage
+        {QStringLiteral("3"), [](AppContext& context) { return static_cast<QWidget*>(new DataCountPage(context)); }},
         {QStringLiteral("4"),
          [](AppContext& context) { return static_cast<QWidget*>(new FunctionSettingPage(context)); }},
     };

@@ -22,6 +22,7 @@ namespace {
 const QStringList kRoutesWithPages{
     "/Home",
     "/About",
+    "/CountCalendar",
     "/BookSort",
     "/ModuleManage",
     "/BookDetail",

@@ -107,19 +107,23 @@ protected:
     ToolsClock::Override clock{[this] { return micros; }, QTimeZone(8 * 3600)};
     const QDate today{2025, 4, 1};
 
-    QList<QDate> asked;
+    QList<QPair<QDate, QDate>> asked;  // the windows read
     int taps = 0;
     std::unique_ptr<HeatMap> map;
 
     void SetUp() override
     {
         HeatMap::Settings settings;
-        settings.heatOfDate = [this](QDate date) {
-            asked.append(date);
-            const qint64 qty = (date.dayOfYear() * 7919) % 11000;
-            // Out-of-range levels are drawn clamped.
-            const int heat = date == QDate(2025, 1, 6) ? 9 : date == QDate(2025, 1, 7) ? -2 : heat_grid::heatLevel(qty, 8000);
-            return HeatOfDate{heat, qty};
+        settings.heatsOfDates = [this](QDate first, QDate last) {
+            asked.append({first, last});
+            QList<HeatOfDate> heats;
+            for (QDate date = first; date <= last; date = date.addDays(1)) {
+                const qint64 qty = (date.dayOfYear() * 7919) % 11000;
+                // Out-of-range levels are drawn clamped.
+                const int heat = date == QDate(2025, 1, 6) ? 9 : date == QDate(2025, 1, 7) ? -2 : heat_grid::heatLevel(qty, 8000);
+                heats.append(HeatOfDate{heat, qty});
+            }
+            return heats;
         };
         settings.maxQty = 8000;
         settings.onMaxQtyTap = [this] { ++taps; };
@@ -130,17 +134,16 @@ protected:
     }
 };
 
-TEST_F(HeatMapTest, AsksForEveryShownDateOnceAndTheWeeksFollowTheLocalDay)
+TEST_F(HeatMapTest, ReadsTheShownWindowOnceAndTheWeeksFollowTheLocalDay)
 {
     EXPECT_EQ(map->today(), today);
     EXPECT_EQ(map->weeks(), heat_grid::heatWeeks(today));
-    ASSERT_EQ(asked.size(), map->weeks().size() * 7);
-    for (int i = 0; i < asked.size(); ++i)
-        EXPECT_EQ(asked[i], map->weeks().first().addDays(i));
+    const QPair<QDate, QDate> window{map->weeks().first(), map->weeks().last().addDays(6)};
+    EXPECT_EQ(asked, (QList<QPair<QDate, QDate>>{window}));
 
     asked.clear();
     map->setMaxQty(10);
-    EXPECT_EQ(asked.size(), map->weeks().size() * 7) << "a new maximum reads the days again";
+    EXPECT_EQ(asked, (QList<QPair<QDate, QDate>>{window})) << "a new maximum reads the days again";
 }
 
 TEST_F(HeatMapTest, TooltipsNameTheDayAndTheLegendBounds)

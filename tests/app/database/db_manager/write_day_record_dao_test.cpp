@@ -124,16 +124,17 @@ TEST_F(DayRecordTest, OnlyUpdateStampsTheEditTime)
 TEST_F(DayRecordTest, ARangeOfDatesReadsWhatGetDayReadsForEachDate)
 {
     const QDate first(2024, 7, 1), last(2025, 4, 6);
-    auto put = [&](const QString& date, qint64 chars) {
+    auto put = [&](const QString& date, qint64 chars, qint64 text = 0) {
         WriteDayRecordBox row;
         row.id = ctx.nanoTime();
         row.date = date;
         row.writeCharCount = chars;
+        row.writeTextCount = text;
         row.createTime = ctx.currentTimeMillis();  // not the day's own time: dates are matched by key
         ASSERT_TRUE(box<WriteDayRecordBox>().put(row).ok());
     };
     for (QDate day = first.addDays(-3); day <= last.addDays(3); day = day.addDays(5))
-        put(day.toString(u"yyyy-MM-dd"_s), day.dayOfYear() * 37);
+        put(day.toString(u"yyyy-MM-dd"_s), day.dayOfYear() * 37, day.dayOfYear());
     put(u"2024-07-01"_s, 1);           // the first date twice, the second row smaller
     put(u"2025-04-06"_s, 999'999);     // the last date twice, the second row larger
     put(u"2024-06-30"_s, 5);           // the day before the window
@@ -141,23 +142,34 @@ TEST_F(DayRecordTest, ARangeOfDatesReadsWhatGetDayReadsForEachDate)
     put(u"2025-01-01x"_s, 5);          // keys that are no date key, sorting inside the window
     put(u"2025-1-1"_s, 5);
     put(u"2024-12-31"_s, 5'000'000'000'000LL);
+    put(u"2024-08-10"_s, 70, 1);       // two rows of one date with as many characters: the older wins
+    put(u"2024-08-10"_s, 70, 2);
     must(WriteDayRecordDao::addCharCount(12, 12));  // today, 2025-03-07
 
-    const QHash<QString, qint64> counts = must(WriteDayRecordDao::charCountOfDates(
+    const QHash<QString, WriteDayRecordBox> rows = must(WriteDayRecordDao::dayRecordsOfDates(
         first.toString(u"yyyy-MM-dd"_s), last.toString(u"yyyy-MM-dd"_s)));
-    int days = 0;
-    for (QDate day = first; day <= last; day = day.addDays(1), ++days) {
+    for (QDate day = first; day <= last; day = day.addDays(1)) {
         const QString key = day.toString(u"yyyy-MM-dd"_s);
         SCOPED_TRACE(key.toStdString());
-        EXPECT_EQ(counts.value(key, 0), must(WriteDayRecordDao::getDay(key)).writeCharCount);
+        const WriteDayRecordBox stored = must(WriteDayRecordDao::getDay(key));
+        if (rows.contains(key)) {
+            const WriteDayRecordBox read = rows.value(key);
+            EXPECT_EQ(read.id, stored.id);
+            EXPECT_EQ(read.writeCharCount, stored.writeCharCount);
+            EXPECT_EQ(read.writeTextCount, stored.writeTextCount);
+        }
+        else
+            EXPECT_EQ(stored.writeCharCount, 0) << "a date without a row reads as zeros";
     }
-    EXPECT_EQ(counts.value(u"2025-04-06"_s), 999'999);
-    EXPECT_EQ(counts.value(u"2024-12-31"_s), 5'000'000'000'000LL);
-    EXPECT_FALSE(counts.contains(u"2024-06-30"_s));
-    EXPECT_FALSE(counts.contains(u"2025-04-07"_s));
-    for (const QString& key : counts.keys())
+    EXPECT_EQ(rows.value(u"2025-04-06"_s).writeCharCount, 999'999);
+    EXPECT_EQ(rows.value(u"2024-12-31"_s).writeCharCount, 5'000'000'000'000LL);
+    EXPECT_EQ(rows.value(u"2024-08-10"_s).writeTextCount, 1);
+    EXPECT_EQ(rows.value(u"2025-03-07"_s).writeCharCount, 12);
+    EXPECT_FALSE(rows.contains(u"2024-06-30"_s));
+    EXPECT_FALSE(rows.contains(u"2025-04-07"_s));
+    for (const QString& key : rows.keys())
         EXPECT_EQ(QDate::fromString(key, u"yyyy-MM-dd"_s).toString(u"yyyy-MM-dd"_s), key);
-    EXPECT_TRUE(must(WriteDayRecordDao::charCountOfDates(u"2030-01-01"_s, u"2030-12-31"_s)).isEmpty());
+    EXPECT_TRUE(must(WriteDayRecordDao::dayRecordsOfDates(u"2030-01-01"_s, u"2030-12-31"_s)).isEmpty());
 }
 
 } // namespace
