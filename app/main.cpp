@@ -133,6 +133,7 @@ int main(int argc, char* argv[])
     context.neighbours.update = std::make_shared<InstallerUpdateChecker>(context.session, std::move(update));
     context.onlineBgPics = &theme_setting_view::getOnlineBgPic;
     context.neighbours.sync = std::make_shared<SyncUtil>(context.sync);
+    context.tarroTasks = std::make_unique<TarroTaskClaimer>();
 #ifdef Q_OS_WIN
     QtKeyDataChannel keyData;
 #endif

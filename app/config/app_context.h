@@ -11,6 +11,7 @@
 #include "app/config/dark_room_state.h"
 #include "app/config/startup_notices.h"
 #include "app/config/sync_coordinator.h"
+#include "app/pages/com_service/daily_task/tarro_task_claimer.h"
 #include "app/pages/home/home_neighbours.h"
 #include "app/widgets/writer_formatter_env.h"
 #include "app/widgets/writer_typing_state.h"
@@ -51,4 +52,8 @@ struct AppContext {
     ReadPreviewEditor* readPreviewEditor = nullptr;
     // The open chapter editor, for the word-list pages; installed by the editor while it runs.
     WordListsEditor* wordListsEditor = nullptr;
+    // The automatic claim of the daily tasks after the editor's saves, with its one busy mark.
+    // main() installs it; none: saves claim nothing (a test's context sends no claims unless it
+    // installs one against its own server).
+    std::unique_ptr<TarroTaskClaimer> tarroTasks;
 };

@@ -6,6 +6,7 @@
 #include "app/database/tables/time_line_box.h"
 #include "app/database/tables/write_book_box.h"
 #include "app/database/tables/write_juan_box.h"
+#include "app/pages/com_service/daily_task/daily_task_page.h"
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/function_setting/about/about_page.h"
 #include "app/pages/data_count/count_calendar_page.h"
@@ -109,7 +110,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {globalFont, [] { return static_cast<QWidget*>(new GlobalFontPage); }},
         {myTarro, {}},
         {tarroRanking, {}},
-        {dailyTask, {}},
+        {dailyTask, [] { return static_cast<QWidget*>(new DailyTaskPage); }},
         {login, [] { return static_cast<QWidget*>(new LoginPage); }},
         {shortWordManage, [&context] { return static_cast<QWidget*>(new ShortWordManagePage(context)); }},
         {shortWordOfBookManage,

@@ -30,6 +30,7 @@ const QStringList kRoutesWithPages{
     "/EditChapter",
     "/ChapterHistory",
     "/GlobalFont",
+    "/DailyTaskPage",
     "/Login",
     "/ShortWordManage",
     "/ShortWordOfBookManagePage",

@@ -231,6 +231,8 @@ void EditChapterController::onClose()
     releaseBlackHouseOnClose();
     stopEffects();
     _env->setRules({});
+    if (_dailyTaskToken)
+        _dailyTaskToken->cancel();
     RvPageController::onClose();
 }
 

@@ -224,6 +224,8 @@ public:
     void addToHistoryIfNeeded(bool forceAdd = false);
     void updateTextQty(qint64 charCount, qint64 textCount);
     void countBookOrTodayQty(bool forceFromDb = false);
+    // The automatic claim of the daily tasks, at the end of the recount after a save.
+    void claimDailyTasks();
     void updateFirstAndLastTypingTime();
     void startTimer();
     void stopTimer();
@@ -696,6 +698,9 @@ private:
     MyUndoHistoryController* _undo;
     TagSelectorController* _tagSelector;
     TypingTimeTracker* _tracker;
+    // The token of the daily tasks' automatic claims, cancelled when the editor closes: the server
+    // pipeline does not cancel a controller's token group on its own.
+    platform::http::CancelTokenPtr _dailyTaskToken;
     QTimer* _stayTimer;
     QTimer* _contentSaveTimer;
     QTimer* _titleSaveTimer;

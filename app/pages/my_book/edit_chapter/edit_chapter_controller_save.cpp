@@ -246,8 +246,10 @@ bool EditChapterController::save(const SaveOptions& options)
         _app.sync.setNeedSync(_app.neighbours.sync->isNeedBackup());
         update();
     }
-    if (options.needCountTodayQty)
+    if (options.needCountTodayQty) {
         countBookOrTodayQty();
+        claimDailyTasks();
+    }
     return true;
 }
 
@@ -286,6 +288,20 @@ void EditChapterController::countBookOrTodayQty(bool forceFromDb)
         const qint64 n = state.countType == 1 ? today->writeCharCount : today->writeTextCount;
         state.todayQtyText = QString::number(n) + QStringLiteral("字");
     }
+}
+
+void EditChapterController::claimDailyTasks()
+{
+    // Today's record as stored after the save, and the active time not yet added to it; closing
+    // the editor cancels the claim's request through the token.
+    if (!_app.tarroTasks)
+        return;
+    auto today = WriteDayRecordDao::getTodayBox();
+    if (!today.ok())
+        return;
+    if (!_dailyTaskToken)
+        _dailyTaskToken = createCancelToken();
+    _app.tarroTasks->autoTarroTask(today.value(), _dailyTaskToken, state.activeDuration);
 }
 
 void EditChapterController::updateFirstAndLastTypingTime()
