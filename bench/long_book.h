@@ -6,6 +6,8 @@
 #include "app/database/db_manager/write_juan_dao.h"
 #include "bench/bench_store.h"
 
+#include <functional>
+
 constexpr int kChapterChars = 3000;
 
 // A chapter text of about kChapterChars characters of ordinary Chinese prose.
@@ -20,8 +22,10 @@ inline QString chapterText(int seed)
     return text;
 }
 
-// One book with `volumes` volumes of `perVolume` chapters each, stored in large batches.
-inline qint64 fillBook(BenchStore& bench, int volumes, int perVolume, bool edited)
+// One book with `volumes` volumes of `perVolume` chapters each, stored in large batches; each
+// chapter's text is text(its index in its volume).
+inline qint64 fillBook(BenchStore& bench, int volumes, int perVolume, bool edited,
+                       const std::function<QString(int)>& text = chapterText)
 {
     const qint64 bookId = must(WriteBookDao::importBook(QStringLiteral("长篇"), 0));
     for (int v = 0; v < volumes; ++v) {
@@ -35,7 +39,7 @@ inline qint64 fillBook(BenchStore& bench, int volumes, int perVolume, bool edite
             chapter.bookId = bookId;
             chapter.juanId = juanId;
             chapter.name = QStringLiteral("第%1章").arg(v * perVolume + c + 1);
-            chapter.content = chapterText(c);
+            chapter.content = text(c);
             chapter.charCount = chapter.content.size();
             chapter.textCount = chapter.content.size();
             chapter.sortIndex = c;

@@ -51,6 +51,10 @@
 
 namespace backup_util_cpp {
 
+// The fastest deflate: a long book's document packs in a fraction of the time of the default level
+// for a few per cent more bytes.
+constexpr int kDeflateLevel = 1;
+
 // The files selected for the cover archive: plain files directly in the cover folder.
 QFileInfoList selectedCovers(const QString& coverFolder)
 {
@@ -181,6 +185,7 @@ platform::Result<QString> BackupUtil::localBackup()
     if (!covers.isEmpty()) {
         platform::archive::ZipWriter coverZip(QDir(work.path()).filePath(coverName));
         TRY(coverZip.open());
+        coverZip.setCompressionLevel(kDeflateLevel);
         for (const QFileInfo& file : covers)
             TRY(coverZip.addLocalFile(file.fileName(), file.absoluteFilePath()));
         TRY(coverZip.commit());
@@ -190,6 +195,7 @@ platform::Result<QString> BackupUtil::localBackup()
     const QString archivePath = folder + stamp + QStringLiteral(".zip");
     platform::archive::ZipWriter archive(archivePath);
     TRY(archive.open());
+    archive.setCompressionLevel(kDeflateLevel);
     TRY(archive.addLocalFile(jsonName, QDir(work.path()).filePath(jsonName)));
     if (!covers.isEmpty())
         TRY(archive.addLocalFile(coverName, QDir(work.path()).filePath(coverName)));

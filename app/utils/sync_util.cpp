@@ -7,6 +7,7 @@
 #include "app/pages/recent_edit/recent_edit_controller.h"
 #include "app/router/route_map.h"
 #include "app/utils/account_util.h"
+#include "app/utils/backup/aliyun_backup_store.h"
 #include "app/utils/backup/backup_import.h"
 #include "app/utils/backup/remote_failure_text.h"
 #include "app/utils/backup/webdav_backup_store.h"
@@ -262,6 +263,7 @@ SyncUtil::Stores SyncUtil::programStores()
 {
     Stores stores;
     stores.webDav = [](std::optional<RemoteFailure>& why) { return WebDavBackupStore::forAccount(why); };
+    stores.drive = [](std::optional<RemoteFailure>& why) { return AliYunBackupStore::forAccount(why); };
     return stores;
 }
 

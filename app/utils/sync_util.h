@@ -27,7 +27,7 @@ public:
     static inline const QString kLastEditTime = QStringLiteral("sp_key_of_last_edit_time");
 
     // The two remote stores; each factory makes the store for the saved account or says why it
-    // cannot. The drive's is empty until the drive client is part of the program.
+    // cannot (an empty factory: that store is not offered).
     struct Stores {
         RemoteBackupStoreFactory webDav;
         RemoteBackupStoreFactory drive;

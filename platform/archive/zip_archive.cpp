@@ -319,7 +319,15 @@ Status ZipWriter::addFile(const QString& name, const QByteArray& data, bool comp
     }
     if (!compress)
         zip_set_file_compression(_zip, zip_uint64_t(index), ZIP_CM_STORE, 0);
+    else
+        applyLevel(index);
     return Status::success();
+}
+
+void ZipWriter::applyLevel(qint64 index)
+{
+    if (_level > 0)
+        zip_set_file_compression(_zip, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(_level));
 }
 
 Status ZipWriter::addLocalFile(const QString& name, const QString& filePath)
@@ -331,10 +339,12 @@ Status ZipWriter::addLocalFile(const QString& name, const QString& filePath)
     zip_source_t* source = zip_source_file(_zip, QFile::encodeName(filePath).constData(), 0, -1);
     if (!source)
         return Error{QStringLiteral("无法读取文件：%1").arg(QDir::toNativeSeparators(filePath))};
-    if (zip_file_add(_zip, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index = zip_file_add(_zip, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
         zip_source_free(source);
         return Error{QStringLiteral("无法写入压缩包：%1").arg(libzipError(_zip))};
     }
+    applyLevel(index);
     return Status::success();
 }
 

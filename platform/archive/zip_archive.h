@@ -62,6 +62,8 @@ public:
     ZipWriter& operator=(const ZipWriter&) = delete;
 
     Status open();
+    // The deflate level (1 fastest … 9 smallest) of the entries added after it; 0: libzip's default.
+    void setCompressionLevel(int level) { _level = level; }
     // compress false stores the entry as it is (the "mimetype" entry of an EPUB).
     Status addFile(const QString& name, const QByteArray& data, bool compress = true);
     // The file is read when the archive is committed.
@@ -71,8 +73,11 @@ public:
     void discard();
 
 private:
+    void applyLevel(qint64 index);
+
     QString _path;
     ::zip* _zip = nullptr;
+    int _level = 0;
 };
 
 } // namespace platform::archive

@@ -19,6 +19,13 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
 class ZipTest : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -134,6 +141,29 @@ TEST_F(ZipTest, CapsStopOversizedArchivesAndNothingReachesTheDestination)
     ZipLimits count;
     count.maxEntries = 1;
     EXPECT_FALSE(extractZip(path("big.zip"), path("d2"), count).ok());
+}
+
+TEST_F(ZipTest, EveryDeflateLevelReadsBackAndTheFastestStillCompresses)
+{
+    QByteArray text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += QByteArray::number(i % 977) + " words of a chapter, ";
+    for (int level : {0, 1, 9}) {
+        SCOPED_TRACE(level);
+        const QString archive = path(QStringLiteral("level%1.zip").arg(level));
+        writeFile(path(QStringLiteral("source.txt")), text);
+        ZipWriter w(archive);
+        ASSERT_TRUE(w.open().ok());
+        w.setCompressionLevel(level);
+        ASSERT_TRUE(w.addFile(QStringLiteral("a.txt"), text).ok());
+        ASSERT_TRUE(w.addLocalFile(QStringLiteral("b.txt"), path(QStringLiteral("source.txt"))).ok());
+        ASSERT_TRUE(w.commit().ok());
+        auto entries = readZip(archive);
+        ASSERT_TRUE(entries.ok());
+        EXPECT_EQ(entries->at(0).data, text);
+        EXPECT_EQ(entries->at(1).data, text);
+        EXPECT_LT(QFileInfo(archive).size(), text.size()) << "deflated, not stored";
+    }
 }
 
 TEST_F(ZipTest, TheCompressionRatioCapStopsABombButPassesSmallAndOrdinaryEntries)

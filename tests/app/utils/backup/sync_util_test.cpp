@@ -5,6 +5,7 @@
 #include "app/config/sync_coordinator.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/utils/account_util.h"
+#include "app/utils/aliyun_disk_util.h"
 #include "app/utils/backup/backup_archive_name.h"
 #include "app/utils/backup/webdav_backup_store.h"
 #include "app/utils/backup/webdav_plain_http.h"
@@ -320,4 +321,125 @@ TEST_F(SyncUtilTest, ACutTransferFailsTheRunAndTheNextRunMergesTheArchive)
     ASSERT_FALSE(good.error) << good.error->message.toStdString();
     EXPECT_EQ(dao::box<WriteChapterBox>().get(3).value()->content, noise);
     EXPECT_EQ(RvSpUtil::getString(SyncUtil::kLastSyncFileName), QFileInfo(archivePath).fileName());
+}
+
+namespace sync_util_test {
+
+// A cloud drive as the driver sees it: a listing, a download that fails or not, uploads counted.
+class FakeDriveStore : public RemoteBackupStore {
+public:
+    struct Log {
+        int prepares = 0;
+        int downloads = 0;
+        QStringList uploads;
+    };
+    FakeDriveStore(std::shared_ptr<Log> log, QList<RemoteBackupFile> files, bool downloadFails)
+        : _log(std::move(log)), _files(std::move(files)), _downloadFails(downloadFails)
+    {
+    }
+    qint64 kind() const override { return 1; }
+    void prepare(QObject* context, Done done) override
+    {
+        ++_log->prepares;
+        RemoteBackupStore::prepare(context, std::move(done));
+    }
+    void listArchives(QObject* context, Listed done) override
+    {
+        later(context, [files = _files, done = std::move(done)] { done(files, std::nullopt); });
+    }
+    void remove(const RemoteBackupFile&, QObject* context, Done done) override { later(context, [done] { done(std::nullopt); }); }
+    void download(const RemoteBackupFile&, const QString&, QObject* context, Done done, platform::http::ProgressCallback) override
+    {
+        ++_log->downloads;
+        const bool fails = _downloadFails;
+        later(context, [done, fails] {
+            done(fails ? std::optional<RemoteFailure>(RemoteFailure{u"no address"_s, std::nullopt}) : std::nullopt);
+        });
+    }
+    void upload(const QString&, const QString& name, QObject* context, Done done, platform::http::ProgressCallback) override
+    {
+        _log->uploads << name;
+        later(context, [done] { done(std::nullopt); });
+    }
+
+private:
+    static void later(QObject* context, std::function<void()> f) { QMetaObject::invokeMethod(context, std::move(f), Qt::QueuedConnection); }
+    std::shared_ptr<Log> _log;
+    QList<RemoteBackupFile> _files;
+    bool _downloadFails;
+};
+
+// Every toast put up on the window while it lives (a newer toast replaces the one shown).
+class ToastRecorder : public QObject {
+public:
+    explicit ToastRecorder(QWidget* host) { host->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            if (auto* toast = qobject_cast<ToastChild*>(static_cast<QChildEvent*>(event)->child()))
+                texts << toast->text();
+        }
+        return false;
+    }
+};
+
+class DriveSyncTest : public OverlayFixtureOn<BackupTest> {
+protected:
+    void SetUp() override
+    {
+        OverlayFixtureOn<BackupTest>::SetUp();
+        ASSERT_TRUE(AccountUtils::setBackupCloudPanType(AccountUtils::kBackupAliYunPan).ok());
+        ASSERT_TRUE(RvSpUtil::setInt(AliYunDiskUtil::kLoginTime, ctx.currentTimeMillis()).ok());
+    }
+    Outcome run(bool byHand, QList<RemoteBackupFile> files, bool downloadFails)
+    {
+        SyncUtil::Stores stores;
+        stores.drive = [&](std::optional<RemoteFailure>&) -> std::unique_ptr<RemoteBackupStore> {
+            return std::make_unique<FakeDriveStore>(log, files, downloadFails);
+        };
+        SyncCoordinator coordinator;
+        SyncUtil util(coordinator, stores);
+        for (QWidget* toast : overlay->toasts())
+            overlay->removeToast(toast);
+        Outcome outcome;
+        ToastRecorder recorder(host.get());
+        HomeSyncDriver::Handlers handlers;
+        handlers.onDone = [&] { outcome.done = true; };
+        handlers.onFinished = [&] { outcome.finished = true; };
+        handlers.onError = [&](const SyncFailure& failure) { outcome.error = failure; };
+        util.oneKeySync(byHand, std::move(handlers));
+        EXPECT_TRUE(waitUntil([&] { return outcome.finished; }));
+        outcome.toasts = recorder.texts;
+        return outcome;
+    }
+    std::shared_ptr<FakeDriveStore::Log> log = std::make_shared<FakeDriveStore::Log>();
+};
+
+} // namespace sync_util_test
+
+TEST_F(DriveSyncTest, AFailedDriveDownloadIsReportedAndNothingIsUploaded)
+{
+    ASSERT_TRUE(RvSpUtil::setInt(SyncUtil::kLastEditTime, ctx.currentTimeMillis()).ok());  // an upload would be due
+    Outcome outcome = run(false, {RemoteBackupFile{u"2030_01_01_00_00_00.zip"_s, u"file-id"_s, 10}}, true);
+    EXPECT_FALSE(outcome.error);
+    EXPECT_TRUE(outcome.done);
+    EXPECT_EQ(log->prepares, 1) << "the token is renewed before the listing";
+    EXPECT_EQ(log->downloads, 1);
+    EXPECT_TRUE(log->uploads.isEmpty());
+    EXPECT_TRUE(outcome.toasts.contains(u"备份文件下载失败，请检查网络或账号配置"_s)) << outcome.toasts.join('|').toStdString();
+    EXPECT_TRUE(outcome.toasts.contains(u"同步失败！，下载失败，请检查网络后重试"_s)) << outcome.toasts.join('|').toStdString();
+}
+
+TEST_F(DriveSyncTest, AnUploadByHandToTheDriveShowsNoSuccessToastOfItsOwn)
+{
+    Outcome outcome = run(true, {}, false);
+    ASSERT_FALSE(outcome.error);
+    ASSERT_EQ(log->uploads.size(), 1);
+    EXPECT_EQ(RvSpUtil::getString(BackupUtil::kLastUploadFileName), log->uploads.first());
+    EXPECT_FALSE(outcome.toasts.contains(u"云端备份成功！"_s));
+    EXPECT_TRUE(outcome.toasts.contains(u"同步成功！"_s));
+    EXPECT_GT(RvSpUtil::getInt(AccountUtils::kLastBackupTimeCloudPrefix + u"1"_s), 0) << "the drive's own upload time";
 }
