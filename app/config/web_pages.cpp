@@ -23,3 +23,4 @@ void WebPages::setHost(const QString& host)
 QString WebPages::privacyPolicyUrl() { return host() + kPrivacyPolicyPath; }
 
 QString WebPages::lessonUrl() { return host() + kLessonPath; }
+QString WebPages::dataSyncLessonUrl() { return host() + kDataSyncLessonPath; }

@@ -11,6 +11,7 @@
 #include "app/pages/function_setting/about/about_page.h"
 #include "app/pages/data_count/count_calendar_page.h"
 #include "app/pages/function_setting/about/update_log_page.h"
+#include "app/pages/function_setting/data_backup/data_backup_page.h"
 #include "app/pages/function_setting/global_font/global_font_page.h"
 #include "app/pages/function_setting/login/email_login_page.h"
 #include "app/pages/function_setting/login/email_register_page.h"
@@ -101,7 +102,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
          }},
         {recycleBin, {}},
         {userInfo, [] { return static_cast<QWidget*>(new UserInfoPage); }},
-        {dataBackup, {}},
+        {dataBackup, [&context] { return static_cast<QWidget*>(new DataBackupPage(context)); }},
         {editChapter, [&context] { return static_cast<QWidget*>(new EditChapterPage(context)); }},
         {chapterHistory, [] { return static_cast<QWidget*>(new ChapterHistoryPage); }},
         {web, {}},

@@ -203,10 +203,7 @@ void HomeController::oneKeySync(bool byHand, bool autoJump)
 
 void HomeController::showSyncFailure(const SyncFailure& failure)
 {
-    if (failure.responseText && failure.responseText->contains(QLatin1String("rate is exhausted")))
-        RvToast::showNormal(QStringLiteral("同步失败，坚果云的上传或下载流量已用完，建议切换阿里云盘"));
-    else
-        RvToast::showNormal(QStringLiteral("同步失败，请检查账号是否配置正确，错误信息：") + failure.message);
+    RvToast::showNormal(failure.toastText());
 }
 
 void HomeController::onlyJudgeNeedSync()

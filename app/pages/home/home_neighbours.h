@@ -15,6 +15,10 @@ class QWidget;
 struct SyncFailure {
     QString message;                     // the error's text
     std::optional<QString> responseText; // an HTTP error's response text, when it carries one
+
+    // The toast every starter of a run shows for it: the exhausted-quota advice, else the error's
+    // text with no address user info, credential header or token left in it.
+    QString toastText() const;
 };
 
 class HomeSyncDriver {

@@ -27,6 +27,7 @@ const QStringList kRoutesWithPages{
     "/ModuleManage",
     "/BookDetail",
     "/UserInfo",
+    "/DataBackup",
     "/EditChapter",
     "/ChapterHistory",
     "/GlobalFont",
