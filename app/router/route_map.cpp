@@ -12,6 +12,7 @@
 #include "app/pages/data_count/count_calendar_page.h"
 #include "app/pages/function_setting/about/update_log_page.h"
 #include "app/pages/function_setting/data_backup/data_backup_page.h"
+#include "app/pages/function_setting/data_backup/disk_file_manage_page.h"
 #include "app/pages/function_setting/global_font/global_font_page.h"
 #include "app/pages/function_setting/login/email_login_page.h"
 #include "app/pages/function_setting/login/email_register_page.h"
@@ -160,7 +161,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {autoReplace, [&context] { return static_cast<QWidget*>(new AutoReplacePage(context)); }},
         {mindmapList, [] { return static_cast<QWidget*>(MindmapListPage::fromRoute()); }},
         {mindMap, {}},
-        {diskFileManage, {}},
+        {diskFileManage, [&context] { return static_cast<QWidget*>(new DiskFileManagePage(context)); }},
     };
 }
 

@@ -7,7 +7,8 @@
 
 bool BackupArchiveName::isArchiveName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\d{4}(_\\d\\d){5}\\.zip$"));
+    // Anchored whole: "$" alone would also take a name followed by a line break.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("\\d{4}(_\\d\\d){5}\\.zip")));
     // \d would take any script's digits; an archive name is made of ASCII ones only.
     for (const QChar c : name) {
         if (c.unicode() > 0x7F)

@@ -55,6 +55,7 @@ const QStringList kRoutesWithPages{
     "/TimelineEventPage",
     "/AutoReplacePage",
     "/MindmapListPage",
+    "/DiskFileManagePage",
 };
 
 // Every route of the table with a plain page, on a root navigator over a first page.

@@ -1,5 +1,7 @@
 #include "app/pages/function_setting/data_backup/data_backup_controller.h"
 
+#include "app/pages/function_setting/data_backup/aliyun_login_view.h"
+
 #include "app/config/app_context.h"
 #include "app/config/web_pages.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
@@ -13,7 +15,6 @@
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/dialog_util.h"
-#include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/str_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "lumenkit/widgets/form/rv_form_util.h"
@@ -128,8 +129,38 @@ void DataBackupController::readWebdavAccount()
 
 void DataBackupController::refreshAliYunDiskLoginStatus()
 {
-    state.driveLoggedIn = AliYunDiskUtil::isLogin() && !AliYunDiskUtil::isNeedReAuth();
+    if (Tools::currentTimeMillis() - AliYunDiskUtil::getLoginTime() > AliYunDiskUtil::kLoginValidMs)
+        dbc::tellFailure(AliYunDiskUtil::removeTokens());
+    state.driveLoggedIn = !AliYunDiskUtil::getAccessToken().isEmpty();
     update();
+}
+
+void DataBackupController::confirmDoAliYunLogin()
+{
+    if (!state.driveLoggedIn) {
+        doAliYunLogin();
+        return;
+    }
+    QPointer<DataBackupController> self(this);
+    RvDialog::showConfirmDialog(QStringLiteral("当前处于登录状态，是否重新登录？"), [self] {
+        if (self)
+            self->doAliYunLogin();
+    });
+}
+
+void DataBackupController::doAliYunLogin()
+{
+    QPointer<DataBackupController> self(this);
+    // A login that could not be stored whole leaves the stored one as it was and says why.
+    AliYunLoginView::showDialog(
+        [](const AliYunLogin& login) {
+            dbc::tellFailure(
+                AliYunDiskUtil::saveLogin(login.accessToken, login.refreshToken, login.driveId, login.backupsFileId));
+        },
+        [self] {
+            if (self)
+                self->refreshAliYunDiskLoginStatus();
+        });
 }
 
 QString DataBackupController::aliYunLoginText(bool loggedIn, qint64 loginTime)
@@ -146,7 +177,7 @@ QString DataBackupController::aliYunLoginText(bool loggedIn, qint64 loginTime)
 
 QString DataBackupController::aliYunLoginText() const
 {
-    return aliYunLoginText(state.driveLoggedIn, RvSpUtil::getInt(AliYunDiskUtil::kLoginTime, 0));
+    return aliYunLoginText(state.driveLoggedIn, AliYunDiskUtil::getLoginTime());
 }
 
 void DataBackupController::updateBackupType(int kind)

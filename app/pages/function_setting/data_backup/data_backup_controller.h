@@ -53,6 +53,10 @@ public:
     void testConnection(bool byHand);
     bool isTestingConnection() const { return _client != nullptr; }
     void updateBackupType(int kind);
+    // "阿里云盘登录": asks first while logged in, then opens the QR authorisation dialog, which
+    // stores a finished login; however it closes, the login state is read again.
+    void confirmDoAliYunLogin();
+    void doAliYunLogin();
     void updateBackupCloudPanType();
 
     // The three WebDAV rows open their input dialogs; the apply steps take the confirmed text.

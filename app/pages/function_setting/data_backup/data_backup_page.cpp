@@ -129,7 +129,7 @@ QWidget* DataBackupPage::buildView(DataBackupController& controller)
             c->updateBackupType(index);
     });
     QWidget* kindRow = addRow(kRowKind, kRowKind, false, {}, _kind);
-    _driveRows = dbp::group({valueRow(kRowDriveLogin, kRowDriveLogin, {}),
+    _driveRows = dbp::group({valueRow(kRowDriveLogin, kRowDriveLogin, call(&DataBackupController::confirmDoAliYunLogin)),
                         addRow(kRowDriveFiles, kRowDriveFiles, true, call(&DataBackupController::goManageCloudDiskList))});
 
     // The WebDAV account.

@@ -295,6 +295,7 @@ TEST(BackupArchiveNameRule, OnlyBareStampNamesAreArchives)
         {"2024-03-05-14-07-09.zip", false},
         {"notes.txt", false},
         {"", false},
+        {"2024_03_05_14_07_09.zip\n", false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(BackupArchiveName::isArchiveName(QString::fromUtf8(row.name)), row.archive) << row.name;

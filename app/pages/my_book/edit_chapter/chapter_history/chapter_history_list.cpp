@@ -3,8 +3,6 @@
 #include "app/utils/theme_utils.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -101,48 +99,9 @@ void ChapterHistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& o
     p->restore();
 }
 
-ChapterHistoryList::ChapterHistoryList(QWidget* parent) : QListView(parent), _model(new ChapterHistoryListModel(this))
+ChapterHistoryList::ChapterHistoryList(QWidget* parent) : CardRowList(parent), _model(new ChapterHistoryListModel(this))
 {
-    setFrameShape(QFrame::NoFrame);
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
-    setAttribute(Qt::WA_TranslucentBackground);
     setItemDelegate(new ChapterHistoryRowDelegate(this));
     setModel(_model);
-}
-
-QRect ChapterHistoryList::rowRect(int row) const
-{
-    return visualRect(_model->index(row));
-}
-
-void ChapterHistoryList::mouseReleaseEvent(QMouseEvent* event)
-{
-    const QModelIndex index = indexAt(event->position().toPoint());
-    QListView::mouseReleaseEvent(event);
-    if (!index.isValid())
-        return;
-    if (event->button() == Qt::LeftButton)
-        Q_EMIT rowClicked(index.row());
-    else if (event->button() == Qt::RightButton)
-        Q_EMIT rowMenuRequested(index.row(), event->position().toPoint());
-}
-
-void ChapterHistoryList::keyPressEvent(QKeyEvent* event)
-{
-    const QModelIndex index = currentIndex();
-    const int key = event->key();
-    if (index.isValid() && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-        Q_EMIT rowClicked(index.row());
-        return;
-    }
-    if (index.isValid() && key == Qt::Key_Menu) {
-        Q_EMIT rowMenuRequested(index.row(), visualRect(index).center());
-        return;
-    }
-    QListView::keyPressEvent(event);
 }

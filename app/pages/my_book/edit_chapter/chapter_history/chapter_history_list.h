@@ -3,8 +3,9 @@
 // the first line, the friendly time and the count on the second), the selected one tinted in the
 // accent colour. A left click reports the row to select, a right click the row and the point for
 // its menu.
+#include "app/widgets/card_row_list.h"
+
 #include <QAbstractListModel>
-#include <QListView>
 #include <QStyledItemDelegate>
 
 struct ChapterHistoryRow {
@@ -46,21 +47,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-class ChapterHistoryList : public QListView {
+class ChapterHistoryList : public CardRowList {
     Q_OBJECT
 public:
     explicit ChapterHistoryList(QWidget* parent = nullptr);
 
     ChapterHistoryListModel* rowModel() const { return _model; }
-    QRect rowRect(int row) const;
-
-Q_SIGNALS:
-    void rowClicked(int row);
-    void rowMenuRequested(int row, const QPoint& viewportPosition);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    QRect rowRect(int row) const { return cardRect(row); }
 
 private:
     ChapterHistoryListModel* _model;
