@@ -8,6 +8,8 @@
 #include "app/database/tables/write_juan_box.h"
 #include "app/pages/com_service/daily_task/daily_task_page.h"
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
+#include "app/pages/com_service/person_graph/person_graph_page.h"
+#include "app/pages/com_service/person_graph/relation_list_page.h"
 #include "app/pages/function_setting/about/about_page.h"
 #include "app/pages/data_count/count_calendar_page.h"
 #include "app/pages/function_setting/about/update_log_page.h"
@@ -156,8 +158,8 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {notes, {}},
         {pinZiHome, {}},
         {timelineEvent, [] { return static_cast<QWidget*>(TimelineEventPage::fromRoute()); }},
-        {personGraph, {}},
-        {relationList, {}},
+        {personGraph, [] { return static_cast<QWidget*>(PersonGraphPage::fromRoute()); }},
+        {relationList, [] { return static_cast<QWidget*>(new RelationListPage(RelationListPage::Options{})); }},
         {autoReplace, [&context] { return static_cast<QWidget*>(new AutoReplacePage(context)); }},
         {mindmapList, [] { return static_cast<QWidget*>(MindmapListPage::fromRoute()); }},
         {mindMap, {}},

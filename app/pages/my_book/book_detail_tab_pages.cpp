@@ -1,6 +1,7 @@
 #include "app/pages/my_book/book_detail_tab_pages.h"
 
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
+#include "app/pages/com_service/person_graph/relation_list_page.h"
 #include "app/pages/my_book/book_detail/book_gang_controller.h"
 #include "app/pages/my_book/book_detail/book_gang_page.h"
 #include "app/pages/my_book/book_detail/card_page.h"
@@ -70,7 +71,7 @@ const std::array<BookDetailTabPages::Factory, 8>& factories()
         BookDetailTabPages::Factory{planning_tabs::detailTab<CardPage>()},
         BookDetailTabPages::Factory{planning_tabs::detailTab<TimelinePage>()},
         BookDetailTabPages::Factory{mindMaps},
-        BookDetailTabPages::Factory{}, // RelationListPage
+        BookDetailTabPages::Factory{planning_tabs::detailTab<RelationListPage>()},
         BookDetailTabPages::Factory{planning_tabs::detailTab<FuBiPage>()},
         BookDetailTabPages::Factory{}, // NotesPage
     };

@@ -53,6 +53,8 @@ const QStringList kRoutesWithPages{
     "/MoveGangToPage",
     "/GlobalSearchPage",
     "/TimelineEventPage",
+    "/PersonGraphPage",
+    "/RelationListPage",
     "/AutoReplacePage",
     "/MindmapListPage",
     "/DiskFileManagePage",

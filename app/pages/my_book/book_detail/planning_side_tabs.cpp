@@ -1,6 +1,7 @@
 #include "app/pages/my_book/book_detail/planning_side_tabs.h"
 
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
+#include "app/pages/com_service/person_graph/relation_list_page.h"
 #include "app/pages/my_book/book_detail/book_gang_page.h"
 #include "app/pages/my_book/book_detail/card_page.h"
 #include "app/pages/my_book/book_detail/fu_bi_page.h"
@@ -28,4 +29,5 @@ void registerPlanningSideTabs(SideTabPanels& panels, AppContext& app)
             if (auto* list = dynamic_cast<MindmapListPage*>(panel))
                 list->setBook(inputs.bookId, inputs.textColor);
         });
+    planning_tabs::addSideTab<RelationListPage>(panels, QStringLiteral("relation"), app);
 }

@@ -25,7 +25,7 @@ TEST_F(EditChapterPageTest, TheProgramsSideTabPanels)
 {
     // A panel joins this list when its part registers it.
     EXPECT_EQ(SideTabPanels::ofProgram(app).registeredIds(),
-              (QStringList{u"menu"_s, u"gang"_s, u"card"_s, u"timeline"_s, u"mindmap"_s, u"mark"_s, u"previewLeft"_s, u"previewRight"_s, u"theme"_s,
+              (QStringList{u"menu"_s, u"gang"_s, u"card"_s, u"timeline"_s, u"mindmap"_s, u"relation"_s, u"mark"_s, u"previewLeft"_s, u"previewRight"_s, u"theme"_s,
                            u"format"_s, u"other"_s, u"read"_s}));
 }
 
@@ -42,11 +42,15 @@ TEST_F(EditChapterPageTest, TheSideBarsHostTheChapterTreeAndFollowTheEditor)
     EXPECT_EQ(left->inputs().side, u"left"_s);
     EXPECT_EQ(right->inputs().side, u"right"_s);
     EXPECT_EQ(left->tabIds(), (QStringList{u"menu"_s, u"gang"_s, u"card"_s, u"timeline"_s, u"mindmap"_s, u"mark"_s}));
-    EXPECT_EQ(right->tabIds(), (QStringList{u"theme"_s, u"format"_s, u"other"_s, u"read"_s}))
-        << "the right bar's default tabs with a panel";
-    // Pictures of the editor with each settings panel in front of the right bar; the panel that
-    // goes behind is kept, not built again.
-    EXPECT_EQ(right->currentTabId(), u"theme"_s);
+    EXPECT_EQ(right->tabIds(), (QStringList{u"relation"_s, u"theme"_s, u"format"_s, u"other"_s, u"read"_s}))
+        << "the right bar's default tabs with a panel, in the system order";
+    // Pictures of the editor with each panel in front of the right bar; the panel that goes behind
+    // is kept, not built again.
+    EXPECT_EQ(right->currentTabId(), u"relation"_s);
+    ASSERT_NE(right->panel(u"relation"_s), nullptr);
+    QTest::qWait(50);
+    EXPECT_TRUE(host->grab().save(QDir::temp().filePath(u"edit_chapter_relation_tab.png"_s)));
+    ASSERT_TRUE(right->jumpToFirstOf({u"theme"_s}));
     QWidget* theme = right->panel(u"theme"_s);
     ASSERT_NE(theme, nullptr);
     QTest::qWait(50);
