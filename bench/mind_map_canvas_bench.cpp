@@ -5,7 +5,8 @@
 // whose every node carries a few leaves. Painted into an image so that the measure holds the
 // painting itself, not the window system's. At scale 0.3 a 2,000-node map is larger than the canvas
 // (boxes 36 high and 45 apart), so the pan frame paints what the canvas shows and skips the rest;
-// the label says how large the map is on screen.
+// the label says how large the map is on screen. The last benchmark paints every node at once: the
+// whole map shrunk into the canvas, below the canvas's smallest scale.
 #include "app/pages/com_service/mind_map/mind_map_layout.h"
 #include "app/pages/com_service/mind_map/mind_map_painter.h"
 #include "app/pages/com_service/mind_map/mind_map_view.h"
@@ -170,5 +171,35 @@ void BM_MindMapPanFrameAtScale03(benchmark::State& state)
                        .toStdString());
 }
 BENCHMARK(BM_MindMapPanFrameAtScale03)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_MindMapPaintEveryNode(benchmark::State& state)
+{
+    const int shape = int(state.range(0));
+    NodePtr root = mapOf(shape);
+    const MindMapTextMeasurer measurer;
+    MindMapLayout::layoutRoot(root, QPointF(0, 0), measurer);
+    const QRectF total = MindMapLayout::getTotalRect(*root);
+    const double scale = std::min(kCanvas.width() / total.width(), kCanvas.height() / total.height());
+    CanvasTransform transform({}, scale, scale, 4.0);
+    transform.centerOn(total.center(), QSizeF(kCanvas));
+    MindMapScene scene;
+    scene.root = root;
+    scene.transform = transform;
+    MindMapTextCache cache;
+    QImage image(kCanvas, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        MindMapPainter(&cache).paint(painter, scene, QRectF(QPointF(), QSizeF(kCanvas)));
+        painter.end();
+        benchmark::DoNotOptimize(image.bits());
+    }
+    state.SetLabel(QStringLiteral("%1, %2 nodes all in view at scale %3")
+                       .arg(QString::fromUtf8(nameOf(shape)))
+                       .arg(countNodes(*root))
+                       .arg(scale, 0, 'f', 3)
+                       .toStdString());
+}
+BENCHMARK(BM_MindMapPaintEveryNode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
