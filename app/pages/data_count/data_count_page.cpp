@@ -1,6 +1,7 @@
 #include "app/pages/data_count/data_count_page.h"
 
 #include "app/pages/data_count/count_calendar_page.h"
+#include "app/pages/data_count/count_chart_page.h"
 #include "app/pages/data_count/count_heat_page.h"
 #include "app/pages/data_count/data_count_controller.h"
 #include "app/pages/data_count/year_report_page.h"
@@ -19,7 +20,7 @@ const QList<DataCountPage::Tab>& DataCountPage::tabs()
 {
     static const QList<Tab> table = {
         {0, u"日历"_s, [](AppContext&) { return static_cast<QWidget*>(new CountCalendarPage); }},
-        // 1 "图表": the charts tab.
+        {1, u"图表"_s, [](AppContext&) { return static_cast<QWidget*>(new CountChartPage); }},
         {2, u"热力图"_s, [](AppContext&) { return static_cast<QWidget*>(new CountHeatPage); }},
         {3, u"年报"_s, [](AppContext& context) { return static_cast<QWidget*>(new YearReportPage(context)); }},
     };

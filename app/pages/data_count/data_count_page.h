@@ -2,7 +2,7 @@
 // The statistics page, home module "3": a head bar whose middle chooses the tab, and the chosen
 // tab's page as the body. Each tab's page is made anew when it is chosen, so it reads the records
 // afresh, and goes (with its controller) when another tab replaces it. The tabs come from one
-// table of index, label and page maker; a tab without its page is not offered.
+// table of index, label and page maker.
 #include <QList>
 #include <QPointer>
 #include <QString>

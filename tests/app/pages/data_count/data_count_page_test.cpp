@@ -34,7 +34,7 @@ TEST_F(DataCountPageTest, TheStoredTabOpensAndAnUnknownOneOpensTheCalendar)
         const char* shown;
     };
     const Row rows[] = {
-        {0, "countCalendarPage"}, {2, "countHeatPage"}, {3, "yearReportPage"},
+        {0, "countCalendarPage"}, {1, "countChartPage"}, {2, "countHeatPage"}, {3, "yearReportPage"},
         {7, "countCalendarPage"}, {-1, "countCalendarPage"},
     };
     for (const Row& row : rows) {
@@ -59,7 +59,7 @@ TEST_F(DataCountPageTest, ChoosingATabBuildsItAnewAndRemembersIt)
     for (const DataCountPage::Tab& tab : DataCountPage::tabs())
         labels << tab.label;
     EXPECT_EQ(segmentLabels(page->toggle()), labels);
-    EXPECT_TRUE(labels.contains(u"日历"_s) && labels.contains(u"热力图"_s) && labels.contains(u"年报"_s));
+    EXPECT_EQ(labels, (QStringList{u"日历"_s, u"图表"_s, u"热力图"_s, u"年报"_s}));
     ASSERT_NE(qobject_cast<CountCalendarPage*>(page->tabPage()), nullptr);
     saveScreenshot(page.get(), u"data_count_calendar"_s);
 
