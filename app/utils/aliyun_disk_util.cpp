@@ -2,6 +2,7 @@
 
 #include "app/network/api/aliyun_api.h"
 #include "app/network/downloader.h"
+#include "app/utils/backup/backup_archive_name.h"
 #include "app/utils/credential_store.h"
 #include "app/utils/tools_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace aliyun_disk_util {
 
@@ -34,7 +34,7 @@ AliYunDiskUtil::Items archivesOf(const std::optional<QList<ItemsEntity>>& items)
 {
     AliYunDiskUtil::Items archives;
     for (const ItemsEntity& item : items.value_or(QList<ItemsEntity>()))
-        if (AliYunDiskUtil::isBackupArchiveName(item.name.value_or(QString())))
+        if (BackupArchiveName::isArchiveName(item.name.value_or(QString())))
             archives.append(item);
     return archives;
 }
@@ -88,14 +88,6 @@ bool AliYunDiskUtil::isNeedReAuth()
 {
     const qint64 loginTime = getLoginTime();
     return loginTime != 0 && Tools::currentTimeMillis() - loginTime > kLoginValidMs;
-}
-
-bool AliYunDiskUtil::isBackupArchiveName(const QString& name)
-{
-    // Without Unicode properties \d takes the ASCII digits only; \z, unlike $, refuses a trailing
-    // line break.
-    static const QRegularExpression pattern(QStringLiteral("\\A\\d{4}(_\\d\\d){5}\\.zip\\z"));
-    return pattern.match(name).hasMatch();
 }
 
 QString AliYunDiskUtil::getAccessToken() { return CredentialStore::readSecret(kAccessToken); }
@@ -245,7 +237,7 @@ void AliYunDiskUtil::downloadFile(const QString& accessToken, const QString& dri
 {
     const QString name = item.name.value_or(QString());
     // No local path is ever made from a name that is not an archive's (no "..", no folders).
-    if (!isBackupArchiveName(name) || localFolder.isEmpty()) {
+    if (!BackupArchiveName::isArchiveName(name) || localFolder.isEmpty()) {
         adu::later(context, [done = std::move(done)] { done(std::nullopt); });
         return;
     }
@@ -288,7 +280,7 @@ void AliYunDiskUtil::downloadFile(const QString& accessToken, const QString& dri
 void AliYunDiskUtil::deleteFile(const ItemsEntity& item, QObject* context, std::function<void()> done)
 {
     const QString token = getAccessToken();
-    if (token.isEmpty() || !isBackupArchiveName(item.name.value_or(QString()))) {
+    if (token.isEmpty() || !BackupArchiveName::isArchiveName(item.name.value_or(QString()))) {
         adu::later(context, std::move(done));
         return;
     }

@@ -48,9 +48,6 @@ public:
     static bool isLogin();
     // True when a drive login time is stored and more than 89 days have passed since it.
     static bool isNeedReAuth();
-    // Whether a drive file's name is that of a backup archive: "dddd_dd_dd_dd_dd_dd.zip", nothing
-    // before or after it.
-    static bool isBackupArchiveName(const QString& name);
 
     // ---- The stored login ------------------------------------------------------------------
     static QString getAccessToken();

@@ -70,29 +70,6 @@ protected:
     }
 };
 
-TEST(AliYunDiskArchiveName, OnlyBareTimeStampNamesAreArchives)
-{
-    struct Case {
-        const char* name;
-        QString text;
-        bool archive;
-    };
-    const Case cases[] = {
-        {"nominal", QStringLiteral("2024_03_09_21_05_07.zip"), true},
-        {"cover archive", QStringLiteral("2024_03_09_21_05_07_cover.zip"), false},
-        {"folder part", QStringLiteral("x/2024_03_09_21_05_07.zip"), false},
-        {"parent folder", QStringLiteral("../2024_03_09_21_05_07.zip"), false},
-        {"trailing line break", QStringLiteral("2024_03_09_21_05_07.zip\n"), false},
-        {"upper-case extension", QStringLiteral("2024_03_09_21_05_07.ZIP"), false},
-        {"full-width digits", QStringLiteral("２０２４_03_09_21_05_07.zip"), false},
-        {"one field short", QStringLiteral("2024_03_09_21_05.zip"), false},
-        {"part file", QStringLiteral("2024_03_09_21_05_07.zip.part"), false},
-        {"empty", QString(), false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(AliYunDiskUtil::isBackupArchiveName(c.text), c.archive) << c.name;
-}
-
 // ---- Stored login -----------------------------------------------------------------------------
 
 TEST_F(AliYunDiskUtilTest, LoginKeepsTheTokensInTheCredentialStoreOnly)

@@ -290,12 +290,13 @@ TEST(BackupArchiveNameRule, OnlyBareStampNamesAreArchives)
         {"2024_03_05_14_07_09.ZIP", false},
         {"2024_03_05_14_07_9.zip", false},
         {"2024_03_05_14_07_09.zip.part", false},
+        {"2024_03_05_14_07_09.zip\n", false},
+        {"2024_03_05_14_07_09_cover.zip", false},
         {"../2024_03_05_14_07_09.zip", false},
         {"x2024_03_05_14_07_09.zip", false},
         {"2024-03-05-14-07-09.zip", false},
         {"notes.txt", false},
         {"", false},
-        {"2024_03_05_14_07_09.zip\n", false},
     };
     for (const Row& row : rows)
         EXPECT_EQ(BackupArchiveName::isArchiveName(QString::fromUtf8(row.name)), row.archive) << row.name;
