@@ -107,11 +107,21 @@ QString serverPath(const char* operation)
     return QStringLiteral("v1/vipUserWriter/") + QLatin1String(operation);
 }
 
-// The QR status poll's own client: no base address, no time-outs, as the library makes it.
+// The QR status poll's own client: no base address, no time-outs, as the library makes it. It
+// lives as long as the application object, so that its network thread is ended on the UI thread
+// with the application and not by the process's exit.
+class PollClientHolder : public QObject {
+public:
+    using QObject::QObject;
+    Http http;
+};
+
 Http& pollClient()
 {
-    static Http* client = new Http();
-    return *client;
+    static QPointer<PollClientHolder> holder;
+    if (!holder)
+        holder = new PollClientHolder(QCoreApplication::instance());
+    return holder->http;
 }
 
 QString errorText(const platform::http::HttpError& error)
@@ -235,6 +245,11 @@ void AliYunApi::deleteFile(const QString& accessToken, const QString& driveId, c
     const QVariantMap body{{QStringLiteral("drive_id"), driveId}, {QStringLiteral("file_id"), fileId}};
     aa::drivePost<DeleteEntity>(QStringLiteral("/adrive/v1.0/openFile/delete"), body, accessToken,
                                 aa::Unreadable::Quiet, context, std::move(done));
+}
+
+platform::http::Client& AliYunApi::qrStatusTransport()
+{
+    return aa::pollClient().client();
 }
 
 void AliYunApi::getAliDiskQrcodeStatus(std::function<void(const RawResponse&)> onResult,

@@ -87,6 +87,9 @@ public:
                                        std::function<void(const QString&)> onError, const QString& sid,
                                        QObject* context);
 
+    // The transport of the status poll (tests wait for it to settle).
+    static platform::http::Client& qrStatusTransport();
+
     // ---- The application's server ---------------------------------------------------------
     // A QR code for the drive's authorisation: loading overlay at once, a failed answer's message
     // as a toast.

@@ -24,7 +24,14 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(QTest::qWaitFor([] { return Downloader::client().inFlight() == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([] {
+            return Downloader::client().inFlight() == 0 && AliYunApi::qrStatusTransport().inFlight() == 0;
+        }, 5000));
+        // A cancelled poll's reply is cleaned up on the poll client's network thread; let it finish
+        // that before the next test (and the process's end), as the fixture does for its clients.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (!this->fake.requests().isEmpty())
+            this->settleNetworkThread(AliYunApi::qrStatusTransport());
         AliYunApi::setEndpoint(previousEndpoint);
         AliYunApi::retryPolicy() = previousPolicy;
         Downloader::client().options().receiveTimeoutMs = Downloader::kSilenceTimeoutMs;

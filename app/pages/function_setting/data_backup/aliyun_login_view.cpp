@@ -61,13 +61,28 @@ AliYunQrPicture::AliYunQrPicture(int side, QWidget* parent) : QWidget(parent), _
     setGraphicsEffect(new QGraphicsOpacityEffect(this));
 }
 
+AliYunQrPicture::~AliYunQrPicture()
+{
+    dropImage();
+}
+
+void AliYunQrPicture::dropImage()
+{
+    // A picture deleted while it loads reports "loaded" from its destructor; by then nothing here
+    // may listen any more.
+    if (_image) {
+        disconnect(_image, nullptr, this, nullptr);
+        delete _image;
+        _image = nullptr;
+    }
+}
+
 void AliYunQrPicture::setAddress(const QString& address)
 {
     if (address == _address)
         return;
     _address = address;
-    delete _image;
-    _image = nullptr;
+    dropImage();
     _spin->stop();
     if (!address.isEmpty()) {
         RvImageOptions options;

@@ -48,6 +48,7 @@ class AliYunQrPicture : public QWidget {
     Q_OBJECT
 public:
     explicit AliYunQrPicture(int side, QWidget* parent = nullptr);
+    ~AliYunQrPicture() override;
 
     void setAddress(const QString& address);
     QString address() const { return _address; }
@@ -60,6 +61,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void dropImage();
+
     QString _address;
     QWidget* _image = nullptr;
     QTimer* _spin;
