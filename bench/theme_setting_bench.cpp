@@ -8,6 +8,7 @@
 #include "app/database/db_manager/bg_color_dao.h"
 #include "app/database/db_manager/text_color_dao.h"
 #include "app/pages/my_book/edit_chapter/setting/theme_setting_view.h"
+#include "app/pages/my_book/edit_chapter/setting/theme_swatches.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
 #include "bench/bench_store.h"

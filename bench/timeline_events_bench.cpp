@@ -4,6 +4,7 @@
 #include "app/pages/my_book/book_detail/timeline_event_page.h"
 #include "app/utils/tools_util.h"
 #include "bench/bench_store.h"
+#include "lumenkit/config/rv_global.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -40,6 +41,8 @@ TimeLineBox fillTimeline(BenchStore& bench)
 void BM_TimelineEventsLoadAndFirstPaint(benchmark::State& state)
 {
     BenchStore bench;
+    // The page reads its theme and the side of the next event from the preferences.
+    must(RvGlobal::init(bench.dir.path() + QStringLiteral("/prefs")));
     const TimeLineBox timeline = fillTimeline(bench);
     QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -56,6 +59,7 @@ void BM_TimelineEventsLoadAndFirstPaint(benchmark::State& state)
         state.ResumeTiming();
     }
     state.SetLabel(QStringLiteral("%1 events on one timeline").arg(kEvents).toStdString());
+    RvGlobal::reset();
 }
 
 } // namespace
