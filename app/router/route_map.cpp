@@ -7,6 +7,7 @@
 #include "app/database/tables/write_book_box.h"
 #include "app/database/tables/write_juan_box.h"
 #include "app/pages/com_service/daily_task/daily_task_page.h"
+#include "app/pages/com_service/name_helper/name_helper_page.h"
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/com_service/person_graph/person_graph_page.h"
 #include "app/pages/com_service/person_graph/relation_list_page.h"
@@ -96,7 +97,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {countCalendar, [] { return CountCalendarPage::routePage(); }},
         {bookSort, [] { return static_cast<QWidget*>(new BookSortPage(new BookSortController(idArgument(argPid)))); }},
         {moduleManage, [] { return static_cast<QWidget*>(new ModuleManagePage); }},
-        {nameHelper, {}},
+        {nameHelper, [] { return static_cast<QWidget*>(new NameHelperPage(false)); }},
         {bookDetail,
          [&context] {
              const bool isGang = RouteEx::getArgOrParams<bool>(argIsGang).value_or(false);

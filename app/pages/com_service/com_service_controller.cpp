@@ -2,6 +2,7 @@
 
 #include "app/config/web_pages.h"
 #include "app/network/api/common_api.h"
+#include "app/pages/com_service/name_helper/name_helper_page.h"
 #include "app/router/route_map.h"
 #include "app/utils/account_util.h"
 #include "app/utils/theme_utils.h"
@@ -27,7 +28,7 @@ QList<ComServiceTile> ComServiceController::tiles()
         {u"我的Tarro"_s, u"养一条Tarro，看着它长大"_s, RouteMap::myTarro, [] { RouteMap::goMyTarroPage(); }},
         {u"每日任务"_s, u"完成每日任务，奖励鱼粮，可投喂Tarro"_s, RouteMap::dailyTask, [] { RouteMap::goDailyTaskPage(); }},
         {u"灵感便签"_s, u"灵感转瞬即逝，记录下来，随时查看"_s, RouteMap::notes, [] { RouteMap::goNotesPage(); }},
-        {u"取名助手"_s, u"随机生成人名、地名等，取名不再烦恼"_s, RouteMap::nameHelper, {}},
+        {u"取名助手"_s, u"随机生成人名、地名等，取名不再烦恼"_s, RouteMap::nameHelper, [] { showNameHelperDialog(); }},
         {u"网站助手"_s, u"管理常用的网站，比如灵感，素材网站等"_s, RouteMap::webHelper, [] { RouteMap::goWebHelper(); }},
         {u"快捷短语"_s, u"管理常用的短语，用于快捷输入"_s, RouteMap::shortWordManage,
          [] { RouteMap::goShortWordManagePage(); }},

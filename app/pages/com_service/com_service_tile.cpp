@@ -1,7 +1,7 @@
 #include "app/pages/com_service/com_service_tile.h"
 
+#include "app/widgets/tappable_card.h"
 #include "lumenkit/theme/rv_theme_manager.h"
-#include "lumenkit/widgets/button/rv_ink_well.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -84,16 +84,7 @@ void ComServiceTileButton::paintEvent(QPaintEvent*)
 {
     const auto& theme = RvThemeManager::getCommonConfig();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(hasFocus() ? QPen(palette().highlight().color(), 1.5) : Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(theme.cardBgColor.value_or(0xFFFFFFFF)));
-    painter.drawRoundedRect(box, 8, 8);
-    if (_hovered || isDown()) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor::fromRgba(isDown() ? RvInkWell::kSplashHighlight : RvInkWell::kHover));
-        painter.drawRoundedRect(box, 8, 8);
-    }
+    paintTappableCard(painter, *this, 8, _hovered);
 
     const int inner = kWidth - 2 * kPadding;
     const QFontMetrics titleMetrics(titleFont());

@@ -25,6 +25,7 @@ const QStringList kRoutesWithPages{
     "/CountCalendar",
     "/BookSort",
     "/ModuleManage",
+    "/NameHelper",
     "/BookDetail",
     "/UserInfo",
     "/DataBackup",

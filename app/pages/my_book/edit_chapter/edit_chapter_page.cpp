@@ -1,3 +1,4 @@
+#include "app/pages/com_service/name_helper/name_helper_page.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_page.h"
 
 #include "app/config/app_context.h"
@@ -163,6 +164,7 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     controller.toolbarScreens.customSide = [this] { openSideTabSetting(); };
     controller.toolbarScreens.readingPreview = read_chapter_dialog::show;
     controller.toolbarScreens.fullBookSearch = &FullBookSearchDialog::show;
+    controller.toolbarScreens.nameHelperDialog = &showNameHelperDialog;
     controller.jumpPreview = [c = QPointer<EditChapterController>(&controller)] { return c && c->sideTabs.jumpPreview(); };
     if (offered)
         offered->hotKeys = platform::desktop::DesktopServices::current().hotKeys.get();

@@ -101,7 +101,14 @@ TEST_F(ComServiceTest, TilesShowWhatThePageHasInRowsOfOneHeightAndLeadToTheirPag
         titles << tile->text();
     EXPECT_EQ(titles.last(), u"使用教程"_s) << "the manual is always offered, last";
     EXPECT_TRUE(titles.contains(u"快捷短语"_s));
-    EXPECT_FALSE(titles.contains(u"取名助手"_s)) << "no tile leads nowhere";
+    EXPECT_TRUE(titles.contains(u"取名助手"_s));
+    QStringList withPages;
+    for (const RouteMap::Entry& entry : RouteMap::getPages(app))
+        if (entry.page)
+            withPages << entry.name;
+    for (const ComServiceTile& tile : page->controller()->tiles())
+        if (!tile.route.isEmpty() && !withPages.contains(tile.route))
+            EXPECT_FALSE(titles.contains(tile.title)) << "no tile leads nowhere: " << tile.title.toStdString();
 
     // After the first frame every tile takes the first row's height.
     ASSERT_TRUE(waitUntil([&] { return page->controller()->state.itemHeight.has_value(); }));
