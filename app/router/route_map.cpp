@@ -7,6 +7,7 @@
 #include "app/database/tables/write_book_box.h"
 #include "app/database/tables/write_juan_box.h"
 #include "app/pages/com_service/daily_task/daily_task_page.h"
+#include "app/pages/com_service/mind_map/mind_map_page.h"
 #include "app/pages/com_service/name_helper/name_helper_page.h"
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/com_service/person_graph/person_graph_page.h"
@@ -163,7 +164,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {relationList, [] { return static_cast<QWidget*>(new RelationListPage(RelationListPage::Options{})); }},
         {autoReplace, [&context] { return static_cast<QWidget*>(new AutoReplacePage(context)); }},
         {mindmapList, [] { return static_cast<QWidget*>(MindmapListPage::fromRoute()); }},
-        {mindMap, {}},
+        {mindMap, [] { return static_cast<QWidget*>(MindMapPage::fromRoute()); }},
         {diskFileManage, [&context] { return static_cast<QWidget*>(new DiskFileManagePage(context)); }},
     };
 }

@@ -58,6 +58,7 @@ const QStringList kRoutesWithPages{
     "/RelationListPage",
     "/AutoReplacePage",
     "/MindmapListPage",
+    "/MindMapPage",
     "/DiskFileManagePage",
 };
 

@@ -1,9 +1,10 @@
 #include "app/pages/com_service/mind_map/mind_map_export.h"
 
-#include "app/pages/com_service/mind_map/mind_map_tree.h"
 #include "app/pages/my_book/edit_chapter/chapter_export_flow.h"
 #include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
+#include "app/pages/com_service/mind_map/mind_map_layout.h"
+#include "app/widgets/off_screen_render.h"
 #include "app/widgets/vn_capture_box.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/file_util.h"
@@ -34,12 +35,6 @@ QSize pixelsAt(const QSize& size, double ratio)
     return QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
 }
 
-bool fitsCap(const QSize& pixels)
-{
-    return pixels.width() <= VnCaptureController::kMaxSide && pixels.height() <= VnCaptureController::kMaxSide
-        && qint64(pixels.width()) * qint64(pixels.height()) <= VnCaptureController::kMaxPixels;
-}
-
 // The largest ratio of at most kPixelRatio, in hundredths, at which the picture fits the cap;
 // none below 1.
 std::optional<double> pixelRatioFor(const QSize& picture)
@@ -51,7 +46,7 @@ std::optional<double> pixelRatioFor(const QSize& picture)
                              std::sqrt(double(VnCaptureController::kMaxPixels) / (double(picture.width()) * picture.height()))});
     ratio = std::floor(ratio * 100) / 100;
     // Rounding the sides up can still pass the cap by a pixel: step down until it fits.
-    while (ratio >= 1 && !fitsCap(pixelsAt(picture, ratio)))
+    while (ratio >= 1 && !OffScreenRender::fits(picture, ratio))
         ratio -= 0.01;
     if (ratio < 1 - 1e-9)
         return std::nullopt;
@@ -70,25 +65,7 @@ QSize Plan::pixels() const { return pixelsAt(size(), pixelRatio); }
 
 QRectF boundsOf(const NodePtr& root)
 {
-    if (!root)
-        return {};
-    QList<NodePtr> nodes = MindMapTree::collectChildren(root);
-    nodes.append(root);
-    double left = 100000, top = 100000, right = -100000, bottom = -100000;
-    bool any = false;
-    for (const NodePtr& node : nodes) {
-        if (!node->exportRect)
-            continue;
-        any = true;
-        const QRectF& r = *node->exportRect;
-        left = std::min(left, r.left());
-        top = std::min(top, r.top());
-        right = std::max(right, r.right());
-        bottom = std::max(bottom, r.bottom());
-    }
-    if (!any)
-        return {};
-    return QRectF(QPointF(left, top), QPointF(right, bottom));
+    return root ? MindMapLayout::getTotalRect(*root, &MindMapNodeBox::exportRect) : QRectF();
 }
 
 Result<Plan> plan(const QSizeF& bounds)

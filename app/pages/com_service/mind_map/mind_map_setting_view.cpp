@@ -1,6 +1,7 @@
 #include "app/pages/com_service/mind_map/mind_map_setting_view.h"
 
 #include "app/pages/com_service/mind_map/mind_map_style_config.h"
+#include "app/pages/com_service/mind_map/mind_map_view.h"
 #include "app/utils/theme_utils.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
@@ -406,9 +407,14 @@ void MindMapSettingView::refreshRows()
 
 void MindMapSettingView::rebuildPreview()
 {
+    // A new tree each time: the preview lays it out with the styles now in force and centres it.
     _previewRoot = MindMapSettings::initChild();
-    delete _preview;
-    _preview = new QWidget;
-    _preview->setObjectName(u"mindMapPreview"_s);
-    _previewSlot->layout()->addWidget(_preview);
+    if (!_preview) {
+        _preview = new MindMapView;
+        _preview->setObjectName(u"mindMapPreview"_s);
+        _preview->setEditable(false);
+        _preview->setViewScale(kPreviewScale);
+        _previewSlot->layout()->addWidget(_preview);
+    }
+    _preview->setRoot(_previewRoot);
 }

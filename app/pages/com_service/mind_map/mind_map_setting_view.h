@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class MindMapView;
 class RvTabBarPageView;
 class VnSeekBar;
 class VnSwitchButton;
@@ -61,7 +62,8 @@ public:
 
     int previewVersion() const { return _previewVersion; }
     std::shared_ptr<MindMapNodeBox> previewRoot() const { return _previewRoot; }
-    QWidget* preview() const { return _preview; }
+    // The read-only preview canvas (600 × 300 at scale 0.85).
+    MindMapView* preview() const { return _preview; }
     RvTabBarPageView* tabs() const { return _tabs; }
     QWidget* closeButton() const { return _close; }
 
@@ -93,7 +95,7 @@ private:
     int _previewVersion = 1;
     std::shared_ptr<MindMapNodeBox> _previewRoot;
     QWidget* _previewSlot = nullptr;
-    QWidget* _preview = nullptr;
+    MindMapView* _preview = nullptr;
     QWidget* _close = nullptr;
     RvTabBarPageView* _tabs = nullptr;
     QList<std::shared_ptr<LevelRows>> _levels;

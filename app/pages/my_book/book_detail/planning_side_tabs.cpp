@@ -1,5 +1,6 @@
 #include "app/pages/my_book/book_detail/planning_side_tabs.h"
 
+#include "app/pages/com_service/mind_map/mind_map_page.h"
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/com_service/person_graph/relation_list_page.h"
 #include "app/pages/my_book/book_detail/book_gang_page.h"
@@ -23,6 +24,14 @@ void registerPlanningSideTabs(SideTabPanels& panels, AppContext& app)
             options.side = true;
             options.bookId = inputs.bookId;
             options.colour = inputs.textColor;
+            // "在边栏打开" shows the map inside the panel.
+            options.panelPage = [](const MindMapBox& map, std::function<void()> back, std::optional<QColor> colour) {
+                MindMapPage::Options page;
+                page.map = map;
+                page.back = std::move(back);
+                page.colour = colour;
+                return static_cast<QWidget*>(new MindMapPage(page));
+            };
             return new MindmapListPage(options);
         },
         [](QWidget* panel, const SideTabInputs& inputs) {
