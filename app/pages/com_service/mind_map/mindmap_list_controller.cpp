@@ -30,7 +30,6 @@ Status statusOf(const platform::Result<T>& result)
 
 } // namespace mindmap_list_controller_detail
 
-using mindmap_list_controller_detail::statusOf;
 
 MindmapListController::MindmapListController(std::optional<qint64> bookId, QObject* parent)
     : RvPageController(parent)
@@ -194,11 +193,11 @@ Status MindmapListController::createType(const QString& name)
     const qint64 bookId = state.currentBookId();
     auto id = MindMapTypeDao::add(name, bookId);
     if (!id.ok())
-        return statusOf(id);
+        return mindmap_list_controller_detail::statusOf(id);
     // The maps of this book that have no category join it; another book's stay where they are.
     auto live = MindMapDao::getAllByTypeId();
     if (!live.ok())
-        return statusOf(live);
+        return mindmap_list_controller_detail::statusOf(live);
     QList<MindMapBox> adopted;
     const qint64 now = ToolsClock::currentTimeMillis();
     for (MindMapBox map : live.value()) {
@@ -410,7 +409,7 @@ Status MindmapListController::restoreToType(MindMapBox map, qint64 typeId, const
     map.updateTime = now;
     auto nodes = MindMapNodeDao::getAllByMindMapId(map.id);
     if (!nodes.ok())
-        return statusOf(nodes);
+        return mindmap_list_controller_detail::statusOf(nodes);
     QList<MindMapNodeBox> carried = std::move(nodes).value();
     for (MindMapNodeBox& node : carried) {
         node.bookId = toBookId;
@@ -433,7 +432,7 @@ void MindmapListController::copyToNew(const MindMapBox& map)
     QPointer<MindmapListController> self(this);
     showMapDialog(u"复制思维导图为副本"_s, map.title + u"(1)"_s, map.remark.value_or(QString()),
                   [self, map](const QString& name, const QString& remark) {
-                      return self ? statusOf(self->copyMap(map, name, remark)) : Status::success();
+                      return self ? mindmap_list_controller_detail::statusOf(self->copyMap(map, name, remark)) : Status::success();
                   });
 }
 

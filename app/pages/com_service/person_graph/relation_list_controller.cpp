@@ -35,7 +35,6 @@ Status statusOf(const platform::Result<T>& result)
 
 } // namespace relation_list_controller_detail
 
-using relation_list_controller_detail::statusOf;
 
 RelationListController::RelationListController(QObject* parent) : RvPageController(parent) {}
 
@@ -281,10 +280,10 @@ Status RelationListController::copyRelation(const RelationBox& source, const QSt
         return Status::failure(kEmptyName);
     auto persons = RelationNodeDao::getAllByRelationId(source.id, false);
     if (!persons.ok())
-        return statusOf(persons);
+        return relation_list_controller_detail::statusOf(persons);
     auto links = RelationLinkDao::getAllByRelationId(source.id, false);
     if (!links.ok())
-        return statusOf(links);
+        return relation_list_controller_detail::statusOf(links);
 
     RelationBox copy = RecordHelpers::copyTo(source, name);
     copy.bookId = bookId;
