@@ -287,7 +287,10 @@ QWidget* MindMapSettingView::createPage(int level)
     });
     rows->rows.append(boldRow);
 
-    for (const auto& [label, property] : MindMapSettings::colorRows(level)) {
+    for (const auto& colorRow : MindMapSettings::colorRows(level)) {
+        // A named copy: lambdas may not capture a structured binding on every compiler we build with.
+        const auto& [label, boundProperty] = colorRow;
+        const auto property = boundProperty;
         auto* swatch = new ColorSwatch(levelColor(level, property));
         RvInkWell* row = settingRow(label, swatch, false);
         row->setOnTap([self, level, property] {
