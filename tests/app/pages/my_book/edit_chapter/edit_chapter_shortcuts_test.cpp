@@ -403,8 +403,12 @@ TEST_F(EditChapterShortcutsTest, EveryHotKeyAndItsMetaTwinRunTheirAction)
         QTest::keyPress(window(), row.key, row.modifiers);
         EXPECT_FALSE(row.done(page, id)) << "not before the key is up";
         QTest::keyRelease(window(), row.key, row.modifiers);
-        // Leaving takes the route away on a later turn.
-        EXPECT_TRUE(waitUntil([&] { return row.done(page, id); }));
+        // Leaving takes the route away on a later turn. What the editor was left in goes with a
+        // failure, so that a rare one under load says why.
+        EXPECT_TRUE(waitUntil([&] { return row.done(page, id); }))
+            << "dirty " << page->controller()->state.isDirty() << ", versions "
+            << must(WriteChapterHistoryDao::getAll(id)).size() << ", last toast "
+            << qPrintable(lastToastText());
         while (overlay->popTop()) {
         }
         // Back to the page under the editor, which the next row leaves to.
