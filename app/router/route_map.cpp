@@ -9,6 +9,10 @@
 #include "app/pages/com_service/daily_task/daily_task_page.h"
 #include "app/pages/com_service/mind_map/mind_map_page.h"
 #include "app/pages/com_service/name_helper/name_helper_page.h"
+#include "app/pages/com_service/notes/notes_page.h"
+#include "app/pages/com_service/web_helper/web_helper_page.h"
+#include "app/pages/com_service/web_helper/web_manage_page.h"
+#include "app/pages/com_service/web_helper/web_page.h"
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/com_service/person_graph/person_graph_page.h"
 #include "app/pages/com_service/person_graph/relation_list_page.h"
@@ -51,10 +55,10 @@
 #include "app/utils/eventbus/locale_change_event.h"
 #include "lumenkit/page/route_ex.h"
 #include "lumenkit/utils/event_bus.h"
+#include "lumenkit/utils/toast_util.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
 
-#include <QDebug>
 #include <QDesktopServices>
 #include <QUrl>
 #include <QUrlQuery>
@@ -110,9 +114,9 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {dataBackup, [&context] { return static_cast<QWidget*>(new DataBackupPage(context)); }},
         {editChapter, [&context] { return static_cast<QWidget*>(new EditChapterPage(context)); }},
         {chapterHistory, [] { return static_cast<QWidget*>(new ChapterHistoryPage); }},
-        {web, {}},
-        {webHelper, {}},
-        {webManage, {}},
+        {web, [] { return static_cast<QWidget*>(WebPage::fromRoute()); }},
+        {webHelper, [] { return static_cast<QWidget*>(new WebHelperPage); }},
+        {webManage, [&context] { return static_cast<QWidget*>(new WebManagePage(context)); }},
         {globalFont, [] { return static_cast<QWidget*>(new GlobalFontPage); }},
         {myTarro, {}},
         {tarroRanking, {}},
@@ -157,7 +161,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
              return static_cast<QWidget*>(new GlobalSearchPage(new GlobalSearchController(
                  idArgument(argBookId), RouteEx::getArgOrParams<QString>(argBookName).value_or(QString()))));
          }},
-        {notes, {}},
+        {notes, [] { return static_cast<QWidget*>(new NotesPage(false)); }},
         {pinZiHome, {}},
         {timelineEvent, [] { return static_cast<QWidget*>(TimelineEventPage::fromRoute()); }},
         {personGraph, [] { return static_cast<QWidget*>(PersonGraphPage::fromRoute()); }},
@@ -292,7 +296,7 @@ void RouteMap::goWebPage(const QString& title, const QString& url)
     const QUrl parsed(url.trimmed(), QUrl::StrictMode);
     const QString scheme = parsed.scheme().toLower();
     if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
-        qDebug() << "route: a web page address that is not http(s) was not opened";
+        RvToast::showNormal(kOnlyWebAddresses);
         return;
     }
     if (urlOpener())

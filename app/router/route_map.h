@@ -128,8 +128,9 @@ public:
                                   std::optional<QString> searchText = std::nullopt);
     static void goChapterHistoryPage(qint64 chapterId, const QString& curText,
                                      std::function<void(std::optional<qint64> historyId)> callback);
-    // Opens an http(s) address in the system's browser (any other is refused); the title is not
-    // shown anywhere.
+    // Opens an http(s) address with a host in the system's browser; any other is refused with the
+    // toast kOnlyWebAddresses. The title is not shown anywhere.
+    static inline const QString kOnlyWebAddresses = QStringLiteral("仅支持打开 http 或 https 网址");
     static void goWebPage(const QString& title, const QString& url);
     // A new mail with the subject and text in the system's mail program, through the same opener.
     static void goNewMail(const QString& subject, const QString& body);

@@ -1,6 +1,7 @@
 #include "app/pages/my_book/book_detail_tab_pages.h"
 
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
+#include "app/pages/com_service/notes/notes_page.h"
 #include "app/pages/com_service/person_graph/relation_list_page.h"
 #include "app/pages/my_book/book_detail/book_gang_controller.h"
 #include "app/pages/my_book/book_detail/book_gang_page.h"
@@ -45,6 +46,12 @@ QWidget* mindMaps(AppContext&, qint64 bookId)
     return new MindmapListPage(options);
 }
 
+// The notes of the book, as a side panel without a colour of its own.
+QWidget* notes(AppContext&, qint64 bookId)
+{
+    return new NotesPage(true, bookId);
+}
+
 // The outline: the detail page's new-item and new-folder actions go to its controller.
 QWidget* outline(AppContext& app, qint64 bookId)
 {
@@ -73,7 +80,7 @@ const std::array<BookDetailTabPages::Factory, 8>& factories()
         BookDetailTabPages::Factory{mindMaps},
         BookDetailTabPages::Factory{planning_tabs::detailTab<RelationListPage>()},
         BookDetailTabPages::Factory{planning_tabs::detailTab<FuBiPage>()},
-        BookDetailTabPages::Factory{}, // NotesPage
+        BookDetailTabPages::Factory{notes},
     };
     return table;
 }

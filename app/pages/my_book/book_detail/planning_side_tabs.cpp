@@ -2,6 +2,7 @@
 
 #include "app/pages/com_service/mind_map/mind_map_page.h"
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
+#include "app/pages/com_service/notes/notes_page.h"
 #include "app/pages/com_service/person_graph/relation_list_page.h"
 #include "app/pages/my_book/book_detail/book_gang_page.h"
 #include "app/pages/my_book/book_detail/card_page.h"
@@ -39,4 +40,12 @@ void registerPlanningSideTabs(SideTabPanels& panels, AppContext& app)
                 list->setBook(inputs.bookId, inputs.textColor);
         });
     planning_tabs::addSideTab<RelationListPage>(panels, QStringLiteral("relation"), app);
+    // The notes follow the editor's book and text colour.
+    panels.add(
+        QStringLiteral("notes"),
+        [](const SideTabInputs& inputs) -> QWidget* { return new NotesPage(true, inputs.bookId, inputs.textColor); },
+        [](QWidget* panel, const SideTabInputs& inputs) {
+            if (auto* notes = dynamic_cast<NotesPage*>(panel))
+                notes->setHost(inputs.bookId, inputs.textColor);
+        });
 }

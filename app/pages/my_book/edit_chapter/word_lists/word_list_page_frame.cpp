@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStackedWidget>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -219,6 +220,14 @@ bool WordListPageFrame::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     // The list keeps the presses on its handles for the drag; what reaches the viewport is a tap
     // when it is let go over the row it pressed.
+    if (event->type() == QEvent::ToolTip && _options.rowTooltip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (rowAt(help->pos()) >= 0)
+            QToolTip::showText(help->globalPos(), _options.rowTooltip(), _list->viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         _pressedRow = mouse->button() == Qt::LeftButton ? rowAt(mouse->position().toPoint()) : -1;

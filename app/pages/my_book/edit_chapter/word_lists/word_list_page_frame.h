@@ -36,6 +36,8 @@ struct WordListFrameOptions {
     std::function<QList<WordListRow>()> rows;
     // A rule row's switch was turned.
     std::function<void(int index, bool on)> onSwitch;
+    // The tooltip over every row (none: no tooltip).
+    std::function<QString()> rowTooltip;
 };
 
 class WordListPageFrame : public QWidget {
