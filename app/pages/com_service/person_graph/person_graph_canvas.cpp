@@ -15,16 +15,36 @@ namespace person_graph_paint {
 
 void paintGraph(QPainter& painter, const QList<RelationNodeBox>& nodes, const QList<RelationLinkBox>& links,
                 QPointF offset, const RelationNodeBox* connecting, std::optional<QPointF> mouse, QSizeF size,
-                const std::optional<QRectF>& visible)
+                const std::optional<QRectF>& visible, std::optional<qint64> lifted)
 {
-    RelationLinePainter(links, nodes, offset, connecting, mouse).paint(painter, size, visible);
+    if (lifted) {
+        const SplitLinks split = splitLinks(links, *lifted);
+        RelationLinePainter(split.others, nodes, offset).paintLinks(painter, visible);
+        RelationLinePainter(split.touching, nodes, offset, connecting, mouse).paint(painter, size, visible);
+    } else {
+        RelationLinePainter(links, nodes, offset, connecting, mouse).paint(painter, size, visible);
+    }
+    paintPersons(painter, nodes, 0, nodes.size(), offset, visible);
+}
+
+void paintPersons(QPainter& painter, const QList<RelationNodeBox>& nodes, qsizetype first, qsizetype last,
+                  QPointF offset, const std::optional<QRectF>& visible)
+{
     const QFont font = RelationLinePainter::labelFont();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font);
-    for (const RelationNodeBox& person : nodes)
-        DraggablePersonWidget::paint(painter, person, offset, font, visible);
+    for (qsizetype i = first; i < last; ++i)
+        DraggablePersonWidget::paint(painter, nodes[i], offset, font, visible);
     painter.restore();
+}
+
+SplitLinks splitLinks(const QList<RelationLinkBox>& links, qint64 personId)
+{
+    SplitLinks split;
+    for (const RelationLinkBox& link : links)
+        (link.fromId == personId || link.toId == personId ? split.touching : split.others).append(link);
+    return split;
 }
 
 } // namespace person_graph_paint
@@ -36,6 +56,11 @@ PersonGraphCanvas::PersonGraphCanvas(PersonGraphController* controller, QWidget*
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    if (_controller)
+        connect(_controller, &platform::state::Controller::updated, this, [this] {
+            if (!_inDragStep)
+                _layers.drop();
+        });
 }
 
 void PersonGraphCanvas::paintEvent(QPaintEvent*)
@@ -46,8 +71,34 @@ void PersonGraphCanvas::paintEvent(QPaintEvent*)
     painter.setTransform(_view.transform());
     const QRectF visible = _view.toMap(QRectF(rect()));
     const PersonGraphState& s = _controller->state;
+    const std::optional<qint64> dragged = _dragging ? _pressedPerson : std::nullopt;
+    if (dragged &&
+        _layers.paint(painter, s, *dragged, {_view.transform(), size(), devicePixelRatioF(), visible}))
+        return;
     person_graph_paint::paintGraph(painter, s.nodes, s.links, s.canvasOffset, s.connecting(), s.currentMousePosition,
-                                   visible.size(), visible);
+                                   visible.size(), visible, dragged);
+}
+
+void PersonGraphCanvas::resizeEvent(QResizeEvent* event)
+{
+    _layers.drop();
+    QWidget::resizeEvent(event);
+}
+
+void PersonGraphCanvas::changeEvent(QEvent* event)
+{
+    // The theme and the fonts: the layers hold painted text and colours.
+    switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::ApplicationFontChange:
+        _layers.drop();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
 }
 
 void PersonGraphCanvas::mousePressEvent(QMouseEvent* event)
@@ -65,6 +116,7 @@ void PersonGraphCanvas::mousePressEvent(QMouseEvent* event)
         return;
     _leftDown = true;
     _dragging = false;
+    _layers.drop();
     _pressAt = at;
     _lastAt = at;
     _pressedPerson.reset();
@@ -103,8 +155,10 @@ void PersonGraphCanvas::mouseMoveEvent(QMouseEvent* event)
         for (int i = 0; i < s.nodes.size(); ++i) {
             if (s.nodes[i].id != *_pressedPerson)
                 continue;
+            _inDragStep = true;
             DraggablePersonWidget(s.nodes, i, s.snapEnabled).dragUpdate(delta);
             _controller->onPersonMoved(*_pressedPerson);
+            _inDragStep = false;
             return;
         }
         return;
@@ -119,6 +173,7 @@ void PersonGraphCanvas::mouseReleaseEvent(QMouseEvent* event)
     _leftDown = false;
     const std::optional<qint64> person = std::exchange(_pressedPerson, std::nullopt);
     const bool dragged = std::exchange(_dragging, false);
+    _layers.drop();
     if (!person)
         return;
     PersonGraphState& s = _controller->state;
@@ -141,6 +196,7 @@ void PersonGraphCanvas::wheelEvent(QWheelEvent* event)
     if (delta == 0)
         return;
     _view.zoomBy(event->position(), std::exp(delta / kWheelScale));
+    _layers.drop();
     update();
     event->accept();
 }

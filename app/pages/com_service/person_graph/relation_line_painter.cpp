@@ -35,6 +35,12 @@ QColor RelationLinePainter::linkColor(const RelationLinkBox& link)
 
 void RelationLinePainter::paint(QPainter& painter, QSizeF size, const std::optional<QRectF>& visible) const
 {
+    paintLinks(painter, visible);
+    paintMarks(painter, size, visible);
+}
+
+void RelationLinePainter::paintLinks(QPainter& painter, const std::optional<QRectF>& visible) const
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QFont font = labelFont();
@@ -79,7 +85,13 @@ void RelationLinePainter::paint(QPainter& painter, QSizeF size, const std::optio
         if (layout.tail && (!near || near->contains(layout.tail->first())))
             painter.drawPolygon(*layout.tail);
     }
+    painter.restore();
+}
 
+void RelationLinePainter::paintMarks(QPainter& painter, QSizeF size, const std::optional<QRectF>& visible) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
     if (_connecting && _mouse) {
         const QPointF start = geo::getNodeEdgePoint(geo::centre(*_connecting, _offset), *_mouse, geo::kRadius);
         const QColor band = QColor::fromRgba(kRubberBandColor);
@@ -91,7 +103,7 @@ void RelationLinePainter::paint(QPainter& painter, QSizeF size, const std::optio
         painter.drawPolygon(geo::arrowHead(start, *_mouse, geo::kBandArrowLength));
     }
 
-    dashes.clear();
+    QList<QLineF> dashes;
     for (const RelationNodeBox& person : _nodes) {
         if (!person.isSnapTarget || !person.snapAxis)
             continue;

@@ -34,6 +34,10 @@ public:
 
     // Paints over a canvas of `size`; only what may meet `visible` is drawn (none: everything).
     void paint(QPainter& painter, QSizeF size, const std::optional<QRectF>& visible = std::nullopt) const;
+    // The two halves of paint(), for a canvas that keeps the links that stay still in a layer of
+    // their own while a person is dragged: the links, then the band and guides drawn above them.
+    void paintLinks(QPainter& painter, const std::optional<QRectF>& visible = std::nullopt) const;
+    void paintMarks(QPainter& painter, QSizeF size, const std::optional<QRectF>& visible = std::nullopt) const;
 
     // The font of labels and names: the custom font when one is set, else the default Kai-style one.
     static QFont labelFont();
