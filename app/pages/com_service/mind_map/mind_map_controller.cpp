@@ -6,6 +6,7 @@
 #include "app/database/tables/write_book_box.h"
 #include "app/pages/com_service/mind_map/mind_map_style_config.h"
 #include "app/pages/com_service/mind_map/mind_map_tree.h"
+#include "app/pages/com_service/recycle_bin/restore_type_choice.h"
 #include "app/router/route_map.h"
 #include "app/utils/theme_utils.h"
 #include "app/utils/tools_clock.h"
@@ -37,30 +38,15 @@ const QStringList kHelpLines{
 };
 
 // Picks one of the categories of a book: none → the toast, one → it, several → the choice dialog.
+// Nothing once the context is gone.
 void chooseCategory(QObject* context, qint64 bookId, const QString& noneToast,
                     std::function<void(qint64 typeId, qint64 bookId)> chosen)
 {
-    auto types = MindMapTypeDao::getAllByBookId(bookId);
-    if (!types.ok()) {
-        RvToast::showNormal(types.error());
-        return;
-    }
-    const QList<MindMapTypeBox> list = std::move(types).value();
-    if (list.isEmpty()) {
-        RvToast::showNormal(noneToast);
-        return;
-    }
-    if (list.size() == 1) {
-        chosen(list.first().id, bookId);
-        return;
-    }
     QPointer<QObject> guard(context);
-    RvDialog::showReasonDialog(
-        [guard, list, bookId, chosen](int index) {
-            if (guard && index >= 0 && index < list.size())
-                chosen(list[index].id, bookId);
-        },
-        450, [list](int index) { return list.value(index).name; }, u"恢复到分类..."_s, int(list.size()));
+    chooseRestoreType(restoreTypesOf(MindMapTypeDao::getAllByBookId(bookId)), noneToast, [guard, bookId, chosen](qint64 typeId) {
+        if (guard)
+            chosen(typeId, bookId);
+    });
 }
 
 } // namespace mind_map_controller_cpp
@@ -286,9 +272,9 @@ void MindMapController::deleteForever()
         return;
     QPointer<MindMapController> self(this);
     RvConfirmDialogOptions options;
-    options.title = u"永久删除思维导图"_s;
+    options.title = kDeleteForeverTitle;
     RvDialog::showConfirmDialog(
-        u"确定永久删除该思维导图么？(不可撤回)"_s,
+        kDeleteForeverMessage,
         [self] {
             if (!self || !self->state.map)
                 return;

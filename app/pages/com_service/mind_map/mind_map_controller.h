@@ -43,6 +43,9 @@ public:
 
     static inline const QString kFirstKey = QStringLiteral("is_first_mindmap");
     static constexpr int kSaveDelayMs = 100;
+    // The confirmation of deleting a trashed map for good, here and in the recycle bin's list.
+    static inline const QString kDeleteForeverTitle = QStringLiteral("永久删除思维导图");
+    static inline const QString kDeleteForeverMessage = QStringLiteral("确定永久删除该思维导图么？(不可撤回)");
 
     explicit MindMapController(std::optional<MindMapBox> map = std::nullopt, bool fromTrash = false,
                                QObject* parent = nullptr);

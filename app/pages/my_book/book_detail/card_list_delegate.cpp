@@ -144,28 +144,13 @@ void CardTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->setFont(_nameFont);
     painter->drawText(g.name, Qt::AlignLeft | Qt::AlignVCenter,
                       QFontMetrics(_nameFont).elidedText(nameText(card), Qt::ElideRight, g.name.width()));
-    if (!g.remarkLines.isEmpty()) {
-        painter->setFont(_remarkFont);
-        painter->setPen(ThemeUtils::withOpacity(text, 0.8));
-        const int step = QFontMetrics(_remarkFont).lineSpacing();
-        for (qsizetype i = 0; i < g.remarkLines.size(); ++i)
-            painter->drawText(QRect(g.remark.left(), g.remark.top() + int(i) * step, g.remark.width(), step),
-                              Qt::AlignLeft | Qt::AlignVCenter, g.remarkLines[i]);
-    }
+    if (!g.remarkLines.isEmpty())
+        planningPaintLines(*painter, g.remark, g.remarkLines, _remarkFont, ThemeUtils::withOpacity(text, 0.8));
+    const QList<CardAttrEntity> attrs = RecordHelpers::attrs(card);
+    for (qsizetype i = 0; i < attrs.size() && i < g.attrLines.size(); ++i)
+        planningPaintAttr(*painter, g.attrLines[i], attrs[i], _smallFont, text, 8);
     painter->setFont(_smallFont);
     const QFontMetrics small(_smallFont);
-    const QList<CardAttrEntity> attrs = RecordHelpers::attrs(card);
-    for (qsizetype i = 0; i < attrs.size() && i < g.attrLines.size(); ++i) {
-        const QRect line = g.attrLines[i];
-        const QString name = small.elidedText(attrs[i].name, Qt::ElideRight, line.width() / 2);
-        painter->setPen(text);
-        painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, name);
-        const int valueLeft = line.left() + small.horizontalAdvance(name) + 8;
-        painter->setPen(ThemeUtils::withOpacity(text, 0.7));
-        painter->drawText(QRect(valueLeft, line.top(), line.right() - valueLeft, line.height()),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          small.elidedText(attrs[i].value, Qt::ElideRight, line.right() - valueLeft));
-    }
     const QStringList tags = RecordHelpers::tags(card);
     for (qsizetype i = 0; i < tags.size() && i < g.tagChips.size(); ++i) {
         const QRectF chip = QRectF(g.tagChips[i]).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -4,6 +4,7 @@
 #include "lumenkit/theme/rv_theme_manager.h"
 
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTextLayout>
 
 QColor planningTextColor(const std::optional<QColor>& host)
@@ -56,4 +57,30 @@ QStringList planningWrapLines(const QString& text, const QFont& font, int width,
     }
     layout.endLayout();
     return lines;
+}
+
+void planningPaintLines(QPainter& painter, const QRect& box, const QStringList& lines, const QFont& font,
+                        const QColor& color)
+{
+    painter.setFont(font);
+    painter.setPen(color);
+    const int step = QFontMetrics(font).lineSpacing();
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QRect(box.left(), box.top() + int(i) * step, box.width(), step), Qt::AlignLeft | Qt::AlignVCenter,
+                         lines[i]);
+}
+
+void planningPaintAttr(QPainter& painter, const QRect& row, const CardAttrEntity& attr, const QFont& font,
+                       const QColor& ink, int gap)
+{
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    const QString name = metrics.elidedText(attr.name, Qt::ElideRight, row.width() / 2);
+    painter.setPen(ink);
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, name);
+    const int valueLeft = row.left() + metrics.horizontalAdvance(name) + gap;
+    const int width = std::max(0, row.right() - valueLeft);
+    painter.setPen(ThemeUtils::withOpacity(ink, 0.7));
+    painter.drawText(QRect(valueLeft, row.top(), width, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(attr.value, Qt::ElideRight, width));
 }
