@@ -6,6 +6,8 @@
 #include "app/database/object_box.h"
 #include "app/main_window.h"
 #include "app/my_app.h"
+#include "app/pages/com_service/pin_zi/pin_zi_password.h"
+#include "app/pages/com_service/pin_zi/socket_manager.h"
 #include "app/pages/home/app_lock/app_lock_code.h"
 #include "app/pages/home/installer_update_checker.h"
 #include "app/pages/my_book/edit_chapter/setting/theme_setting_online_pics.h"
@@ -134,6 +136,7 @@ int main(int argc, char* argv[])
     context.onlineBgPics = &theme_setting_view::getOnlineBgPic;
     context.neighbours.sync = std::make_shared<SyncUtil>(context.sync);
     context.tarroTasks = std::make_unique<TarroTaskClaimer>();
+    SocketManager::installInProgram(context);
 #ifdef Q_OS_WIN
     QtKeyDataChannel keyData;
 #endif
@@ -144,6 +147,7 @@ int main(int argc, char* argv[])
         // A lock code kept in the clear by an earlier version is hashed before anything reads it.
         if (const auto migrated = AppLockCode::migratePlainCodes(); !migrated.ok())
             qWarning().noquote() << "app lock: the stored code could not be rewritten:" << migrated.error();
+        PinZiPassword::moveOutOfPreferences();
         return opened;
     };
     hooks.unZipBgPic = &Global::unZipBgPic;

@@ -25,6 +25,7 @@ class PlanningEditor;
 class QObject;
 class ReadPreviewEditor;
 class SettingsPanelEditor;
+class SocketManager;
 struct OnlineBgPic;
 class WordListsEditor;
 
@@ -38,6 +39,9 @@ struct AppContext {
     // The chapter text fields' neighbours while no chapter editor is open.
     std::unique_ptr<WriterFormatterEnv> writerEnv = WriterFormatterEnv::ofProgram();
     HomeNeighbours neighbours = HomeNeighbours::ofProgram();
+    // The writing-room client (also the neighbours' writing room); main() installs it
+    // (SocketManager::installInProgram). None: the room pages have nothing to show.
+    std::shared_ptr<SocketManager> socketManager;
     // The players of the typing sounds (one per key press).
     platform::media::SoundPlayerFactory soundPlayers = platform::media::QtSoundPlayer::factory();
     // The open chapter editor, for the settings panels; installed by the editor while it runs.

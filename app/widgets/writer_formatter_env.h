@@ -2,12 +2,13 @@
 // What the writer's input formatter needs of its neighbours: the open chapter editor (auto-replace
 // rules, automatic chapter split), the writing room, today's writing record and the read-aloud
 // queue. The chapter editor gives its formatter its own environment; the program's own one
-// (ofProgram) has no editor and no room, counts into today's record in the store and reads aloud
-// through the application event bus.
+// (ofProgram) has no editor, sends the live count to the writing room it is given, counts into
+// today's record in the store and reads aloud through the application event bus.
 #include "app/widgets/day_record_sink.h"
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct AutoReplaceRule {
@@ -31,6 +32,7 @@ public:
     // Queues a short typed piece for reading aloud; the callee keeps its own copy.
     virtual void readAloud(const QString& text) = 0;
 
-    // The program's environment while no chapter editor is open.
-    static std::unique_ptr<WriterFormatterEnv> ofProgram();
+    // The program's environment while no chapter editor is open; the live count goes to
+    // writingRoom (none: nowhere).
+    static std::unique_ptr<WriterFormatterEnv> ofProgram(std::function<void(qint64)> writingRoom = {});
 };

@@ -5,6 +5,7 @@
 // it reads and sets live in the application's AppContext (SyncCoordinator, AppSession), which it
 // receives when it is made.
 #include "app/pages/function_setting/module_manage/mold_manage_entity.h"
+#include "app/pages/home/home_neighbours.h"
 #include "lumenkit/page/rv_page_controller.h"
 #include "platform/state/route_observer.h"
 #include "platform/state/rx.h"
@@ -38,7 +39,7 @@ class HomeController : public RvPageController, public platform::state::RouteAwa
     Q_OBJECT
 public:
     static inline const QString kAppLockType = QStringLiteral("app_lock_type");
-    static inline const QString kAutoConnectPinZi = QStringLiteral("auto_connect_pin_zi");
+    static inline const QString kAutoConnectPinZi = WritingRoomConnection::kAutoConnectPinZi;
 
     explicit HomeController(AppContext& context, QObject* parent = nullptr);
     ~HomeController() override;

@@ -51,6 +51,10 @@ public:
 
 class WritingRoomConnection {
 public:
+    // The preference (bool, default false) that the user is taken to be in a room: the start
+    // connects then.
+    static inline const QString kAutoConnectPinZi = QStringLiteral("auto_connect_pin_zi");
+
     virtual ~WritingRoomConnection() = default;
     virtual void initSocket() = 0;
     virtual bool hasSocket() const = 0;
