@@ -27,9 +27,9 @@
 //   auto_rejoin   the user's socket rejoins their room ("user_reconnected");
 // and every refusal is the event "error" with a Chinese "message".
 // Test hooks: GET /test/fail_next_list makes the next room list answer 500; GET /test/received
-// lists the events received ({event, user_id}) since the server started; GET
-// /test/emit?event=E&payload=JSON sends event E with that payload (none when absent) to every
-// client, as a server with other rules or a broken one might.
+// lists the events received ({event, user_id}) since the server started; POST /test/emit with
+// {"event": E, "payload": P} sends event E with payload P (none when absent) to every client, as a
+// server with other rules or a broken one might.
 const fs = require("fs");
 const { createServer } = require("http");
 const { Server } = require("socket.io");
@@ -101,10 +101,15 @@ const httpServer = createServer((request, response) => {
   }
   if (url.pathname === "/test/received") return answer(200, received);
   if (url.pathname === "/test/emit") {
-    const payload = url.searchParams.get("payload");
-    if (payload === null) io.emit(url.searchParams.get("event"));
-    else io.emit(url.searchParams.get("event"), JSON.parse(payload));
-    return answer(200, { ok: true });
+    const chunks = [];
+    request.on("data", (chunk) => chunks.push(chunk));
+    request.on("end", () => {
+      const order = JSON.parse(Buffer.concat(chunks).toString("utf8"));
+      if (order.payload === undefined) io.emit(order.event);
+      else io.emit(order.event, order.payload);
+      answer(200, { ok: true });
+    });
+    return;
   }
   if (url.pathname !== "/api/rooms") return answer(404, { success: false });
   if (failNextList) {

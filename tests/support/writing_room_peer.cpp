@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -44,13 +45,14 @@ void WritingRoomPeer::stop()
     _process.stop();
 }
 
-platform::Result<QByteArray> WritingRoomPeer::get(const QString& path, const QUrlQuery& query)
+platform::Result<QByteArray> WritingRoomPeer::request(const QString& path, const std::optional<QByteArray>& postBody)
 {
     QNetworkAccessManager manager;
     QUrl url = address();
     url.setPath(path);
-    url.setQuery(query);
-    QNetworkReply* reply = manager.get(QNetworkRequest(url));
+    QNetworkRequest asked(url);
+    asked.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    QNetworkReply* reply = postBody ? manager.post(asked, *postBody) : manager.get(asked);
     if (!waitUntil([reply] { return reply->isFinished(); }, 10000)) {
         reply->abort();
         reply->deleteLater();
@@ -64,7 +66,7 @@ platform::Result<QByteArray> WritingRoomPeer::get(const QString& path, const QUr
 
 platform::Status WritingRoomPeer::failNextList()
 {
-    const auto answer = get(QStringLiteral("/test/fail_next_list"));
+    const auto answer = request(QStringLiteral("/test/fail_next_list"));
     if (!answer)
         return platform::Status::failure(answer.error());
     return {};
@@ -72,7 +74,7 @@ platform::Status WritingRoomPeer::failNextList()
 
 platform::Result<QJsonArray> WritingRoomPeer::received()
 {
-    const auto answer = get(QStringLiteral("/test/received"));
+    const auto answer = request(QStringLiteral("/test/received"));
     if (!answer)
         return platform::Error{answer.error()};
     return QJsonDocument::fromJson(*answer).array();
@@ -80,13 +82,10 @@ platform::Result<QJsonArray> WritingRoomPeer::received()
 
 platform::Status WritingRoomPeer::emitToAll(const QString& event, const QJsonValue& payload)
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("event"), QString::fromUtf8(QUrl::toPercentEncoding(event)));
-    if (!payload.isUndefined()) {
-        const QByteArray json = QJsonDocument(QJsonArray{payload}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
-        query.addQueryItem(QStringLiteral("payload"), QString::fromUtf8(QUrl::toPercentEncoding(QString::fromUtf8(json))));
-    }
-    const auto answer = get(QStringLiteral("/test/emit"), query);
+    QJsonObject order{{QStringLiteral("event"), event}};
+    if (!payload.isUndefined())
+        order.insert(QStringLiteral("payload"), payload);
+    const auto answer = request(QStringLiteral("/test/emit"), QJsonDocument(order).toJson(QJsonDocument::Compact));
     if (!answer)
         return platform::Status::failure(answer.error());
     return {};

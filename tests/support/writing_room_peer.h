@@ -8,7 +8,7 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <QUrlQuery>
+#include <optional>
 
 class WritingRoomPeer {
 public:
@@ -36,7 +36,8 @@ public:
     platform::Status emitToAll(const QString& event, const QJsonValue& payload = QJsonValue(QJsonValue::Undefined));
 
 private:
-    platform::Result<QByteArray> get(const QString& path, const QUrlQuery& query = {});
+    // A GET, or a POST of a JSON body.
+    platform::Result<QByteArray> request(const QString& path, const std::optional<QByteArray>& postBody = std::nullopt);
 
     Options _options;
     QTemporaryDir _dir;

@@ -15,6 +15,13 @@ namespace socket_manager {
 // of the server's.
 constexpr qint64 kMaxListBytes = qint64(4) * 1024 * 1024;
 
+// A server's text for a toast: a toast is read at a glance, so a runaway text is cut.
+QString toastText(const QString& text)
+{
+    constexpr qsizetype kMaxToast = 200;
+    return text.size() <= kMaxToast ? text : text.left(kMaxToast) + QStringLiteral("…");
+}
+
 std::optional<QJsonObject> objectOf(const QJsonValue& payload)
 {
     if (!payload.isObject())
@@ -190,7 +197,7 @@ void SocketManager::registerHandlers()
             return;
         const auto message = StrictJsonReader(*json).optionalText("message");
         if (message && message.value() && !message.value()->isEmpty())
-            Q_EMIT toastRequested(**message);
+            Q_EMIT toastRequested(socket_manager::toastText(**message));
     });
     for (const char* event : {"room_created", "room_list_updated", "user_joined", "user_left", "user_kicked",
                               "user_ready_changed"}) {
@@ -285,7 +292,7 @@ void SocketManager::registerHandlers()
         if (!message)
             return;
         if (message.value() && !message.value()->isEmpty())
-            Q_EMIT toastRequested(**message);
+            Q_EMIT toastRequested(socket_manager::toastText(**message));
         QTimer::singleShot(_options.refreshAfterTimeout, this, [this] { refreshData(); });
     });
     socket->on(QStringLiteral("room_users_update"), [this](const QJsonValue&) {

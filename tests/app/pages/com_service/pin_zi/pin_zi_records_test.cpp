@@ -4,6 +4,7 @@
 #include "app/pages/com_service/pin_zi/entity/chat_message.h"
 #include "app/pages/com_service/pin_zi/entity/leaderboard_user.h"
 #include "app/pages/com_service/pin_zi/entity/rooms_response.h"
+#include "pin_zi_json.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -12,34 +13,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QJsonObject parse(const QByteArray& json)
-{
-    return QJsonDocument::fromJson(json).object();
-}
+using pin_zi_json::parse;
 
 QJsonObject memberJson()
 {
-    return parse(R"({"user_id":"u2","nickname":"乙","avatar":"https://a/b.png","device_type":"电脑",
-                     "is_owner":0,"ready":1,"join_time":1700000000,"connection_status":"online"})");
+    return pin_zi_json::member();
 }
 
 QJsonObject roomJson()
 {
-    QJsonObject room = parse(R"({"room_id":"r1","room_name":"晨写","motivation":"日更","type":"count","goal":3000,
-        "status":"waiting","game_started":false,"max_users":10,"ready_users":1,"online_users":2,
-        "current_users":2,"owner":{"user_id":"u1","nickname":"甲","avatar":"https://a/a.png"},
-        "start_time":0,"is_public":true,"has_password":true,"password":"123456","extra":"ignored"})");
-    room.insert(u"users"_s, QJsonArray{memberJson()});
-    return room;
+    return pin_zi_json::room();
 }
 
-QJsonObject withKey(QJsonObject object, const QString& key, const QJsonValue& value)
+QJsonObject withKey(const QJsonObject& object, const QString& key, const QJsonValue& value)
 {
-    if (value.isUndefined())
-        object.remove(key);
-    else
-        object.insert(key, value);
-    return object;
+    return pin_zi_json::with(object, key, value);
 }
 
 } // namespace

@@ -311,13 +311,16 @@ TEST_F(SocketManagerPeerTest, InitSocketWhileConnectedKeepsOneSetOfHandlers)
     a->initSocket();
     a->initSocket();
     EXPECT_TRUE(a->isConnected.value());
-    const int before = a.chatChanges;
     b->sendMsg(u"一次"_s);
-    ASSERT_TRUE(waitUntil([&] { return a->chatMessages().size() == 1; }));
     b->sendMsg(u"两次"_s);
-    ASSERT_TRUE(waitUntil([&] { return a->chatMessages().size() == 2; }));
-    EXPECT_EQ(a.chatChanges - before, 2) << "each event handled once";
-    EXPECT_EQ(a->chatMessages().first().message, u"两次"_s);
+    ASSERT_TRUE(waitUntil([&] { return a->chatMessages().size() >= 2; }));
+    // A time update as a marker: events come in order, so every copy of the messages is in.
+    ASSERT_TRUE(peer.emitToAll(u"time_update"_s, QJsonObject{{u"elapsed_time"_s, 1}}).ok());
+    ASSERT_TRUE(waitUntil([&] { return a->elapsedSeconds.value() == 1; }));
+    QStringList texts;
+    for (const ChatMessage& message : a->chatMessages())
+        texts.append(message.message);
+    EXPECT_EQ(texts, (QStringList{u"两次"_s, u"一次"_s})) << "each event handled once";
 }
 
 TEST_F(SocketManagerPeerTest, ARestartedServerIsRejoinedOnReconnection)
@@ -408,6 +411,10 @@ TEST_F(SocketManagerPeerTest, ServerNoticesAndTheRoomTimeout)
     a.autoConnect.clear();
     ASSERT_TRUE(peer.emitToAll(u"error"_s, QJsonObject{{u"message"_s, u"<i>服务器维护</i>"_s}}).ok());
     ASSERT_TRUE(waitUntil([&] { return a.toasts.contains(u"<i>服务器维护</i>"_s); }));
+    // A runaway text is cut for the toast.
+    ASSERT_TRUE(peer.emitToAll(u"error"_s, QJsonObject{{u"message"_s, QString(100000, u'长')}}).ok());
+    ASSERT_TRUE(waitUntil([&] { return a.toasts.size() == 2; }));
+    EXPECT_EQ(a.toasts.last(), QString(200, u'长') + u"…"_s);
 
     // room_deleted clears only the preference; the room goes with the next refresh.
     ASSERT_TRUE(peer.emitToAll(u"room_deleted"_s, QJsonObject{}).ok());
