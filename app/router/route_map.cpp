@@ -16,6 +16,7 @@
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/com_service/person_graph/person_graph_page.h"
 #include "app/pages/com_service/person_graph/relation_list_page.h"
+#include "app/pages/com_service/tarro/tarro_ranking_page.h"
 #include "app/pages/function_setting/about/about_page.h"
 #include "app/pages/data_count/count_calendar_page.h"
 #include "app/pages/function_setting/about/update_log_page.h"
@@ -55,6 +56,7 @@
 #include "app/utils/eventbus/locale_change_event.h"
 #include "lumenkit/page/route_ex.h"
 #include "lumenkit/utils/event_bus.h"
+#include "lumenkit/utils/str_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
@@ -119,7 +121,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {webManage, [&context] { return static_cast<QWidget*>(new WebManagePage(context)); }},
         {globalFont, [] { return static_cast<QWidget*>(new GlobalFontPage); }},
         {myTarro, {}},
-        {tarroRanking, {}},
+        {tarroRanking, [] { return static_cast<QWidget*>(new TarroRankingPage); }},
         {dailyTask, [] { return static_cast<QWidget*>(new DailyTaskPage); }},
         {login, [] { return static_cast<QWidget*>(new LoginPage); }},
         {shortWordManage, [&context] { return static_cast<QWidget*>(new ShortWordManagePage(context)); }},
@@ -293,9 +295,7 @@ void RouteMap::goWebPage(const QString& title, const QString& url)
 {
     Q_UNUSED(title);
     // Only web pages: an address from a setting or a server answer never starts another program.
-    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    if (!parsed.isValid() || parsed.host().isEmpty() || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+    if (!StrUtil::isWebAddress(url)) {
         RvToast::showNormal(kOnlyWebAddresses);
         return;
     }

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QSequentialIterable>
 #include <QStringDecoder>
+#include <QUrl>
 #include <QUuid>
 
 bool StrUtil::isEmpty(const QVariant& value)
@@ -72,6 +73,14 @@ QString StrUtil::concatString(const QString& first, const std::optional<QString>
     if (second && !second->isEmpty())
         return first + separator + *second;
     return first;
+}
+
+bool StrUtil::isWebAddress(const QString& url)
+{
+    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    return parsed.isValid() && !parsed.host().isEmpty()
+           && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
 QString StrUtil::uuid()

@@ -1,5 +1,5 @@
 #pragma once
-// Small text helpers: emptiness, date-time texts, joining, UUID, MD5 and Base64 text.
+// Small text helpers: emptiness, date-time texts, joining, web addresses, UUID, MD5 and Base64 text.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -39,6 +39,10 @@ public:
         }
         return out.isEmpty() ? std::nullopt : std::optional<QString>(out);
     }
+
+    // An http or https address with a host (surrounding white space ignored): the only kind of
+    // address from a server answer or a setting that the program loads or hands to the browser.
+    static bool isWebAddress(const QString& url);
 
     // A new random version-4 UUID: 36 characters, lower-case, 8-4-4-4-12.
     static QString uuid();

@@ -46,14 +46,6 @@ bool InstallerOffer::isInstallerAddress(const QString& url, bool allowLoopbackHt
     return !host.isNull() && host.isLoopback();
 }
 
-bool InstallerOffer::isWebAddress(const QString& url)
-{
-    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
-    const QString scheme = parsed.scheme().toLower();
-    return parsed.isValid() && !parsed.host().isEmpty()
-           && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
-}
-
 QString InstallerOffer::defaultFolder()
 {
     return FileUtil::getTempDirPath() + QStringLiteral("installer") + QDir::separator();

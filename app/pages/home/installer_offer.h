@@ -21,8 +21,6 @@ struct InstallerOffer {
 
     static bool isSafeVersionName(const QString& name);
     static bool isInstallerAddress(const QString& url, bool allowLoopbackHttp);
-    // An address the default browser may be asked to open.
-    static bool isWebAddress(const QString& url);
     // The temporary folder's "installer" subfolder, with its trailing separator.
     static QString defaultFolder();
     // Lower-case hex SHA-256 of the file's bytes.

@@ -8,6 +8,7 @@
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/file_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
+#include "lumenkit/utils/str_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "platform/desktop/installer_runner.h"
 #include "platform/http/http_client.h"
@@ -86,7 +87,7 @@ void InstallerUpdateChecker::onResult(const CheckUpdateResult& result)
 
 void InstallerUpdateChecker::offerDownloadPage(const QString& url)
 {
-    if (!InstallerOffer::isWebAddress(url)) {
+    if (!StrUtil::isWebAddress(url)) {
         qWarning().noquote() << "update: the download page is not an http(s) address";
         return;
     }

@@ -35,6 +35,7 @@ const QStringList kRoutesWithPages{
     "/WebHelper",
     "/WebManage",
     "/GlobalFont",
+    "/TarroRankingPage",
     "/DailyTaskPage",
     "/Login",
     "/ShortWordManage",

@@ -5,6 +5,7 @@
 #include "app/pages/home/installer_offer.h"
 #include "app/pages/home/installer_update_checker.h"
 #include "lumenkit/utils/rv_sp_util.h"
+#include "lumenkit/utils/str_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_confirm_dialog.h"
@@ -77,7 +78,7 @@ TEST(InstallerOfferTest, InstallerAndPageAddresses)
         SCOPED_TRACE(row.what);
         EXPECT_EQ(InstallerOffer::isInstallerAddress(row.url, false), row.installer);
         EXPECT_EQ(InstallerOffer::isInstallerAddress(row.url, true), row.installerLoopback);
-        EXPECT_EQ(InstallerOffer::isWebAddress(row.url), row.page);
+        EXPECT_EQ(StrUtil::isWebAddress(row.url), row.page);
     }
 }
 
