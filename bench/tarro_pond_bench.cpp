@@ -1,7 +1,8 @@
 // One frame of the pet's pond at 1280 × 800: the largest pet (level 100, every body part) with the
 // most pellets the pond holds (300) and a speech text, moved on by one 16 ms frame and painted
 // into an image, water included, so the measure holds the drawing itself and not the window
-// system's. A second benchmark wears a head picture instead of the drawn head.
+// system's. A second benchmark wears a head picture instead of the drawn head. The CPU time is the
+// whole process's: Qt fills a picture this large on worker threads as well.
 #include "app/pages/com_service/tarro/tarro_controller.h"
 #include "app/pages/com_service/tarro/tarro_painter.h"
 
@@ -52,12 +53,12 @@ void BM_TarroPondFrame(benchmark::State& state)
 {
     paintFrames(state, false);
 }
-BENCHMARK(BM_TarroPondFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TarroPondFrame)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 void BM_TarroPondFrameWithHeadPicture(benchmark::State& state)
 {
     paintFrames(state, true);
 }
-BENCHMARK(BM_TarroPondFrameWithHeadPicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TarroPondFrameWithHeadPicture)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
