@@ -9,6 +9,7 @@
 #include "app/pages/com_service/notes/notes_page.h"
 #include "bench/bench_store.h"
 #include "lumenkit/config/rv_global.h"
+#include "lumenkit/utils/rv_sp_util.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -25,6 +26,8 @@ struct NotesBench {
     {
         must(RvGlobal::init(prefs.path() + QStringLiteral("/prefs")));
         bookId = must(WriteBookDao::importBook(QStringLiteral("长篇"), 0));
+        // The full page opens on the book last chosen.
+        must(RvSpUtil::setInt(NotesController::kLastBookKey, bookId));
         const QString line = QStringLiteral("主角在雨夜发现了师父留下的信，信里只写了一句话：去北方。");
         for (int i = 0; i < kNotes; ++i) {
             store.context.advanceMillis(1);
@@ -63,8 +66,10 @@ void paintPage(benchmark::State& state, bool side)
         page->render(&target);
         benchmark::DoNotOptimize(target.bits());
         state.PauseTiming();
-        if (page->model()->rowCount() != kNotes)
+        if (page->model()->rowCount() != kNotes) {
             state.SkipWithError("not every note was loaded");
+            break;
+        }
         page.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();

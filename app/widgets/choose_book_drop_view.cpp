@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -52,4 +53,32 @@ void ChooseBookDropView::setSelected(const std::optional<WriteBookBox>& book)
 std::optional<WriteBookBox> ChooseBookDropView::shown() const
 {
     return _menu->selected();
+}
+
+WriteBookBox ChooseBookDropView::pick(const QList<WriteBookBox>& books, qint64 id)
+{
+    for (const WriteBookBox& book : books)
+        if (book.id == id)
+            return book;
+    return books.isEmpty() ? WriteBookBox{} : books.first();
+}
+
+ChooseBookDropView* ChooseBookDropView::syncIn(QWidget* row, ChooseBookDropView* current, QStringList& keys,
+                                               const QList<WriteBookBox>& books,
+                                               const std::optional<WriteBookBox>& selected, OnChanged onChanged,
+                                               bool compact, std::optional<QColor> background)
+{
+    QStringList shown;
+    for (const WriteBookBox& book : books)
+        shown.append(QString::number(book.id) + u'|' + book.name);
+    if (current && shown == keys) {
+        current->setSelected(selected);
+        return current;
+    }
+    keys = shown;
+    if (current)
+        current->deleteLater();
+    auto* made = new ChooseBookDropView(books, selected, std::move(onChanged), compact, background);
+    row->layout()->addWidget(made);
+    return made;
 }

@@ -36,6 +36,16 @@ public:
 
     // An entry's text: the name in 《》, "未关联作品" as it is.
     static QString label(const WriteBookBox& book);
+    // The entry of the books with the id, else the first (the list is never empty: it starts with
+    // "未关联作品").
+    static WriteBookBox pick(const QList<WriteBookBox>& books, qint64 id);
+    // Keeps the drop-down in `row`'s layout in step with its owner: the books it shows (`keys`
+    // remembers them) only take the selection; other books make a new drop-down in place of
+    // `current`, since one holds the books it was made with. Returns the drop-down shown.
+    static ChooseBookDropView* syncIn(QWidget* row, ChooseBookDropView* current, QStringList& keys,
+                                      const QList<WriteBookBox>& books, const std::optional<WriteBookBox>& selected,
+                                      OnChanged onChanged, bool compact = false,
+                                      std::optional<QColor> background = std::nullopt);
 
 private:
     RecordDropMenu<WriteBookBox>* _menu = nullptr;

@@ -9,6 +9,7 @@
 #include "app/pages/my_book/book_detail/timeline_util.h"
 #include "app/router/route_map.h"
 #include "app/utils/tools_clock.h"
+#include "app/widgets/choose_book_drop_view.h"
 #include "app/widgets/name_remark_dialog.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -76,14 +77,8 @@ void MindmapListController::refreshData()
     }
     state.books = std::move(books).value();
     state.books.prepend(noBook());
-    if (!state.selectedBook) {
-        state.selectedBook = state.books.first();
-        for (const WriteBookBox& book : state.books)
-            if (book.id == state.bookId) {
-                state.selectedBook = book;
-                break;
-            }
-    }
+    if (!state.selectedBook)
+        state.selectedBook = ChooseBookDropView::pick(state.books, state.bookId);
     refreshOnlyMap(false);
     update();
 }

@@ -298,30 +298,17 @@ void MindmapListPage::refresh()
 
 void MindmapListPage::rebuildBookDrop()
 {
-    const MindmapListState& state = _controller->state;
-    QStringList shown;
-    for (const WriteBookBox& book : state.books)
-        shown.append(QString::number(book.id) + u'|' + book.name);
-    if (_books && shown == _bookKeys) {
-        _books->setSelected(state.selectedBook);
-        return;
-    }
-    // The drop-down holds the books it was made with: another list makes a new one.
-    _bookKeys = shown;
-    if (_books)
-        _books->deleteLater();
     QPointer<MindmapListPage> self(this);
     std::optional<QColor> ground;
     if (_options.colour)
         ground = ThemeUtils::withOpacity(*_options.colour, 0.05);
-    _books = new ChooseBookDropView(
-        state.books, state.selectedBook,
+    _books = ChooseBookDropView::syncIn(
+        _bookRow, _books, _bookKeys, _controller->state.books, _controller->state.selectedBook,
         [self](const std::optional<WriteBookBox>& book) {
             if (self && self->_controller)
                 self->_controller->selectBook(book);
         },
         false, ground);
-    _bookRow->layout()->addWidget(_books);
 }
 
 QList<RightPopMenuData> MindmapListPage::typeMenu(const MindMapTypeBox& shown)

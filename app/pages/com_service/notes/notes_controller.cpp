@@ -7,6 +7,7 @@
 #include "app/utils/tools_clock.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_count_util.h"
+#include "app/widgets/choose_book_drop_view.h"
 #include "app/widgets/common_actions.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_multi_click_util.h"
@@ -59,7 +60,7 @@ WriteBookBox NotesController::noBook()
 {
     WriteBookBox none;
     none.id = 0;
-    none.name = kNoBook;
+    none.name = ChooseBookDropView::kNoBook;
     return none;
 }
 
@@ -92,14 +93,8 @@ void NotesController::refreshData()
     }
     state.books = std::move(books).value();
     state.books.prepend(noBook());
-    if (!state.selectBook) {
-        state.selectBook = state.books.first();
-        for (const WriteBookBox& book : state.books)
-            if (book.id == state.initBookId) {
-                state.selectBook = book;
-                break;
-            }
-    }
+    if (!state.selectBook)
+        state.selectBook = ChooseBookDropView::pick(state.books, state.initBookId);
     auto notes = NoteDao::getAllNotesByPid(state.selectedBookId(), state.searching(),
                                            state.filterColor.value_or(QString()), state.searchText);
     if (!notes.ok()) {

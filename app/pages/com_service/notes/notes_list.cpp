@@ -268,6 +268,9 @@ NotesListView::NotesListView(NotesModel* model, NoteCellDelegate* delegate, QWid
     setMovement(QListView::Static);
     if (delegate->isSide()) {
         setViewMode(QListView::ListMode);
+        // Cells are as high as their text: the first screen is laid out first, the rest after.
+        setLayoutMode(QListView::Batched);
+        setBatchSize(50);
         setViewportMargins(0, 0, 0, kBottomRoom);
     } else {
         setViewMode(QListView::IconMode);

@@ -211,28 +211,15 @@ void NotesPage::rebuildBookDrop()
 {
     if (!_controller)
         return;
-    const NotesState& state = _controller->state;
-    QStringList shown;
-    for (const WriteBookBox& book : state.books)
-        shown.append(QString::number(book.id) + u'|' + book.name);
-    if (_books && shown == _bookKeys) {
-        _books->setSelected(state.selectBook);
-        return;
-    }
-    // The drop-down holds the books it was made with: another list makes a new one.
-    _bookKeys = shown;
-    if (_books)
-        _books->deleteLater();
     QPointer<NotesPage> self(this);
     std::optional<QColor> ground;
     if (_isSide)
         ground = ThemeUtils::withOpacity(textColor(), 0.05);
-    _books = new ChooseBookDropView(
-        state.books, state.selectBook,
+    _books = ChooseBookDropView::syncIn(
+        _bookRow, _books, _bookKeys, _controller->state.books, _controller->state.selectBook,
         [self](const std::optional<WriteBookBox>& book) {
             if (self && self->_controller)
                 self->_controller->chooseBook(book);
         },
         _isSide, ground);
-    _bookRow->layout()->addWidget(_books);
 }
