@@ -6,7 +6,7 @@
 #include "app/database/db_manager/mind_map_type_dao.h"
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/pages/com_service/mind_map/mind_map_copy.h"
-#include "app/pages/my_book/book_detail/timeline_util.h"
+#include "app/pages/my_book/book_detail/category_list_parts.h"
 #include "app/router/route_map.h"
 #include "app/utils/tools_clock.h"
 #include "app/widgets/choose_book_drop_view.h"
@@ -20,16 +20,6 @@
 
 using namespace Qt::StringLiterals;
 using platform::Status;
-
-namespace mindmap_list_controller_detail {
-
-template <class T>
-Status statusOf(const platform::Result<T>& result)
-{
-    return result.ok() ? Status::success() : Status::failure(result.error());
-}
-
-} // namespace mindmap_list_controller_detail
 
 
 MindmapListController::MindmapListController(std::optional<qint64> bookId, QObject* parent)
@@ -92,20 +82,7 @@ void MindmapListController::refreshOnlyMap(bool needUpdate)
         return;
     }
     state.types = std::move(types).value();
-    qint64 selected = RvSpUtil::getInt(typeKey(bookId), 0);
-    if (!state.types.isEmpty()) {
-        bool matched = false;
-        for (MindMapTypeBox& type : state.types) {
-            type.selected = type.id == selected;
-            matched = matched || type.selected;
-        }
-        if (!matched) {
-            state.types.first().selected = true;
-            selected = state.types.first().id;
-            platform::ignoreResult(RvSpUtil::setInt(typeKey(bookId), selected),
-                                   "a selection not stored is chosen again on the next load");
-        }
-    }
+    const qint64 selected = category_list::markSelected(state.types, typeKey(bookId));
     state.selectedTypeId = selected;
     auto maps = MindMapDao::getAllByBookIdAndTypeId(bookId, selected, state.searchText);
     if (!maps.ok()) {
@@ -161,26 +138,13 @@ void MindmapListController::selectType(const MindMapTypeBox& type)
 
 void MindmapListController::swapType(int from, int to)
 {
-    if (!timeline_util::moveAndNumber(state.types, from, to, ToolsClock::currentTimeMillis()))
-        return;
-    // The new order shows first; then it is stored.
-    update();
-    failed(MindMapTypeDao::putAll(state.types));
+    failed(category_list::reorder(state.types, from, to, *this, &MindMapTypeDao::putAll));
 }
 
 void MindmapListController::addMindMapType()
 {
-    RvInputDialogOptions options;
-    options.allowEmpty = false;
-    options.onEmptyCallback = [] { RvToast::showNormal(kEmptyTypeName); };
-    QPointer<MindmapListController> self(this);
-    RvDialog::showInputDialog(
-        u"新建思维导图分类"_s,
-        [self](const QString& name) {
-            if (self)
-                self->failed(self->createType(name));
-        },
-        options);
+    category_list::askTypeName(u"新建思维导图分类"_s, QString(), this,
+                               [this](const QString& name) { failed(createType(name)); });
 }
 
 Status MindmapListController::createType(const QString& name)
@@ -188,11 +152,11 @@ Status MindmapListController::createType(const QString& name)
     const qint64 bookId = state.currentBookId();
     auto id = MindMapTypeDao::add(name, bookId);
     if (!id.ok())
-        return mindmap_list_controller_detail::statusOf(id);
+        return category_list::statusOf(id);
     // The maps of this book that have no category join it; another book's stay where they are.
     auto live = MindMapDao::getAllByTypeId();
     if (!live.ok())
-        return mindmap_list_controller_detail::statusOf(live);
+        return category_list::statusOf(live);
     QList<MindMapBox> adopted;
     const qint64 now = ToolsClock::currentTimeMillis();
     for (MindMapBox map : live.value()) {
@@ -211,18 +175,8 @@ Status MindmapListController::createType(const QString& name)
 
 void MindmapListController::editMindMapType(const MindMapTypeBox& type)
 {
-    RvInputDialogOptions options;
-    options.allowEmpty = false;
-    options.defValue = type.name;
-    options.onEmptyCallback = [] { RvToast::showNormal(kEmptyTypeName); };
-    QPointer<MindmapListController> self(this);
-    RvDialog::showInputDialog(
-        u"编辑思维导图分类"_s,
-        [self, type](const QString& name) {
-            if (self)
-                self->failed(self->renameType(type, name));
-        },
-        options);
+    category_list::askTypeName(u"编辑思维导图分类"_s, type.name, this,
+                               [this, type](const QString& name) { failed(renameType(type, name)); });
 }
 
 Status MindmapListController::renameType(MindMapTypeBox type, const QString& name)
@@ -237,16 +191,8 @@ Status MindmapListController::renameType(MindMapTypeBox type, const QString& nam
 
 void MindmapListController::deleteMindMapType(const MindMapTypeBox& type)
 {
-    QPointer<MindmapListController> self(this);
-    RvConfirmDialogOptions options;
-    options.title = u"删除思维导图分类"_s;
-    RvDialog::showConfirmDialog(
-        u"该分类下的思维导图也会一起删除，确定删除该思维导图分类吗？"_s,
-        [self, id = type.id] {
-            if (self)
-                self->failed(self->removeType(id));
-        },
-        options);
+    category_list::confirm(u"删除思维导图分类"_s, u"该分类下的思维导图也会一起删除，确定删除该思维导图分类吗？"_s, this,
+                           [this, id = type.id] { failed(removeType(id)); });
 }
 
 Status MindmapListController::removeType(qint64 typeId)
@@ -308,25 +254,14 @@ Status MindmapListController::renameMap(MindMapBox map, const QString& name, con
 
 void MindmapListController::swapMindMap(int from, int to)
 {
-    if (!timeline_util::moveAndNumber(state.maps, from, to, ToolsClock::currentTimeMillis()))
-        return;
-    // The new order shows first; then exactly the maps shown are stored.
-    update();
-    failed(MindMapDao::putAll(state.maps));
+    // Exactly the maps shown are stored.
+    failed(category_list::reorder(state.maps, from, to, *this, &MindMapDao::putAll));
 }
 
 void MindmapListController::moveTo(const MindMapBox& map)
 {
-    const QList<MindMapTypeBox> types = state.types;
-    if (types.isEmpty())
-        return;
-    QPointer<MindmapListController> self(this);
-    RvDialog::showReasonDialog(
-        [self, types, map](int index) {
-            if (self && index >= 0 && index < types.size())
-                self->failed(self->setType(map, types[index].id));
-        },
-        450, [types](int index) { return types.value(index).name; }, u"选择分类"_s, int(types.size()));
+    category_list::chooseType<MindMapTypeBox>(
+        state.types, this, [this, map](const MindMapTypeBox& type) { failed(setType(map, type.id)); });
 }
 
 Status MindmapListController::setType(MindMapBox map, qint64 typeId)
@@ -342,27 +277,10 @@ Status MindmapListController::setType(MindMapBox map, qint64 typeId)
 void MindmapListController::moveIntoCategoryOf(const MindMapBox& map, qint64 bookId, const QString& bookName,
                                                const QString& noneText)
 {
-    auto types = MindMapTypeDao::getAllByBookId(bookId);
-    if (!types.ok()) {
-        RvToast::showNormal(types.error());
-        return;
-    }
-    const QList<MindMapTypeBox> list = std::move(types).value();
-    if (list.isEmpty()) {
-        RvToast::showNormal(noneText);
-        return;
-    }
-    if (list.size() == 1) {
-        failed(restoreToType(map, list.first().id, list.first().name, bookId, bookName));
-        return;
-    }
-    QPointer<MindmapListController> self(this);
-    RvDialog::showReasonDialog(
-        [self, list, map, bookId, bookName](int index) {
-            if (self && index >= 0 && index < list.size())
-                self->failed(self->restoreToType(map, list[index].id, list[index].name, bookId, bookName));
-        },
-        450, [list](int index) { return list.value(index).name; }, u"选择分类"_s, int(list.size()));
+    category_list::intoOneOf<MindMapTypeBox>(
+        MindMapTypeDao::getAllByBookId(bookId), noneText, this, [this, map, bookId, bookName](const MindMapTypeBox& type) {
+            failed(restoreToType(map, type.id, type.name, bookId, bookName));
+        });
 }
 
 void MindmapListController::moveToBook(const MindMapBox& map)
@@ -404,7 +322,7 @@ Status MindmapListController::restoreToType(MindMapBox map, qint64 typeId, const
     map.updateTime = now;
     auto nodes = MindMapNodeDao::getAllByMindMapId(map.id);
     if (!nodes.ok())
-        return mindmap_list_controller_detail::statusOf(nodes);
+        return category_list::statusOf(nodes);
     QList<MindMapNodeBox> carried = std::move(nodes).value();
     for (MindMapNodeBox& node : carried) {
         node.bookId = toBookId;
@@ -427,7 +345,7 @@ void MindmapListController::copyToNew(const MindMapBox& map)
     QPointer<MindmapListController> self(this);
     showMapDialog(u"复制思维导图为副本"_s, map.title + u"(1)"_s, map.remark.value_or(QString()),
                   [self, map](const QString& name, const QString& remark) {
-                      return self ? mindmap_list_controller_detail::statusOf(self->copyMap(map, name, remark)) : Status::success();
+                      return self ? category_list::statusOf(self->copyMap(map, name, remark)) : Status::success();
                   });
 }
 
@@ -446,16 +364,8 @@ platform::Result<MindMapBox> MindmapListController::copyMap(const MindMapBox& so
 
 void MindmapListController::deleteMindMap(const MindMapBox& map)
 {
-    QPointer<MindmapListController> self(this);
-    RvConfirmDialogOptions options;
-    options.title = u"移动到废纸篓"_s;
-    RvDialog::showConfirmDialog(
-        u"确定将该思维导图移动到废纸篓吗？"_s,
-        [self, map] {
-            if (self)
-                self->failed(self->trashMap(map));
-        },
-        options);
+    category_list::confirm(u"移动到废纸篓"_s, u"确定将该思维导图移动到废纸篓吗？"_s, this,
+                           [this, map] { failed(trashMap(map)); });
 }
 
 Status MindmapListController::trashMap(const MindMapBox& map)

@@ -9,6 +9,7 @@
 // category, never another book's. A copy takes its node ids from one block (the root's id R, then
 // R + 1, … in depth-first order) and is stored in one transaction, so a failed copy leaves nothing.
 #include "app/pages/com_service/mind_map/mindmap_list_state.h"
+#include "app/pages/my_book/book_detail/category_list_parts.h"
 #include "lumenkit/page/rv_page_controller.h"
 #include "platform/core/result.h"
 
@@ -18,7 +19,7 @@ class MindmapListController : public RvPageController {
     Q_OBJECT
 public:
     static inline const QString kEmptyName = QStringLiteral("名称不能为空");
-    static inline const QString kEmptyTypeName = QStringLiteral("请输入分类名称");
+    static inline const QString kEmptyTypeName = category_list::kEmptyTypeName;
     static inline const QString kNoBook = QStringLiteral("未关联作品");
     static inline const QString kLastBookKey = QStringLiteral("last_select_book_of_mindmap");
 

@@ -4,6 +4,7 @@
 #include "app/database/db_manager/time_line_event_dao.h"
 #include "app/database/db_manager/time_line_type_dao.h"
 #include "app/database/tables/write_book_box.h"
+#include "app/pages/my_book/book_detail/category_list_parts.h"
 #include "app/pages/my_book/book_detail/timeline_util.h"
 #include "app/router/route_map.h"
 #include "app/utils/tools_clock.h"
@@ -19,17 +20,7 @@
 using namespace Qt::StringLiterals;
 using platform::Status;
 
-namespace timeline_controller_detail {
-
-template <class T>
-Status statusOf(const platform::Result<T>& result)
-{
-    return result.ok() ? Status::success() : Status::failure(result.error());
-}
-
-} // namespace timeline_controller_detail
-
-using timeline_controller_detail::statusOf;
+using category_list::statusOf;
 
 TimelineController::TimelineController(QObject* parent) : RvPageController(parent) {}
 
@@ -65,20 +56,7 @@ void TimelineController::refreshData()
         return;
     }
     state.types = std::move(types).value();
-    qint64 selected = RvSpUtil::getInt(typeKey(bookId), 0);
-    if (!state.types.isEmpty()) {
-        bool matched = false;
-        for (TimeLineTypeBox& type : state.types) {
-            type.selected = type.id == selected;
-            matched = matched || type.selected;
-        }
-        if (!matched) {
-            state.types.first().selected = true;
-            selected = state.types.first().id;
-            platform::ignoreResult(RvSpUtil::setInt(typeKey(bookId), selected),
-                                   "a selection not stored is chosen again on the next load");
-        }
-    }
+    const qint64 selected = category_list::markSelected(state.types, typeKey(bookId));
     state.selectedTypeId = selected;
     auto timelines = TimeLineDao::getAllByTypeId(bookId, selected, state.searchText);
     if (!timelines.ok()) {
@@ -110,26 +88,13 @@ void TimelineController::selectType(const TimeLineTypeBox& type)
 
 void TimelineController::swapType(int from, int to)
 {
-    if (!timeline_util::moveAndNumber(state.types, from, to, ToolsClock::currentTimeMillis()))
-        return;
-    // The new order shows first; then it is stored.
-    update();
-    failed(TimeLineTypeDao::putAll(state.types));
+    failed(category_list::reorder(state.types, from, to, *this, &TimeLineTypeDao::putAll));
 }
 
 void TimelineController::addTimelineType()
 {
-    RvInputDialogOptions options;
-    options.allowEmpty = false;
-    options.onEmptyCallback = [] { RvToast::showNormal(kEmptyTypeName); };
-    QPointer<TimelineController> self(this);
-    RvDialog::showInputDialog(
-        u"新建时间轴分类"_s,
-        [self](const QString& name) {
-            if (self)
-                self->failed(self->createType(name));
-        },
-        options);
+    category_list::askTypeName(u"新建时间轴分类"_s, QString(), this,
+                               [this](const QString& name) { failed(createType(name)); });
 }
 
 Status TimelineController::createType(const QString& name)
@@ -156,18 +121,8 @@ Status TimelineController::createType(const QString& name)
 
 void TimelineController::editTimelineType(const TimeLineTypeBox& type)
 {
-    RvInputDialogOptions options;
-    options.allowEmpty = false;
-    options.defValue = type.name;
-    options.onEmptyCallback = [] { RvToast::showNormal(kEmptyTypeName); };
-    QPointer<TimelineController> self(this);
-    RvDialog::showInputDialog(
-        u"编辑时间轴分类"_s,
-        [self, type](const QString& name) {
-            if (self)
-                self->failed(self->renameType(type, name));
-        },
-        options);
+    category_list::askTypeName(u"编辑时间轴分类"_s, type.name, this,
+                               [this, type](const QString& name) { failed(renameType(type, name)); });
 }
 
 Status TimelineController::renameType(TimeLineTypeBox type, const QString& name)
@@ -189,15 +144,8 @@ void TimelineController::deleteTimelineType(const TimeLineTypeBox& type)
         if (other.id != type.id)
             others.append(other);
     if (!held.ok() || held.value().isEmpty() || others.isEmpty()) {
-        RvConfirmDialogOptions options;
-        options.title = u"删除时间轴分类"_s;
-        RvDialog::showConfirmDialog(
-            u"该分类下的时间轴也会一起删除，确定删除该时间轴分类吗？"_s,
-            [self, id = type.id] {
-                if (self)
-                    self->failed(self->removeType(id));
-            },
-            options);
+        category_list::confirm(u"删除时间轴分类"_s, u"该分类下的时间轴也会一起删除，确定删除该时间轴分类吗？"_s, this,
+                               [this, id = type.id] { failed(removeType(id)); });
         return;
     }
     // Timelines are still there: they move to one of the other types, or go with it.
@@ -297,25 +245,13 @@ Status TimelineController::renameTimeline(TimeLineBox timeline, const QString& n
 
 void TimelineController::swapTimeline(int from, int to)
 {
-    if (!timeline_util::moveAndNumber(state.timelines, from, to, ToolsClock::currentTimeMillis()))
-        return;
-    // The new order shows first; then it is stored.
-    update();
-    failed(TimeLineDao::putAll(state.timelines));
+    failed(category_list::reorder(state.timelines, from, to, *this, &TimeLineDao::putAll));
 }
 
 void TimelineController::moveTo(const TimeLineBox& timeline)
 {
-    const QList<TimeLineTypeBox> types = state.types;
-    if (types.isEmpty())
-        return;
-    QPointer<TimelineController> self(this);
-    RvDialog::showReasonDialog(
-        [self, types, timeline](int index) {
-            if (self && index >= 0 && index < types.size())
-                self->failed(self->setType(timeline, types[index].id));
-        },
-        450, [types](int index) { return types.value(index).name; }, u"选择分类"_s, int(types.size()));
+    category_list::chooseType<TimeLineTypeBox>(
+        state.types, this, [this, timeline](const TimeLineTypeBox& type) { failed(setType(timeline, type.id)); });
 }
 
 Status TimelineController::setType(TimeLineBox timeline, qint64 typeId)
@@ -334,26 +270,12 @@ void TimelineController::chooseBookToMoveBook(const TimeLineBox& timeline)
     RouteMap::goChooseBookPage([self, timeline](const WriteBookBox& book) {
         if (!self)
             return;
-        auto types = TimeLineTypeDao::getAllByBookId(book.id);
-        if (!types.ok()) {
-            RvToast::showNormal(types.error());
-            return;
-        }
-        const QList<TimeLineTypeBox> list = std::move(types).value();
-        if (list.isEmpty()) {
-            RvToast::showNormal(u"作品《"_s + book.name + u"》没有时间轴分类，请先选中该作品并新建分类"_s);
-            return;
-        }
-        if (list.size() == 1) {
-            self->failed(self->restoreToType(timeline, list.first().id, list.first().name, book.id, book.name));
-            return;
-        }
-        RvDialog::showReasonDialog(
-            [self, list, timeline, book](int index) {
-                if (self && index >= 0 && index < list.size())
-                    self->failed(self->restoreToType(timeline, list[index].id, list[index].name, book.id, book.name));
-            },
-            450, [list](int index) { return list.value(index).name; }, u"选择分类"_s, int(list.size()));
+        category_list::intoOneOf<TimeLineTypeBox>(
+            TimeLineTypeDao::getAllByBookId(book.id),
+            u"作品《"_s + book.name + u"》没有时间轴分类，请先选中该作品并新建分类"_s, self,
+            [self, timeline, book](const TimeLineTypeBox& type) {
+                self->failed(self->restoreToType(timeline, type.id, type.name, book.id, book.name));
+            });
     });
 }
 
@@ -441,16 +363,8 @@ void TimelineController::exportCsv(const TimeLineBox& timeline)
 
 void TimelineController::deleteTimeline(const TimeLineBox& timeline)
 {
-    QPointer<TimelineController> self(this);
-    RvConfirmDialogOptions options;
-    options.title = u"移动到废纸篓"_s;
-    RvDialog::showConfirmDialog(
-        u"确定将该时间轴移动到废纸篓吗？"_s,
-        [self, timeline] {
-            if (self)
-                self->failed(self->trashTimeline(timeline));
-        },
-        options);
+    category_list::confirm(u"移动到废纸篓"_s, u"确定将该时间轴移动到废纸篓吗？"_s, this,
+                           [this, timeline] { failed(trashTimeline(timeline)); });
 }
 
 Status TimelineController::trashTimeline(const TimeLineBox& timeline)

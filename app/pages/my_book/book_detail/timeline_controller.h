@@ -8,6 +8,7 @@
 // survives restarts. Deleting a type that still holds timelines first asks whether they move to
 // another type of the book or go with it for good (each timeline and event with a delete record).
 #include "app/pages/my_book/book_detail/timeline_state.h"
+#include "app/pages/my_book/book_detail/category_list_parts.h"
 #include "lumenkit/page/rv_page_controller.h"
 #include "platform/core/result.h"
 
@@ -17,7 +18,7 @@ class TimelineController : public RvPageController {
     Q_OBJECT
 public:
     static inline const QString kEmptyName = QStringLiteral("名称不能为空");
-    static inline const QString kEmptyTypeName = QStringLiteral("请输入分类名称");
+    static inline const QString kEmptyTypeName = category_list::kEmptyTypeName;
 
     explicit TimelineController(QObject* parent = nullptr);
 
