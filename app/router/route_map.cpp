@@ -16,6 +16,8 @@
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/com_service/person_graph/person_graph_page.h"
 #include "app/pages/com_service/person_graph/relation_list_page.h"
+#include "app/pages/com_service/recycle_bin/recycle_bin_page.h"
+#include "app/pages/com_service/recycle_bin/trash_chapter_page.h"
 #include "app/pages/com_service/tarro/tarro_ranking_page.h"
 #include "app/pages/function_setting/about/about_page.h"
 #include "app/pages/data_count/count_calendar_page.h"
@@ -111,7 +113,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
              return static_cast<QWidget*>(
                  new BookDetailPage(context, new BookDetailController(context, idArgument(argBookId), isGang)));
          }},
-        {recycleBin, {}},
+        {recycleBin, [] { return static_cast<QWidget*>(new RecycleBinPage); }},
         {userInfo, [] { return static_cast<QWidget*>(new UserInfoPage); }},
         {dataBackup, [&context] { return static_cast<QWidget*>(new DataBackupPage(context)); }},
         {editChapter, [&context] { return static_cast<QWidget*>(new EditChapterPage(context)); }},
@@ -131,7 +133,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
                                     {argBookName, RouteEx::getArgOrParams<QString>(argBookName).value_or(QString())}};
              return static_cast<QWidget*>(new ShortWordOfBookManagePage(context, args));
          }},
-        {trashChapter, {}},
+        {trashChapter, [] { return static_cast<QWidget*>(new TrashChapterPage); }},
         {juanSort, [] { return static_cast<QWidget*>(new JuanSortPage({{argBookId, idArgument(argBookId)}})); }},
         {chapterSort, [] { return static_cast<QWidget*>(new ChapterSortPage({{argJuanId, idArgument(argJuanId)}})); }},
         {chooseBook, [] { return static_cast<QWidget*>(new ChooseBookPage); }},

@@ -391,18 +391,28 @@ Result<QList<WriteChapterBox>> inChosenOrder(platform::objectstore::Query<WriteC
 Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterByJuanId(qint64 juanId, bool descending, Text text)
 {
     auto query = dao::box<WriteChapterBox>().query(C::juanId.equals(juanId) && C::isGang.equals(false) && notTrashed());
+    chooseText(query, text);
+    LET(rows, inChosenOrder(query, descending));
+    cutPreviews(rows, text);
+    return rows;
+}
+
+void WriteChapterDao::chooseText(platform::objectstore::Query<WriteChapterBox>& query, Text text)
+{
     if (text == Text::Without)
         query.without(C::content);
     if (text == Text::Preview)
         query.startOf(C::content, WriteChapterBox::kPreviewLength);
-    LET(rows, inChosenOrder(query, descending));
-    if (text == Text::Preview) {
-        // The store counts characters, the preview UTF-16 code units. N characters are at least N
-        // units, so this cut gives exactly the first N units of the whole text.
-        for (WriteChapterBox& row : rows)
-            row.content.truncate(WriteChapterBox::kPreviewLength);
-    }
-    return rows;
+}
+
+void WriteChapterDao::cutPreviews(QList<WriteChapterBox>& rows, Text text)
+{
+    if (text != Text::Preview)
+        return;
+    // The store counts characters, the preview UTF-16 code units. N characters are at least N
+    // units, so this cut gives exactly the first N units of the whole text.
+    for (WriteChapterBox& row : rows)
+        row.content.truncate(WriteChapterBox::kPreviewLength);
 }
 
 Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterAndGang()

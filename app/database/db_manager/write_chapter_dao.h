@@ -12,6 +12,11 @@
 #include <optional>
 #include <tuple>
 
+namespace platform::objectstore {
+template <class R>
+class Query;
+}
+
 class WriteChapterDao {
 public:
     // The platform name that other devices read in lastEditedBy.
@@ -132,7 +137,11 @@ public:
     static platform::Status deleteGangType(qint64 folderId, FolderRows rows);
 
     // ---- Recycle bins and searches ---------------------------------------------------------
-    static platform::Result<QList<WriteChapterBox>> getTrashGangOrNot(const QString& text, bool isGang);
+    // Trashed chapters or outline items (never folders) whose name or text holds the text, letter
+    // case ignored, the most recently trashed first. Text::Preview reads only the start of each
+    // text (the recycle bin's cards).
+    static platform::Result<QList<WriteChapterBox>> getTrashGangOrNot(const QString& text, bool isGang,
+                                                                      Text content = Text::With);
     static platform::Status deleteAllTrashGangOrNot(bool isGang);
     // Rows of a book that no longer exists are left out of the results.
     static platform::Result<QList<WriteChapterBox>> searchChapterWithBookId(const QString& text, qint64 bookId,
@@ -187,6 +196,10 @@ public:
     static QString syncConflictHint(const std::optional<QString>& remoteLastEditedBy);
 
 private:
+    // Reads the content as `text` says: not at all, or only the first kPreviewLength code units
+    // (readWithText cuts them after the find).
+    static void chooseText(platform::objectstore::Query<WriteChapterBox>& query, Text text);
+    static void cutPreviews(QList<WriteChapterBox>& rows, Text text);
     // What a save by the author records: this device, the start of this round of editing, the
     // next version and the update time.
     static void stepVersion(WriteChapterBox& record);

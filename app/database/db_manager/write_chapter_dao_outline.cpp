@@ -249,12 +249,15 @@ Status WriteChapterDao::deleteGangType(qint64 folderId, FolderRows rows)
     return Status::success();
 }
 
-Result<QList<WriteChapterBox>> WriteChapterDao::getTrashGangOrNot(const QString& text, bool isGang)
+Result<QList<WriteChapterBox>> WriteChapterDao::getTrashGangOrNot(const QString& text, bool isGang, Text content)
 {
     ChapterCondition condition = C::isType.equals(false) && C::isDelete.equals(true) && C::isGang.equals(isGang);
     if (!text.isEmpty())
         condition = condition && (C::content.isNull() || nameOrContent(text, Qt::CaseInsensitive));
-    LET(rows, dao::box<WriteChapterBox>().query(condition).order(C::deleteTime, dao::kDesc).find());
+    auto query = dao::box<WriteChapterBox>().query(condition);
+    chooseText(query, content);
+    LET(rows, query.order(C::deleteTime, dao::kDesc).find());
+    cutPreviews(rows, content);
     TRY(fillLabels(rows));
     return rows;
 }

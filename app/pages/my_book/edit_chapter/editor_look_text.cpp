@@ -4,6 +4,7 @@
 #include "app/widgets/select_text.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QLabel>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QVBoxLayout>
@@ -80,4 +81,31 @@ QList<std::pair<int, int>> EditorLookText::textLines(const QWidget* relativeTo) 
         }
     }
     return lines;
+}
+
+EditorLookArticle EditorLookArticle::make(const editor_text_look::PageLook& look, const QColor& ink)
+{
+    EditorLookArticle article;
+    article.title = new QLabel;
+    article.title->setTextFormat(Qt::PlainText);
+    article.title->setWordWrap(true);
+    article.title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    article.title->setFont(look.titleFont(article.title->font()));
+    article.title->setStyleSheet(QStringLiteral("color:%1").arg(ink.name(QColor::HexArgb)));
+    article.title->setAlignment(look.titleCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+    auto* titleRow = new QWidget;
+    auto* titleLayout = new QVBoxLayout(titleRow);
+    titleLayout->setContentsMargins(30, 15, 30, 15);
+    titleLayout->addWidget(article.title);
+
+    article.content = new EditorLookText;
+    article.content->setLook(look, look.gridLines, true);
+    article.body = new QWidget;
+    auto* column = new QVBoxLayout(article.body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(titleRow);
+    // The block reaches the window's bottom at least, so its ruled lines do.
+    column->addWidget(article.content, 1);
+    return article;
 }

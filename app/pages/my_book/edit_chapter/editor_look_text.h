@@ -9,6 +9,7 @@
 #include <utility>
 
 class GridLineBox;
+class QLabel;
 class SelectText;
 
 class EditorLookText : public QWidget {
@@ -41,4 +42,16 @@ private:
     SelectText* _text;
     QWidget* _inner;
     GridLineBox* _grid;
+};
+
+// A chapter or outline item shown whole as the editor shows it: the name above the text in the
+// look's title face and colour (centred when the look says so, padded 30 at the sides and 15
+// above and below, selectable), then the text in EditorLookText, whose ruled lines reach down to
+// the window's bottom at least. The viewers put `body` in their scroll area.
+struct EditorLookArticle {
+    QLabel* title = nullptr;
+    EditorLookText* content = nullptr;
+    QWidget* body = nullptr;
+
+    static EditorLookArticle make(const editor_text_look::PageLook& look, const QColor& ink);
 };

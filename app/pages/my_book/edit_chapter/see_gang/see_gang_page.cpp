@@ -191,20 +191,9 @@ QWidget* SeeGangDetailPage::buildView(SeeGangDetailController& controller)
     head.textColor = text;
     head.iconColor = text;
 
-    _title = new QLabel;
-    _title->setTextFormat(Qt::PlainText);
-    _title->setWordWrap(true);
-    _title->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    _title->setFont(look.titleFont(_title->font()));
-    _title->setStyleSheet(ink);
-    _title->setAlignment(look.titleCenter ? Qt::AlignHCenter : Qt::AlignLeft);
-    auto* titleRow = new QWidget;
-    auto* titleLayout = new QVBoxLayout(titleRow);
-    titleLayout->setContentsMargins(30, 15, 30, 15);
-    titleLayout->addWidget(_title);
-
-    _content = new EditorLookText;
-    _content->setLook(look, look.gridLines, true);
+    const EditorLookArticle article = EditorLookArticle::make(look, text);
+    _title = article.title;
+    _content = article.content;
     if (s.item) {
         _title->setText(s.item->name);
         _content->setText(s.item->content);
@@ -212,13 +201,7 @@ QWidget* SeeGangDetailPage::buildView(SeeGangDetailController& controller)
         _title->hide();
         _content->hide();
     }
-    _body = new QWidget;
-    auto* column = new QVBoxLayout(_body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(titleRow);
-    // The block reaches the window's bottom at least, so its ruled lines do.
-    column->addWidget(_content, 1);
+    _body = article.body;
 
     VnScaffoldOptions scaffold;
     scaffold.headBar = new RvHeadBar(head);

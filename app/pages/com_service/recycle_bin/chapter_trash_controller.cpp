@@ -1,0 +1,125 @@
+#include "app/pages/com_service/recycle_bin/chapter_trash_controller.h"
+
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/database/tables/record_helpers.h"
+#include "app/pages/my_book/book_detail/book_gang_controller.h"
+#include "app/pages/my_book/book_menu_controller.h"
+#include "app/router/route_map.h"
+#include "app/utils/tools_util.h"
+#include "lumenkit/utils/dialog_util.h"
+#include "lumenkit/utils/toast_util.h"
+#include "platform/state/registry.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+using platform::Status;
+
+ChapterTrashRow ChapterTrashRow::of(const WriteChapterBox& record)
+{
+    return {record.id, record.name, RecordHelpers::getPreview(record), RecordHelpers::getCount(record),
+            Tools::getFriendlyTimeSpanByNow(record.deleteTime) + u" 加入废纸篓"_s};
+}
+
+ChapterTrashController::ChapterTrashController(bool isGang, bool fromEdit, QObject* parent)
+    : QObject(parent), _isGang(isGang), _fromEdit(fromEdit)
+{
+}
+
+QString ChapterTrashController::kindWord() const { return _isGang ? u"大纲"_s : u"章节"_s; }
+
+void ChapterTrashController::load(const QString& searchText)
+{
+    // The cards show the start of each text only.
+    auto read = WriteChapterDao::getTrashGangOrNot(searchText, _isGang, WriteChapterDao::Text::Preview);
+    if (!read.ok()) {
+        RvToast::showNormal(read.error());
+        return;
+    }
+    QList<ChapterTrashRow> rows;
+    rows.reserve(read.value().size());
+    for (const WriteChapterBox& record : read.value())
+        rows.append(ChapterTrashRow::of(record));
+    _rows = std::move(rows);
+}
+
+void ChapterTrashController::goDetail(qint64 id)
+{
+    QPointer<ChapterTrashController> self(this);
+    RouteMap::goTrashChapterPage(id, [self] {
+        if (self)
+            Q_EMIT self->reloadWanted();
+    });
+}
+
+void ChapterTrashController::restoreTo(qint64 id)
+{
+    QPointer<ChapterTrashController> self(this);
+    const bool isGang = _isGang;
+    chapter_trash::chooseTarget(isGang, [self, id](const chapter_trash::Target& target) {
+        if (self) {
+            self->restoreChosen(id, target);
+            return;
+        }
+        // The list went meanwhile: the answer is stored all the same.
+        platform::ignoreResult(chapter_trash::restore(id, target), "no list is left to report to");
+    });
+}
+
+void ChapterTrashController::restoreChosen(qint64 id, const chapter_trash::Target& target)
+{
+    if (const Status done = chapter_trash::restore(id, target); !done.ok()) {
+        failed(done);
+        return;
+    }
+    Q_EMIT reloadWanted();
+    RvToast::showSuccess(chapter_trash::kRestored);
+    if (_fromEdit)
+        refreshEditorList();
+    else
+        RouteMap::goBookDetailPage(target.bookId, {}, _isGang);
+}
+
+void ChapterTrashController::refreshEditorList()
+{
+    auto& registry = platform::state::Registry::instance();
+    if (_isGang) {
+        if (auto* gang = registry.findOrNull<BookGangController>())
+            gang->onRefresh();
+    } else if (auto* tree = registry.findOrNull<BookMenuController>()) {
+        tree->onRefresh();
+    }
+}
+
+void ChapterTrashController::deleteForever(qint64 id)
+{
+    QPointer<ChapterTrashController> self(this);
+    RvConfirmDialogOptions options;
+    options.title = u"删除"_s + kindWord();
+    RvDialog::showConfirmDialog(u"确定 永久删除 该"_s + kindWord() + u"么？(不可撤回)"_s,
+                                [self, id] {
+                                    if (self) {
+                                        self->deleteConfirmed(id);
+                                        return;
+                                    }
+                                    platform::ignoreResult(WriteChapterDao::deleteChapter(id),
+                                                           "no list is left to report to");
+                                },
+                                options);
+}
+
+void ChapterTrashController::deleteConfirmed(qint64 id)
+{
+    if (const Status done = WriteChapterDao::deleteChapter(id); !done.ok()) {
+        failed(done);
+        return;
+    }
+    Q_EMIT reloadWanted();
+    RvToast::showNormal(kDeleted);
+}
+
+void ChapterTrashController::failed(const Status& status)
+{
+    RvToast::showNormal(status.error() == chapter_trash::kMissing ? chapter_trash::kMissing : chapter_trash::kFailed);
+    Q_EMIT reloadWanted();
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The logic of one chapter list of the recycle bin: trashed chapters (isGang false) or trashed
+// outline items (isGang true), whose name or text holds the search text (letter case ignored),
+// the most recently trashed first. From a row the user opens the read-only view, restores the
+// record into a chosen book (and volume), or deletes it for good.
+//
+// After a restore the bin opened from the chapter editor (fromEdit) refreshes the editor's
+// registered chapter tree or outline list; opened from the services home it opens the book's
+// detail page. Each change asks the list to reload through reloadWanted.
+//
+// A picker or confirmation answered after the list went still stores its answer, and refreshes
+// nothing.
+#include "app/pages/com_service/recycle_bin/chapter_trash_restore.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QObject>
+
+struct WriteChapterBox;
+
+// What a card of the list shows of one record.
+struct ChapterTrashRow {
+    qint64 id = 0;
+    QString name;
+    QString preview; // the first 200 characters of the text
+    QString count;   // the number and "字", as the count display preference says
+    QString time;    // when it went into the bin, e.g. "3分钟前 加入废纸篓"
+
+    static ChapterTrashRow of(const WriteChapterBox& record);
+};
+Q_DECLARE_METATYPE(ChapterTrashRow)
+
+class ChapterTrashController : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kDeleted = QStringLiteral("已删除");
+
+    ChapterTrashController(bool isGang, bool fromEdit, QObject* parent = nullptr);
+
+    bool isGang() const { return _isGang; }
+    bool fromEdit() const { return _fromEdit; }
+    // "章节" or "大纲".
+    QString kindWord() const;
+
+    // Reads the list; a store error is shown and the rows stay as they were.
+    void load(const QString& searchText);
+    const QList<ChapterTrashRow>& rows() const { return _rows; }
+
+    // The row's actions: the read-only view (the list reloads when it closes), the restore through
+    // the pickers, and the purge after its confirmation.
+    void goDetail(qint64 id);
+    void restoreTo(qint64 id);
+    void deleteForever(qint64 id);
+
+    // What follows the pickers and the confirmation.
+    void restoreChosen(qint64 id, const chapter_trash::Target& target);
+    void deleteConfirmed(qint64 id);
+
+Q_SIGNALS:
+    void reloadWanted();
+
+private:
+    // The failure toast ("章节不存在或已被删除" for a row gone meanwhile) and a reload.
+    void failed(const platform::Status& status);
+    void refreshEditorList();
+
+    bool _isGang;
+    bool _fromEdit;
+    QList<ChapterTrashRow> _rows;
+};

@@ -1,0 +1,70 @@
+#pragma once
+// The painted cards of a chapter list of the recycle bin: the name on one line, up to three lines
+// of the text's start, and a grey footer with the count on the left and the time it went into the
+// bin on the right. Card heights follow the preview's lines; they are measured once per width and
+// laid out in batches, so a bin of thousands of cards shows its first ones at once.
+#include "app/pages/com_service/recycle_bin/chapter_trash_controller.h"
+#include "app/widgets/card_row_list.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QStyledItemDelegate>
+
+class QTextLayout;
+
+class ChapterTrashModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int RowRole = Qt::UserRole + 1;
+
+    using QAbstractListModel::QAbstractListModel;
+
+    void setRows(const QList<ChapterTrashRow>& rows);
+    const QList<ChapterTrashRow>& rows() const { return _rows; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    QList<ChapterTrashRow> _rows;
+};
+
+class ChapterTrashDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kSide = 16;    // the card's margin at the sides
+    static constexpr int kGap = 12;     // above each card
+    static constexpr int kPadding = 12; // inside the card
+    static constexpr int kPreviewLines = 3;
+
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // Forgets the measured heights (new rows).
+    void clearHeights() { _heights.clear(); }
+    // The card of a row drawn in `rowRect`.
+    static QRect cardRect(const QRect& rowRect);
+
+private:
+    // The preview laid out at `width`, cut to three lines; the number of lines.
+    static int layoutPreview(QTextLayout& layout, const QString& text, const QFont& font, double width);
+    int previewLines(const ChapterTrashRow& row, const QFont& font, int width) const;
+
+    mutable QHash<qint64, std::pair<int, int>> _heights; // id → (width, lines)
+};
+
+class ChapterTrashList : public CardRowList {
+    Q_OBJECT
+public:
+    explicit ChapterTrashList(QWidget* parent = nullptr);
+
+    ChapterTrashModel* rowModel() const { return _model; }
+    void setRows(const QList<ChapterTrashRow>& rows);
+    QRect cardRect(int row) const override;
+
+private:
+    ChapterTrashModel* _model;
+    ChapterTrashDelegate* _delegate;
+};

@@ -1,0 +1,205 @@
+// The recycle bin over a full bin: 3,000 trashed chapters of 3,000 characters (each with ten
+// history versions) and 500 trashed records of every other kind (outline items, cards, timelines
+// with an event, relation graphs with a person and a link, mind maps with a node). Measures the
+// page from its making to the first paint of the chapter tab, a search reload of the shown tab
+// with its repaint, and "清空所有".
+#include "app/database/tables/card_box.h"
+#include "app/database/tables/mind_map_box.h"
+#include "app/database/tables/mind_map_node_box.h"
+#include "app/database/tables/relation_box.h"
+#include "app/database/tables/relation_link_box.h"
+#include "app/database/tables/relation_node_box.h"
+#include "app/database/tables/time_line_box.h"
+#include "app/database/tables/time_line_event_box.h"
+#include "app/database/tables/write_chapter_box.h"
+#include "app/database/tables/write_chapter_history_box.h"
+#include "app/pages/com_service/recycle_bin/chapter_trash_controller.h"
+#include "app/pages/com_service/recycle_bin/chapter_trash_list.h"
+#include "app/pages/com_service/recycle_bin/chapter_trash_view.h"
+#include "app/pages/com_service/recycle_bin/recycle_bin_controller.h"
+#include "app/pages/com_service/recycle_bin/recycle_bin_page.h"
+#include "app/pages/com_service/recycle_bin/recycle_bin_purge.h"
+#include "bench/bench_store.h"
+#include "lumenkit/config/rv_global.h"
+#include "platform/state/registry.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kChapters = 3000;
+constexpr int kChapterLength = 3000;
+constexpr int kVersions = 10;
+constexpr int kOthers = 500;
+const QSize kPageSize(1280, 800);
+
+template <class R>
+QList<R> numbered(int count, qint64 first, const std::function<void(R&, int)>& fill)
+{
+    QList<R> rows;
+    rows.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        R row;
+        row.id = first + i;
+        row.createTime = 1'700'000'000'000 + i;
+        if constexpr (requires { row.updateTime; })
+            row.updateTime = row.createTime;
+        fill(row, i);
+        rows.append(row);
+    }
+    return rows;
+}
+
+template <class R>
+void putAll(QList<R> rows)
+{
+    must(dao::box<R>().putMany(rows));
+}
+
+struct BinBench {
+    BinBench()
+    {
+        must(RvGlobal::init(prefs.path() + QStringLiteral("/prefs")));
+        fill();
+    }
+    ~BinBench()
+    {
+        platform::state::Registry::instance().clear();
+        RvGlobal::reset();
+    }
+
+    void fill()
+    {
+        const QString body = QStringLiteral("　　雨下了一整夜，城南的巷子里积满了水。").repeated(kChapterLength / 20).left(kChapterLength);
+        const qint64 chapters = store.context.nanoTimeBlock(kChapters + kOthers);
+        putAll<WriteChapterBox>(numbered<WriteChapterBox>(kChapters + kOthers, chapters,
+            [&](WriteChapterBox& c, int i) {
+                const bool gang = i >= kChapters;
+                c.name = (gang ? QStringLiteral("大纲%1") : QStringLiteral("第%1章")).arg(i);
+                c.content = gang ? body.left(300) : body;
+                c.charCount = c.textCount = c.content.size();
+                c.bookId = 1;
+                c.juanId = gang ? -1 : 2;
+                c.isGang = gang;
+                c.isDelete = true;
+                c.deleteTime = 1'700'000'000'000 + i;
+            }));
+        putAll<WriteChapterHistoryBox>(numbered<WriteChapterHistoryBox>(
+            kChapters * kVersions, store.context.nanoTimeBlock(kChapters * kVersions),
+            [&](WriteChapterHistoryBox& h, int i) {
+                h.chapterId = chapters + i / kVersions;
+                h.bookId = 1;
+                h.title = QStringLiteral("第%1章").arg(i / kVersions);
+                h.content = body;
+                h.previewContent = body.left(200);
+            }));
+        putAll<CardBox>(numbered<CardBox>(kOthers, store.context.nanoTimeBlock(kOthers),
+            [](CardBox& c, int i) { c.name = QStringLiteral("卡片%1").arg(i); c.bookId = 1; c.isDelete = 1; }));
+        const qint64 lines = store.context.nanoTimeBlock(kOthers);
+        putAll<TimeLineBox>(numbered<TimeLineBox>(kOthers, lines,
+            [](TimeLineBox& t, int i) { t.name = QStringLiteral("时间轴%1").arg(i); t.bookId = 1; t.isDelete = 1; }));
+        putAll<TimeLineEventBox>(numbered<TimeLineEventBox>(kOthers, store.context.nanoTimeBlock(kOthers),
+            [&](TimeLineEventBox& e, int i) { e.events = QStringLiteral("事件"); e.timeLineId = lines + i; e.isDelete = 1; }));
+        const qint64 graphs = store.context.nanoTimeBlock(kOthers);
+        putAll<RelationBox>(numbered<RelationBox>(kOthers, graphs,
+            [](RelationBox& r, int i) { r.name = QStringLiteral("关系图%1").arg(i); r.bookId = 1; r.isDelete = 1; }));
+        putAll<RelationNodeBox>(numbered<RelationNodeBox>(kOthers, store.context.nanoTimeBlock(kOthers),
+            [&](RelationNodeBox& n, int i) { n.name = QStringLiteral("人"); n.relationId = graphs + i; n.isDelete = 1; }));
+        putAll<RelationLinkBox>(numbered<RelationLinkBox>(kOthers, store.context.nanoTimeBlock(kOthers),
+            [&](RelationLinkBox& l, int i) { l.relation = QStringLiteral("友"); l.relationId = graphs + i; l.isDelete = 1; }));
+        const qint64 maps = store.context.nanoTimeBlock(kOthers);
+        putAll<MindMapBox>(numbered<MindMapBox>(kOthers, maps,
+            [](MindMapBox& m, int i) { m.title = QStringLiteral("导图%1").arg(i); m.bookId = 1; m.isDelete = 1; }));
+        putAll<MindMapNodeBox>(numbered<MindMapNodeBox>(kOthers, store.context.nanoTimeBlock(kOthers),
+            [&](MindMapNodeBox& n, int i) { n.content = QStringLiteral("节点"); n.mapId = maps + i; n.isDelete = 1; }));
+    }
+
+    BenchStore store;
+    QTemporaryDir prefs;
+};
+
+QString label(const char* what)
+{
+    return QStringLiteral("%1: %2 chapters of %3 characters, %4 of every other kind")
+        .arg(QString::fromLatin1(what)).arg(kChapters).arg(kChapterLength).arg(kOthers);
+}
+
+void BM_RecycleBinFirstTabPainted(benchmark::State& state)
+{
+    BinBench bench;
+    QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        auto page = std::make_unique<RecycleBinPage>(new RecycleBinController(false));
+        page->resize(kPageSize);
+        page->show();
+        QCoreApplication::processEvents();
+        page->render(&target);
+        benchmark::DoNotOptimize(target.bits());
+        state.PauseTiming();
+        if (qobject_cast<ChapterTrashView*>(page->lists().first())->list()->rowModel()->rowCount() != kChapters)
+            state.SkipWithError("the chapter tab did not load");
+        page.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.SetLabel(label("making to first paint").toStdString());
+}
+
+void BM_RecycleBinSearchReloadsShownTab(benchmark::State& state)
+{
+    BinBench bench;
+    auto page = std::make_unique<RecycleBinPage>(new RecycleBinController(false));
+    page->resize(kPageSize);
+    page->show();
+    QCoreApplication::processEvents();
+    QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
+    const QStringList texts{QStringLiteral("第1"), QStringLiteral("巷子"), QStringLiteral("第29")};
+    int step = 0;
+    for (auto _ : state) {
+        page->controller()->search(texts.at(step++ % texts.size()));
+        QCoreApplication::processEvents();
+        page->render(&target);
+        benchmark::DoNotOptimize(target.bits());
+    }
+    state.SetLabel(label("search text to repaint").toStdString());
+}
+
+void BM_ChapterTrashSearchLoad(benchmark::State& state)
+{
+    BinBench bench;
+    ChapterTrashController controller(false, false);
+    const QStringList texts{QStringLiteral("第1"), QStringLiteral("巷子"), QStringLiteral("第29")};
+    int step = 0;
+    for (auto _ : state) {
+        controller.load(texts.at(step++ % texts.size()));
+        benchmark::DoNotOptimize(controller.rows().size());
+    }
+    state.SetLabel(label("the store's search alone").toStdString());
+}
+
+void BM_RecycleBinClearAll(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            BinBench bench;
+            state.ResumeTiming();
+            must(recycle_bin_purge::purge(recycle_bin_purge::Kind::all));
+            state.PauseTiming();
+            if (must(dao::box<WriteChapterHistoryBox>().count()) != 0)
+                state.SkipWithError("history left behind");
+        }
+        state.ResumeTiming();
+    }
+    state.SetLabel(QStringLiteral("清空所有, %1 history versions per chapter; %2")
+                       .arg(kVersions).arg(label("purge")).toStdString());
+}
+
+} // namespace
+
+BENCHMARK(BM_RecycleBinFirstTabPainted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecycleBinSearchReloadsShownTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChapterTrashSearchLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecycleBinClearAll)->Unit(benchmark::kMillisecond)->Iterations(2);
