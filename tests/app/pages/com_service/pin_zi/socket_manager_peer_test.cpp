@@ -7,6 +7,7 @@
 #include "support/writing_room_peer.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -334,6 +335,22 @@ TEST_F(SocketManagerPeerTest, ARestartedServerIsRejoinedOnReconnection)
     // Rejoined: the room's events reach the clients again.
     b->sendMsg(u"回来了"_s);
     ASSERT_TRUE(waitUntil([&] { return !a->chatMessages().isEmpty() && a->chatMessages().first().message == u"回来了"_s; }));
+}
+
+TEST_F(SocketManagerPeerTest, aRejoinAskedByAnOvertakenRefreshIsStillSent)
+{
+    roomOfTwo();
+    a->disposeSocket();
+    // As the room page does when the connection comes back: a refresh of its own right after the
+    // one that "connect" starts to rejoin, which makes that one's answer stale.
+    QObject probe;
+    a->isConnected.watch(&probe, [&] {
+        if (a->isConnected.value())
+            QTimer::singleShot(0, &probe, [&] { a->refreshData(); });
+    });
+    a->initSocket();
+    ASSERT_TRUE(waitUntil([&] { return a->isConnected.value() && !a->isRefreshing(); }));
+    ASSERT_TRUE(waitUntil([&] { return received(u"auto_rejoin"_s, u"uA"_s) == 1; }));
 }
 
 TEST_F(SocketManagerPeerTest, AnotherAccountReconnectsAndRejoinsItsOwnRoom)
