@@ -2,6 +2,7 @@
 
 #include "app/pages/com_service/mind_map/mindmap_list_models.h"
 #include "app/pages/my_book/book_detail/book_gang_list.h"
+#include "app/pages/my_book/book_detail/category_list_view.h"
 #include "app/pages/my_book/book_detail/timeline_lists.h"
 #include "app/router/inner_navigator.h"
 #include "app/router/route_map.h"
@@ -100,22 +101,17 @@ MindmapListPage::MindmapListPage(Options options, QWidget* parent)
     _chips = new TimelineChipView;
     _chips->setModel(_typeModel);
     _chips->setItemDelegate(_chipDelegate);
-    _chips->onReorder = [self](int from, int to) {
-        if (self && self->_controller)
-            self->_controller->swapType(from, to);
-    };
-    _chips->onContextMenu = [self](const QModelIndex& index, QPoint at) {
-        if (!self)
-            return;
-        if (const MindMapTypeBox* type = self->_typeModel->typeAt(index))
-            showRightPop(self->_chips->viewport(), at, self->typeMenu(*type));
-    };
-    connect(_chips, &QListView::clicked, this, [self](const QModelIndex& index) {
-        if (!self || !self->_controller)
-            return;
-        if (const MindMapTypeBox* type = self->_typeModel->typeAt(index))
-            self->_controller->selectType(MindMapTypeBox(*type));
-    });
+    category_list_view::wire<MindMapTypeBox>(
+        _chips, this, [this](const QModelIndex& index) { return _typeModel->typeAt(index); },
+        [this](int from, int to) {
+            if (_controller)
+                _controller->swapType(from, to);
+        },
+        [this](const MindMapTypeBox& type) { return typeMenu(type); },
+        [this](const MindMapTypeBox& type) {
+            if (_controller)
+                _controller->selectType(type);
+        });
     auto* plus = new mindmap_list_page_detail::AddTypeButton;
     plus->color = text;
     connect(plus, &QToolButton::clicked, this, [self] {
@@ -147,24 +143,17 @@ MindmapListPage::MindmapListPage(Options options, QWidget* parent)
     _list = new BookGangListView;
     _list->setModel(_listModel);
     _list->setItemDelegate(_cardDelegate);
-    _list->onReorder = [self](int from, int to) {
-        if (self && self->_controller)
-            self->_controller->swapMindMap(from, to);
-    };
-    _list->onContextMenu = [self](const QModelIndex& index, QPoint at) {
-        if (!self)
-            return;
-        if (const MindMapBox* map = self->_listModel->mapAt(index))
-            showRightPop(self->_list->viewport(), at, self->mapMenu(*map));
-    };
-    auto open = [self](const QModelIndex& index) {
-        if (!self || !self->_controller)
-            return;
-        if (const MindMapBox* map = self->_listModel->mapAt(index))
-            self->_controller->goMindMapDetails(MindMapBox(*map));
-    };
-    _list->onEnter = open;
-    connect(_list, &QListView::clicked, this, open);
+    category_list_view::wire<MindMapBox>(
+        _list, this, [this](const QModelIndex& index) { return _listModel->mapAt(index); },
+        [this](int from, int to) {
+            if (_controller)
+                _controller->swapMindMap(from, to);
+        },
+        [this](const MindMapBox& map) { return mapMenu(map); },
+        [this](const MindMapBox& map) {
+            if (_controller)
+                _controller->goMindMapDetails(map);
+        });
 
     _empty = new RvEmptyView(kEmptyText);
     _body = new QStackedWidget;

@@ -1,6 +1,7 @@
 #include "app/pages/my_book/book_detail/timeline_page.h"
 
 #include "app/pages/my_book/book_detail/book_gang_list.h"
+#include "app/pages/my_book/book_detail/category_list_view.h"
 #include "app/pages/my_book/book_detail/shared_tab_controller.h"
 #include "app/pages/my_book/book_detail/side_list_parts.h"
 #include "app/pages/my_book/book_detail/timeline_event_page.h"
@@ -59,22 +60,17 @@ TimelinePage::TimelinePage(PlanningTabHost host, QWidget* parent)
     _chips = new TimelineChipView;
     _chips->setModel(_typeModel);
     _chips->setItemDelegate(_chipDelegate);
-    _chips->onReorder = [self](int from, int to) {
-        if (self && self->_controller)
-            self->_controller->swapType(from, to);
-    };
-    _chips->onContextMenu = [self](const QModelIndex& index, QPoint at) {
-        if (!self)
-            return;
-        if (const TimeLineTypeBox* type = self->_typeModel->typeAt(index))
-            showRightPop(self->_chips->viewport(), at, self->typeMenu(*type));
-    };
-    connect(_chips, &QListView::clicked, this, [self](const QModelIndex& index) {
-        if (!self || !self->_controller)
-            return;
-        if (const TimeLineTypeBox* type = self->_typeModel->typeAt(index))
-            self->_controller->selectType(TimeLineTypeBox(*type));
-    });
+    category_list_view::wire<TimeLineTypeBox>(
+        _chips, this, [this](const QModelIndex& index) { return _typeModel->typeAt(index); },
+        [this](int from, int to) {
+            if (_controller)
+                _controller->swapType(from, to);
+        },
+        [this](const TimeLineTypeBox& type) { return typeMenu(type); },
+        [this](const TimeLineTypeBox& type) {
+            if (_controller)
+                _controller->selectType(type);
+        });
     auto* plus = new QToolButton;
     plus->setText(u"+"_s);
     plus->setToolTip(u"新建时间轴分类"_s);
@@ -105,24 +101,17 @@ TimelinePage::TimelinePage(PlanningTabHost host, QWidget* parent)
     _list = new BookGangListView;
     _list->setModel(_listModel);
     _list->setItemDelegate(_cardDelegate);
-    _list->onReorder = [self](int from, int to) {
-        if (self && self->_controller)
-            self->_controller->swapTimeline(from, to);
-    };
-    _list->onContextMenu = [self](const QModelIndex& index, QPoint at) {
-        if (!self)
-            return;
-        if (const TimeLineBox* timeline = self->_listModel->timelineAt(index))
-            showRightPop(self->_list->viewport(), at, self->timelineMenu(*timeline));
-    };
-    auto open = [self](const QModelIndex& index) {
-        if (!self || !self->_controller)
-            return;
-        if (const TimeLineBox* timeline = self->_listModel->timelineAt(index))
-            self->_controller->goTimelineDetails(TimeLineBox(*timeline));
-    };
-    _list->onEnter = open;
-    connect(_list, &QListView::clicked, this, open);
+    category_list_view::wire<TimeLineBox>(
+        _list, this, [this](const QModelIndex& index) { return _listModel->timelineAt(index); },
+        [this](int from, int to) {
+            if (_controller)
+                _controller->swapTimeline(from, to);
+        },
+        [this](const TimeLineBox& timeline) { return timelineMenu(timeline); },
+        [this](const TimeLineBox& timeline) {
+            if (_controller)
+                _controller->goTimelineDetails(timeline);
+        });
 
     _empty = new RvEmptyView(kEmptyText);
     _body = new QStackedWidget;

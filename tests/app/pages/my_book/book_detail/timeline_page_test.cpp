@@ -13,6 +13,8 @@
 #include "platform/state/registry.h"
 #include "support/wait_until.h"
 
+#include <QTest>
+
 namespace {
 
 using platform::state::Registry;
@@ -104,6 +106,37 @@ TEST_F(TimelinePageTest, OpenInPanelShowsTheEventsPageInsideTheTabUntilItsBackBu
     EXPECT_TRUE(events->moreEntries().isEmpty()) << "no more menu in the side panel";
     events->controller()->closePage(true);
     EXPECT_TRUE(waitUntil([&] { return side->panelPage() == nullptr && side->listView()->isVisible(); }));
+}
+
+// The chips and cards answer the pointer: a click on another chip selects its type, a drag of a
+// chip or a card stores the new order.
+TEST_F(TimelinePageTest, AClickOnAChipSelectsItsTypeAndDragsReorderChipsAndCards)
+{
+    fill();
+    TimelinePage* page = open();
+    ASSERT_TRUE(waitUntil([&] { return page->listModel()->rowCount() == 2; }));
+    TimelineChipView* chips = page->chipView();
+    const QRect second = chips->visualRect(page->typeModel()->index(1));
+    QTest::mouseClick(chips->viewport(), Qt::LeftButton, {}, second.center());
+    ASSERT_TRUE(waitUntil([&] { return page->typeModel()->index(1).data(TimelineTypeModel::SelectedRole).toBool(); }));
+    EXPECT_EQ(page->controller()->state.selectedTypeId, page->controller()->state.types[1].id);
+    EXPECT_EQ(page->listModel()->rowCount(), 0) << "人物支线 holds no timeline";
+
+    ASSERT_TRUE(chips->onReorder);
+    chips->onReorder(0, 2);
+    const QList<TimeLineTypeBox> storedTypes = TimeLineTypeDao::getAllByBookId(book).value();
+    QStringList names;
+    for (const TimeLineTypeBox& stored : storedTypes)
+        names << stored.name;
+    EXPECT_EQ(names, (QStringList{u"人物支线"_s, u"势力"_s, u"主线"_s}));
+
+    QTest::mouseClick(chips->viewport(), Qt::LeftButton, {},
+                      chips->visualRect(page->typeModel()->index(2)).center());
+    ASSERT_TRUE(waitUntil([&] { return page->listModel()->rowCount() == 2; }));
+    const QString first = page->controller()->state.timelines[0].name;
+    ASSERT_TRUE(page->listView()->onReorder);
+    page->listView()->onReorder(0, 1);
+    EXPECT_EQ(TimeLineDao::getAllByTypeId(book, page->controller()->state.selectedTypeId).value()[1].name, first);
 }
 
 TEST_F(TimelinePageTest, ABookWithoutTimelinesShowsTheEmptyText)
