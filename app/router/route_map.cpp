@@ -18,6 +18,7 @@
 #include "app/pages/com_service/person_graph/relation_list_page.h"
 #include "app/pages/com_service/recycle_bin/recycle_bin_page.h"
 #include "app/pages/com_service/recycle_bin/trash_chapter_page.h"
+#include "app/pages/com_service/tarro/my_tarro_page.h"
 #include "app/pages/com_service/tarro/tarro_ranking_page.h"
 #include "app/pages/function_setting/about/about_page.h"
 #include "app/pages/data_count/count_calendar_page.h"
@@ -122,7 +123,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
         {webHelper, [] { return static_cast<QWidget*>(new WebHelperPage); }},
         {webManage, [&context] { return static_cast<QWidget*>(new WebManagePage(context)); }},
         {globalFont, [] { return static_cast<QWidget*>(new GlobalFontPage); }},
-        {myTarro, {}},
+        {myTarro, [&context] { return static_cast<QWidget*>(new MyTarroPage(context)); }},
         {tarroRanking, [] { return static_cast<QWidget*>(new TarroRankingPage); }},
         {dailyTask, [] { return static_cast<QWidget*>(new DailyTaskPage); }},
         {login, [] { return static_cast<QWidget*>(new LoginPage); }},

@@ -36,6 +36,7 @@ const QStringList kRoutesWithPages{
     "/WebHelper",
     "/WebManage",
     "/GlobalFont",
+    "/MyTarro",
     "/TarroRankingPage",
     "/DailyTaskPage",
     "/Login",
