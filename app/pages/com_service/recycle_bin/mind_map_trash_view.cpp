@@ -9,6 +9,7 @@
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/toast_util.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -66,15 +67,22 @@ QList<RightPopMenuData> MindMapTrashView::menuOf(const MindMapBox& map)
 void MindMapTrashView::restoreTo(const MindMapBox& map)
 {
     QPointer<MindMapTrashView> self(this);
-    MindMapController::chooseRestoreTarget(this, [self, map](qint64 typeId, qint64 bookId) {
+    // The application as the choice's context: an answer given after this list closed still
+    // restores the map (its own copy here) and shows nothing.
+    MindMapController::chooseRestoreTarget(qApp, [self, map](qint64 typeId, qint64 bookId) {
+        auto stored = planning_trash::restoreMindMap(map, typeId, bookId);
         if (self)
-            self->restoreToType(map, typeId, bookId);
+            self->showRestored(stored);
     });
 }
 
 void MindMapTrashView::restoreToType(const MindMapBox& map, qint64 typeId, qint64 bookId)
 {
-    auto stored = planning_trash::restoreMindMap(map, typeId, bookId);
+    showRestored(planning_trash::restoreMindMap(map, typeId, bookId));
+}
+
+void MindMapTrashView::showRestored(const platform::Result<bool>& stored)
+{
     reload();
     if (!stored.ok())
         RvToast::showNormal(kFailed);

@@ -28,5 +28,8 @@ protected:
     void onSecondaryTap(int row, QPoint at) override;
 
 private:
+    // Reload; a failure's toast, else "恢复成功" when the map had its root.
+    void showRestored(const platform::Result<bool>& stored);
+
     QList<MindMapBox> _maps;
 };

@@ -378,6 +378,21 @@ TEST_F(PlanningTrashViewTest, AConfirmationAnsweredAfterTheListClosedStillPurges
     EXPECT_FALSE(stored<CardBox>(c.id));
 }
 
+// The same for a restore: the mind-map choice answered after the list closed still restores.
+TEST_F(PlanningTrashViewTest, ARestoreChoiceAnsweredAfterTheListClosedStillRestores)
+{
+    const MindMapBox m = map(u"导图"_s, bookA);
+    must(MindMapTypeDao::add(u"未关联"_s, 0));
+    auto* view = show(new MindMapTrashView());
+    menuPick(view, 0, u"恢复到作品及分类"_s);
+    ASSERT_TRUE(waitUntil([&] { return top<RvListDialog>() != nullptr; }));
+    navigator->pop();
+    ASSERT_TRUE(waitUntil([&] { return navigator->depth() == 1; }));
+    tap(top<RvListDialog>()->rows()[0]);
+    ASSERT_TRUE(waitUntil([&] { return stored<MindMapBox>(m.id)->isDelete == 0; }));
+    EXPECT_EQ(stored<MindMapNodeBox>(m.rootNodeId)->isDelete, 0);
+}
+
 TEST_F(PlanningTrashViewTest, TheSearchTextFiltersEachListCaseSensitively)
 {
     card(u"Abel"_s);
