@@ -1,7 +1,11 @@
 #include "app/pages/com_service/recycle_bin/recycle_bin_page.h"
 
+#include "app/pages/com_service/recycle_bin/card_trash_view.h"
 #include "app/pages/com_service/recycle_bin/chapter_trash_view.h"
+#include "app/pages/com_service/recycle_bin/mind_map_trash_view.h"
 #include "app/pages/com_service/recycle_bin/recycle_bin_controller.h"
+#include "app/pages/com_service/recycle_bin/relation_trash_view.h"
+#include "app/pages/com_service/recycle_bin/time_line_trash_view.h"
 #include "app/router/route_map.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_svg_image.h"
@@ -29,6 +33,11 @@ QList<Tab> makeTabs(bool fromEdit)
     return {
         {u"章节"_s, new ChapterTrashView(false, fromEdit)},
         {u"大纲"_s, new ChapterTrashView(true, fromEdit)},
+        {u"卡片"_s, new CardTrashView(fromEdit)},
+        {u"时间轴"_s, new TimeLineTrashView(fromEdit)},
+        {u"角色关系图"_s, new RelationTrashView(fromEdit)},
+        // A restored mind map refreshes no editor list.
+        {u"思维导图"_s, new MindMapTrashView},
     };
 }
 

@@ -1,11 +1,15 @@
 // The recycle bin page: its tabs and head bar, one search over every list (a list off screen loads
 // when it is next shown), the route's fromEdit, and a fresh start on each opening. Screenshots of
 // the tabs with data go to $PENNOVA_SCREENSHOT_DIR when it is set.
+#include "app/pages/com_service/recycle_bin/card_trash_view.h"
 #include "app/pages/com_service/recycle_bin/chapter_trash_controller.h"
 #include "app/pages/com_service/recycle_bin/chapter_trash_list.h"
 #include "app/pages/com_service/recycle_bin/chapter_trash_view.h"
 #include "app/pages/com_service/recycle_bin/recycle_bin_controller.h"
+#include "app/pages/com_service/recycle_bin/mind_map_trash_view.h"
 #include "app/pages/com_service/recycle_bin/recycle_bin_page.h"
+#include "app/pages/com_service/recycle_bin/relation_trash_view.h"
+#include "app/pages/com_service/recycle_bin/time_line_trash_view.h"
 #include "lumenkit/widgets/appbar/rv_head_bar.h"
 #include "lumenkit/widgets/appbar/rv_head_button.h"
 #include "lumenkit/widgets/tab/rv_tab_bar_page_view.h"
@@ -56,6 +60,21 @@ protected:
         trashedChapter(u"第十三章 Alpha"_s, u"　　清晨的钟声响起。"_s);
         trashedChapter(u"人物：林舟"_s, u"二十岁，渡口的船夫，话少。"_s, true);
         trashedChapter(u"地点：南城"_s, u"雨多，巷子窄。alpha"_s, true);
+        card(u"林舟"_s);
+        card(u"Alpha 船"_s);
+        timeLine(u"南城大事记"_s);
+        timeLine(u"alpha 年表"_s);
+        relation(u"渡口众人"_s);
+        relation(u"Alpha 一家"_s);
+        mindMap(u"第三卷构思"_s);
+        mindMap(u"alpha 支线"_s);
+    }
+    template <class View, class R>
+    static QStringList planningNames(RecycleBinPage* page, int tab, const QList<R>& (View::*rows)() const,
+                                     QString R::*field)
+    {
+        auto* view = qobject_cast<View*>(page->lists().value(tab));
+        return view ? texts((view->*rows)(), field) : QStringList{u"not a "_s + QString::fromLatin1(View::staticMetaObject.className())};
     }
 };
 
@@ -77,6 +96,17 @@ TEST_F(RecycleBinPageTest, OpensOnTheChapterTabWithItsHeadBarAndMenu)
     showTab(page, 1);
     EXPECT_EQ(shownNames(chapterList(page, 1)), (QStringList{u"地点：南城"_s, u"人物：林舟"_s}));
     saveScreenshot(host.get(), u"recycle_bin_outline"_s);
+
+    ASSERT_EQ(page->lists().size(), 6);
+    const char* shots[] = {"recycle_bin_cards", "recycle_bin_timelines", "recycle_bin_relations", "recycle_bin_mind_maps"};
+    for (int tab = 2; tab < 6; ++tab) {
+        showTab(page, tab);
+        saveScreenshot(host.get(), QString::fromLatin1(shots[tab - 2]));
+    }
+    EXPECT_EQ(planningNames(page, 2, &CardTrashView::cards, &CardBox::name).size(), 2);
+    EXPECT_EQ(planningNames(page, 3, &TimeLineTrashView::timelines, &TimeLineBox::name).size(), 2);
+    EXPECT_EQ(planningNames(page, 4, &RelationTrashView::graphs, &RelationBox::name).size(), 2);
+    EXPECT_EQ(planningNames(page, 5, &MindMapTrashView::maps, &MindMapBox::title).size(), 2);
 }
 
 TEST_F(RecycleBinPageTest, OneSearchFiltersEveryListAndClosingItShowsEverythingAgain)
@@ -94,6 +124,16 @@ TEST_F(RecycleBinPageTest, OneSearchFiltersEveryListAndClosingItShowsEverythingA
     showTab(page, 1);
     EXPECT_EQ(shownNames(chapterList(page, 1)), QStringList{u"地点：南城"_s}) << "loaded as it is shown";
     saveScreenshot(host.get(), u"recycle_bin_search"_s);
+    // The planning lists match the letter case as typed.
+    c->search(u"Alpha"_s);
+    QCoreApplication::processEvents();
+    for (int tab = 2; tab < 6; ++tab)
+        showTab(page, tab);
+    EXPECT_EQ(planningNames(page, 2, &CardTrashView::cards, &CardBox::name), QStringList{u"Alpha 船"_s});
+    EXPECT_EQ(planningNames(page, 3, &TimeLineTrashView::timelines, &TimeLineBox::name), QStringList{});
+    EXPECT_EQ(planningNames(page, 4, &RelationTrashView::graphs, &RelationBox::name), QStringList{u"Alpha 一家"_s});
+    EXPECT_EQ(planningNames(page, 5, &MindMapTrashView::maps, &MindMapBox::title), QStringList{});
+    showTab(page, 1);
 
     c->closeSearch();
     QCoreApplication::processEvents();
@@ -101,6 +141,8 @@ TEST_F(RecycleBinPageTest, OneSearchFiltersEveryListAndClosingItShowsEverythingA
     EXPECT_EQ(shownNames(chapterList(page, 1)), (QStringList{u"地点：南城"_s, u"人物：林舟"_s}));
     showTab(page, 0);
     EXPECT_EQ(shownNames(chapterList(page, 0)).size(), 2);
+    showTab(page, 5);
+    EXPECT_EQ(planningNames(page, 5, &MindMapTrashView::maps, &MindMapBox::title).size(), 2);
 }
 
 TEST_F(RecycleBinPageTest, APurgeReloadsTheShownList)
