@@ -12,6 +12,30 @@ const PropertyModel& propertyOf(const EntityModel& entity, quint32 id)
     return *p;
 }
 
+// Whether case folding can neither change the text nor make it out of other characters: no
+// character with a case mapping (letters, roman numerals, circled letters), no modifier letter or
+// combining mark (some folds end in one), nothing outside the first plane. Such a text (Chinese,
+// digits, punctuation) is found in a folded value exactly where it is found in the value as it
+// is, so a search for it need not fold every row.
+bool foldsToItself(const QString& text)
+{
+    for (QChar c : text) {
+        switch (c.category()) {
+        case QChar::Letter_Modifier:
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Surrogate:
+            return false;
+        default:
+            break;
+        }
+        if (c.toCaseFolded() != c || c.toUpper() != c || c.toLower() != c || c.toTitleCase() != c)
+            return false;
+    }
+    return true;
+}
+
 QByteArray columnList(const EntityModel& entity)
 {
     QByteArray out;
@@ -71,7 +95,9 @@ void compile(const EntityModel& entity, const ConditionNode& node, QByteArray& o
         return;
     }
     const PropertyModel& p = propertyOf(entity, node.propertyId);
-    const bool folded = p.type == PropertyType::String && !node.caseSensitive;
+    const bool folded = p.type == PropertyType::String && !node.caseSensitive
+                        && !(node.op == ConditionOp::Contains && std::holds_alternative<QString>(node.values.value(0))
+                             && foldsToItself(std::get<QString>(node.values.value(0))));
     const QByteArray column = folded ? "casefold(" + quoted(p.name) + ')' : quoted(p.name);
     auto param = [&](const Value& v) {
         if (folded && std::holds_alternative<QString>(v))

@@ -76,6 +76,8 @@ TEST_F(QueryTest, everyConditionMatchesWhatItSays)
         {"unicode case folding", Note_::remark.contains(QStringLiteral("äpfel"), Qt::CaseInsensitive), {4, 5}},
         {"non-ascii case kept", Note_::remark.contains(QStringLiteral("äpfel")), {5}},
         {"chinese contains", Note_::remark.contains(QStringLiteral("章")), {1}},
+        {"chinese contains, case ignored", Note_::remark.contains(QStringLiteral("章"), Qt::CaseInsensitive), {1}},
+        {"a text with letters is still folded", Note_::remark.contains(QStringLiteral("ÄPFEL"), Qt::CaseInsensitive), {4, 5}},
         {"empty text is in every present value", Note_::remark.contains(QString()), {1, 3, 4, 5}},
         {"empty text equals only empty", Note_::remark.equals(QStringLiteral("")), {3}},
         {"null text", Note_::remark.isNull(), {2}},
@@ -92,6 +94,26 @@ TEST_F(QueryTest, everyConditionMatchesWhatItSays)
     for (const Case& c : cases)
         EXPECT_EQ(idsWhere(c.condition), c.expected) << c.what;
     EXPECT_EQ(*notes().count(), 5);
+}
+
+TEST_F(QueryTest, aSearchWithoutCasedLettersFindsTheSameRowsAsAFoldedOne)
+{
+    // Texts without letters of any case are matched as stored; roman numerals and circled letters
+    // have a case and are still folded.
+    Note volume = makeNote(6, QStringLiteral("第Ⅱ卷 Ⓐ篇"), 0);
+    ASSERT_TRUE(notes().put(volume).ok());
+    struct Case {
+        const char* what;
+        QString text;
+        QList<qint64> expected;
+    };
+    const QList<Case> cases = {
+        {"chinese only", QStringLiteral("卷"), {6}},
+        {"a roman numeral of the other case", QStringLiteral("第ⅱ卷"), {6}},
+        {"a circled letter of the other case", QStringLiteral("ⓐ篇"), {6}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(idsWhere(Note_::title.contains(c.text, Qt::CaseInsensitive)), c.expected) << c.what;
 }
 
 TEST_F(QueryTest, ordersByOneOrMoreProperties)
