@@ -1,6 +1,7 @@
 #include "lumenkit/utils/rv_multi_click_util.h"
 
-#include <QElapsedTimer>
+#include "platform/core/monotonic_clock.h"
+
 #include <optional>
 
 namespace rv_multi_click_detail {
@@ -21,10 +22,7 @@ qint64 nowUs()
 {
     if (auto& c = clock())
         return c();
-    static QElapsedTimer timer;
-    if (!timer.isValid())
-        timer.start();
-    return timer.nsecsElapsed() / 1000;
+    return platform::monotonicUs();
 }
 
 } // namespace rv_multi_click_detail

@@ -1,21 +1,10 @@
 #include "lumenkit/widgets/view/rv_marquee.h"
 
-#include <QElapsedTimer>
+#include "platform/core/monotonic_clock.h"
+
 #include <QPainter>
 #include <QTimer>
 #include <cmath>
-
-namespace rv_marquee_detail {
-
-qint64 monotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
-
-} // namespace rv_marquee_detail
 
 double RvMarqueeMotion::period(double textWidth)
 {
@@ -29,7 +18,7 @@ double RvMarqueeMotion::offsetAt(qint64 runningMs, double textWidth)
 }
 
 RvMarquee::RvMarquee(const QString& text, const QFont& font, const QColor& color, QWidget* parent)
-    : QWidget(parent), _text(text), _font(font), _color(color), _clock(rv_marquee_detail::monotonicMs),
+    : QWidget(parent), _text(text), _font(font), _color(color), _clock(platform::monotonicMs),
       _frames(new QTimer(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);

@@ -2,25 +2,13 @@
 
 #include "lumenkit/utils/file_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
+#include "platform/core/monotonic_clock.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRandomGenerator>
 
-namespace {
-
-qint64 monotonicMs()
-{
-    static QElapsedTimer clock;
-    if (!clock.isValid())
-        clock.start();
-    return clock.elapsed();
-}
-
-} // namespace
-
 TarroController::TarroController(QObject* parent)
-    : TarroController(monotonicMs, QRandomGenerator::global()->generate(), parent)
+    : TarroController(platform::monotonicMs, QRandomGenerator::global()->generate(), parent)
 {
 }
 

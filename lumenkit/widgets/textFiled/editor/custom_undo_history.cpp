@@ -1,22 +1,9 @@
 #include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
 
-#include <QElapsedTimer>
+#include "platform/core/monotonic_clock.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
-
-namespace custom_undo_history {
-
-qint64 monotonicMs()
-{
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
-}
-
-} // namespace custom_undo_history
 
 QString MyUndoHistoryValue::toString() const
 {
@@ -72,7 +59,7 @@ void MyUndoHistoryController::refresh()
 }
 
 MyUndoRhythm::MyUndoRhythm(Clock clock)
-    : _clock(clock ? std::move(clock) : Clock(&custom_undo_history::monotonicMs))
+    : _clock(clock ? std::move(clock) : Clock(&platform::monotonicMs))
 {
 }
 
