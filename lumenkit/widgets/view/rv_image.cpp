@@ -63,8 +63,13 @@ RvImage::RvImage(const QString& src, const RvImageOptions& options, QWidget* par
 
 RvImage::~RvImage()
 {
-    if (_reply)
+    // Aborting makes the reply emit finished() at once; cut it off from this image first, so a load
+    // cancelled by the destruction reports nothing and no receiver runs on a half-destroyed image.
+    if (_reply) {
+        _reply->disconnect(this);
         _reply->abort();
+        _reply->deleteLater();
+    }
 }
 
 RvImage* RvImage::libraryPicture(const QString& name, double size, const std::optional<QColor>& tint)

@@ -4,6 +4,7 @@
 #include "lumenkit/widgets/view/rv_image.h"
 #include "lumenkit/widgets/view/rv_size_reporting_widget.h"
 #include "lumenkit/widgets/view/rv_tag_view.h"
+#include "support/http_fake.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -65,6 +66,20 @@ TEST(RvImageTest, WebImageShowsPlaceholderThenErrorOnAFailedLoad)
     EXPECT_EQ(image.shown(), RvImage::Shown::Placeholder);
     ASSERT_TRUE(loaded.wait(5000));
     EXPECT_EQ(image.shown(), RvImage::Shown::Error);
+}
+
+TEST(RvImageTest, anImageDestroyedWhileLoadingReportsNothing)
+{
+    HttpFake server;
+    server.on("GET", QStringLiteral("/cover.png"), FakeAnswer::hang());
+    auto* image = new RvImage(server.url(QStringLiteral("/cover.png")));
+    QObject receiver;
+    int calls = 0;
+    QObject::connect(image, &RvImage::loaded, &receiver, [&calls] { ++calls; });
+    ASSERT_TRUE(server.waitForRequests(1));
+    delete image;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(RvViewsTest, EmptyViewText)
