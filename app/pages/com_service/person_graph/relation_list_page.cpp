@@ -6,6 +6,7 @@
 #include "app/widgets/common_actions.h"
 #include "app/widgets/floating_add_button.h"
 #include "app/widgets/text_highlight.h"
+#include "app/widgets/search_head.h"
 #include "app/widgets/vn_head_button.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_search_bar.h"
@@ -143,33 +144,11 @@ void RelationListPage::setHost(const PlanningTabHost& host)
 
 void RelationListPage::rebuildHead()
 {
-    QPointer<RelationListController> c(_controller);
     RvHeadBarOptions head;
     head.titleText = u"角色关系图"_s;
     head.mode = _controller->state.titleMode;
-    if (head.mode == TitleBarShowMode::search) {
-        head.onSearchChanged = [c](const QString& text) {
-            if (c)
-                c->setSearchText(text);
-        };
-        head.onSearchClear = [c] {
-            if (c)
-                c->setSearchText(QString());
-        };
-        head.onSearchCancel = [c] {
-            if (c)
-                c->cancelSearch();
-        };
-    } else {
-        VnHeadButtonOptions search;
-        search.tooltip = u"搜索"_s;
-        search.onTap = [c] {
-            if (c)
-                c->startSearch();
-        };
-        head.actions = QList<QWidget*>{
-            new VnHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_search.svg"_s, Qt::white, 24), search)};
-    }
+    search_head::setUp(head, _controller.data(), &RelationListController::setSearchText,
+                       &RelationListController::startSearch, &RelationListController::cancelSearch, 24);
     auto* slot = static_cast<QVBoxLayout*>(_headHolder->layout());
     while (QLayoutItem* item = slot->takeAt(0)) {
         if (QWidget* old = item->widget())

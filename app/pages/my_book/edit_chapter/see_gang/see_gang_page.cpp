@@ -8,6 +8,7 @@
 #include "app/pages/my_book/folder_row_list.h"
 #include "app/router/route_map.h"
 #include "app/widgets/page_scroll_area.h"
+#include "app/widgets/search_head.h"
 #include "app/widgets/vn_head_button.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_svg_image.h"
@@ -95,35 +96,13 @@ QWidget* SeeGangPage::buildView(SeeGangController& controller)
 
 void SeeGangPage::buildHead(SeeGangController& controller)
 {
-    QPointer<SeeGangController> c(&controller);
     RvHeadBarOptions head;
     head.mode = controller.state.mode;
     head.titleText = controller.state.title();
-    _searchButton = nullptr;
-    if (controller.state.mode == TitleBarShowMode::search) {
+    if (head.mode == TitleBarShowMode::search)
         head.searchHint = u"搜索"_s;
-        head.onSearchChanged = [c](const QString& text) {
-            if (c)
-                c->search(text);
-        };
-        head.onSearchClear = [c] {
-            if (c)
-                c->search(QString());
-        };
-        head.onSearchCancel = [c] {
-            if (c)
-                c->cancelSearch();
-        };
-    } else {
-        VnHeadButtonOptions search;
-        search.tooltip = u"搜索"_s;
-        search.onTap = [c] {
-            if (c)
-                c->startSearch();
-        };
-        _searchButton = new VnHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_search.svg"_s, Qt::white, 20), search);
-        head.actions = QList<QWidget*>{_searchButton};
-    }
+    _searchButton = search_head::setUp(head, &controller, &SeeGangController::search, &SeeGangController::startSearch,
+                                       &SeeGangController::cancelSearch, 20);
     if (_head) {
         _headSlot->removeWidget(_head);
         _head->deleteLater();
