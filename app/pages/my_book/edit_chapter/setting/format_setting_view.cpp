@@ -172,7 +172,17 @@ QWidget* FormatSettingView::valueRow(FlagId id, QLabel*& line, std::function<voi
     line->setStyleSheet(QStringLiteral("color: %1;").arg(parts::css(ThemeUtils::withOpacity(text, 0.6))));
     line->setWordWrap(true);
     auto* button = parts::smallButton(QStringLiteral("修改"), std::move(edit));
-    return parts::row({box(id, true), line, button}, {0, 1, 0});
+    // The value takes all the width the box and the button leave, not just its own size hint (a
+    // wrapping label's hint is narrower than its text, which wrapped "章节目标字数：3500" at the
+    // panel's width); only a value longer than that wraps, and the row grows to show every line.
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(box(id, true), 0, Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(line, 1);
+    layout->addWidget(button, 0, Qt::AlignVCenter);
+    return row;
 }
 
 void FormatSettingView::editFee()

@@ -121,6 +121,26 @@ TEST_F(FormatSettingViewTest, OptionsFeeAndBlankLinesShowTheStore)
     EXPECT_EQ(view->blankLinesLabel()->text(), u"段落间不处理空行"_s);
 }
 
+TEST_F(FormatSettingViewTest, theValueRowsShowTheirWholeTextAtThePanelsWidth)
+{
+    view->resize(320, 900);
+    view->state().setTargetText(u"3500"_s);
+    QTest::qWait(50);
+    for (QLabel* label : {view->feeLabel(), view->targetLabel()}) {
+        SCOPED_TRACE(label->text().toStdString());
+        // On one line: the text's width fits the label.
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+        // And nothing cut: the label is as tall as its text needs at its width.
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    }
+    EXPECT_TRUE(view->grab().save(QDir::temp().filePath(u"format_setting_view_320.png"_s)));
+    // A value too long for one line wraps, and its row grows to show every line.
+    view->state().setTargetText(u"123456789012345678"_s);
+    QTest::qWait(50);
+    QLabel* target = view->targetLabel();
+    EXPECT_GE(target->height(), target->heightForWidth(target->width()));
+}
+
 TEST_F(FormatSettingViewTest, Picture)
 {
     // Tall enough to show every card.
