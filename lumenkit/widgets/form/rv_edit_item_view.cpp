@@ -29,6 +29,7 @@ RvEditItemView::FieldSetup RvEditItemView::setupNow() const
     setup.enabled = _entity->editable;
     setup.hint = _entity->hint;
     setup.maxCharCount = _entity->maxCharCount;
+    setup.obscureText = _entity->obscureText;
     setup.inputType = _entity->inputType;
     setup.formatters = _entity->inputFormatters.value_or(RvTextInputFormatters{});
     if (_entity->contentColor)
@@ -53,6 +54,7 @@ void RvEditItemView::makeField(const FieldSetup& setup)
     if (setup.textColor.isValid())
         options.textColor = setup.textColor;
     options.maxLength = setup.maxCharCount;
+    options.obscureText = setup.obscureText;
     if (setup.hint)
         options.hintText = *setup.hint;
     options.inputFormatters = setup.formatters;

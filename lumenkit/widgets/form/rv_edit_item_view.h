@@ -24,6 +24,7 @@ private:
         bool enabled = true;
         std::optional<QString> hint;
         std::optional<int> maxCharCount;
+        bool obscureText = false;
         std::optional<Qt::InputMethodHints> inputType;
         RvTextInputFormatters formatters;
         QColor textColor;

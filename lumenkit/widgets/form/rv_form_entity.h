@@ -63,6 +63,7 @@ struct RvFormEntity {
     std::optional<QColor> contentColor{};
     std::optional<double> titleRightMargin{};
     std::optional<int> maxCharCount{};
+    bool obscureText = false;                    // a text row that masks what is typed (a password)
     std::optional<Qt::InputMethodHints> inputType{};
     std::optional<RvTextInputFormatters> inputFormatters{};
     std::optional<QList<RadioData>> radioData{};

@@ -221,6 +221,22 @@ TEST_F(FormItemsTest, EditRowLimitsAndLocks)
     EXPECT_FALSE(line->hasFocus());
 }
 
+TEST_F(FormItemsTest, MaskedEditRowKeepsWhatIsTypedButShowsDots)
+{
+    auto edit = entry({.title = u"密码"_s, .itemType = ItemType::edit, .maxCharCount = 6, .obscureText = true});
+    auto* view = show<RvEditItemView>(edit);
+    QLineEdit* line = view->field()->lineEdit();
+    EXPECT_EQ(line->echoMode(), QLineEdit::Password);
+    line->setFocus();
+    QTest::keyClicks(line, u"1234567"_s);
+    EXPECT_EQ(edit->valueForShow, u"123456"_s);
+    edit->hint = u"6位数密码"_s;
+    edit->updateWidget();
+    EXPECT_EQ(view->field()->lineEdit()->echoMode(), QLineEdit::Password) << "a field made again stays masked";
+    auto plain = entry({.title = u"名"_s, .itemType = ItemType::edit});
+    EXPECT_EQ(show<RvEditItemView>(plain)->field()->lineEdit()->echoMode(), QLineEdit::Normal);
+}
+
 TEST_F(FormItemsTest, TitleSpaceFollowsTheTitle)
 {
     struct Row {
