@@ -16,6 +16,7 @@
 #include "app/pages/com_service/mind_map/mindmap_list_page.h"
 #include "app/pages/com_service/person_graph/person_graph_page.h"
 #include "app/pages/com_service/person_graph/relation_list_page.h"
+#include "app/pages/com_service/pin_zi/pin_zi_home_page.h"
 #include "app/pages/com_service/recycle_bin/recycle_bin_page.h"
 #include "app/pages/com_service/recycle_bin/trash_chapter_page.h"
 #include "app/pages/com_service/tarro/my_tarro_page.h"
@@ -167,7 +168,7 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
                  idArgument(argBookId), RouteEx::getArgOrParams<QString>(argBookName).value_or(QString()))));
          }},
         {notes, [] { return static_cast<QWidget*>(new NotesPage(false)); }},
-        {pinZiHome, {}},
+        {pinZiHome, [&context] { return static_cast<QWidget*>(new PinZiHomePage(context, false)); }},
         {timelineEvent, [] { return static_cast<QWidget*>(TimelineEventPage::fromRoute()); }},
         {personGraph, [] { return static_cast<QWidget*>(PersonGraphPage::fromRoute()); }},
         {relationList, [] { return static_cast<QWidget*>(new RelationListPage(RelationListPage::Options{})); }},

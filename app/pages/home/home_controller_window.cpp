@@ -1,6 +1,7 @@
 // The home controller's part that listens to the window: focus and the timed lock, the stored
 // window size, and the close path that saves, syncs and ends the program.
 #include "app/config/app_context.h"
+#include "app/pages/com_service/pin_zi/pin_zi_home_controller.h"
 #include "app/pages/home/home_controller.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
@@ -8,6 +9,7 @@
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "platform/desktop/window_control.h"
+#include "platform/state/registry.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -43,6 +45,9 @@ void HomeController::onWindowFocus()
         return;
     if (!RvDialog::isLoadingShown())
         update();
+    // The rooms may have changed while the window was away.
+    if (auto* rooms = platform::state::Registry::instance().findOrNull<PinZiHomeController>())
+        rooms->refreshData();
     if (state.blurTime != 0 && !isLocked()) {
         if (Tools::currentTimeMillis() - state.blurTime <= kTimedLockAfterMs) {
             state.blurTime = 0;

@@ -61,6 +61,7 @@ const QStringList kRoutesWithPages{
     "/MoveGangToPage",
     "/GlobalSearchPage",
     "/NotesPage",
+    "/PinZiHomePage",
     "/TimelineEventPage",
     "/PersonGraphPage",
     "/RelationListPage",

@@ -1,5 +1,6 @@
 #include "app/pages/my_book/edit_chapter/side_tab/side_tab_panels.h"
 
+#include "app/pages/com_service/pin_zi/pin_zi_side_tab.h"
 #include "app/pages/my_book/book_detail/planning_side_tabs.h"
 #include "app/pages/my_book/book_menu_side_tab.h"
 #include "app/pages/my_book/book_reader/read_preview.h"
@@ -93,5 +94,6 @@ SideTabPanels SideTabPanels::ofProgram(AppContext& app)
     registerChapterPreviewSideTabs(panels, app);
     registerSettingsSideTabs(panels, app);
     registerReadSideTab(panels, app);
+    registerPinZiSideTab(panels, app);
     return panels;
 }

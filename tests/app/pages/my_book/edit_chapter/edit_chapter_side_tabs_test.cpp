@@ -26,7 +26,7 @@ TEST_F(EditChapterPageTest, TheProgramsSideTabPanels)
     // A panel joins this list when its part registers it.
     EXPECT_EQ(SideTabPanels::ofProgram(app).registeredIds(),
               (QStringList{u"menu"_s, u"gang"_s, u"card"_s, u"timeline"_s, u"mindmap"_s, u"relation"_s, u"mark"_s, u"previewLeft"_s, u"previewRight"_s, u"theme"_s,
-                           u"format"_s, u"other"_s, u"notes"_s, u"read"_s}));
+                           u"format"_s, u"other"_s, u"notes"_s, u"pinzi"_s, u"read"_s}));
 }
 
 TEST_F(EditChapterPageTest, TheSideBarsHostTheChapterTreeAndFollowTheEditor)
@@ -42,7 +42,7 @@ TEST_F(EditChapterPageTest, TheSideBarsHostTheChapterTreeAndFollowTheEditor)
     EXPECT_EQ(left->inputs().side, u"left"_s);
     EXPECT_EQ(right->inputs().side, u"right"_s);
     EXPECT_EQ(left->tabIds(), (QStringList{u"menu"_s, u"gang"_s, u"card"_s, u"timeline"_s, u"mindmap"_s, u"mark"_s}));
-    EXPECT_EQ(right->tabIds(), (QStringList{u"relation"_s, u"theme"_s, u"format"_s, u"other"_s, u"notes"_s, u"read"_s}))
+    EXPECT_EQ(right->tabIds(), (QStringList{u"relation"_s, u"theme"_s, u"format"_s, u"other"_s, u"notes"_s, u"pinzi"_s, u"read"_s}))
         << "the right bar's default tabs with a panel, in the system order";
     // Pictures of the editor with each panel in front of the right bar; the panel that goes behind
     // is kept, not built again.

@@ -1,0 +1,31 @@
+#pragma once
+// The writing rooms' connection dot: a filled circle whose colour and tooltip tell a connection
+// state (the head bar's connection, a room tile, a member's or a ranked author's presence).
+#include <QString>
+#include <QWidget>
+
+enum class WebSocketConnectionStatus { connecting, connected, disconnected, error };
+
+// "WebSocketConnectionStatus." followed by the value's name.
+QString webSocketConnectionStatusName(WebSocketConnectionStatus status);
+
+class WebSocketStatusIndicator : public QWidget {
+    Q_OBJECT
+public:
+    explicit WebSocketStatusIndicator(WebSocketConnectionStatus status, double diameter, QWidget* parent = nullptr);
+
+    WebSocketConnectionStatus status() const { return _status; }
+    void setStatus(WebSocketConnectionStatus status);
+    QColor color() const;
+    static QColor colorOf(WebSocketConnectionStatus status);
+    static QString tooltipOf(WebSocketConnectionStatus status);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    WebSocketConnectionStatus _status;
+    double _diameter;
+};
