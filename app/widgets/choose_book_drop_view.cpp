@@ -55,6 +55,14 @@ std::optional<WriteBookBox> ChooseBookDropView::shown() const
     return _menu->selected();
 }
 
+WriteBookBox ChooseBookDropView::noBook()
+{
+    WriteBookBox none;
+    none.id = 0;
+    none.name = kNoBook;
+    return none;
+}
+
 WriteBookBox ChooseBookDropView::pick(const QList<WriteBookBox>& books, qint64 id)
 {
     for (const WriteBookBox& book : books)

@@ -34,6 +34,8 @@ public:
     RecordDropMenu<WriteBookBox>* menu() const { return _menu; }
     bool isCompact() const { return _compact; }
 
+    // The first entry of every list of books: "未关联作品", id 0.
+    static WriteBookBox noBook();
     // An entry's text: the name in 《》, "未关联作品" as it is.
     static QString label(const WriteBookBox& book);
     // The entry of the books with the id, else the first (the list is never empty: it starts with

@@ -30,14 +30,6 @@ MindmapListController::MindmapListController(std::optional<qint64> bookId, QObje
 
 QString MindmapListController::typeKey(qint64 id) { return QString::number(id) + u"_select_mindmap_type_id"_s; }
 
-WriteBookBox MindmapListController::noBook()
-{
-    WriteBookBox none;
-    none.id = 0;
-    none.name = kNoBook;
-    return none;
-}
-
 bool MindmapListController::failed(const Status& status)
 {
     if (status.ok())
@@ -66,7 +58,7 @@ void MindmapListController::refreshData()
         return;
     }
     state.books = std::move(books).value();
-    state.books.prepend(noBook());
+    state.books.prepend(ChooseBookDropView::noBook());
     if (!state.selectedBook)
         state.selectedBook = ChooseBookDropView::pick(state.books, state.bookId);
     refreshOnlyMap(false);

@@ -30,8 +30,6 @@ public:
 
     // The preference key of a book's selected category.
     static QString typeKey(qint64 bookId);
-    // The drop-down's first entry, for maps of no book.
-    static WriteBookBox noBook();
 
     // The host shows another book: it is shown from the next load on.
     void setBookId(qint64 bookId);

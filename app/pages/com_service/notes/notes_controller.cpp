@@ -56,14 +56,6 @@ QList<std::optional<QString>> NotesController::filterColors()
     return entries;
 }
 
-WriteBookBox NotesController::noBook()
-{
-    WriteBookBox none;
-    none.id = 0;
-    none.name = ChooseBookDropView::kNoBook;
-    return none;
-}
-
 NotesController::NotesController(std::optional<qint64> routeBookId, std::optional<qint64> hostBookId, QObject* parent)
     : RvPageController(parent)
 {
@@ -92,7 +84,7 @@ void NotesController::refreshData()
         return;
     }
     state.books = std::move(books).value();
-    state.books.prepend(noBook());
+    state.books.prepend(ChooseBookDropView::noBook());
     if (!state.selectBook)
         state.selectBook = ChooseBookDropView::pick(state.books, state.initBookId);
     auto notes = NoteDao::getAllNotesByPid(state.selectedBookId(), state.searching(),

@@ -44,8 +44,6 @@ public:
     static const QStringList& colors();
     // The filter row: none (every colour) followed by the twelve.
     static QList<std::optional<QString>> filterColors();
-    // The drop-down's first entry, for notes of no book.
-    static WriteBookBox noBook();
 
     // `routeBookId`: the current route's "bookId"; `hostBookId`: the side panel's book, which
     // replaces it. Without either the book last chosen in the drop-down.

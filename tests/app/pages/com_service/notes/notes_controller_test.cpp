@@ -6,6 +6,7 @@
 
 #include "app/pages/com_service/notes/note_swatch_row.h"
 #include "app/pages/com_service/notes/notes_controller.h"
+#include "app/widgets/choose_book_drop_view.h"
 #include "app/router/route_map.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
@@ -115,7 +116,7 @@ TEST_F(NotesControllerTest, ANewNoteGoesToTheSelectedBookWithThePickedColour)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         auto c = open(bookA);
-        c->chooseBook(row.noBook ? NotesController::noBook() : *c->state.selectBook);
+        c->chooseBook(row.noBook ? ChooseBookDropView::noBook() : *c->state.selectBook);
         laterClick();
         c->onAddTap();
         ASSERT_NE(inputDialog(), nullptr);
