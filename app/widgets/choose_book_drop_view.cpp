@@ -1,5 +1,6 @@
 #include "app/widgets/choose_book_drop_view.h"
 
+#include "app/database/db_manager/write_book_dao.h"
 #include "app/pages/my_book/record_drop_menu.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 
@@ -69,6 +70,19 @@ WriteBookBox ChooseBookDropView::pick(const QList<WriteBookBox>& books, qint64 i
         if (book.id == id)
             return book;
     return books.isEmpty() ? WriteBookBox{} : books.first();
+}
+
+platform::Status ChooseBookDropView::loadChoice(QList<WriteBookBox>& books, std::optional<WriteBookBox>& selected,
+                                               qint64 bookId)
+{
+    auto shelf = WriteBookDao::getAll(true);
+    if (!shelf.ok())
+        return platform::Status::failure(shelf.error());
+    books = std::move(shelf).value();
+    books.prepend(noBook());
+    if (!selected)
+        selected = pick(books, bookId);
+    return platform::Status::success();
 }
 
 ChooseBookDropView* ChooseBookDropView::syncIn(QWidget* row, ChooseBookDropView* current, QStringList& keys,

@@ -6,6 +6,7 @@
 // Choosing an entry shows the first book of the list with its id and hands it to the callback.
 // The owner's rebuild gives the selection anew (setSelected).
 #include "app/database/tables/write_book_box.h"
+#include "platform/core/result.h"
 
 #include <QColor>
 #include <QList>
@@ -41,6 +42,11 @@ public:
     // The entry of the books with the id, else the first (the list is never empty: it starts with
     // "未关联作品").
     static WriteBookBox pick(const QList<WriteBookBox>& books, qint64 id);
+    // Loads the drop-down's books into `books`: noBook(), then the shelf with the newest first.
+    // When nothing is selected yet, `selected` becomes pick(books, bookId). A failed load changes
+    // neither and returns its error.
+    static platform::Status loadChoice(QList<WriteBookBox>& books, std::optional<WriteBookBox>& selected,
+                                       qint64 bookId);
     // Keeps the drop-down in `row`'s layout in step with its owner: the books it shows (`keys`
     // remembers them) only take the selection; other books make a new drop-down in place of
     // `current`, since one holds the books it was made with. Returns the drop-down shown.

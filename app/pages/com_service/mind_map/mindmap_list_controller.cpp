@@ -4,7 +4,6 @@
 #include "app/database/db_manager/mind_map_dao.h"
 #include "app/database/db_manager/mind_map_node_dao.h"
 #include "app/database/db_manager/mind_map_type_dao.h"
-#include "app/database/db_manager/write_book_dao.h"
 #include "app/pages/com_service/mind_map/mind_map_copy.h"
 #include "app/pages/my_book/book_detail/category_list_parts.h"
 #include "app/router/route_map.h"
@@ -52,15 +51,10 @@ void MindmapListController::setBookId(qint64 id)
 
 void MindmapListController::refreshData()
 {
-    auto books = WriteBookDao::getAll(true);
-    if (!books.ok()) {
-        RvToast::showNormal(books.error());
+    if (Status loaded = ChooseBookDropView::loadChoice(state.books, state.selectedBook, state.bookId); !loaded.ok()) {
+        RvToast::showNormal(loaded.error());
         return;
     }
-    state.books = std::move(books).value();
-    state.books.prepend(ChooseBookDropView::noBook());
-    if (!state.selectedBook)
-        state.selectedBook = ChooseBookDropView::pick(state.books, state.bookId);
     refreshOnlyMap(false);
     update();
 }

@@ -78,15 +78,10 @@ void NotesController::setHostBook(qint64 bookId)
 
 void NotesController::refreshData()
 {
-    auto books = WriteBookDao::getAll(true);
-    if (!books.ok()) {
-        RvToast::showNormal(books.error());
+    if (Status loaded = ChooseBookDropView::loadChoice(state.books, state.selectBook, state.initBookId); !loaded.ok()) {
+        RvToast::showNormal(loaded.error());
         return;
     }
-    state.books = std::move(books).value();
-    state.books.prepend(ChooseBookDropView::noBook());
-    if (!state.selectBook)
-        state.selectBook = ChooseBookDropView::pick(state.books, state.initBookId);
     auto notes = NoteDao::getAllNotesByPid(state.selectedBookId(), state.searching(),
                                            state.filterColor.value_or(QString()), state.searchText);
     if (!notes.ok()) {
