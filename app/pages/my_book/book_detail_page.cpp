@@ -11,6 +11,7 @@
 #include "app/widgets/circle_progress_view.h"
 #include "app/widgets/common_actions.h"
 #include "app/widgets/floating_add_button.h"
+#include "app/widgets/layout_slot.h"
 #include "app/widgets/rounded_image_with_shadow.h"
 #include "app/widgets/vn_head_button.h"
 #include "app/widgets/vn_rotate_logo.h"
@@ -43,17 +44,6 @@ constexpr int kCoverHeight = 208;
 QString date(qint64 ms) { return StrUtil::formatDatetimeYMD(QDateTime::fromMSecsSinceEpoch(ms), u"/"_s); }
 
 QColor commonColor(std::optional<QRgb> value, QRgb fallback) { return QColor::fromRgba(value.value_or(fallback)); }
-
-// Replaces what a slot shows.
-void setSlot(QWidget* slot, QWidget* content)
-{
-    while (QLayoutItem* item = slot->layout()->takeAt(0)) {
-        if (QWidget* w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
-    slot->layout()->addWidget(content);
-}
 
 QWidget* makeSlot()
 {
@@ -293,7 +283,7 @@ void BookDetailPage::refreshHeadBar(BookDetailController& controller)
     } else {
         _more = nullptr;
     }
-    setSlot(_headSlot, new RvHeadBar(head));
+    layout_slot::replace(_headSlot->layout(), new RvHeadBar(head));
 }
 
 void BookDetailPage::refreshPanel(BookDetailController& controller)
@@ -310,7 +300,7 @@ void BookDetailPage::refreshPanel(BookDetailController& controller)
         cover.placeholder = cover.errorImage;
         auto* image = new RvImage(state.coverPath, cover);
         image->setFixedSize(kCoverWidth, kCoverHeight);
-        setSlot(_coverSlot, image);
+        layout_slot::replace(_coverSlot->layout(), image);
         _coverShown = state.coverPath;
     }
     const QString label = book.label.value_or(QString());

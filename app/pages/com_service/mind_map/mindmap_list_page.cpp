@@ -9,6 +9,7 @@
 #include "app/utils/theme_utils.h"
 #include "app/widgets/choose_book_drop_view.h"
 #include "app/widgets/common_actions.h"
+#include "app/widgets/layout_slot.h"
 #include "app/widgets/vn_head_button.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_search_bar.h"
@@ -263,15 +264,9 @@ void MindmapListPage::refresh()
     if (!_controller)
         return;
     const MindmapListState& state = _controller->state;
-    if (_headLayout && _headSearchMode != state.searchMode) {
-        // The head bar changes between its title and its search field.
-        QLayoutItem* old = _headLayout->takeAt(0);
-        if (old) {
-            old->widget()->deleteLater();
-            delete old;
-        }
-        _headLayout->addWidget(buildHeadBar());
-    }
+    // The head bar changes between its title and its search field.
+    if (_headLayout && _headSearchMode != state.searchMode)
+        layout_slot::replace(_headLayout, buildHeadBar());
     const bool searching = !state.searchText.isEmpty();
     if (_bookRow) {
         _bookRow->setVisible(!searching);

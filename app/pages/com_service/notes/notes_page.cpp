@@ -6,6 +6,7 @@
 #include "app/utils/theme_utils.h"
 #include "app/widgets/choose_book_drop_view.h"
 #include "app/widgets/floating_add_button.h"
+#include "app/widgets/layout_slot.h"
 #include "app/widgets/vn_head_button.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_search_bar.h"
@@ -191,14 +192,9 @@ void NotesPage::refresh()
     if (!_controller)
         return;
     const NotesState& state = _controller->state;
-    if (_headLayout && _headMode != state.mode) {
-        // The head bar changes between its title and its search field.
-        if (QLayoutItem* old = _headLayout->takeAt(0)) {
-            old->widget()->deleteLater();
-            delete old;
-        }
-        _headLayout->addWidget(buildHeadBar());
-    }
+    // The head bar changes between its title and its search field.
+    if (_headLayout && _headMode != state.mode)
+        layout_slot::replace(_headLayout, buildHeadBar());
     _bookRow->setVisible(!state.searching());
     rebuildBookDrop();
     _filter->setChosen(state.filterColor);

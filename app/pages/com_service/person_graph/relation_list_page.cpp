@@ -5,6 +5,7 @@
 #include "app/utils/theme_utils.h"
 #include "app/widgets/common_actions.h"
 #include "app/widgets/floating_add_button.h"
+#include "app/widgets/layout_slot.h"
 #include "app/widgets/text_highlight.h"
 #include "app/widgets/search_head.h"
 #include "app/widgets/vn_head_button.h"
@@ -149,13 +150,7 @@ void RelationListPage::rebuildHead()
     head.mode = _controller->state.titleMode;
     search_head::setUp(head, _controller.data(), &RelationListController::setSearchText,
                        &RelationListController::startSearch, &RelationListController::cancelSearch, 24);
-    auto* slot = static_cast<QVBoxLayout*>(_headHolder->layout());
-    while (QLayoutItem* item = slot->takeAt(0)) {
-        if (QWidget* old = item->widget())
-            old->deleteLater();
-        delete item;
-    }
-    slot->addWidget(new RvHeadBar(head));
+    layout_slot::replace(_headHolder->layout(), new RvHeadBar(head));
     _shownMode = head.mode;
 }
 

@@ -7,6 +7,7 @@
 #include "app/pages/com_service/recycle_bin/relation_trash_view.h"
 #include "app/pages/com_service/recycle_bin/time_line_trash_view.h"
 #include "app/router/route_map.h"
+#include "app/widgets/layout_slot.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_svg_image.h"
 #include "lumenkit/config/pc_scroll_config.h"
@@ -147,14 +148,8 @@ void RecycleBinPage::rebuildHead(RecycleBinController& controller)
         more->setObjectName(u"recycleBinMore"_s);
         head.actions = QList<QWidget*>{search, more};
     }
-    auto* slot = _headSlot->layout();
-    while (QLayoutItem* item = slot->takeAt(0)) {
-        if (QWidget* old = item->widget())
-            old->deleteLater();
-        delete item;
-    }
     _head = new RvHeadBar(head);
-    slot->addWidget(_head);
+    layout_slot::replace(_headSlot->layout(), _head);
     _shownMode = int(head.mode);
 }
 
