@@ -10,10 +10,9 @@
 #include "app/widgets/choose_book_drop_view.h"
 #include "app/widgets/common_actions.h"
 #include "app/widgets/layout_slot.h"
-#include "app/widgets/vn_head_button.h"
+#include "app/widgets/search_head.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_search_bar.h"
-#include "app/widgets/vn_svg_image.h"
 #include "lumenkit/page/route_ex.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/appbar/rv_head_bar.h"
@@ -199,32 +198,13 @@ QColor MindmapListPage::textColor() const
 
 QWidget* MindmapListPage::buildHeadBar()
 {
-    QPointer<MindmapListPage> self(this);
     RvHeadBarOptions head;
     head.titleText = u"思维导图"_s;
     _headSearchMode = _controller && _controller->state.searchMode;
-    if (_headSearchMode) {
+    if (_headSearchMode)
         head.mode = TitleBarShowMode::search;
-        head.onSearchChanged = [self](const QString& typed) {
-            if (self && self->_controller)
-                self->_controller->setSearchText(typed);
-        };
-        auto cancel = [self] {
-            if (self && self->_controller)
-                self->_controller->cancelSearch();
-        };
-        head.onSearchCancel = cancel;
-        head.onSearchClear = cancel;
-    } else {
-        VnHeadButtonOptions search;
-        search.tooltip = u"搜索"_s;
-        search.onTap = [self] {
-            if (self && self->_controller)
-                self->_controller->startSearch();
-        };
-        head.actions = QList<QWidget*>{
-            new VnHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_search.svg"_s, Qt::white, 24), search)};
-    }
+    search_head::setUp(head, _controller.data(), &MindmapListController::setSearchText,
+                       &MindmapListController::startSearch, &MindmapListController::cancelSearch, 24);
     return new RvHeadBar(head);
 }
 

@@ -7,10 +7,9 @@
 #include "app/widgets/choose_book_drop_view.h"
 #include "app/widgets/floating_add_button.h"
 #include "app/widgets/layout_slot.h"
-#include "app/widgets/vn_head_button.h"
+#include "app/widgets/search_head.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_search_bar.h"
-#include "app/widgets/vn_svg_image.h"
 #include "lumenkit/page/route_ex.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/appbar/rv_head_bar.h"
@@ -142,30 +141,13 @@ NoteSwatchRow* NotesPage::makeFilterRow()
 
 QWidget* NotesPage::buildHeadBar()
 {
-    QPointer<NotesPage> self(this);
     RvHeadBarOptions head;
     head.titleText = NotesController::kTitle;
     _headMode = _controller->state.mode;
-    if (_headMode == TitleBarShowMode::search) {
+    if (_headMode == TitleBarShowMode::search)
         head.mode = TitleBarShowMode::search;
-        head.onSearchChanged = [self](const QString& typed) {
-            if (self && self->_controller)
-                self->_controller->setSearchText(typed);
-        };
-        head.onSearchCancel = [self] {
-            if (self && self->_controller)
-                self->_controller->cancelSearch();
-        };
-    } else {
-        VnHeadButtonOptions search;
-        search.tooltip = u"搜索"_s;
-        search.onTap = [self] {
-            if (self && self->_controller)
-                self->_controller->startSearch();
-        };
-        head.actions = QList<QWidget*>{
-            new VnHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_search.svg"_s, Qt::white, 24), search)};
-    }
+    search_head::setUp(head, _controller.data(), &NotesController::setSearchText, &NotesController::startSearch,
+                       &NotesController::cancelSearch, 24);
     return new RvHeadBar(head);
 }
 
