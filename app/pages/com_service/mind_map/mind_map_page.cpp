@@ -7,6 +7,7 @@
 #include "app/pages/com_service/mind_map/mind_map_view.h"
 #include "app/router/route_map.h"
 #include "app/widgets/common_actions.h"
+#include "app/widgets/head_more_menu.h"
 #include "app/widgets/off_screen_render.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_single_toggle_buttons.h"
@@ -160,7 +161,6 @@ void MindMapPage::rebuildHeadBar()
     const MindMapState& state = _controller->state;
     const bool embedded = isEmbedded();
     const QColor ink = _options.colour.value_or(Qt::white);
-    QPointer<MindMapPage> self(this);
     QPointer<MindMapController> c(_controller);
 
     VnToggleStyle style;
@@ -198,12 +198,8 @@ void MindMapPage::rebuildHeadBar()
 
     RvHeadBarOptions head;
     head.titleWidget = title;
-    if (embedded) {
-        head.backgroundColor = Qt::transparent;
-        head.textColor = ink;
-        head.iconColor = ink;
-        head.hideCaption = true;
-    }
+    if (embedded)
+        head_more_menu::panelLook(head, ink);
     if (embedded && _options.back)
         head.onBack = _options.back;
 
@@ -227,13 +223,8 @@ void MindMapPage::rebuildHeadBar()
     }
     if ((!embedded && canvasMode) || state.fromTrash) {
         _headButtons.append(u"更多操作"_s);
-        actions.append(new RvHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_more_point.svg"_s, ink, 24),
-                                        moreEntries(),
-                                        [self](int, const RvPopMenuItemData& entry) {
-                                            if (self)
-                                                self->chooseMore(entry.value.value_or(QString()));
-                                        },
-                                        u"更多操作"_s));
+        actions.append(head_more_menu::button(this, moreEntries(), ink, 24, u"更多操作"_s,
+                                              [this](const QString& key) { chooseMore(key); }));
     }
     head.actions = actions;
 
@@ -247,18 +238,12 @@ QList<RvPopMenuItemData> MindMapPage::moreEntries() const
 {
     const MindMapState& state = _controller->state;
     QList<RvPopMenuItemData> entries;
-    auto add = [&entries](const QString& text, const QString& value) {
-        RvPopMenuItemData entry;
-        entry.text = text;
-        entry.value = value;
-        entries.append(entry);
-    };
     if (!state.fromTrash && state.mode == 0)
-        add(u"导出为图片"_s, u"0"_s);
-    add(u"复制为文本"_s, u"1"_s);
+        head_more_menu::add(entries, u"导出为图片"_s, u"0"_s);
+    head_more_menu::add(entries, u"复制为文本"_s, u"1"_s);
     if (state.fromTrash) {
-        add(u"恢复"_s, u"3"_s);
-        add(u"永久删除"_s, u"4"_s);
+        head_more_menu::add(entries, u"恢复"_s, u"3"_s);
+        head_more_menu::add(entries, u"永久删除"_s, u"4"_s);
     }
     return entries;
 }

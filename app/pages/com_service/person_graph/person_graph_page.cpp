@@ -2,6 +2,7 @@
 
 #include "app/pages/com_service/person_graph/person_graph_canvas.h"
 #include "app/router/route_map.h"
+#include "app/widgets/head_more_menu.h"
 #include "app/widgets/vn_svg_image.h"
 #include "lumenkit/page/route_ex.h"
 #include "lumenkit/widgets/appbar/rv_head_bar.h"
@@ -67,12 +68,8 @@ void PersonGraphPage::buildHead()
     const QColor ink = _options.panelTextColor.value_or(Qt::white);
     RvHeadBarOptions head;
     head.titleText = _options.relation ? _options.relation->name : u"角色关系图"_s;
-    if (panel) {
-        head.backgroundColor = Qt::transparent;
-        head.textColor = ink;
-        head.iconColor = ink;
-        head.hideCaption = true;
-    }
+    if (panel)
+        head_more_menu::panelLook(head, ink);
     if (panel && _options.onBack)
         head.onBack = _options.onBack;
     QList<QWidget*> actions;
@@ -84,13 +81,8 @@ void PersonGraphPage::buildHead()
                                     },
                                     u"定位到中心点"_s));
     if (!panel) {
-        actions.append(new RvHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_more_point.svg"_s, Qt::white, 20),
-                                        moreEntries(),
-                                        [self](int, const RvPopMenuItemData& entry) {
-                                            if (self)
-                                                self->chooseMore(entry.value.value_or(QString()).toInt());
-                                        },
-                                        u"更多操作"_s));
+        actions.append(head_more_menu::button(this, moreEntries(), Qt::white, 20, u"更多操作"_s,
+                                              [this](const QString& key) { chooseMore(key.toInt()); }));
     }
     head.actions = actions;
     auto* bar = new RvHeadBar(head);
@@ -106,12 +98,7 @@ void PersonGraphPage::buildHead()
 QList<RvPopMenuItemData> PersonGraphPage::moreEntries() const
 {
     QList<RvPopMenuItemData> entries;
-    auto add = [&entries](const QString& text, int value) {
-        RvPopMenuItemData entry;
-        entry.text = text;
-        entry.value = QString::number(value);
-        entries.append(entry);
-    };
+    auto add = [&entries](const QString& text, int value) { head_more_menu::add(entries, text, QString::number(value)); };
     if (_options.panelTextColor)
         return entries;
     if (_options.fromTrash) {

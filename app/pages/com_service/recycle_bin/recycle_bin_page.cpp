@@ -7,6 +7,7 @@
 #include "app/pages/com_service/recycle_bin/relation_trash_view.h"
 #include "app/pages/com_service/recycle_bin/time_line_trash_view.h"
 #include "app/router/route_map.h"
+#include "app/widgets/head_more_menu.h"
 #include "app/widgets/layout_slot.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_svg_image.h"
@@ -45,12 +46,8 @@ QList<Tab> makeTabs(bool fromEdit)
 QList<RvPopMenuItemData> moreEntries()
 {
     QList<RvPopMenuItemData> entries;
-    for (const recycle_bin_purge::Entry& purge : recycle_bin_purge::entries()) {
-        RvPopMenuItemData entry;
-        entry.text = purge.menuText();
-        entry.value = purge.value;
-        entries.append(entry);
-    }
+    for (const recycle_bin_purge::Entry& purge : recycle_bin_purge::entries())
+        head_more_menu::add(entries, purge.menuText(), purge.value);
     return entries;
 }
 
@@ -138,13 +135,8 @@ void RecycleBinPage::rebuildHead(RecycleBinController& controller)
                                         },
                                         u"搜索"_s);
         search->setObjectName(u"recycleBinSearch"_s);
-        auto* more = new RvHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_more_point.svg"_s, Qt::white, 22),
-                                      moreEntries(),
-                                      [c](int, const RvPopMenuItemData& entry) {
-                                          if (c)
-                                              c->chooseMenu(entry.value.value_or(QString()));
-                                      },
-                                      u"更多操作"_s);
+        auto* more = head_more_menu::button(&controller, moreEntries(), Qt::white, 22, u"更多操作"_s,
+                                            [c](const QString& key) { c->chooseMenu(key); });
         more->setObjectName(u"recycleBinMore"_s);
         head.actions = QList<QWidget*>{search, more};
     }

@@ -3,9 +3,9 @@
 #include "app/pages/com_service/recycle_bin/trash_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/editor_look_text.h"
 #include "app/router/route_map.h"
+#include "app/widgets/head_more_menu.h"
 #include "app/widgets/page_scroll_area.h"
 #include "app/widgets/vn_scaffold.h"
-#include "app/widgets/vn_svg_image.h"
 #include "lumenkit/page/route_ex.h"
 #include "lumenkit/page/rv_page_builder.h"
 #include "lumenkit/widgets/appbar/rv_head_bar.h"
@@ -82,19 +82,10 @@ QWidget* TrashChapterPage::buildView(TrashChapterController& controller)
     if (s.chapter) {
         QList<RvPopMenuItemData> entries;
         const QStringList texts{u"复制全文"_s, chapter_trash::restoreText(s.chapter->isGang), u"永久删除"_s};
-        for (int i = 0; i < texts.size(); ++i) {
-            RvPopMenuItemData entry;
-            entry.text = texts.at(i);
-            entry.value = QString::number(i);
-            entries.append(entry);
-        }
-        QPointer<TrashChapterPage> self(this);
-        _more = new RvHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_more_point.svg"_s, text, 22), entries,
-                                 [self](int, const RvPopMenuItemData& entry) {
-                                     if (self)
-                                         self->chooseMore(entry.value.value_or(QString()));
-                                 },
-                                 u"更多操作"_s);
+        for (int i = 0; i < texts.size(); ++i)
+            head_more_menu::add(entries, texts.at(i), QString::number(i));
+        _more = head_more_menu::button(this, entries, text, 22, u"更多操作"_s,
+                                       [this](const QString& key) { chooseMore(key); });
         head.actions = QList<QWidget*>{_more};
     }
 

@@ -4,6 +4,7 @@
 #include "app/pages/my_book/book_detail/timeline_event_list.h"
 #include "app/router/route_map.h"
 #include "app/widgets/common_actions.h"
+#include "app/widgets/head_more_menu.h"
 #include "app/widgets/vn_svg_image.h"
 #include "lumenkit/page/route_ex.h"
 #include "lumenkit/widgets/appbar/rv_head_bar.h"
@@ -51,12 +52,8 @@ TimelineEventPage::TimelineEventPage(Options options, TimelineEventController* c
     const QColor ink = _options.colour.value_or(Qt::white);
     RvHeadBarOptions head;
     head.titleText = _controller->title();
-    if (side) {
-        head.backgroundColor = Qt::transparent;
-        head.textColor = ink;
-        head.iconColor = ink;
-        head.hideCaption = true;
-    }
+    if (side)
+        head_more_menu::panelLook(head, ink);
     if (_options.back)
         head.onBack = _options.back;
     QList<QWidget*> actions;
@@ -70,13 +67,8 @@ TimelineEventPage::TimelineEventPage(Options options, TimelineEventController* c
                                         u"新增事件"_s));
     }
     if (!moreEntries().isEmpty()) {
-        actions.append(new RvHeadButton(new VnSvgImage(u"assets/images/svg/ic_svg_more_point.svg"_s, ink, 20),
-                                        moreEntries(),
-                                        [self](int, const RvPopMenuItemData& entry) {
-                                            if (self)
-                                                self->chooseMore(entry.value.value_or(QString()));
-                                        },
-                                        u"更多菜单"_s));
+        actions.append(head_more_menu::button(this, moreEntries(), ink, 20, u"更多菜单"_s,
+                                              [this](const QString& key) { chooseMore(key); }));
     }
     head.actions = actions;
     column->addWidget(new RvHeadBar(head));
@@ -128,20 +120,14 @@ void TimelineEventPage::refresh()
 QList<RvPopMenuItemData> TimelineEventPage::moreEntries() const
 {
     QList<RvPopMenuItemData> entries;
-    auto add = [&entries](const QString& text, const QString& value) {
-        RvPopMenuItemData entry;
-        entry.text = text;
-        entry.value = value;
-        entries.append(entry);
-    };
     if (_options.colour) {
         // The side panel's page has no more menu.
     } else if (!_options.fromTrash) {
-        add(u"导出为.csv文件"_s, u"0"_s);
-        add(u"操作说明"_s, u"1"_s);
+        head_more_menu::add(entries, u"导出为.csv文件"_s, u"0"_s);
+        head_more_menu::add(entries, u"操作说明"_s, u"1"_s);
     } else if (_options.timeline) {
-        add(u"恢复到作品及分类"_s, u"2"_s);
-        add(u"永久删除"_s, u"3"_s);
+        head_more_menu::add(entries, u"恢复到作品及分类"_s, u"2"_s);
+        head_more_menu::add(entries, u"永久删除"_s, u"3"_s);
     }
     return entries;
 }
