@@ -7,6 +7,7 @@
 #include "app/utils/eventbus/theme_change_event.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/file_util.h"
+#include "lumenkit/utils/str_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "platform/desktop/desktop_services.h"
 
@@ -94,9 +95,9 @@ void GlobalFontController::downloadFonts(int index)
     }
     const QString name = fileNameOf(row);
     const QUrl url(row.dicNote4.value_or(QString()));
-    // Only a web address: the network layer would also copy a local file or a resource.
-    const bool webAddress = url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-    if (name.isEmpty() || !webAddress || url.host().isEmpty()) {
+    // Only a web address: the network layer would also copy a local file or a resource. The
+    // address is judged as it is sent, so a server's unencoded space in a file name still passes.
+    if (name.isEmpty() || !StrUtil::isWebAddress(QString::fromUtf8(url.toEncoded()))) {
         RvToast::showNormal(kBadRow);
         return;
     }

@@ -1,7 +1,8 @@
 #include "app/pages/my_book/edit_chapter/entity/online_bg_pic.h"
 
+#include "lumenkit/utils/str_util.h"
+
 #include <QLocale>
-#include <QUrl>
 
 OnlineBgPic OnlineBgPic::fromJson(const QJsonObject& json)
 {
@@ -48,9 +49,8 @@ QString OnlineBgPic::toString() const
 
 bool OnlineBgPic::isUsable() const
 {
-    const QUrl address(url, QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    const bool web = address.isValid() && !address.host().isEmpty()
-                     && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    // The tile loads the address as it stands, so white space around it (which isWebAddress
+    // forgives) would leave the tile empty.
+    const bool web = url == url.trimmed() && StrUtil::isWebAddress(url);
     return web && leftRatio >= 0 && rightRadio >= 0 && leftRatio + rightRadio < 1;
 }
