@@ -2,6 +2,9 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionViewItem>
 
 CardRowList::CardRowList(QWidget* parent) : QListView(parent)
 {
@@ -17,6 +20,27 @@ CardRowList::CardRowList(QWidget* parent) : QListView(parent)
 QRect CardRowList::cardRect(int row) const
 {
     return model() ? visualRect(model()->index(row, 0)) : QRect();
+}
+
+bool CardRowList::isHot(const QStyleOptionViewItem& option)
+{
+    return option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus);
+}
+
+void CardRowList::paintCard(QPainter* painter, const QRectF& box, const QColor& fill, bool hot, const QPen& border)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(box, 6, 6);
+    painter->fillPath(path, fill);
+    if (border.style() != Qt::NoPen) {
+        painter->setPen(border);
+        painter->drawPath(path);
+    }
+    if (hot)
+        painter->fillPath(path, QColor(0, 0, 0, 12));
+    painter->restore();
 }
 
 void CardRowList::mouseReleaseEvent(QMouseEvent* event)

@@ -4,7 +4,6 @@
 #include "lumenkit/theme/rv_theme_manager.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QTextLayout>
 #include <cmath>
 
@@ -29,24 +28,15 @@ int lineHeight(const QFont& font) { return int(std::ceil(QFontMetricsF(font).hei
 
 using namespace chapter_trash_list_cpp;
 
-void ChapterTrashModel::setRows(const QList<ChapterTrashRow>& rows)
-{
-    beginResetModel();
-    _rows = rows;
-    endResetModel();
-}
-
-int ChapterTrashModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(_rows.size()); }
-
 QVariant ChapterTrashModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= _rows.size())
+    const ChapterTrashRow* row = rowAt(index);
+    if (!row)
         return {};
-    const ChapterTrashRow& row = _rows.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return row.name;
+        return row->name;
     if (role == RowRole)
-        return QVariant::fromValue(row);
+        return QVariant::fromValue(*row);
     return {};
 }
 
@@ -113,15 +103,10 @@ void ChapterTrashDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const QColor grey = QColor::fromRgba(0xFF999999);
 
     const QRectF box = cardRect(option.rect);
+    CardRowList::paintCard(p, box, card, CardRowList::isHot(option),
+                           QPen(ThemeUtils::withOpacity(QColor::fromRgba(0xFFCCCCCC), 0.3), 1));
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(box, 6, 6);
-    p->fillPath(path, card);
-    p->setPen(QPen(ThemeUtils::withOpacity(QColor::fromRgba(0xFFCCCCCC), 0.3), 1));
-    p->drawPath(path);
-    if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
-        p->fillPath(path, QColor(0, 0, 0, 12));
 
     const QRectF inner = box.adjusted(kPadding, kPadding, -kPadding, -kPadding);
     double y = inner.top();

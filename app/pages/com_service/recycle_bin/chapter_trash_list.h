@@ -6,27 +6,19 @@
 #include "app/pages/com_service/recycle_bin/chapter_trash_controller.h"
 #include "app/widgets/card_row_list.h"
 
-#include <QAbstractListModel>
 #include <QHash>
 #include <QStyledItemDelegate>
 
 class QTextLayout;
 
-class ChapterTrashModel : public QAbstractListModel {
+class ChapterTrashModel : public CardRowModel<ChapterTrashRow> {
     Q_OBJECT
 public:
     static constexpr int RowRole = Qt::UserRole + 1;
 
-    using QAbstractListModel::QAbstractListModel;
+    using CardRowModel::CardRowModel;
 
-    void setRows(const QList<ChapterTrashRow>& rows);
-    const QList<ChapterTrashRow>& rows() const { return _rows; }
-
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    QList<ChapterTrashRow> _rows;
 };
 
 class ChapterTrashDelegate : public QStyledItemDelegate {

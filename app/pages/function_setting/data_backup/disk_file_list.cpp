@@ -5,7 +5,6 @@
 #include "lumenkit/utils/str_util.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace disk_file_list_detail {
 
@@ -16,30 +15,18 @@ constexpr int kIconSide = 36;
 
 namespace dfl = disk_file_list_detail;
 
-void DiskFileListModel::setRows(const QList<DiskFile>& rows)
-{
-    beginResetModel();
-    _rows = rows;
-    endResetModel();
-}
-
-int DiskFileListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(_rows.size());
-}
-
 QVariant DiskFileListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= _rows.size())
+    const DiskFile* row = rowAt(index);
+    if (!row)
         return {};
-    const DiskFile& row = _rows.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
     case NameRole:
-        return row.name.value_or(QString());
+        return row->name.value_or(QString());
     case DetailRole:
-        return StrUtil::concatString(row.sizeText, row.timeText, QStringLiteral(", "));
+        return StrUtil::concatString(row->sizeText, row->timeText, QStringLiteral(", "));
     default:
         return {};
     }
@@ -60,13 +47,9 @@ void DiskFileRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QColor secondary = QColor::fromRgba(common.secondaryTextColor.value_or(0xFF595959));
 
     const QRectF box(option.rect.left() + 12, option.rect.top() + kGap, option.rect.width() - 24, kCardHeight);
+    CardRowList::paintCard(p, box, card, CardRowList::isHot(option));
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(box, 6, 6);
-    p->fillPath(path, card);
-    if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
-        p->fillPath(path, QColor(0, 0, 0, 12));
 
     const double ratio = p->device() ? p->device()->devicePixelRatioF() : 1.0;
     const QImage icon = VnSvgImage::render(dfl::kZipIcon, std::nullopt, dfl::kIconSide, ratio);

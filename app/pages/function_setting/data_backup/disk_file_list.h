@@ -5,23 +5,17 @@
 #include "app/pages/function_setting/data_backup/disk_file_manage_state.h"
 #include "app/widgets/card_row_list.h"
 
-#include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
-class DiskFileListModel : public QAbstractListModel {
+class DiskFileListModel : public CardRowModel<DiskFile> {
     Q_OBJECT
 public:
     static constexpr int NameRole = Qt::UserRole + 1;
     static constexpr int DetailRole = Qt::UserRole + 2;
 
-    using QAbstractListModel::QAbstractListModel;
+    using CardRowModel::CardRowModel;
 
-    void setRows(const QList<DiskFile>& rows);
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    QList<DiskFile> _rows;
 };
 
 class DiskFileRowDelegate : public QStyledItemDelegate {

@@ -4,7 +4,6 @@
 #include "lumenkit/theme/rv_theme_manager.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 
 void ChapterHistoryListModel::setRows(const QList<ChapterHistoryRow>& rows)
@@ -13,9 +12,7 @@ void ChapterHistoryListModel::setRows(const QList<ChapterHistoryRow>& rows)
     for (int i = 0; sameIds && i < rows.size(); ++i)
         sameIds = rows.at(i).id == _rows.at(i).id;
     if (!sameIds) {
-        beginResetModel();
-        _rows = rows;
-        endResetModel();
+        CardRowModel::setRows(rows);
         return;
     }
     for (int i = 0; i < rows.size(); ++i) {
@@ -29,20 +26,15 @@ void ChapterHistoryListModel::setRows(const QList<ChapterHistoryRow>& rows)
     }
 }
 
-int ChapterHistoryListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(_rows.size());
-}
-
 QVariant ChapterHistoryListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= _rows.size())
+    const ChapterHistoryRow* row = rowAt(index);
+    if (!row)
         return {};
-    const ChapterHistoryRow& row = _rows.at(index.row());
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return QString(row.title + u' ' + row.label);
+        return QString(row->title + u' ' + row->label);
     if (role == RowRole)
-        return QVariant::fromValue(row);
+        return QVariant::fromValue(*row);
     return {};
 }
 
@@ -64,13 +56,9 @@ void ChapterHistoryRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& o
     const QColor minorInk = row.selected ? ThemeUtils::withOpacity(accent, 0.5) : QColor::fromRgba(0xFF999999);
 
     const QRectF box = QRectF(option.rect).adjusted(12, kGap / 2.0, -12, -kGap / 2.0);
+    CardRowList::paintCard(p, box, card, !row.selected && CardRowList::isHot(option));
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(box, 6, 6);
-    p->fillPath(path, card);
-    if (!row.selected && (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus)))
-        p->fillPath(path, QColor(0, 0, 0, 12));
 
     const QRectF inner = box.adjusted(12, 10, -12, -10);
     QFont small = option.font;

@@ -5,7 +5,6 @@
 // its menu.
 #include "app/widgets/card_row_list.h"
 
-#include <QAbstractListModel>
 #include <QStyledItemDelegate>
 
 struct ChapterHistoryRow {
@@ -17,22 +16,17 @@ struct ChapterHistoryRow {
     bool selected = false;
 };
 
-class ChapterHistoryListModel : public QAbstractListModel {
+class ChapterHistoryListModel : public CardRowModel<ChapterHistoryRow> {
     Q_OBJECT
 public:
     static constexpr int RowRole = Qt::UserRole + 1;
 
-    using QAbstractListModel::QAbstractListModel;
+    using CardRowModel::CardRowModel;
 
     // Same ids in the same order: only the rows that changed are told; otherwise a reset.
     void setRows(const QList<ChapterHistoryRow>& rows);
-    const QList<ChapterHistoryRow>& rows() const { return _rows; }
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-    QList<ChapterHistoryRow> _rows;
 };
 
 class ChapterHistoryRowDelegate : public QStyledItemDelegate {
