@@ -3,6 +3,33 @@
 #include <QFontMetricsF>
 #include <QTextLayout>
 
+#include <algorithm>
+#include <limits>
+
+int TextLines::layOut(QTextLayout& layout, const QString& text, const QFont& font, double width, int maxLines,
+                      QTextOption::WrapMode wrap)
+{
+    layout.setText(text);
+    layout.setFont(font);
+    QTextOption option;
+    option.setWrapMode(wrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    double y = 0;
+    while (lines < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        ++lines;
+    }
+    layout.endLayout();
+    return lines;
+}
+
 TextLines TextLines::fit(const QString& text, const QFont& font, int width, int maxLines, QTextOption::WrapMode wrap)
 {
     TextLines out;
@@ -11,24 +38,19 @@ TextLines TextLines::fit(const QString& text, const QFont& font, int width, int 
         return out;
     QString laidOut = text;
     laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(laidOut, font);
-    QTextOption option;
-    option.setWrapMode(wrap);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    // One line more than is shown tells whether the text goes on.
+    const int shown = std::min(maxLines, std::numeric_limits<int>::max() - 1);
+    QTextLayout layout;
+    const int made = layOut(layout, laidOut, font, width, shown + 1, wrap);
+    out.elided = made > shown;
     qsizetype lastStart = 0;
     qsizetype lastLength = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        if (out.lines.size() == maxLines) {
-            out.elided = true;
-            break;
-        }
-        line.setLineWidth(width);
+    for (int i = 0; i < std::min(made, shown); ++i) {
+        const QTextLine line = layout.lineAt(i);
         lastStart = line.textStart();
         lastLength = line.textLength();
         out.lines << text.mid(lastStart, lastLength).remove(QLatin1Char('\n'));
     }
-    layout.endLayout();
     if (!out.elided)
         return out;
     // The last line keeps what fits beside the ellipsis, without the space or break that ended it.

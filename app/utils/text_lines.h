@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextOption>
 
+class QTextLayout;
+
 class TextLines {
 public:
     static inline const QString kEllipsis = QStringLiteral("…");
@@ -19,4 +21,10 @@ public:
 
     static TextLines fit(const QString& text, const QFont& font, int width, int maxLines,
                          QTextOption::WrapMode wrap = QTextOption::WordWrap);
+
+    // Lays `text` out in `layout` as it stands (a line break ends a line only as
+    // QChar::LineSeparator) at `width`, at most `maxLines` lines, each under the one before, for
+    // counting them or drawing them. Returns how many lines it made.
+    static int layOut(QTextLayout& layout, const QString& text, const QFont& font, double width, int maxLines,
+                      QTextOption::WrapMode wrap);
 };

@@ -2,6 +2,7 @@
 #include "app/utils/text_lines.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +61,36 @@ TEST(TextLines, KeepsASurrogatePairWhole)
     const TextLines fit = TextLines::fit(text, previewFont(), 120, 2);
     ASSERT_TRUE(fit.elided);
     EXPECT_EQ(fit.kept % 2, 0) << "never half a character";
+}
+
+TEST(TextLines, LaysOutAtMostTheLinesAskedForEachUnderTheOneBefore)
+{
+    const QString sep(QChar::LineSeparator);
+    struct {
+        const char* what;
+        QString text;
+        QTextOption::WrapMode wrap;
+        int maxLines;
+        int lines;
+    } rows[] = {
+        {"nominal: a short text takes one line", QStringLiteral("夜色很深"), QTextOption::WrapAnywhere, 3, 1},
+        {"nominal: a long text stops at the maximum", QStringLiteral("风").repeated(400), QTextOption::WrapAnywhere, 3, 3},
+        {"edge: line separators end lines", QStringLiteral("一") + sep + QStringLiteral("二"), QTextOption::WordWrap, 3, 2},
+        {"edge: a plain line break is laid out as it stands", QStringLiteral("一\n二"), QTextOption::WordWrap, 3, 1},
+        {"edge: a long word breaks anywhere when asked", QStringLiteral("x").repeated(200),
+         QTextOption::WrapAtWordBoundaryOrAnywhere, 2, 2},
+        {"edge: empty text still has its one empty line", QString(), QTextOption::WrapAnywhere, 3, 1},
+        {"edge: no line asked for", QStringLiteral("夜色"), QTextOption::WrapAnywhere, 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTextLayout layout;
+        const int lines = TextLines::layOut(layout, row.text, previewFont(), 120, row.maxLines, row.wrap);
+        EXPECT_EQ(lines, row.lines);
+        EXPECT_EQ(layout.lineCount(), lines);
+        for (int i = 1; i < lines; ++i)
+            EXPECT_DOUBLE_EQ(layout.lineAt(i).y(), layout.lineAt(i - 1).y() + layout.lineAt(i - 1).height());
+    }
 }
 
 } // namespace

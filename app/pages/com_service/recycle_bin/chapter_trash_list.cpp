@@ -1,5 +1,6 @@
 #include "app/pages/com_service/recycle_bin/chapter_trash_list.h"
 
+#include "app/utils/text_lines.h"
 #include "app/utils/theme_utils.h"
 #include "lumenkit/theme/rv_theme_manager.h"
 
@@ -47,25 +48,7 @@ int ChapterTrashDelegate::layoutPreview(QTextLayout& layout, const QString& text
     // Line breaks of the text count as lines: the preview shows the text's first paragraphs.
     QString shown = text;
     shown.replace(u'\n', QChar::LineSeparator);
-    layout.setText(shown);
-    layout.setFont(font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    double y = 0;
-    while (lines < kPreviewLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        ++lines;
-    }
-    layout.endLayout();
-    return lines;
+    return TextLines::layOut(layout, shown, font, width, kPreviewLines, QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 int ChapterTrashDelegate::previewLines(const ChapterTrashRow& row, const QFont& font, int width) const

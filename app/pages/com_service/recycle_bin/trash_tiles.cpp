@@ -1,6 +1,7 @@
 #include "app/pages/com_service/recycle_bin/trash_tiles.h"
 
 #include "app/pages/my_book/book_detail/planning_paint.h"
+#include "app/utils/text_lines.h"
 #include "app/utils/theme_utils.h"
 #include "app/widgets/highlight_text_painter.h"
 #include "app/widgets/vn_svg_image.h"
@@ -32,18 +33,8 @@ int lineCount(const QString& text, const QFont& font, int width, int maxLines)
 {
     QString flat = text;
     flat.replace(u'\n', u' ').replace(u'\r', u' ');
-    QTextLayout layout(flat, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    int lines = 0;
-    for (QTextLine line = layout.createLine(); line.isValid() && lines < maxLines; line = layout.createLine()) {
-        line.setLineWidth(width);
-        ++lines;
-    }
-    layout.endLayout();
-    return std::max(1, lines);
+    QTextLayout layout;
+    return std::max(1, TextLines::layOut(layout, flat, font, width, maxLines, QTextOption::WrapAnywhere));
 }
 
 } // namespace trash_tiles_detail
