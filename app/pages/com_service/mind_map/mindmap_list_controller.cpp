@@ -167,12 +167,8 @@ void MindmapListController::editMindMapType(const MindMapTypeBox& type)
 
 Status MindmapListController::renameType(MindMapTypeBox type, const QString& name)
 {
-    type.name = name;
-    type.updateTime = ToolsClock::currentTimeMillis();
-    if (Status stored = MindMapTypeDao::update(type); !stored.ok())
-        return stored;
-    refreshOnlyMap();
-    return Status::success();
+    return category_list::storeChanged(
+        type, [&name](MindMapTypeBox& t) { t.name = name; }, &MindMapTypeDao::update, [this] { refreshOnlyMap(); });
 }
 
 void MindmapListController::deleteMindMapType(const MindMapTypeBox& type)
@@ -183,59 +179,38 @@ void MindmapListController::deleteMindMapType(const MindMapTypeBox& type)
 
 Status MindmapListController::removeType(qint64 typeId)
 {
-    if (Status removed = MindMapTypeDao::remove(typeId); !removed.ok())
-        return removed;
-    refreshOnlyMap();
-    return Status::success();
+    return category_list::reloadAfter(MindMapTypeDao::remove(typeId), [this] { refreshOnlyMap(); });
 }
 
 // ---- Maps -----------------------------------------------------------------------------------------
 
-void MindmapListController::showMapDialog(const QString& title, const QString& name, const QString& remark,
-                                          std::function<Status(const QString&, const QString&)> store)
-{
-    NameRemarkDialog::show(title, name, remark, this, std::move(store));
-}
-
 void MindmapListController::addMindMap()
 {
-    if (state.types.isEmpty()) {
-        RvToast::showNormal(u"请先新建并选中思维导图分类"_s);
-        addMindMapType();
-        return;
-    }
-    QPointer<MindmapListController> self(this);
-    showMapDialog(u"新增思维导图"_s, QString(), QString(), [self](const QString& name, const QString& remark) {
-        return self ? self->createMap(name, remark) : Status::success();
-    });
+    category_list::addRecord(!state.types.isEmpty(), u"思维导图"_s, this, [this] { addMindMapType(); },
+                             [this](const QString& name, const QString& remark) { return createMap(name, remark); });
 }
 
 Status MindmapListController::createMap(const QString& name, const QString& remark)
 {
-    if (Status stored = MindMapDao::add(state.currentBookId(), remark, name, state.selectedTypeId); !stored.ok())
-        return stored;
-    refreshOnlyMap();
-    return Status::success();
+    return category_list::reloadAfter(MindMapDao::add(state.currentBookId(), remark, name, state.selectedTypeId),
+                                      [this] { refreshOnlyMap(); });
 }
 
 void MindmapListController::editMindMap(const MindMapBox& map)
 {
-    QPointer<MindmapListController> self(this);
-    showMapDialog(u"重命名思维导图"_s, map.title, map.remark.value_or(QString()),
-                  [self, map](const QString& name, const QString& remark) {
-                      return self ? self->renameMap(map, name, remark) : Status::success();
-                  });
+    NameRemarkDialog::show(u"重命名思维导图"_s, map.title, map.remark.value_or(QString()), this,
+                           [this, map](const QString& name, const QString& remark) { return renameMap(map, name, remark); });
 }
 
 Status MindmapListController::renameMap(MindMapBox map, const QString& name, const QString& remark)
 {
-    map.title = name;
-    map.remark = remark;
-    map.updateTime = ToolsClock::currentTimeMillis();
-    if (Status stored = MindMapDao::update(map); !stored.ok())
-        return stored;
-    refreshOnlyMap();
-    return Status::success();
+    return category_list::storeChanged(
+        map,
+        [&](MindMapBox& m) {
+            m.title = name;
+            m.remark = remark;
+        },
+        &MindMapDao::update, [this] { refreshOnlyMap(); });
 }
 
 void MindmapListController::swapMindMap(int from, int to)
@@ -252,12 +227,8 @@ void MindmapListController::moveTo(const MindMapBox& map)
 
 Status MindmapListController::setType(MindMapBox map, qint64 typeId)
 {
-    map.typeId = typeId;
-    map.updateTime = ToolsClock::currentTimeMillis();
-    if (Status stored = MindMapDao::update(map); !stored.ok())
-        return stored;
-    refreshOnlyMap();
-    return Status::success();
+    return category_list::storeChanged(
+        map, [typeId](MindMapBox& m) { m.typeId = typeId; }, &MindMapDao::update, [this] { refreshOnlyMap(); });
 }
 
 void MindmapListController::moveIntoCategoryOf(const MindMapBox& map, qint64 bookId, const QString& bookName,
@@ -290,12 +261,11 @@ void MindmapListController::moveToBook(const MindMapBox& map)
 
 void MindmapListController::chooseBookToMoveBook(const MindMapBox& map)
 {
-    QPointer<MindmapListController> self(this);
-    RouteMap::goChooseBookPage([self, map](const WriteBookBox& book) {
-        if (self)
-            self->moveIntoCategoryOf(map, book.id, book.name,
-                                     u"作品《"_s + book.name + u"》没有思维导图分类，请先选中该作品并新建分类"_s);
-    });
+    category_list::intoBookOfChoice<MindMapTypeBox>(
+        this, u"思维导图"_s, &MindMapTypeDao::getAllByBookId,
+        [this, map](const WriteBookBox& book, const MindMapTypeBox& type) {
+            failed(restoreToType(map, type.id, type.name, book.id, book.name));
+        });
 }
 
 Status MindmapListController::restoreToType(MindMapBox map, qint64 typeId, const QString& typeName, qint64 toBookId,
@@ -328,11 +298,10 @@ Status MindmapListController::restoreToType(MindMapBox map, qint64 typeId, const
 
 void MindmapListController::copyToNew(const MindMapBox& map)
 {
-    QPointer<MindmapListController> self(this);
-    showMapDialog(u"复制思维导图为副本"_s, map.title + u"(1)"_s, map.remark.value_or(QString()),
-                  [self, map](const QString& name, const QString& remark) {
-                      return self ? category_list::statusOf(self->copyMap(map, name, remark)) : Status::success();
-                  });
+    NameRemarkDialog::show(u"复制思维导图为副本"_s, map.title + u"(1)"_s, map.remark.value_or(QString()), this,
+                           [this, map](const QString& name, const QString& remark) {
+                               return category_list::statusOf(copyMap(map, name, remark));
+                           });
 }
 
 platform::Result<MindMapBox> MindmapListController::copyMap(const MindMapBox& source, const QString& name,
@@ -359,10 +328,7 @@ Status MindmapListController::trashMap(const MindMapBox& map)
     // Nodes trashed before go for good first, so a restore brings back exactly the live ones.
     if (Status cleared = MindMapNodeDao::deleteLogicDeletedOf(map.id); !cleared.ok())
         return cleared;
-    if (Status trashed = MindMapDao::remove(map); !trashed.ok())
-        return trashed;
-    refreshOnlyMap();
-    return Status::success();
+    return category_list::reloadAfter(MindMapDao::remove(map), [this] { refreshOnlyMap(); });
 }
 
 void MindmapListController::goMindMapDetails(const MindMapBox& map)

@@ -78,8 +78,6 @@ public:
 private:
     // A store error is shown and the list reloads; true when it failed.
     bool failed(const platform::Status& status);
-    void showMapDialog(const QString& title, const QString& name, const QString& remark,
-                       std::function<platform::Status(const QString&, const QString&)> store);
     // Moves the map into one of the book's categories: none → `noneText`, one → at once, several → a choice.
     void moveIntoCategoryOf(const MindMapBox& map, qint64 bookId, const QString& bookName, const QString& noneText);
 };

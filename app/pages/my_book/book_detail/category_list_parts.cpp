@@ -19,6 +19,17 @@ void askTypeName(const QString& title, const QString& current, QObject* owner,
         options);
 }
 
+void addRecord(bool hasType, const QString& kind, QObject* owner, const std::function<void()>& addType,
+               NameRemarkDialog::Store create)
+{
+    if (!hasType) {
+        RvToast::showNormal(QStringLiteral("请先新建并选中") + kind + QStringLiteral("分类"));
+        addType();
+        return;
+    }
+    NameRemarkDialog::show(QStringLiteral("新增") + kind, QString(), QString(), owner, std::move(create));
+}
+
 void confirm(const QString& title, const QString& text, QObject* owner, std::function<void()> onConfirm)
 {
     RvConfirmDialogOptions options;

@@ -1,9 +1,14 @@
 #pragma once
 // What the lists of records grouped in categories share (the timelines of a book, the mind maps):
 // which category is selected, the category name dialog, picking a category by name, a confirmed
-// action, and a reorder that shows at once and is then stored. Each record kind keeps its own
-// store calls and texts and hands them in.
+// action, a reorder that shows at once and is then stored, a change stored with its update time,
+// the dialog of a new record and the move of a record to a book the user picks. Each record kind
+// keeps its own store calls and hands them in; texts that differ only in the kind's name ("时间轴",
+// "思维导图") are made from it.
+#include "app/database/tables/write_book_box.h"
 #include "app/pages/my_book/book_detail/timeline_util.h"
+#include "app/router/route_map.h"
+#include "app/widgets/name_remark_dialog.h"
 #include "app/utils/tools_clock.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -92,6 +97,48 @@ void intoOneOf(const platform::Result<QList<Type>>& types, const QString& noneTe
         return;
     }
     chooseType(list, owner, std::move(into));
+}
+
+// Hands `status` on, running `reload` first when it succeeded.
+inline platform::Status reloadAfter(const platform::Status& status, const std::function<void()>& reload)
+{
+    if (status.ok())
+        reload();
+    return status;
+}
+
+// Stores `record` after `change` with a new update time through `store`; `reload` runs once it is
+// stored.
+template <class Box, class Change, class Store>
+platform::Status storeChanged(Box record, Change change, Store store, const std::function<void()>& reload)
+{
+    change(record);
+    record.updateTime = ToolsClock::currentTimeMillis();
+    return reloadAfter(store(record), reload);
+}
+
+// "新增<kind>": without a category the author is told to make one and its name dialog opens;
+// otherwise the name dialog of the new record, whose answer goes to `create`.
+void addRecord(bool hasType, const QString& kind, QObject* owner, const std::function<void()>& addType,
+               NameRemarkDialog::Store create);
+
+// Moves a record to a book the user picks, into one of its categories as intoOneOf does; a book
+// without one is named in the message. `into` gets the book and the category, only while `owner`
+// lives.
+template <class Type>
+void intoBookOfChoice(QObject* owner, const QString& kind,
+                      std::function<platform::Result<QList<Type>>(qint64 bookId)> typesOf,
+                      std::function<void(const WriteBookBox&, const Type&)> into)
+{
+    QPointer<QObject> guard(owner);
+    RouteMap::goChooseBookPage([guard, kind, typesOf = std::move(typesOf), into = std::move(into)](const WriteBookBox& book) {
+        if (!guard)
+            return;
+        intoOneOf<Type>(typesOf(book.id),
+                        QStringLiteral("作品《") + book.name + QStringLiteral("》没有") + kind
+                            + QStringLiteral("分类，请先选中该作品并新建分类"),
+                        guard, [into, book](const Type& type) { into(book, type); });
+    });
 }
 
 // A drag's result on a shown list: the new order shows first, then `store` writes the list.

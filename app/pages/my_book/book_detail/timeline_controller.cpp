@@ -127,12 +127,8 @@ void TimelineController::editTimelineType(const TimeLineTypeBox& type)
 
 Status TimelineController::renameType(TimeLineTypeBox type, const QString& name)
 {
-    type.name = name;
-    type.updateTime = ToolsClock::currentTimeMillis();
-    if (Status stored = TimeLineTypeDao::update(type); !stored.ok())
-        return stored;
-    refreshData();
-    return Status::success();
+    return category_list::storeChanged(
+        type, [&name](TimeLineTypeBox& t) { t.name = name; }, &TimeLineTypeDao::update, [this] { refreshData(); });
 }
 
 void TimelineController::deleteTimelineType(const TimeLineTypeBox& type)
@@ -188,59 +184,40 @@ Status TimelineController::moveTimelinesAndRemoveType(qint64 typeId, qint64 targ
 
 Status TimelineController::removeType(qint64 typeId)
 {
-    if (Status removed = TimeLineTypeDao::remove(typeId); !removed.ok())
-        return removed;
-    refreshData();
-    return Status::success();
+    return category_list::reloadAfter(TimeLineTypeDao::remove(typeId), [this] { refreshData(); });
 }
 
 // ---- Timelines -----------------------------------------------------------------------------------
 
-void TimelineController::showTimelineDialog(const QString& title, const QString& name, const QString& remark,
-                                            std::function<Status(const QString&, const QString&)> store)
-{
-    NameRemarkDialog::show(title, name, remark, this, std::move(store));
-}
-
 void TimelineController::addTimeline()
 {
-    if (state.types.isEmpty()) {
-        RvToast::showNormal(u"请先新建并选中时间轴分类"_s);
-        addTimelineType();
-        return;
-    }
-    QPointer<TimelineController> self(this);
-    showTimelineDialog(u"新增时间轴"_s, QString(), QString(), [self](const QString& name, const QString& remark) {
-        return self ? self->createTimeline(name, remark) : Status::success();
-    });
+    category_list::addRecord(!state.types.isEmpty(), u"时间轴"_s, this, [this] { addTimelineType(); },
+                             [this](const QString& name, const QString& remark) { return createTimeline(name, remark); });
 }
 
 Status TimelineController::createTimeline(const QString& name, const QString& remark)
 {
-    if (Status stored = TimeLineDao::add(name, remark, state.selectedTypeId, bookId); !stored.ok())
-        return stored;
-    refreshData();
-    return Status::success();
+    return category_list::reloadAfter(TimeLineDao::add(name, remark, state.selectedTypeId, bookId),
+                                      [this] { refreshData(); });
 }
 
 void TimelineController::editTimeline(const TimeLineBox& timeline)
 {
-    QPointer<TimelineController> self(this);
-    showTimelineDialog(u"重命名时间轴"_s, timeline.name, timeline.remark.value_or(QString()),
-                       [self, timeline](const QString& name, const QString& remark) {
-                           return self ? self->renameTimeline(timeline, name, remark) : Status::success();
-                       });
+    NameRemarkDialog::show(u"重命名时间轴"_s, timeline.name, timeline.remark.value_or(QString()), this,
+                           [this, timeline](const QString& name, const QString& remark) {
+                               return renameTimeline(timeline, name, remark);
+                           });
 }
 
 Status TimelineController::renameTimeline(TimeLineBox timeline, const QString& name, const QString& remark)
 {
-    timeline.name = name;
-    timeline.remark = remark;
-    timeline.updateTime = ToolsClock::currentTimeMillis();
-    if (Status stored = TimeLineDao::update(timeline); !stored.ok())
-        return stored;
-    refreshData();
-    return Status::success();
+    return category_list::storeChanged(
+        timeline,
+        [&](TimeLineBox& t) {
+            t.name = name;
+            t.remark = remark;
+        },
+        &TimeLineDao::update, [this] { refreshData(); });
 }
 
 void TimelineController::swapTimeline(int from, int to)
@@ -256,27 +233,17 @@ void TimelineController::moveTo(const TimeLineBox& timeline)
 
 Status TimelineController::setType(TimeLineBox timeline, qint64 typeId)
 {
-    timeline.typeId = typeId;
-    timeline.updateTime = ToolsClock::currentTimeMillis();
-    if (Status stored = TimeLineDao::update(timeline); !stored.ok())
-        return stored;
-    refreshData();
-    return Status::success();
+    return category_list::storeChanged(
+        timeline, [typeId](TimeLineBox& t) { t.typeId = typeId; }, &TimeLineDao::update, [this] { refreshData(); });
 }
 
 void TimelineController::chooseBookToMoveBook(const TimeLineBox& timeline)
 {
-    QPointer<TimelineController> self(this);
-    RouteMap::goChooseBookPage([self, timeline](const WriteBookBox& book) {
-        if (!self)
-            return;
-        category_list::intoOneOf<TimeLineTypeBox>(
-            TimeLineTypeDao::getAllByBookId(book.id),
-            u"作品《"_s + book.name + u"》没有时间轴分类，请先选中该作品并新建分类"_s, self,
-            [self, timeline, book](const TimeLineTypeBox& type) {
-                self->failed(self->restoreToType(timeline, type.id, type.name, book.id, book.name));
-            });
-    });
+    category_list::intoBookOfChoice<TimeLineTypeBox>(
+        this, u"时间轴"_s, &TimeLineTypeDao::getAllByBookId,
+        [this, timeline](const WriteBookBox& book, const TimeLineTypeBox& type) {
+            failed(restoreToType(timeline, type.id, type.name, book.id, book.name));
+        });
 }
 
 Status TimelineController::restoreToType(TimeLineBox timeline, qint64 typeId, const QString& typeName,
@@ -307,11 +274,10 @@ Status TimelineController::restoreToType(TimeLineBox timeline, qint64 typeId, co
 
 void TimelineController::copyToNew(const TimeLineBox& timeline)
 {
-    QPointer<TimelineController> self(this);
-    showTimelineDialog(u"复制时间轴为副本"_s, timeline.name + u"(1)"_s, timeline.remark.value_or(QString()),
-                       [self, timeline](const QString& name, const QString& remark) {
-                           return self ? self->copyTimeline(timeline, name, remark) : Status::success();
-                       });
+    NameRemarkDialog::show(u"复制时间轴为副本"_s, timeline.name + u"(1)"_s, timeline.remark.value_or(QString()), this,
+                           [this, timeline](const QString& name, const QString& remark) {
+                               return copyTimeline(timeline, name, remark);
+                           });
 }
 
 Status TimelineController::copyTimeline(const TimeLineBox& source, const QString& name, const QString& remark)
@@ -372,10 +338,7 @@ Status TimelineController::trashTimeline(const TimeLineBox& timeline)
     // Events trashed before go for good first, so a restore brings back exactly the live ones.
     if (Status cleared = TimeLineEventDao::deleteLogicDeletedOf(timeline.id); !cleared.ok())
         return cleared;
-    if (Status trashed = TimeLineDao::remove(timeline); !trashed.ok())
-        return trashed;
-    refreshData();
-    return Status::success();
+    return category_list::reloadAfter(TimeLineDao::remove(timeline), [this] { refreshData(); });
 }
 
 void TimelineController::goTimelineDetails(const TimeLineBox& timeline)

@@ -74,6 +74,4 @@ public:
 private:
     // A store error is shown and the list reloads; true when it failed.
     bool failed(const platform::Status& status);
-    void showTimelineDialog(const QString& title, const QString& name, const QString& remark,
-                            std::function<platform::Status(const QString&, const QString&)> store);
 };
