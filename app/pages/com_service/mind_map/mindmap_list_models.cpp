@@ -76,48 +76,15 @@ int innerWidth(const QStyleOptionViewItem& option)
 using namespace mindmap_list_models_detail;
 
 MindMapTypeModel::MindMapTypeModel(MindmapListController* controller, QObject* parent)
-    : QAbstractListModel(parent), _controller(controller)
+    : MindMapTypeModelBase(
+          [c = QPointer<MindmapListController>(controller)] { return c ? &c->state.types : nullptr; }, parent)
 {
-}
-
-int MindMapTypeModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !_controller ? 0 : int(_controller->state.types.size());
-}
-
-QVariant MindMapTypeModel::data(const QModelIndex& index, int role) const
-{
-    const MindMapTypeBox* type = typeAt(index);
-    if (!type)
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return type->name;
-    if (role == SelectedRole)
-        return type->selected;
-    return {};
-}
-
-const MindMapTypeBox* MindMapTypeModel::typeAt(const QModelIndex& index) const
-{
-    if (!_controller || !index.isValid() || index.row() >= _controller->state.types.size())
-        return nullptr;
-    return &_controller->state.types.at(index.row());
-}
-
-void MindMapTypeModel::reset()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 MindMapListModel::MindMapListModel(MindmapListController* controller, QObject* parent)
-    : QAbstractListModel(parent), _controller(controller)
+    : MindMapListModelBase(
+          [c = QPointer<MindmapListController>(controller)] { return c ? &c->state.maps : nullptr; }, parent)
 {
-}
-
-int MindMapListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !_controller ? 0 : int(_controller->state.maps.size());
 }
 
 QVariant MindMapListModel::data(const QModelIndex& index, int role) const
@@ -130,19 +97,6 @@ QVariant MindMapListModel::data(const QModelIndex& index, int role) const
     if (role == RemarkRole)
         return map->remark.value_or(QString());
     return {};
-}
-
-const MindMapBox* MindMapListModel::mapAt(const QModelIndex& index) const
-{
-    if (!_controller || !index.isValid() || index.row() >= _controller->state.maps.size())
-        return nullptr;
-    return &_controller->state.maps.at(index.row());
-}
-
-void MindMapListModel::reset()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 QSize MindMapCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

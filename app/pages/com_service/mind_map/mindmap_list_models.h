@@ -3,41 +3,30 @@
 // the timelines tab's chip view and delegate, which read the name and the selected flag) and the
 // map cards: the title in 14.5 pt, weight 600, up to 15 lines, the search text in it red, and the
 // remark under it in 13.5 pt, up to 3 lines.
-#include <QAbstractListModel>
+#include "app/database/tables/mind_map_box.h"
+#include "app/database/tables/mind_map_type_box.h"
+#include "app/pages/my_book/book_detail/category_list_view.h"
+
 #include <QColor>
-#include <QPointer>
 #include <QStyledItemDelegate>
 
 class MindmapListController;
-struct MindMapBox;
-struct MindMapTypeBox;
 
-class MindMapTypeModel : public QAbstractListModel {
+using MindMapTypeModelBase = category_list_view::CategoryChipModel<MindMapTypeBox>;
+class MindMapTypeModel : public MindMapTypeModelBase {
     Q_OBJECT
 public:
-    static constexpr int SelectedRole = Qt::UserRole + 1; // as the chip delegate reads it
     explicit MindMapTypeModel(MindmapListController* controller, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    const MindMapTypeBox* typeAt(const QModelIndex& index) const;
-    void reset();
-
-private:
-    QPointer<MindmapListController> _controller;
 };
 
-class MindMapListModel : public QAbstractListModel {
+using MindMapListModelBase = category_list_view::HeldRowsModel<MindMapBox>;
+class MindMapListModel : public MindMapListModelBase {
     Q_OBJECT
 public:
     static constexpr int RemarkRole = Qt::UserRole + 1;
     explicit MindMapListModel(MindmapListController* controller, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    const MindMapBox* mapAt(const QModelIndex& index) const;
-    void reset();
-
-private:
-    QPointer<MindmapListController> _controller;
+    const MindMapBox* mapAt(const QModelIndex& index) const { return rowAt(index); }
 };
 
 class MindMapCardDelegate : public QStyledItemDelegate {

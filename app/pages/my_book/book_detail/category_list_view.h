@@ -4,13 +4,73 @@
 // `reorder`, a right click opens `menu` for the row at the pointer, and a click (or Enter, where
 // the view has it) hands a copy of the row to `open` (the next load replaces the rows). Nothing
 // runs once `owner` is gone.
+//
+// The lists' models read the rows where the page's controller holds them (HeldRowsModel); the
+// chips' model is the same for every kind of category (CategoryChipModel).
 #include "app/widgets/common_actions.h"
 
+#include <QAbstractListModel>
+#include <QList>
 #include <QListView>
 #include <QPointer>
 #include <functional>
 
 namespace category_list_view {
+
+// A list model over rows held elsewhere (a controller's categories or records): `rows` gives them,
+// or null once their holder is gone, which shows no rows. reset() follows each load.
+template <class Row>
+class HeldRowsModel : public QAbstractListModel {
+public:
+    using Rows = std::function<const QList<Row>*()>;
+
+    HeldRowsModel(Rows rows, QObject* parent) : QAbstractListModel(parent), _rows(std::move(rows)) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        const QList<Row>* rows = _rows();
+        return parent.isValid() || !rows ? 0 : int(rows->size());
+    }
+    // The row at `index`; null for none.
+    const Row* rowAt(const QModelIndex& index) const
+    {
+        const QList<Row>* rows = _rows();
+        if (!rows || !index.isValid() || index.row() >= rows->size())
+            return nullptr;
+        return &rows->at(index.row());
+    }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+
+private:
+    Rows _rows;
+};
+
+// The category chips: each shows its name, and SelectedRole tells the chip delegate which one is
+// selected.
+template <class Type>
+class CategoryChipModel : public HeldRowsModel<Type> {
+public:
+    static constexpr int SelectedRole = Qt::UserRole + 1;
+
+    using HeldRowsModel<Type>::HeldRowsModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const Type* type = this->rowAt(index);
+        if (!type)
+            return {};
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return type->name;
+        if (role == SelectedRole)
+            return type->selected;
+        return {};
+    }
+    const Type* typeAt(const QModelIndex& index) const { return this->rowAt(index); }
+};
 
 template <class Item, class View>
 void wire(View* view, QWidget* owner, std::function<const Item*(const QModelIndex&)> itemAt,

@@ -62,55 +62,15 @@ using namespace timeline_lists_detail;
 // ---- Models ----------------------------------------------------------------------------------------
 
 TimelineTypeModel::TimelineTypeModel(TimelineController* controller, QObject* parent)
-    : QAbstractListModel(parent), _controller(controller)
+    : TimelineTypeModelBase(
+          [c = QPointer<TimelineController>(controller)] { return c ? &c->state.types : nullptr; }, parent)
 {
-}
-
-int TimelineTypeModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !_controller ? 0 : int(_controller->state.types.size());
-}
-
-const TimeLineTypeBox* TimelineTypeModel::typeAt(const QModelIndex& index) const
-{
-    if (!_controller || !index.isValid() || index.row() >= _controller->state.types.size())
-        return nullptr;
-    return &_controller->state.types[index.row()];
-}
-
-QVariant TimelineTypeModel::data(const QModelIndex& index, int role) const
-{
-    const TimeLineTypeBox* type = typeAt(index);
-    if (!type)
-        return {};
-    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return type->name;
-    if (role == SelectedRole)
-        return type->selected;
-    return {};
-}
-
-void TimelineTypeModel::reset()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 TimelineListModel::TimelineListModel(TimelineController* controller, QObject* parent)
-    : QAbstractListModel(parent), _controller(controller)
+    : TimelineListModelBase(
+          [c = QPointer<TimelineController>(controller)] { return c ? &c->state.timelines : nullptr; }, parent)
 {
-}
-
-int TimelineListModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() || !_controller ? 0 : int(_controller->state.timelines.size());
-}
-
-const TimeLineBox* TimelineListModel::timelineAt(const QModelIndex& index) const
-{
-    if (!_controller || !index.isValid() || index.row() >= _controller->state.timelines.size())
-        return nullptr;
-    return &_controller->state.timelines[index.row()];
 }
 
 QVariant TimelineListModel::data(const QModelIndex& index, int role) const
@@ -123,12 +83,6 @@ QVariant TimelineListModel::data(const QModelIndex& index, int role) const
     if (role == RemarkRole)
         return timeline->remark.value_or(QString());
     return {};
-}
-
-void TimelineListModel::reset()
-{
-    beginResetModel();
-    endResetModel();
 }
 
 // ---- Delegates -------------------------------------------------------------------------------------

@@ -2,9 +2,11 @@
 // The timelines tab's two lists, painted without a widget per row: the type chips (a sideways
 // list; a chip dragged sideways hands (from, to) to onReorder) and the timeline cards (name in
 // bold, the remark under it in at most three lines), whose view is the outline's drag list.
+#include "app/database/tables/time_line_box.h"
+#include "app/database/tables/time_line_type_box.h"
+#include "app/pages/my_book/book_detail/category_list_view.h"
 #include "app/pages/my_book/book_detail/side_list_parts.h"
 
-#include <QAbstractListModel>
 #include <QColor>
 #include <QListView>
 #include <QPointer>
@@ -12,35 +14,22 @@
 #include <functional>
 
 class TimelineController;
-struct TimeLineBox;
-struct TimeLineTypeBox;
 
-class TimelineTypeModel : public QAbstractListModel {
+using TimelineTypeModelBase = category_list_view::CategoryChipModel<TimeLineTypeBox>;
+class TimelineTypeModel : public TimelineTypeModelBase {
     Q_OBJECT
 public:
-    static constexpr int SelectedRole = Qt::UserRole + 1;
     explicit TimelineTypeModel(TimelineController* controller, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    const TimeLineTypeBox* typeAt(const QModelIndex& index) const;
-    void reset();
-
-private:
-    QPointer<TimelineController> _controller;
 };
 
-class TimelineListModel : public QAbstractListModel {
+using TimelineListModelBase = category_list_view::HeldRowsModel<TimeLineBox>;
+class TimelineListModel : public TimelineListModelBase {
     Q_OBJECT
 public:
     static constexpr int RemarkRole = Qt::UserRole + 1;
     explicit TimelineListModel(TimelineController* controller, QObject* parent = nullptr);
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    const TimeLineBox* timelineAt(const QModelIndex& index) const;
-    void reset();
-
-private:
-    QPointer<TimelineController> _controller;
+    const TimeLineBox* timelineAt(const QModelIndex& index) const { return rowAt(index); }
 };
 
 // A chip: the name in 12.5 pt; the selected one in the accent colour with an accent border on a
