@@ -141,13 +141,13 @@ TEST_F(EditChapterBarsPageTest, FindAndReplaceOpensTheBarAndASecondCallOnlyMoves
     EXPECT_TRUE(bar->searchField()->text().isEmpty());
     EXPECT_TRUE(bar->replaceField()->text().isEmpty());
     EXPECT_FALSE(bar->searchDelay()->isActive()) << "emptying the field is no search";
-    QTRY_VERIFY(bar->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }));
     EXPECT_TRUE(bar->isReplaceShown());
-    QTRY_VERIFY(bar->searchField()->hasFocus());
+    ASSERT_TRUE(waitUntil([&] { return bar->searchField()->hasFocus(); }));
 
     typeInto(bar->searchField(), u"夜"_s);
     c.findAndReplace();
-    QTRY_VERIFY(bar->replaceField()->hasFocus());
+    ASSERT_TRUE(waitUntil([&] { return bar->replaceField()->hasFocus(); }));
     EXPECT_EQ(bar->searchField()->text(), u"夜"_s) << "the second call keeps the search text";
 
     // Without a chapter the bar stays as it is and the author is told.
@@ -166,17 +166,17 @@ TEST_F(EditChapterBarsPageTest, ShowOrHideToolsFlipsTheStoredSwitchAndTheBar)
     EditChapterController& c = *page->controller();
     EditChapterWritingColumn* column = page->writingColumn();
     ASSERT_TRUE(WriteSpUtil::getToolsEnable());
-    QTRY_VERIFY(column->phraseBar()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return column->phraseBar()->isVisible(); }));
 
     c.showOrHideTools();
     EXPECT_FALSE(WriteSpUtil::getToolsEnable());
     EXPECT_FALSE(c.state.toolsEnable);
-    QTRY_VERIFY(!column->phraseBar()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !column->phraseBar()->isVisible(); }));
     EXPECT_EQ(c.state.toolbarHeight, 0);
 
     c.showOrHideTools();
     EXPECT_TRUE(WriteSpUtil::getToolsEnable());
-    QTRY_VERIFY(column->phraseBar()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return column->phraseBar()->isVisible(); }));
 }
 
 TEST_F(EditChapterBarsPageTest, ThePhraseBarShowsTheBooksOwnPhrasesWhenItsSwitchIsOn)
@@ -197,10 +197,10 @@ TEST_F(EditChapterBarsPageTest, ThePhraseBarShowsTheBooksOwnPhrasesWhenItsSwitch
     c.state.bookPhrases = {own};
     c.state.isWordBookEnable = true;
     c.update();
-    QTRY_COMPARE(chipTitles(column->phraseBar()), QStringList{u"书中语"_s});
+    ASSERT_TRUE(waitUntilEquals([&] { return chipTitles(column->phraseBar()); }, QStringList{u"书中语"_s}));
     c.state.isWordBookEnable = false;
     c.update();
-    QTRY_COMPARE(chipTitles(column->phraseBar()), (QStringList{u"甲"_s, u"乙"_s, u"丙"_s}));
+    ASSERT_TRUE(waitUntilEquals([&] { return chipTitles(column->phraseBar()); }, QStringList{u"甲"_s, u"乙"_s, u"丙"_s}));
 
     QSignalSpy tapped(column, &EditChapterWritingColumn::phraseTapped);
     QSignalSpy edited(column, &EditChapterWritingColumn::phraseEditRequested);
@@ -216,7 +216,7 @@ TEST_F(EditChapterBarsPageTest, ThePhraseBarShowsTheBooksOwnPhrasesWhenItsSwitch
     EXPECT_GT(c.state.toolbarHeight, 0);
     c.state.toolsEnable = false;
     c.update();
-    QTRY_VERIFY(!column->phraseBar()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !column->phraseBar()->isVisible(); }));
     EXPECT_EQ(c.state.toolbarHeight, 0);
 }
 
@@ -232,11 +232,11 @@ TEST_F(EditChapterBarsPageTest, TheSearchBarFollowsTheSearchStateAndTogglesTheRe
     c.state.searchMatches = {{0, 1}, {3, 1}, {5, 1}, {7, 1}, {9, 1}};
     c.state.matchIndex = 1;
     c.update();
-    QTRY_VERIFY(bar->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }));
     EXPECT_EQ(bar->counter()->text(), u"2/5"_s);
     EXPECT_FALSE(bar->isReplaceShown());
     QTest::mouseClick(bar->replaceToggle(), Qt::LeftButton);
-    QTRY_VERIFY(bar->isReplaceShown());
+    ASSERT_TRUE(waitUntil([&] { return bar->isReplaceShown(); }));
     EXPECT_TRUE(c.state.isReplaceShown);
     EXPECT_GT(c.state.searchBarHeight, 0);
 }
@@ -262,9 +262,9 @@ TEST_F(EditChapterBarsPageTest, ScreenshotOfThePhraseBarAndTheSearchBarWithItsRe
     c.state.searchMatches = {{0, 1}, {3, 4}};
     c.state.matchIndex = 1;
     c.update();
-    QTRY_VERIFY(page->writingColumn()->searchBar()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return page->writingColumn()->searchBar()->isVisible(); }));
     EXPECT_EQ(page->writingColumn()->searchBar()->counter()->text(), u"2/2"_s);
-    QTRY_COMPARE(chipTitles(page->writingColumn()->phraseBar()).size(), 4);
+    ASSERT_TRUE(waitUntilEquals([&] { return chipTitles(page->writingColumn()->phraseBar()).size(); }, 4));
     settle();
     const QImage shot = host->grab().toImage();
     EXPECT_TRUE(shot.save(QDir::temp().filePath(u"edit_chapter_bars.png"_s)));

@@ -107,7 +107,7 @@ TEST_F(EditChapterBookTabsTest, OneBookDrawsNoTabAndTheSecondaryClickStillOpensT
     EditChapterController& c = *editor->controller();
     ASSERT_TRUE(c.state.chapter.has_value());
     EXPECT_EQ(c.state.chapter->id, chapterB) << "the picked book opens at its last chapter";
-    QTRY_COMPARE(shownIds(), (QList<qint64>{bookA, bookB}));
+    ASSERT_TRUE(waitUntilEquals([&] { return shownIds(); }, QList<qint64>{bookA, bookB}));
     EXPECT_TRUE(itemOf(bookB)->isSelected());
     EXPECT_FALSE(itemOf(bookA)->isSelected());
     EXPECT_EQ(tabs->surface()->toolTip(), u"右键点击可切换作品，当前作品《远山》"_s);
@@ -118,7 +118,7 @@ TEST_F(EditChapterBookTabsTest, OneBookDrawsNoTabAndTheSecondaryClickStillOpensT
     QTest::mouseClick(itemOf(bookA), Qt::LeftButton, {}, QPoint(BrowserTabItem::kPadding + 2, 8));
     ASSERT_TRUE(c.state.chapter.has_value());
     EXPECT_EQ(c.state.chapter->id, chapterA);
-    QTRY_VERIFY(itemOf(bookA) && itemOf(bookA)->isSelected());
+    ASSERT_TRUE(waitUntil([&] { return itemOf(bookA) && itemOf(bookA)->isSelected(); }));
 }
 
 TEST_F(EditChapterBookTabsTest, ClosingAnUnselectedTabKeepsTheBookAndChapter)
@@ -126,12 +126,12 @@ TEST_F(EditChapterBookTabsTest, ClosingAnUnselectedTabKeepsTheBookAndChapter)
     openTwoBooks();
     pickBook(bookB);
     EditChapterController& c = *editor->controller();
-    QTRY_COMPARE(shownIds().size(), 2);
+    ASSERT_TRUE(waitUntilEquals([&] { return shownIds().size(); }, 2));
     clickCross(itemOf(bookA));
     EXPECT_EQ(c.state.chapter->id, chapterB);
     EXPECT_EQ(c.state.currentBookId(), bookB);
     EXPECT_EQ(c.state.bookTabs, (QList<BrowserTab>{{bookB, u"远山"_s}}));
-    QTRY_VERIFY(tabs->items().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return tabs->items().isEmpty(); }));
     EXPECT_EQ(navigator->current()->page, editor) << "the editor stays";
 }
 
@@ -142,13 +142,13 @@ TEST_F(EditChapterBookTabsTest, ClosingTheSelectedTabSavesAndSwitchesToTheRemain
     EditChapterController& c = *editor->controller();
     caretToEnd(content(editor));
     commit(content(editor), u"山雨"_s);
-    QTRY_COMPARE(shownIds().size(), 2);
+    ASSERT_TRUE(waitUntilEquals([&] { return shownIds().size(); }, 2));
     clickCross(itemOf(bookB));
     EXPECT_TRUE(stored(chapterB).content.endsWith(u"山雨"_s)) << "the closed book's work is saved";
     ASSERT_TRUE(c.state.chapter.has_value());
     EXPECT_EQ(c.state.chapter->id, chapterA);
     EXPECT_EQ(c.state.bookTabs.size(), 1);
-    QTRY_VERIFY(tabs->items().isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return tabs->items().isEmpty(); }));
 }
 
 TEST_F(EditChapterBookTabsTest, ClosingTheLastTabLeavesTheEditorThroughItsLeavingStep)
@@ -174,7 +174,7 @@ TEST_F(EditChapterBookTabsTest, ScreenshotsOfTheBookTabs)
 {
     openTwoBooks();
     pickBook(bookB);
-    QTRY_COMPARE(shownIds().size(), 2);
+    ASSERT_TRUE(waitUntilEquals([&] { return shownIds().size(); }, 2));
     settle();
     const QImage two = host->grab(QRect(0, 0, host->width(), 120)).toImage();
     EXPECT_TRUE(two.save(QDir::temp().filePath(u"edit_chapter_book_tabs.png"_s)));
@@ -183,7 +183,7 @@ TEST_F(EditChapterBookTabsTest, ScreenshotsOfTheBookTabs)
     c.state.bookTabs.append({1, u"一部"_s + u"很长"_s.repeated(400) + u"的书"_s});
     c.state.bookTabs.append({2, u"短篇"_s});
     c.update();
-    QTRY_COMPARE(shownIds().size(), 4);
+    ASSERT_TRUE(waitUntilEquals([&] { return shownIds().size(); }, 4));
     settle();
     BrowserTabItem* longOne = itemOf(1);
     ASSERT_NE(longOne, nullptr);
@@ -208,7 +208,7 @@ TEST_F(EditChapterBookTabsTest, ScreenshotOfANarrowWindowKeepsTheStatusItemsWhol
     openTwoBooks();
     pickBook(bookB);
     editor->controller()->setMenuShowText(true);
-    QTRY_COMPARE(shownIds().size(), 2);
+    ASSERT_TRUE(waitUntilEquals([&] { return shownIds().size(); }, 2));
     settle();
     EditChapterStatusItems* items = editor->statusItems();
     for (QWidget* item : {static_cast<QWidget*>(items->clock()), static_cast<QWidget*>(items->saveLabel())}) {

@@ -35,10 +35,10 @@ TEST_F(EditChapterSearchPageTest, TheBarSearchesBoxesStepsReplacesAllAndCloses)
     EditChapterController& c = *page->controller();
     c.runToolbarAction(u"findAndReplace"_s);
     EditChapterSearchBar* bar = page->writingColumn()->searchBar();
-    QTRY_VERIFY(bar->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); }));
 
     bar->searchField()->setText(u"风"_s);
-    QTRY_COMPARE(bar->counter()->text(), u"1/3"_s);
+    ASSERT_TRUE(waitUntilEquals([&] { return bar->counter()->text(); }, u"1/3"_s));
     EXPECT_EQ(c.state.wordRects.size(), 3);
     // Each box lies on its match: from the caret before it, on its line.
     ChapterContentEdit* edit = content(page);
@@ -54,7 +54,7 @@ TEST_F(EditChapterSearchPageTest, TheBarSearchesBoxesStepsReplacesAllAndCloses)
         EXPECT_NEAR(box.top(), caret.top(), 2) << i;
     }
     QTest::mouseClick(bar->nextButton(), Qt::LeftButton);
-    QTRY_COMPARE(bar->counter()->text(), u"2/3"_s);
+    ASSERT_TRUE(waitUntilEquals([&] { return bar->counter()->text(); }, u"2/3"_s));
     settle();
     const QImage shot = page->grab().toImage();
     EXPECT_TRUE(shot.save(QDir::temp().filePath(u"edit_chapter_search.png"_s)));
@@ -62,17 +62,17 @@ TEST_F(EditChapterSearchPageTest, TheBarSearchesBoxesStepsReplacesAllAndCloses)
     QTest::mouseClick(bar->previousButton(), Qt::LeftButton);
     QTest::mouseClick(bar->previousButton(), Qt::LeftButton);
     // Back past the first is the last.
-    QTRY_COMPARE(bar->counter()->text(), u"3/3"_s);
+    ASSERT_TRUE(waitUntilEquals([&] { return bar->counter()->text(); }, u"3/3"_s));
 
     ASSERT_TRUE(bar->replaceAllButton()->isVisible());
     bar->replaceField()->setText(u"雨"_s);
     QTest::mouseClick(bar->replaceAllButton(), Qt::LeftButton);
     EXPECT_EQ(content(page)->toPlainText(), QString(kText).replace(u"风"_s, u"雨"_s));
-    QTRY_COMPARE(bar->counter()->text(), u"0/0"_s);
+    ASSERT_TRUE(waitUntilEquals([&] { return bar->counter()->text(); }, u"0/0"_s));
     EXPECT_TRUE(c.state.isDirty());
 
     QTest::mouseClick(bar->closeButton(), Qt::LeftButton);
-    QTRY_VERIFY(!bar->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
     EXPECT_TRUE(bar->searchField()->text().isEmpty());
     EXPECT_TRUE(bar->replaceField()->text().isEmpty());
     EXPECT_TRUE(c.state.wordRects.isEmpty());
@@ -85,7 +85,7 @@ TEST_F(EditChapterSearchPageTest, AReplaceWithinTheDelaySearchesWhatTheFieldShow
     ASSERT_NE(page, nullptr);
     page->controller()->runToolbarAction(u"findAndReplace"_s);
     EditChapterSearchBar* bar = page->writingColumn()->searchBar();
-    QTRY_VERIFY(bar->replaceCurrentButton()->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return bar->replaceCurrentButton()->isVisible(); }));
     bar->searchField()->setText(u"月亮"_s);
     bar->replaceField()->setText(u"星星"_s);
     QTest::mouseClick(bar->replaceCurrentButton(), Qt::LeftButton);
@@ -100,7 +100,7 @@ TEST_F(EditChapterSearchPageTest, TheRoutesSearchTextOpensTheBarOnItsFirstMatch)
     ASSERT_NE(page, nullptr);
     settle();
     EditChapterSearchBar* bar = page->writingColumn()->searchBar();
-    QTRY_COMPARE(bar->counter()->text(), u"1/3"_s);
+    ASSERT_TRUE(waitUntilEquals([&] { return bar->counter()->text(); }, u"1/3"_s));
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(bar->searchField()->text(), u"风"_s);
     EXPECT_EQ(page->controller()->state.wordRects.size(), 3);
