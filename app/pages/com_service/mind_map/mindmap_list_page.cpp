@@ -14,7 +14,6 @@
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_search_bar.h"
 #include "lumenkit/page/route_ex.h"
-#include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/appbar/rv_head_bar.h"
 #include "lumenkit/widgets/button/rv_outline_button.h"
 #include "lumenkit/widgets/view/rv_empty_view.h"
@@ -210,16 +209,7 @@ QWidget* MindmapListPage::buildHeadBar()
 
 void MindmapListPage::applyColours()
 {
-    const QColor text = textColor();
-    _chipDelegate->textColor = text;
-    _cardDelegate->textColor = text;
-    if (_options.colour) {
-        _cardDelegate->borderColor = ThemeUtils::withOpacity(text, 0.1);
-        _cardDelegate->cardColor = Qt::transparent;
-    } else {
-        _cardDelegate->borderColor = ThemeUtils::withOpacity(QColor::fromRgba(0xFFCCCCCC), 0.3);
-        _cardDelegate->cardColor = QColor::fromRgba(RvThemeManager::getCommonConfig().cardBgColor.value_or(0xFFFFFFFF));
-    }
+    category_list_view::colourLists(_chipDelegate, _cardDelegate, textColor(), _options.colour.has_value());
     _chips->viewport()->update();
     _list->viewport()->update();
 }

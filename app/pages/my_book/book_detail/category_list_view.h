@@ -6,8 +6,11 @@
 // runs once `owner` is gone.
 //
 // The lists' models read the rows where the page's controller holds them (HeldRowsModel); the
-// chips' model is the same for every kind of category (CategoryChipModel).
+// chips' model is the same for every kind of category (CategoryChipModel), and so are the lists'
+// colours (colourLists).
+#include "app/utils/theme_utils.h"
 #include "app/widgets/common_actions.h"
+#include "lumenkit/theme/rv_theme_manager.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -71,6 +74,22 @@ public:
     }
     const Type* typeAt(const QModelIndex& index) const { return this->rowAt(index); }
 };
+
+// Both lists in `text`. In a side panel (`panel`) the cards have a faint border of the text colour
+// and no ground of their own; elsewhere a light grey border on the theme's card colour.
+template <class ChipDelegate, class CardDelegate>
+void colourLists(ChipDelegate* chips, CardDelegate* cards, const QColor& text, bool panel)
+{
+    chips->textColor = text;
+    cards->textColor = text;
+    if (panel) {
+        cards->borderColor = ThemeUtils::withOpacity(text, 0.1);
+        cards->cardColor = Qt::transparent;
+    } else {
+        cards->borderColor = ThemeUtils::withOpacity(QColor::fromRgba(0xFFCCCCCC), 0.3);
+        cards->cardColor = QColor::fromRgba(RvThemeManager::getCommonConfig().cardBgColor.value_or(0xFFFFFFFF));
+    }
+}
 
 template <class Item, class View>
 void wire(View* view, QWidget* owner, std::function<const Item*(const QModelIndex&)> itemAt,

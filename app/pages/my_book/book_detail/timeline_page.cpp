@@ -9,7 +9,6 @@
 #include "app/utils/theme_utils.h"
 #include "app/widgets/common_actions.h"
 #include "app/widgets/vn_search_bar.h"
-#include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_outline_button.h"
 #include "lumenkit/widgets/view/rv_empty_view.h"
 
@@ -137,16 +136,8 @@ TimelinePage::~TimelinePage()
 
 void TimelinePage::applyColours()
 {
-    const QColor text = _host.textColor.value_or(timeline_page_detail::plainText());
-    _chipDelegate->textColor = text;
-    _cardDelegate->textColor = text;
-    if (isSideTab()) {
-        _cardDelegate->borderColor = ThemeUtils::withOpacity(text, 0.1);
-        _cardDelegate->cardColor = Qt::transparent;
-    } else {
-        _cardDelegate->borderColor = ThemeUtils::withOpacity(QColor::fromRgba(0xFFCCCCCC), 0.3);
-        _cardDelegate->cardColor = QColor::fromRgba(RvThemeManager::getCommonConfig().cardBgColor.value_or(0xFFFFFFFF));
-    }
+    category_list_view::colourLists(_chipDelegate, _cardDelegate,
+                                    _host.textColor.value_or(timeline_page_detail::plainText()), isSideTab());
     _chips->viewport()->update();
     _list->viewport()->update();
 }
