@@ -130,7 +130,12 @@ bool Navigator::replaceNamed(const QString& name, const QVariantMap& arguments, 
     for (auto* o : std::vector<RouteObserver*>(_observers))
         o->didReplace(*r, *old);
     delete old->page;
+    old->page = nullptr;
     Q_EMIT currentRouteChanged();
+    // The replaced route is done as if popped without a result: whoever waits for it hears back
+    // now, with the new route already in place.
+    if (old->onResult)
+        old->onResult(QVariant());
     return true;
 }
 

@@ -29,7 +29,8 @@ public:
     // Pushes a page that is not in the table (nested pages, tests).
     void pushPage(QWidget* page, const QString& name = {}, const QVariantMap& arguments = {},
                   ResultCallback onResult = {});
-    // Replaces the top route (its callback is not called); false for an unknown name.
+    // Replaces the top route; the replaced route's callback then gets no result (an invalid
+    // QVariant), as after a pop without one. False for an unknown name.
     bool replaceNamed(const QString& name, const QVariantMap& arguments = {}, ResultCallback onResult = {});
     // Removes every route, then pushes the named one.
     bool offAllNamed(const QString& name, const QVariantMap& arguments = {});

@@ -205,17 +205,22 @@ TEST_F(RouteMapTest, ArgumentKeysAndTypes)
     EXPECT_TRUE(topArguments().isEmpty());
 }
 
-TEST_F(RouteMapTest, ReplacePutsThePageInPlaceAndItsReturnRunsWhenItCloses)
+TEST_F(RouteMapTest, ReplacePutsThePageInPlaceAndTheReplacedPagesReturnRuns)
 {
-    RouteMap::goLoginPage();
+    int loginReturned = 0;
+    RouteMap::goLoginPage([&] { ++loginReturned; });
     int returned = 0;
     RouteMap::goQrCodeLoginPage([&] { ++returned; });
     EXPECT_EQ(stack(), (QStringList{"/Start", "/QrCodeLoginPage"})) << "the login pages never stack";
+    EXPECT_EQ(loginReturned, 1) << "the login choice was replaced: its opener hears back";
+    EXPECT_EQ(returned, 0);
     RouteMap::goEmailLoginPage();
     EXPECT_EQ(stack(), (QStringList{"/Start", "/EmailLoginPage"}));
-    EXPECT_EQ(returned, 0) << "a replaced page's return does not run";
+    EXPECT_EQ(returned, 1) << "a replaced page's return runs as when it is closed";
     navigator->pop();
     EXPECT_EQ(stack(), (QStringList{"/Start"})) << "back goes to the screen that opened the login";
+    EXPECT_EQ(loginReturned, 1);
+    EXPECT_EQ(returned, 1);
 }
 
 TEST_F(RouteMapTest, ResultsReachTheCallbacks)

@@ -97,6 +97,36 @@ TEST_F(NavigatorTest, ReplaceAndPopUntilAndOffAll)
     EXPECT_EQ(navigator.current()->name, "/EditChapter");
 }
 
+// A page that opened a route and waits for its result once heard nothing when that route was
+// replaced (the login choice replaced by the QR page left its opener waiting for good).
+TEST_F(NavigatorTest, AReplacedRoutesCallbackRunsWithoutAResultOnceTheNewRouteStands)
+{
+    int calls = 0;
+    QVariant received(QStringLiteral("untouched"));
+    QString topAtCallback;
+    QPointer<QWidget> replacedPage;
+    navigator.pushNamed("/BookDetail", {}, [&](const QVariant& result) {
+        ++calls;
+        received = result;
+        topAtCallback = navigator.current()->name;
+    });
+    replacedPage = navigator.current()->page;
+    bool newRouteReturned = false;
+    ASSERT_TRUE(navigator.replaceNamed("/EditChapter", {}, [&](const QVariant&) { newRouteReturned = true; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(received.isValid()) << "a replaced route has no result to give";
+    EXPECT_EQ(topAtCallback, "/EditChapter") << "the opener hears back with the new route in place";
+    EXPECT_TRUE(replacedPage.isNull());
+    EXPECT_FALSE(newRouteReturned);
+
+    EXPECT_TRUE(navigator.pop(QVariant(5)));
+    EXPECT_EQ(calls, 1) << "the replaced route's callback runs once";
+    EXPECT_TRUE(newRouteReturned);
+
+    EXPECT_FALSE(navigator.replaceNamed("/Nowhere"));
+    EXPECT_EQ(navigator.current()->name, "/Home") << "an unknown name replaces nothing";
+}
+
 // The program once left its pages to the window's destructor, after the objects their
 // controllers use had ended (the sanitizer run reported the use); it now closes them first.
 TEST_F(NavigatorTest, CloseAllDeletesEveryPageNewestFirstAndCallsNoCallback)
