@@ -151,10 +151,10 @@ QList<RouteMap::Entry> RouteMap::getPages(AppContext& context)
                  new GangSortPage({{argBookId, idArgument(argBookId)}, {argPid, idArgument(argPid)}}));
          }},
         {minGanWordManage, [&context] { return static_cast<QWidget*>(new MinGanWordManagePage(context)); }},
-        {emailLogin, [] { return static_cast<QWidget*>(new EmailLoginPage); }},
+        {emailLogin, [&context] { return static_cast<QWidget*>(new EmailLoginPage(context)); }},
         {resetPwd, [] { return static_cast<QWidget*>(new ResetPwdPage); }},
-        {emailRegister, [] { return static_cast<QWidget*>(new EmailRegisterPage); }},
-        {qrCodeLogin, [] { return static_cast<QWidget*>(new QrCodeLoginPage); }},
+        {emailRegister, [&context] { return static_cast<QWidget*>(new EmailRegisterPage(context)); }},
+        {qrCodeLogin, [&context] { return static_cast<QWidget*>(new QrCodeLoginPage(context)); }},
         {moveBookTo,
          [] { return static_cast<QWidget*>(new MoveBookToPage(new MoveBookToController(idArgument(argBookId)))); }},
         {moveGangTo,

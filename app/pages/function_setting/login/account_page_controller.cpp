@@ -4,10 +4,10 @@
 #include "app/utils/account_util.h"
 #include "lumenkit/utils/toast_util.h"
 
-void AccountPageController::completeSignIn(const std::optional<WxAuthLoginEntity>& profile, qint64 loginStyle,
-                                           const std::optional<QString>& email)
+void AccountPageController::completeSignIn(AppSettings& settings, const std::optional<WxAuthLoginEntity>& profile,
+                                           qint64 loginStyle, const std::optional<QString>& email)
 {
-    const auto stored = SignInCompletion::store(profile, loginStyle, email);
+    const auto stored = SignInCompletion::store(settings, profile, loginStyle, email);
     SignInCompletion::refreshUserViews();
     if (!stored.ok()) {
         RvToast::showError(QStringLiteral("登录信息保存失败：") + stored.error());

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class AppSettings;
+
 class AccountPageController : public RvPageController {
     Q_OBJECT
 public:
@@ -36,6 +38,6 @@ Q_SIGNALS:
 protected:
     // Stores the signed-in profile, lets the views of the user follow and closes the page. A
     // profile that could not be stored is told to the user and the page stays open.
-    void completeSignIn(const std::optional<WxAuthLoginEntity>& profile, qint64 loginStyle,
+    void completeSignIn(AppSettings& settings, const std::optional<WxAuthLoginEntity>& profile, qint64 loginStyle,
                         const std::optional<QString>& email);
 };

@@ -9,8 +9,8 @@
 #include "lumenkit/utils/toast_util.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
 
-EmailLoginController::EmailLoginController(QObject* parent)
-    : AccountPageController(parent), _email(new RvTextEditingController(QString(), this)),
+EmailLoginController::EmailLoginController(AppSettings& settings, QObject* parent)
+    : AccountPageController(parent), _settings(settings), _email(new RvTextEditingController(QString(), this)),
       _pwd(new RvTextEditingController(QString(), this))
 {
 }
@@ -62,6 +62,6 @@ void EmailLoginController::emailAuthLogin(const QString& email, const QString& p
     UserApi::emailLogin(email, AccountFormRules::passwordDigest(pwd), this,
                         bound([this, email](const ApiResponse<WxAuthLoginEntity>& answer) {
                             if (answer.isSuccess())
-                                completeSignIn(answer.data, SignInCompletion::kEmailStyle, email);
+                                completeSignIn(_settings, answer.data, SignInCompletion::kEmailStyle, email);
                         }));
 }

@@ -4,6 +4,7 @@
 // closes, so no typed password outlives it.
 #include "app/pages/function_setting/login/account_page_controller.h"
 
+class AppSettings;
 class RvTextEditingController;
 
 struct EmailLoginState {};
@@ -11,7 +12,7 @@ struct EmailLoginState {};
 class EmailLoginController : public AccountPageController {
     Q_OBJECT
 public:
-    explicit EmailLoginController(QObject* parent = nullptr);
+    explicit EmailLoginController(AppSettings& settings, QObject* parent = nullptr);
 
     EmailLoginState state;
 
@@ -32,6 +33,7 @@ protected:
 private:
     void emailAuthLogin(const QString& email, const QString& pwd);
 
+    AppSettings& _settings;
     RvTextEditingController* _email;
     RvTextEditingController* _pwd;
 };

@@ -1,5 +1,6 @@
 #include "app/pages/function_setting/login/email_login_page.h"
 
+#include "app/config/app_context.h"
 #include "app/pages/function_setting/login/account_widgets.h"
 #include "app/pages/function_setting/login/email_login_controller.h"
 #include "app/router/route_map.h"
@@ -16,10 +17,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-EmailLoginPage::EmailLoginPage(QWidget* parent) : QWidget(parent)
+EmailLoginPage::EmailLoginPage(AppContext& context, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("emailLoginPage"));
-    _builder = RvPageBuilder<EmailLoginController>::fill(this, new EmailLoginController, true,
+    _builder = RvPageBuilder<EmailLoginController>::fill(this, new EmailLoginController(context.settings), true,
                                                          [this](EmailLoginController& c) { return buildView(c); });
     AccountWidgets::closeOnRequest(this, controller());
     connect(controller(), &EmailLoginController::passwordFocusRequested, this, [this] {

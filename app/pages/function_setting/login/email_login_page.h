@@ -3,6 +3,7 @@
 // consent, and "注册" in the head bar.
 #include <QWidget>
 
+struct AppContext;
 class AccountFilledButton;
 class EmailLoginController;
 class RvPageBuilderBase;
@@ -14,7 +15,7 @@ class RvHeadButton;
 class EmailLoginPage : public QWidget {
     Q_OBJECT
 public:
-    explicit EmailLoginPage(QWidget* parent = nullptr);
+    explicit EmailLoginPage(AppContext& context, QWidget* parent = nullptr);
 
     EmailLoginController* controller() const;
     RvTextFiled* emailField() const { return _emailField; }

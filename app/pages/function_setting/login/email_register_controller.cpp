@@ -9,8 +9,8 @@
 #include "lumenkit/utils/toast_util.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
 
-EmailRegisterController::EmailRegisterController(QObject* parent)
-    : AccountPageController(parent), _email(new RvTextEditingController(QString(), this)),
+EmailRegisterController::EmailRegisterController(AppSettings& settings, QObject* parent)
+    : AccountPageController(parent), _settings(settings), _email(new RvTextEditingController(QString(), this)),
       _pwd(new RvTextEditingController(QString(), this)), _confirm(new RvTextEditingController(QString(), this)),
       _code(new RvTextEditingController(QString(), this))
 {
@@ -68,6 +68,6 @@ void EmailRegisterController::registerUser()
                               std::optional<WxAuthLoginEntity> profile;
                               if (answer.data)
                                   profile = static_cast<const WxAuthLoginEntity&>(*answer.data);
-                              completeSignIn(profile, SignInCompletion::kEmailStyle, email);
+                              completeSignIn(_settings, profile, SignInCompletion::kEmailStyle, email);
                           }));
 }

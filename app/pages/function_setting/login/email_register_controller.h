@@ -4,6 +4,7 @@
 // in at once. The fields are emptied when the page closes.
 #include "app/pages/function_setting/login/account_page_controller.h"
 
+class AppSettings;
 class RvTextEditingController;
 
 struct EmailRegisterState {
@@ -14,7 +15,7 @@ struct EmailRegisterState {
 class EmailRegisterController : public AccountPageController {
     Q_OBJECT
 public:
-    explicit EmailRegisterController(QObject* parent = nullptr);
+    explicit EmailRegisterController(AppSettings& settings, QObject* parent = nullptr);
 
     EmailRegisterState state;
 
@@ -33,6 +34,7 @@ protected:
     void onClose() override;
 
 private:
+    AppSettings& _settings;
     RvTextEditingController* _email;
     RvTextEditingController* _pwd;
     RvTextEditingController* _confirm;

@@ -1,5 +1,6 @@
 #include "app/pages/function_setting/login/email_register_page.h"
 
+#include "app/config/app_context.h"
 #include "app/pages/function_setting/login/account_widgets.h"
 #include "app/pages/function_setting/login/email_register_controller.h"
 #include "app/widgets/vn_check_box.h"
@@ -13,10 +14,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-EmailRegisterPage::EmailRegisterPage(QWidget* parent) : QWidget(parent)
+EmailRegisterPage::EmailRegisterPage(AppContext& context, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("emailRegisterPage"));
-    _builder = RvPageBuilder<EmailRegisterController>::fill(this, new EmailRegisterController, true,
+    _builder = RvPageBuilder<EmailRegisterController>::fill(this, new EmailRegisterController(context.settings), true,
                                                             [this](EmailRegisterController& c) { return buildView(c); });
     AccountWidgets::closeOnRequest(this, controller());
     _builder->ensureBuilt();

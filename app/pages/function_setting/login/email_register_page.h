@@ -3,6 +3,7 @@
 // button, password and confirmation with their eye buttons, "注册" and the privacy consent.
 #include <QWidget>
 
+struct AppContext;
 class AccountFilledButton;
 class EmailRegisterController;
 class PasswordEyeButton;
@@ -14,7 +15,7 @@ class VnCheckBox;
 class EmailRegisterPage : public QWidget {
     Q_OBJECT
 public:
-    explicit EmailRegisterPage(QWidget* parent = nullptr);
+    explicit EmailRegisterPage(AppContext& context, QWidget* parent = nullptr);
 
     EmailRegisterController* controller() const;
     RvTextFiled* emailField() const { return _email; }

@@ -7,8 +7,8 @@
 
 #include <QTimer>
 
-QrCodeLoginController::QrCodeLoginController(QObject* parent)
-    : AccountPageController(parent), _timer(new QTimer(this))
+QrCodeLoginController::QrCodeLoginController(AppSettings& settings, QObject* parent)
+    : AccountPageController(parent), _settings(settings), _timer(new QTimer(this))
 {
     _timer->setInterval(kPollIntervalMs);
     connect(_timer, &QTimer::timeout, this, &QrCodeLoginController::tick);
@@ -63,5 +63,5 @@ void QrCodeLoginController::onAnswer(quint64 generation, const ApiResponse<WxAut
     _signedIn = true;
     stopTimer();
     RvToast::showSuccess(answer.msg.value_or(QString()));
-    completeSignIn(answer.data, SignInCompletion::kQrStyle, std::nullopt);
+    completeSignIn(_settings, answer.data, SignInCompletion::kQrStyle, std::nullopt);
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+class AppSettings;
 class QTimer;
 
 struct QrCodeLoginState {
@@ -22,7 +23,7 @@ public:
     static constexpr int kPollIntervalMs = 5000;
     static constexpr int kLastPoll = 11;
 
-    explicit QrCodeLoginController(QObject* parent = nullptr);
+    explicit QrCodeLoginController(AppSettings& settings, QObject* parent = nullptr);
 
     QrCodeLoginState state;
 
@@ -43,6 +44,7 @@ protected:
 private:
     void onAnswer(quint64 generation, const ApiResponse<WxAuthLoginEntity>& answer);
 
+    AppSettings& _settings;
     QTimer* _timer;
     quint64 _generation = 0;
     bool _signedIn = false;

@@ -1,5 +1,6 @@
 #include "app/pages/function_setting/login/qr_code_login_page.h"
 
+#include "app/config/app_context.h"
 #include "app/pages/function_setting/login/account_widgets.h"
 #include "app/pages/function_setting/login/qr_code_login_controller.h"
 #include "app/widgets/qr_code_view.h"
@@ -12,10 +13,10 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-QrCodeLoginPage::QrCodeLoginPage(QWidget* parent) : QWidget(parent)
+QrCodeLoginPage::QrCodeLoginPage(AppContext& context, QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("qrCodeLoginPage"));
-    _builder = RvPageBuilder<QrCodeLoginController>::fill(this, new QrCodeLoginController, true,
+    _builder = RvPageBuilder<QrCodeLoginController>::fill(this, new QrCodeLoginController(context.settings), true,
                                                           [this](QrCodeLoginController& c) { return buildView(c); });
     AccountWidgets::closeOnRequest(this, controller());
     _builder->ensureBuilt();

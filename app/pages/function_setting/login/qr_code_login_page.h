@@ -3,6 +3,7 @@
 // while the code is expired a faded code with the button that makes a new one.
 #include <QWidget>
 
+struct AppContext;
 class QrCodeLoginController;
 class QrCodeView;
 class RvPageBuilderBase;
@@ -15,7 +16,7 @@ public:
         QStringLiteral("打开《Pennova》手机客户端，点击【设置】右上角的扫码按钮，扫描二维码");
     static inline const QString kRefresh = QStringLiteral("二维码已过期，刷新二维码");
 
-    explicit QrCodeLoginPage(QWidget* parent = nullptr);
+    explicit QrCodeLoginPage(AppContext& context, QWidget* parent = nullptr);
 
     QrCodeLoginController* controller() const;
     QrCodeView* codeView() const { return _code; }

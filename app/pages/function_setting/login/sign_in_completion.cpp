@@ -1,11 +1,12 @@
 #include "app/pages/function_setting/login/sign_in_completion.h"
 
+#include "app/config/app_settings.h"
 #include "app/pages/home/home_controller.h"
 #include "app/utils/account_util.h"
 #include "platform/state/registry.h"
 
-platform::Status SignInCompletion::store(const std::optional<WxAuthLoginEntity>& profile, qint64 loginStyle,
-                                         const std::optional<QString>& email)
+platform::Status SignInCompletion::store(AppSettings& settings, const std::optional<WxAuthLoginEntity>& profile,
+                                         qint64 loginStyle, const std::optional<QString>& email)
 {
     const WxAuthLoginEntity values = profile.value_or(WxAuthLoginEntity{});
     platform::Status first = platform::Status::success();
@@ -16,7 +17,7 @@ platform::Status SignInCompletion::store(const std::optional<WxAuthLoginEntity>&
     keep(AccountUtils::setLoginStyle(loginStyle));
     keep(AccountUtils::setUserNo(values.userNo.value_or(QStringLiteral(""))));
     keep(AccountUtils::setUserId(values.userId.value_or(QStringLiteral(""))));
-    keep(AccountUtils::setTarroLevel(values.tarroAge.value_or(1)));
+    keep(settings.setTarroLevel(values.tarroAge.value_or(1)));
     if (email) {
         keep(AccountUtils::setOpenId(QStringLiteral("")));
         keep(AccountUtils::setUnionId(QString()));

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+class AppSettings;
+
 class SignInCompletion {
 public:
     // The stored login styles of this program's own ways in.
@@ -17,9 +19,11 @@ public:
     // Stores the profile (an absent record or field stores its default: empty text, Tarro level 1,
     // register date 0). An e-mail sign-in (`email` given) also empties the open id, removes the
     // union id and keeps the address as typed for the next login; a QR sign-in leaves those alone.
+    // The Tarro level goes through the settings, which every reader of the level watches, so
+    // they show the signed-in user's level at once.
     // Every value is written even after one failed; the first failure is returned.
-    static platform::Status store(const std::optional<WxAuthLoginEntity>& profile, qint64 loginStyle,
-                                  const std::optional<QString>& email);
+    static platform::Status store(AppSettings& settings, const std::optional<WxAuthLoginEntity>& profile,
+                                  qint64 loginStyle, const std::optional<QString>& email);
 
     // The home page's user card (and any other registered view of the user) reads the account again.
     static void refreshUserViews();

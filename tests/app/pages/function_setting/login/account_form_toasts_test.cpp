@@ -79,7 +79,7 @@ TEST_F(AccountFormToastsTest, EachRefusalShowsItsFirstFailingCheckAndSendsNothin
             break;
         }
         case Action::emailLogin: {
-            EmailLoginController c;
+            EmailLoginController c(context.settings);
             c.start();
             set(c.emailController(), row.email);
             set(c.pwdController(), row.pwd);
@@ -89,7 +89,7 @@ TEST_F(AccountFormToastsTest, EachRefusalShowsItsFirstFailingCheckAndSendsNothin
         }
         case Action::registerUser:
         case Action::registerCode: {
-            EmailRegisterController c;
+            EmailRegisterController c(context.settings);
             c.start();
             set(c.emailController(), row.email);
             set(c.pwdController(), row.pwd);

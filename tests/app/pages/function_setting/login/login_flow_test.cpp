@@ -68,6 +68,7 @@ TEST_F(LoginFlowTest, EmailLoginFromTheLoginChoiceStoresTheProfileAndReturnsToTh
     EXPECT_EQ(AccountUtils::getLastLoginEmail(), u"writer@example.cn"_s);
     EXPECT_EQ(AccountUtils::getUsername(), u"写手"_s);
     EXPECT_EQ(AccountUtils::getTarroLevel(), 3);
+    EXPECT_EQ(context.settings.tarroLevel(), 3) << "the pet page reads the signed-in level at once";
     EXPECT_EQ(followerCalls, 1);
     EXPECT_TRUE(shownToast().isEmpty()) << "a login shows no toast";
 }
@@ -194,11 +195,11 @@ TEST_F(LoginFlowTest, AnAnswerThatArrivesAfterItsPageClosedChangesNothing)
 
 TEST_F(LoginFlowTest, ClosingAnAccountPageEmptiesItsFields)
 {
-    EmailLoginController login;
+    EmailLoginController login(context.settings);
     login.start();
     login.emailController()->setText(u"writer@example.cn"_s);
     login.pwdController()->setText(kPassword);
-    EmailRegisterController registration;
+    EmailRegisterController registration(context.settings);
     registration.start();
     for (auto* field : {registration.emailController(), registration.pwdController(), registration.confirmController(),
                         registration.codeController()})

@@ -27,7 +27,7 @@ QString scanCodeOf(const FakeRequest& request)
 TEST_F(QrCodeLoginTest, PollsElevenTimesThenShowsTheCodeExpiredUntilRefreshed)
 {
     fake.setFallback({200, R"({"code":"0","msg":"waiting"})"});
-    QrCodeLoginController c;
+    QrCodeLoginController c(context.settings);
     c.start();
     static const QRegularExpression code(u"^authCode:[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"_s);
     EXPECT_TRUE(code.match(c.state.codeText).hasMatch()) << c.state.codeText.toStdString();
@@ -128,7 +128,7 @@ TEST_F(QrCodeLoginTest, OverlappingSuccessesSignInOnceAndAnOlderCodesAnswerIsIgn
 TEST_F(QrCodeLoginTest, ASuccessAfterTheCodeExpiredStillSignsIn)
 {
     fake.setHandler([](const FakeRequest&) { return FakeAnswer(200, R"({"code":"0"})"); });
-    QrCodeLoginController c;
+    QrCodeLoginController c(context.settings);
     c.start();
     for (int poll = 1; poll < QrCodeLoginController::kLastPoll; ++poll)
         c.tick();

@@ -1,9 +1,12 @@
 #include "app/pages/function_setting/login/sign_in_completion.h"
 
+#include "app/config/app_settings.h"
+
 #include "app/utils/account_util.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -60,7 +63,10 @@ TEST_F(SignInCompletionTest, StoresTheProfileOfEachWayIn)
             ++followed;
             idSeen = AccountUtils::getUserId();
         });
-        ASSERT_TRUE(SignInCompletion::store(row.profile, row.style, row.email).ok());
+        AppSettings settings;
+        ASSERT_TRUE(settings.setTarroLevel(9).ok()) << "the level of the account signed in before";
+        QSignalSpy levelChanges(&settings, &AppSettings::tarroLevelChanged);
+        ASSERT_TRUE(SignInCompletion::store(settings, row.profile, row.style, row.email).ok());
         const WxAuthLoginEntity p = row.profile.value_or(WxAuthLoginEntity{});
         EXPECT_EQ(AccountUtils::getLoginStyle(), row.style);
         EXPECT_EQ(AccountUtils::getUserId(), p.userId.value_or(QString()));
@@ -68,6 +74,10 @@ TEST_F(SignInCompletionTest, StoresTheProfileOfEachWayIn)
         EXPECT_EQ(AccountUtils::getUsername(), p.nickname.value_or(QString()));
         EXPECT_EQ(AccountUtils::getAvatar(), p.avatar.value_or(QString()));
         EXPECT_EQ(AccountUtils::getTarroLevel(), p.tarroAge.value_or(1));
+        // The level once reached its readers only at the next start: they read the settings.
+        EXPECT_EQ(settings.tarroLevel(), p.tarroAge.value_or(1));
+        ASSERT_EQ(levelChanges.size(), 1);
+        EXPECT_EQ(levelChanges[0][0].toLongLong(), p.tarroAge.value_or(1));
         EXPECT_EQ(AccountUtils::getRegisterDate(), p.registerDate.value_or(0));
         EXPECT_EQ(followed, 1) << "the writing-room connection follows the new id";
         EXPECT_EQ(idSeen, p.userId.value_or(QString()));
