@@ -34,7 +34,9 @@ void DailyTaskController::getTarroLevel()
     UserApi::getTarroLevel(
         AccountUtils::getUserId(), AccountUtils::getDeviceId(), this,
         [this](const ApiResponse<TarroLevelResult>& answer) {
-            if (!answer.isSuccess())
+            // The server's requests are not cancelled when the page closes: an answer may still
+            // come before the controller is deleted, and a closed page takes none.
+            if (isClosed() || !answer.isSuccess())
                 return;
             state.tarro = answer.data.value_or(TarroLevelResult{});
             update();
@@ -48,7 +50,9 @@ void DailyTaskController::finishTask(int i)
     UserApi::finishTask(
         i, this,
         [this](const ApiResponse<QJsonValue>& answer) {
-            if (!answer.isSuccess())
+            // A claim answered after the page closed neither toasts nor reloads (which would put
+            // the loading overlay over whatever is shown now).
+            if (isClosed() || !answer.isSuccess())
                 return;
             RvToast::showSuccess(answer.msg.value_or(QString()));
             getTarroLevel();

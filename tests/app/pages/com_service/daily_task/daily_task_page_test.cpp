@@ -1,7 +1,7 @@
 // The daily-tasks page against a loopback server: the empty view until the pet state arrives, the
 // finished tags by today's record, the claimed buttons by the server's finish times (today only),
-// the toasts of a press that cannot claim, a claim by hand that reloads, and server nonsense that
-// keeps what was shown.
+// the toasts of a press that cannot claim, a claim by hand that reloads, server nonsense that
+// keeps what was shown, and answers that come after the page closed.
 #include "app/pages/com_service/daily_task/daily_task_page.h"
 
 #include "app/database/db_manager/write_day_record_dao.h"
@@ -163,6 +163,39 @@ TEST_F(DailyTaskPageTest, ARefusedClaimByHandKeepsThePage)
     QTest::qWait(0);
     EXPECT_EQ(levelRequests(), 1) << "no reload after a refusal";
     EXPECT_EQ(page->taskButton(1)->label()->text(), u"领取奖励"_s);
+}
+
+// Closing the page closes its controller at once but deletes it only later, and the server's
+// requests are not cancelled by the close: a claim answered in between once toasted and asked for
+// the pet state again, with the loading overlay over whatever was shown by then.
+TEST_F(DailyTaskPageTest, AnswersThatArriveAfterThePageClosedChangeNothing)
+{
+    storeToday(2500, 0, 20 * kMinute);
+    fake.on("GET", kLevelPath, levelAnswer(u"{\"tarroFood\":1}"_s));
+    fake.on("POST", u"/Orvex/v1/vipUserWriter/finishTask1"_s,
+            FakeAnswer(200, R"({"code":"1","msg":"领取成功"})").withDelay(200));
+    DailyTaskController c;
+    c.start();
+    ASSERT_TRUE(waitUntil([&] { return c.state.tarro.has_value(); }));
+
+    // A claim in flight when the page closes.
+    c.onTaskButton(1);
+    ASSERT_TRUE(fake.waitForRequests(2));
+    c.dispose();
+    ASSERT_TRUE(waitUntil([&] { return network::Http::client().inFlight() == 0; }));
+    QTest::qWait(0);
+    EXPECT_EQ(levelRequests(), 1) << "a closed page reloads nothing";
+    EXPECT_NE(shownToast(), u"领取成功"_s);
+
+    // A reload in flight when the page closes.
+    DailyTaskController reloading;
+    fake.on("GET", kLevelPath, levelAnswer(u"{\"tarroFood\":8}"_s).withDelay(200));
+    reloading.start();
+    ASSERT_TRUE(waitUntil([&] { return levelRequests() == 2; }));
+    reloading.dispose();
+    ASSERT_TRUE(waitUntil([&] { return network::Http::client().inFlight() == 0; }));
+    QTest::qWait(0);
+    EXPECT_FALSE(reloading.state.tarro) << "the answer reaches no closed page";
 }
 
 } // namespace
