@@ -15,6 +15,7 @@ void show(const QString& title, const QString& name, const QString& remark, QObj
     options.def1 = name;
     options.def2 = remark;
     options.multiline2 = true;
+    options.owner = context;
     auto dialog = std::make_shared<QPointer<VnTwoEditDialog>>();
     *dialog = VnTwoEditDialog::show(
         QStringLiteral("名称（必填）"), QStringLiteral("备注（非必填）"), false,

@@ -58,6 +58,9 @@ VnTwoEditDialog* VnTwoEditDialog::show(const QString& hint1, const QString& hint
     view->_scroll->setMinimumHeight(
         std::min(view->_scroll->widget()->sizeHint().height(), overlay->host()->height() - kButtonHeight));
     overlay->push(route);
+    route->closeWith(options.owner);
+    if (route->isClosed())
+        return nullptr;
     // Once the dialog is on screen, the first field takes the keyboard, once.
     QPointer<VnTwoEditDialog> shown(view);
     QTimer::singleShot(0, view, [shown] {

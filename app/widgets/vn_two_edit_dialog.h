@@ -21,6 +21,7 @@ struct VnTwoEditOptions {
     double customWidth = 450;
     QWidget* customBottomView = nullptr; // shown under the second field
     std::function<void()> onDismiss;     // runs once the dialog has closed, however
+    QObject* owner = nullptr;            // the dialog closes when it goes (RvModalRoute::closeWith)
 };
 
 class VnTwoEditDialog : public RvDialogCard {
@@ -31,7 +32,8 @@ public:
     using OnConfirm = std::function<void(const QString&, const QString&, int, int)>;
     static constexpr int kButtonHeight = 48;
 
-    // Opens a new dialog on the global overlay and returns it at once (nullptr without an overlay).
+    // Opens a new dialog on the global overlay and returns it at once (nullptr without an overlay,
+    // or when the owner is already closed).
     static VnTwoEditDialog* show(const QString& hint1, const QString& hint2, bool multiline1, OnConfirm onConfirm,
                                  const QString& title, const VnTwoEditOptions& options = {});
 

@@ -158,6 +158,7 @@ void RvDialog::showInputDialog(const QString& title, std::function<void(const QS
     route->setContent(view);
     route->setBarrierDismissible(options.barrierDismissible);
     overlay->push(route);
+    route->closeWith(options.owner);
 }
 
 QString RvDialog::listLabel(int index, const QVariant& item,

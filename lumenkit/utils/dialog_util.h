@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 struct RvMsgDialogOptions {
@@ -68,6 +69,7 @@ struct RvInputDialogOptions {
     bool password = false;
     QString placeHolder;                    // null: "请输入"
     QString rightBtnText;                   // null: "确认"
+    QObject* owner = nullptr;               // the dialog closes when it goes (RvModalRoute::closeWith)
 };
 
 class RvDialog {

@@ -27,6 +27,7 @@ void Controller::dispose()
         return;
     _closed = true;
     onClose();
+    Q_EMIT closed();
 }
 
 Controller::Remover Controller::addListener(Listener listener)

@@ -1,6 +1,7 @@
 #pragma once
 // Life cycle of a screen's logic: start runs onInit at once and onReady on the next event-loop
-// turn; dispose runs onClose once. update() reaches every listener (the page builders) attached.
+// turn; dispose runs onClose once and then reports closed(). update() reaches every listener (the
+// page builders) attached.
 #include <QObject>
 #include <functional>
 #include <map>
@@ -33,6 +34,8 @@ public:
 
 Q_SIGNALS:
     void updated();
+    // After onClose: what was opened for the screen (its dialogs) can go with it.
+    void closed();
 
 protected:
     virtual void onInit() {}

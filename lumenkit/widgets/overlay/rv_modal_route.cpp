@@ -1,6 +1,7 @@
 #include "lumenkit/widgets/overlay/rv_modal_route.h"
 
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
+#include "platform/state/controller.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -64,6 +65,20 @@ void RvModalRoute::close()
             onComplete();
     });
     deleteLater();
+}
+
+void RvModalRoute::closeWith(QObject* owner)
+{
+    if (!owner)
+        return;
+    auto* controller = qobject_cast<platform::state::Controller*>(owner);
+    if (controller && controller->isClosed()) {
+        close();
+        return;
+    }
+    connect(owner, &QObject::destroyed, this, &RvModalRoute::close);
+    if (controller)
+        connect(controller, &platform::state::Controller::closed, this, &RvModalRoute::close);
 }
 
 bool RvModalRoute::closeRouteOf(QWidget* widget)

@@ -41,6 +41,10 @@ public:
 
     // Removes the route at once; a second call does nothing.
     void close();
+    // Closes the route when `owner` goes: when it is deleted or, for a screen's controller, when
+    // it closes. A dialog opened for a page thus goes with the page, and nothing typed into it can
+    // be confirmed to a page that is no longer there. Nothing changes for a null owner.
+    void closeWith(QObject* owner);
     // Closes the route whose content holds the widget (a dialog's body closing its own dialog);
     // false when the widget lies in no route.
     static bool closeRouteOf(QWidget* widget);

@@ -4,6 +4,7 @@
 #include "lumenkit/config/rv_loading_hook.h"
 #include "lumenkit/widgets/overlay/rv_loading_overlay.h"
 #include "lumenkit/widgets/overlay/rv_modal_route.h"
+#include "platform/state/controller.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -173,4 +174,49 @@ TEST_F(OverlayHostTest, DraggingASheetDownClosesIt)
     QTest::mouseRelease(route, Qt::LeftButton, {}, QPoint(640, 760));
     EXPECT_EQ(overlay->topRoute(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return completed == 1; })) << "completed == 1";
+}
+
+// A dialog opened for a page goes with the page: when its owner is deleted or, a screen's
+// controller, closed; an owner closed before the dialog opened closes it at once.
+TEST_F(OverlayHostTest, ARouteClosesWithItsOwner)
+{
+    using platform::state::Controller;
+    enum class End { Delete, Dispose, Nothing };
+    struct Row {
+        const char* what;
+        bool controller;
+        bool closedBefore;
+        End end;
+    };
+    const Row rows[] = {
+        {"a plain owner deleted", false, false, End::Delete},
+        {"a controller closed", true, false, End::Dispose},
+        {"a controller deleted", true, false, End::Delete},
+        {"a controller already closed", true, true, End::Nothing},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QObject* owner = row.controller ? new Controller : new QObject;
+        if (row.closedBefore)
+            static_cast<Controller*>(owner)->dispose();
+        auto* route = new RvModalRoute(card(300, 200));
+        QSignalSpy closed(route, &RvModalRoute::closed);
+        overlay->push(route);
+        route->closeWith(owner);
+        EXPECT_EQ(route->isClosed(), row.closedBefore);
+        if (row.end == End::Dispose)
+            static_cast<Controller*>(owner)->dispose();
+        if (row.end == End::Delete)
+            delete owner;
+        EXPECT_EQ(closed.size(), 1);
+        EXPECT_EQ(overlay->topRoute(), nullptr);
+        if (row.end != End::Delete)
+            delete owner;
+    }
+
+    auto* kept = new RvModalRoute(card(300, 200));
+    overlay->push(kept);
+    kept->closeWith(nullptr);
+    EXPECT_FALSE(kept->isClosed()) << "no owner: the route stays until closed";
+    kept->close();
 }

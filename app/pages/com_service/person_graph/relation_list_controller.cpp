@@ -165,6 +165,7 @@ void RelationListController::addRelation()
     options.placeHolder = u"请输入名称"_s;
     options.onEmptyCallback = [] { RvToast::showNormal(kEmptyName); };
     options.customWidgetsBelowInput = {bookPart(choice)};
+    options.owner = this;
     QPointer<RelationListController> self(this);
     RvDialog::showInputDialog(
         u"新建角色关系图"_s,
@@ -183,6 +184,7 @@ void RelationListController::showNameDialog(const QString& title, const QString&
     RvInputDialogOptions options;
     options.defValue = name;
     options.customWidgetsBelowInput = {bookPart(choice)};
+    options.owner = this;
     QPointer<RelationListController> self(this);
     RvDialog::showInputDialog(
         title,

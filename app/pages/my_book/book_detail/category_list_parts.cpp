@@ -9,6 +9,7 @@ void askTypeName(const QString& title, const QString& current, QObject* owner,
     options.allowEmpty = false;
     options.defValue = current;
     options.onEmptyCallback = [] { RvToast::showNormal(kEmptyTypeName); };
+    options.owner = owner;
     QPointer<QObject> guard(owner);
     RvDialog::showInputDialog(
         title,

@@ -55,7 +55,8 @@ qint64 markSelected(QList<Type>& types, const QString& key)
 }
 
 // The name dialog of a category (`current` empty for a new one); an empty name is refused with
-// kEmptyTypeName. `onName` runs only while `owner` lives.
+// kEmptyTypeName. The dialog closes when `owner` goes (deleted or, a controller, closed), so a name
+// is never confirmed to a list that is gone.
 void askTypeName(const QString& title, const QString& current, QObject* owner,
                  std::function<void(const QString&)> onName);
 

@@ -23,6 +23,7 @@ void MinGanWordManageController::addChar()
     RvInputDialogOptions options;
     options.allowEmpty = false;
     options.onEmptyCallback = [] { RvToast::showNormal(kEmpty); };
+    options.owner = this;
     QPointer<MinGanWordManageController> self(this);
     RvDialog::showInputDialog(
         QStringLiteral("新增敏感词"),
@@ -37,6 +38,7 @@ void MinGanWordManageController::editChar(const WriteMinGanWordBox& word)
 {
     RvInputDialogOptions options;
     options.defValue = shownWord(word);
+    options.owner = this;
     QPointer<MinGanWordManageController> self(this);
     RvDialog::showInputDialog(
         QStringLiteral("编辑敏感词"),

@@ -50,12 +50,13 @@ void WordListController::showTwoEditDialog(const TwoEditDialog& dialog,
     options.def1 = dialog.text1;
     options.def2 = dialog.text2;
     options.multiline2 = dialog.multiline2;
+    // The dialog goes with the page, so what is typed is never confirmed to a closed list.
+    options.owner = this;
     QPointer<WordListController> self(this);
     auto shown = std::make_shared<QPointer<VnTwoEditDialog>>();
     *shown = VnTwoEditDialog::show(
         dialog.hint1, dialog.hint2, dialog.multiline1,
         [self, shown, accept = std::move(accept)](const QString& text1, const QString& text2, int caret1, int caret2) {
-            // A dialog left open over a page that went stores nothing.
             if (!self || self->isClosed())
                 return;
             if (accept(text1, text2, caret1, caret2) && *shown)

@@ -14,6 +14,7 @@
 #include "app/pages/my_book/edit_chapter/side_tab/side_tab_panels.h"
 #include "app/widgets/choose_book_drop_view.h"
 #include "app/widgets/common_actions.h"
+#include "app/widgets/vn_two_edit_dialog.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "support/overlay_fixture.h"
@@ -149,6 +150,27 @@ TEST_F(MindmapListPageTest, AnEmptyCategoryShowsTheEmptyTextAndTheMenusHoldTheir
     for (const RightPopMenuData& item : page.typeMenu(type))
         labels << item.title;
     EXPECT_EQ(labels, (QStringList{u"编辑分类"_s, u"删除分类"_s}));
+}
+
+// The list's dialogs answered after the list had closed stored nothing and said nothing: what was
+// typed went without a word. They now close with the list.
+TEST_F(MindmapListPageTest, TheNameDialogsCloseWithTheList)
+{
+    fill();
+    MindmapListPage::Options options;
+    options.bookId = book;
+    auto page = std::make_unique<MindmapListPage>(options);
+    show(page.get(), QSize(900, 600));
+    MindmapListController* c = page->controller();
+    c->addMindMapType();
+    ASSERT_NE(overlay->topRoute(), nullptr) << "the category name dialog";
+    c->addMindMap();
+    ASSERT_NE(top<VnTwoEditDialog>(), nullptr) << "the map's name and remark dialog";
+    const qsizetype maps = must(MindMapDao::getAllByTypeId()).size();
+
+    page.reset();
+    EXPECT_EQ(overlay->topRoute(), nullptr);
+    EXPECT_EQ(must(MindMapDao::getAllByTypeId()).size(), maps);
 }
 
 } // namespace mindmap_list_page_test

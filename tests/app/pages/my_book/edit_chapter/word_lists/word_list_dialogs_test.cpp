@@ -197,6 +197,30 @@ TEST_F(WordListDialogsTest, SensitiveWordsAreStoredAsTypedAndABlankOneIsRefusedA
     EXPECT_EQ(shownTexts(), QStringList{u"新词"_s});
 }
 
+// The editor can close a list while one of its dialogs is open. The two-field dialog then stayed
+// over the next screen and its "确认" did nothing; the sensitive word's took the text and dropped
+// it. A list's dialog now goes with the list.
+TEST_F(WordListDialogsTest, AnOpenDialogClosesWithItsList)
+{
+    const struct {
+        const char* what;
+        int kind;
+        std::function<void(WordListController*)> openDialog;
+    } rows[] = {
+        {"rule, two fields", 0, [](WordListController* c) { static_cast<AutoReplaceController*>(c)->addChar(); }},
+        {"sensitive word, one field", 3,
+         [](WordListController* c) { static_cast<MinGanWordManageController*>(c)->addChar(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        WordListPage& page = openPage(wordListKinds()[row.kind]);
+        row.openDialog(page.listController());
+        ASSERT_NE(overlay->topRoute(), nullptr);
+        closePage();
+        EXPECT_EQ(overlay->topRoute(), nullptr) << "the dialog went with its list";
+    }
+}
+
 TEST_F(WordListDialogsTest, AStoredWordThatIsNotBase64OfTextIsListedAsStored)
 {
     struct Case {
