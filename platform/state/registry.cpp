@@ -36,6 +36,16 @@ bool Registry::removeType(std::type_index type)
     return true;
 }
 
+QObject* Registry::releaseType(std::type_index type)
+{
+    auto it = _items.find(type);
+    if (it == _items.end())
+        return nullptr;
+    QObject* object = it->second.data();
+    _items.erase(it);
+    return object;
+}
+
 void Registry::discard(QObject* object)
 {
     if (object && !object->parent())

@@ -46,6 +46,12 @@ public:
     template <class T>
     bool remove() { return removeType(typeid(T)); }
 
+    // Ends the registration without closing or deleting the instance, which its owner goes on
+    // using (a list that another list of its kind now stands in front of). Returns the instance,
+    // nullptr when none of the type was registered.
+    template <class T>
+    T* release() { return static_cast<T*>(releaseType(typeid(T))); }
+
     // Removes everything (tests, shut-down).
     void clear();
 
@@ -53,6 +59,7 @@ private:
     QObject* lookup(std::type_index type) const;
     void store(std::type_index type, QObject* object);
     bool removeType(std::type_index type);
+    QObject* releaseType(std::type_index type);
     static void discard(QObject* object);
 
     std::unordered_map<std::type_index, QPointer<QObject>> _items;

@@ -87,6 +87,26 @@ TEST_F(RegistryTest, PutKeepsTheRegisteredInstanceOfAType)
     EXPECT_EQ(Registry::instance().find<RecordingController>(), first);
 }
 
+TEST_F(RegistryTest, ReleaseEndsTheRegistrationAndLeavesTheInstanceToItsOwner)
+{
+    RecordingController owned(&log);
+    QSignalSpy closed(&owned, &Controller::closed);
+    Registry::instance().put(&owned);
+    EXPECT_EQ(Registry::instance().release<RecordingController>(), &owned);
+    EXPECT_FALSE(Registry::instance().isRegistered<RecordingController>());
+    EXPECT_EQ(Registry::instance().release<RecordingController>(), nullptr);
+    drainEvents();
+    EXPECT_FALSE(owned.isClosed());
+    EXPECT_EQ(log, (QStringList{"init", "ready"})) << "neither closed nor deleted";
+    EXPECT_EQ(Registry::instance().put(&owned), &owned) << "it may be registered again";
+    EXPECT_EQ(log.count("init"), 1);
+    owned.dispose();
+    EXPECT_EQ(closed.size(), 1) << "closing reports once";
+    owned.dispose();
+    EXPECT_EQ(closed.size(), 1);
+    Registry::instance().release<RecordingController>();
+}
+
 TEST_F(RegistryTest, TypesAreKeptApartAndMissingTypesReadAsNull)
 {
     EXPECT_FALSE(Registry::instance().isRegistered<OtherController>());

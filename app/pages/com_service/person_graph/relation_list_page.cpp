@@ -2,6 +2,7 @@
 
 #include "app/my_app.h"
 #include "app/pages/com_service/person_graph/person_graph_page.h"
+#include "app/router/front_registration.h"
 #include "app/utils/theme_utils.h"
 #include "app/widgets/common_actions.h"
 #include "app/widgets/floating_add_button.h"
@@ -58,6 +59,9 @@ RelationListPage::RelationListPage(Options options, QWidget* parent)
 {
     setObjectName(u"relationListPage"_s);
     _controller->setBookId(_options.bookId);
+    // Registered so that a graph restored from the recycle bin opened in the editor shows in the
+    // list at once.
+    front_registration::enter(_controller.data());
     QPointer<RelationListPage> self(this);
 
     auto* content = new QWidget;
@@ -120,7 +124,7 @@ RelationListPage::RelationListPage(Options options, QWidget* parent)
     });
 }
 
-RelationListPage::~RelationListPage() = default;
+RelationListPage::~RelationListPage() { front_registration::leave(_controller.data()); }
 
 QColor RelationListPage::textColor() const
 {

@@ -8,7 +8,8 @@
 // Three hosts: the route "/RelationListPage" (a full page with its head bar and search), the book
 // detail page's tab "关系图" and the editor's side tab (both embedded: a search field on top, a
 // transparent ground, and the host's book preselected for a new graph; the side tab also gives its
-// text colour). Each list has its own controller.
+// text colour). Each list has its own controller; the one of the list opened last is registered
+// while its list is open (front_registration.h).
 #include "app/pages/com_service/person_graph/relation_list_controller.h"
 #include "app/pages/my_book/book_detail/planning_tab_host.h"
 

@@ -1,8 +1,10 @@
 // The relation-graph list on screen: tiles with the search word marked and the book mark, the
 // menu of each host (the side panel alone offers "在边栏打开"), the graph opened inside the side
-// panel until its back button, the empty view, and pictures of the full page and the side panel.
+// panel until its back button, the empty view, the list registered for the recycle bin's refresh,
+// and pictures of the full page and the side panel.
 #include "app/pages/com_service/person_graph/person_graph_page.h"
 #include "app/pages/com_service/person_graph/relation_list_page.h"
+#include "app/pages/com_service/recycle_bin/relation_trash_view.h"
 #include "relation_test_support.h"
 
 #include "app/widgets/common_actions.h"
@@ -108,6 +110,40 @@ TEST_F(RelationListPageTest, OnlyTheSidePanelOpensAGraphInsideItUntilItsBackButt
     graphPage->controller()->closePage(false);
     ASSERT_TRUE(waitUntil([&] { return side->addButton()->isVisible(); }));
     EXPECT_TRUE(side->controller()->showAddBtn());
+}
+
+// A graph restored from the recycle bin that the editor opened stayed out of the editor's list: no
+// list was registered for the restore to refresh. The list opened last is registered, and when it
+// closes the list still open below it takes over.
+TEST_F(RelationListPageTest, ARestoreFromTheEditorsRecycleBinShowsInTheListOpenedLast)
+{
+    fill();
+    auto& registry = platform::state::Registry::instance();
+    RelationListPage* detailTab = open(RelationListPage::Options{true, bookA, std::nullopt}, QSize(360, 640));
+    EXPECT_EQ(registry.findOrNull<RelationListController>(), detailTab->controller());
+    RelationListPage* sideTab = open(RelationListPage::Options{true, bookA, QColor(0x33, 0x33, 0x33)}, QSize(360, 640));
+    ASSERT_TRUE(waitUntil([&] { return sideTab->wrap()->count() == 4 && detailTab->wrap()->count() == 4; }));
+    EXPECT_EQ(registry.findOrNull<RelationListController>(), sideTab->controller());
+    EXPECT_FALSE(detailTab->controller()->isClosed()) << "the list below stays open, unregistered";
+
+    const RelationBox trashed = sideTab->controller()->state.relations.first();
+    must(sideTab->controller()->trashRelation(trashed));
+    ASSERT_TRUE(waitUntil([&] { return sideTab->wrap()->count() == 3; }));
+    RelationTrashView bin(true);
+    bin.restore(trashed);
+    ASSERT_TRUE(waitUntil([&] { return sideTab->wrap()->count() == 4; })) << "the editor's list shows it again";
+
+    QPointer<RelationListController> sideController = sideTab->controller();
+    navigator->pop();
+    EXPECT_TRUE(!sideController || sideController->isClosed());
+    EXPECT_EQ(registry.findOrNull<RelationListController>(), detailTab->controller());
+    must(detailTab->controller()->trashRelation(trashed));
+    ASSERT_TRUE(waitUntil([&] { return detailTab->wrap()->count() == 3; }));
+    bin.restore(trashed);
+    ASSERT_TRUE(waitUntil([&] { return detailTab->wrap()->count() == 4; }));
+
+    navigator->closeAll();
+    EXPECT_FALSE(registry.isRegistered<RelationListController>()) << "no list open, none registered";
 }
 
 } // namespace
