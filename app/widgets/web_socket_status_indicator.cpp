@@ -73,11 +73,18 @@ QSize WebSocketStatusIndicator::sizeHint() const
     return {side, side};
 }
 
+void WebSocketStatusIndicator::paintDot(QPainter* painter, const QRectF& square, WebSocketConnectionStatus status)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colorOf(status));
+    painter->drawEllipse(square);
+    painter->restore();
+}
+
 void WebSocketStatusIndicator::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(color());
-    p.drawEllipse(QRectF(0, 0, _diameter, _diameter));
+    paintDot(&p, QRectF(0, 0, _diameter, _diameter), _status);
 }

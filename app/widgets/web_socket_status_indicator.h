@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class QPainter;
+
 enum class WebSocketConnectionStatus { connecting, connected, disconnected, error };
 
 // "WebSocketConnectionStatus." followed by the value's name.
@@ -19,6 +21,8 @@ public:
     QColor color() const;
     static QColor colorOf(WebSocketConnectionStatus status);
     static QString tooltipOf(WebSocketConnectionStatus status);
+    // The dot drawn without a widget (a painted list row), filling the square at its top left.
+    static void paintDot(QPainter* painter, const QRectF& square, WebSocketConnectionStatus status);
 
     QSize sizeHint() const override;
 

@@ -1,31 +1,16 @@
 #include "lumenkit/widgets/view/rv_image.h"
 
 #include "lumenkit/utils/rv_library_assets.h"
+#include "lumenkit/widgets/view/rv_web_pictures.h"
 
 #include <QDir>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStandardPaths>
 #include <cmath>
 
 namespace rv_image {
-
-QNetworkAccessManager* network()
-{
-    static QNetworkAccessManager* manager = [] {
-        auto* m = new QNetworkAccessManager(qApp);
-        auto* cache = new QNetworkDiskCache(m);
-        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
-                                 QStringLiteral("/rv_image"));
-        m->setCache(cache);
-        return m;
-    }();
-    return manager;
-}
 
 QString libraryErrorImage()
 {
@@ -127,7 +112,7 @@ void RvImage::startWebLoad()
 {
     QNetworkRequest request{QUrl(_src)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    _reply = rv_image::network()->get(request);
+    _reply = RvWebPictures::network()->get(request);
     connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] {
         reply->deleteLater();
         QImage image;
