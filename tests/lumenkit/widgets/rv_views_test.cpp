@@ -4,8 +4,11 @@
 #include "lumenkit/widgets/view/rv_image.h"
 #include "lumenkit/widgets/view/rv_size_reporting_widget.h"
 #include "lumenkit/widgets/view/rv_tag_view.h"
+#include "lumenkit/widgets/view/rv_web_pictures.h"
 #include "support/http_fake.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -80,6 +83,36 @@ TEST(RvImageTest, anImageDestroyedWhileLoadingReportsNothing)
     delete image;
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
+}
+
+TEST(RvWebPicturesTest, EachAddressLoadsOnceLargePicturesShrinkAndFailuresAreKept)
+{
+    QImage big(1200, 600, QImage::Format_RGB32);
+    big.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    big.save(&buffer, "PNG");
+    HttpFake server;
+    server.on("GET", QStringLiteral("/big.png"), FakeAnswer(200, png, {{"Content-Type", "image/png"}}));
+    server.on("GET", QStringLiteral("/gone.png"), FakeAnswer(404));
+    RvWebPictures& pictures = RvWebPictures::shared();
+    QSignalSpy arrived(&pictures, &RvWebPictures::arrived);
+    const QString ok = server.url(QStringLiteral("/big.png"));
+    const QString gone = server.url(QStringLiteral("/gone.png"));
+
+    EXPECT_EQ(pictures.picture(ok).state, RvWebPictures::State::Loading);
+    EXPECT_EQ(pictures.picture(ok).state, RvWebPictures::State::Loading) << "asked again while loading";
+    EXPECT_EQ(pictures.picture(gone).state, RvWebPictures::State::Loading);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.count() == 2; }, 5000));
+    const RvWebPictures::Picture shown = pictures.picture(ok);
+    ASSERT_EQ(shown.state, RvWebPictures::State::Ready);
+    EXPECT_EQ(shown.image.size(), QSize(RvWebPictures::kMaxSide, RvWebPictures::kMaxSide / 2))
+        << "decoded no larger than a row needs";
+    EXPECT_EQ(pictures.picture(gone).state, RvWebPictures::State::Failed);
+    EXPECT_TRUE(pictures.picture(gone).image.isNull());
+    QTest::qWait(20);
+    EXPECT_EQ(server.requests().size(), 2) << "one request per address; a failure is not asked again";
 }
 
 TEST(RvViewsTest, EmptyViewText)

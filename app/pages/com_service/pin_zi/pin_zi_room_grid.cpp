@@ -1,6 +1,5 @@
 #include "app/pages/com_service/pin_zi/pin_zi_room_grid.h"
 
-#include "app/pages/com_service/pin_zi/pin_zi_rows.h"
 #include "app/pages/com_service/pin_zi/pin_zi_texts.h"
 #include "app/widgets/vn_svg_image.h"
 #include "app/widgets/web_socket_status_indicator.h"

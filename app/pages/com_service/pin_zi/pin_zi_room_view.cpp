@@ -1,6 +1,6 @@
 #include "app/pages/com_service/pin_zi/pin_zi_room_view.h"
 
-#include "app/pages/com_service/pin_zi/pin_zi_rows.h"
+#include "app/pages/com_service/pin_zi/pin_zi_lists.h"
 #include "app/pages/com_service/pin_zi/pin_zi_texts.h"
 #include "app/utils/tools_util.h"
 #include "app/widgets/common_actions.h"
@@ -13,14 +13,14 @@
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
 #include "lumenkit/widgets/view/rv_divider.h"
 #include "lumenkit/widgets/view/rv_tag_view.h"
+#include "lumenkit/widgets/view/rv_web_pictures.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
-#include <QScrollBar>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -58,6 +58,11 @@ private:
     QColor _color;
 };
 
+// The last result dialog: as wide as the dialog, its content inset on both sides, at most this high.
+constexpr int kLastResultWidth = 400;
+constexpr int kLastResultMargin = 16;
+constexpr int kLastResultMaxHeight = 400;
+
 QScrollArea* scrollOf(QWidget* content)
 {
     QScrollArea* area = makePageScrollArea(content);
@@ -72,7 +77,9 @@ using namespace pin_zi_room_view;
 
 PinZiRoomView::PinZiRoomView(bool inPanel, const PinZiLook& look, PinZiRoomActions actions,
                              RvTextEditingController* chatInput, QWidget* parent)
-    : QWidget(parent), _inPanel(inPanel), _look(look), _actions(std::move(actions)), _chatInput(chatInput)
+    : QWidget(parent), _inPanel(inPanel), _look(look), _actions(std::move(actions)), _chatInput(chatInput),
+      _memberModel(new PinZiMemberModel(this)), _rankModel(new PinZiRankModel(this)),
+      _resultModel(new PinZiRankModel(this)), _chatModel(new PinZiChatModel(this))
 {
     setObjectName(QStringLiteral("pinZiRoomView"));
     const auto actionButton = [this] {
@@ -97,6 +104,7 @@ PinZiRoomView::PinZiRoomView(bool inPanel, const PinZiLook& look, PinZiRoomActio
         column->addWidget(buildHeader());
         column->addWidget(buildGoalBox());
         _membersLine = label(13, look.text());
+        _membersLine->setWordWrap(true); // the side panel may be narrower than the line
         column->addWidget(_membersLine);
         column->addWidget(buildPeopleBox(), 2);
         column->addWidget(buildChatBox(), 1);
@@ -201,10 +209,15 @@ QWidget* PinZiRoomView::buildPeopleBox()
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(1, 4, 1, 4);
     _people = new QStackedWidget;
-    _members = new PinZiRowColumn(0, false);
-    _ranking = new PinZiRowColumn(0, false);
-    _people->addWidget(scrollOf(_members));
-    _people->addWidget(scrollOf(_ranking));
+    RvWebPictures& pictures = RvWebPictures::shared();
+    _members = new PinZiListView(_memberModel, new PinZiMemberDelegate(_look, pictures), false);
+    _members->setObjectName(QStringLiteral("pinZiMembers"));
+    connect(_members, &PinZiListView::secondaryTapped, this,
+            [this](const QModelIndex& index, QPoint point, bool) { memberSecondaryTap(index.row(), point); });
+    _ranking = new PinZiListView(_rankModel, new PinZiRankDelegate(_look, true, pictures), false);
+    _ranking->setObjectName(QStringLiteral("pinZiRanking"));
+    _people->addWidget(_members);
+    _people->addWidget(_ranking);
     column->addWidget(_people);
     return box;
 }
@@ -214,10 +227,10 @@ QWidget* PinZiRoomView::buildChatBox()
     auto* box = new FramedBox(_look.frame());
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(1, 4, 1, 4);
-    _chat = new PinZiRowColumn(0, true);
-    QScrollArea* area = scrollOf(_chat);
-    _chatScroll = area;
-    column->addWidget(area);
+    _chat = new PinZiListView(_chatModel, new PinZiChatDelegate(_look, RvWebPictures::shared()), true);
+    _chat->setObjectName(QStringLiteral("pinZiChat"));
+    connect(_chat, &PinZiListView::secondaryTapped, this, &PinZiRoomView::chatSecondaryTap);
+    column->addWidget(_chat);
     return box;
 }
 
@@ -261,8 +274,9 @@ QWidget* PinZiRoomView::buildResultColumn()
     auto* box = new FramedBox(_look.frame());
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(1, 4, 1, 4);
-    _resultRows = new PinZiRowColumn(0, false);
-    boxColumn->addWidget(scrollOf(_resultRows));
+    _resultRows = new PinZiListView(_resultModel, new PinZiRankDelegate(_look, true, RvWebPictures::shared()), false);
+    _resultRows->setObjectName(QStringLiteral("pinZiResult"));
+    boxColumn->addWidget(_resultRows);
     layout->addWidget(box, 1);
     return column;
 }
@@ -310,11 +324,13 @@ void PinZiRoomView::apply(const PinZiRoomSnapshot& snapshot)
     setElapsedSeconds(_elapsed);
     setText(_membersLine, PinZiTexts::membersText(room.currentUsers, room.maxUsers, room.onlineUsers, room.readyUsers));
     _people->setCurrentIndex(started ? 1 : 0);
+    // The hidden list keeps its rows until it shows again: the ranking of the last race stays
+    // with the result column, the members come back when the race is over.
     if (started)
-        applyRanking(_ranking, true);
+        _rankModel->setRows(pinZiRankItems(snapshot.leaderboard));
     else
-        applyMembers();
-    applyChat();
+        _memberModel->setRows(pinZiMemberItems(room.users));
+    _chatModel->setRows(pinZiChatItems(snapshot.chat, snapshot.selfUserId, snapshot.now));
 
     _action->setVisible(!started);
     const QString actionText = snapshot.selfOwner ? QStringLiteral("开始拼字")
@@ -329,56 +345,10 @@ void PinZiRoomView::apply(const PinZiRoomSnapshot& snapshot)
         _resultColumn->setVisible(result);
         if (result) {
             setText(_endReason, pinZiShownText(snapshot.endReason.value_or(QString()), 500));
-            applyRanking(_resultRows, true);
+            _resultModel->setRows(pinZiRankItems(snapshot.leaderboard));
         }
     }
     setText(_motto, pinZiShownText(room.motivation, 200));
-}
-
-void PinZiRoomView::applyMembers()
-{
-    const QList<RoomUser>& users = _snapshot.room.users;
-    const auto rows = _members->resize<PinZiMemberRow>(int(users.size()), [this] {
-        auto* row = new PinZiMemberRow(_look);
-        QPointer<PinZiMemberRow> held(row);
-        connect(row, &PinZiMemberRow::secondaryTapped, this, [this, held](QPointF local) {
-            if (held)
-                memberSecondaryTap(_members->indexOf(held), local);
-        });
-        return row;
-    });
-    for (int i = 0; i < rows.size(); ++i)
-        rows[i]->set(users[i]);
-}
-
-void PinZiRoomView::applyRanking(PinZiRowColumn* column, bool withDot)
-{
-    const QList<LeaderboardUser>& board = _snapshot.leaderboard;
-    const auto rows = column->resize<PinZiRankRow>(int(board.size()), [this, withDot] {
-        return new PinZiRankRow(_look, withDot);
-    });
-    for (int i = 0; i < rows.size(); ++i)
-        rows[i]->set(i + 1, board[i]);
-}
-
-void PinZiRoomView::applyChat()
-{
-    const QList<ChatMessage>& chat = _snapshot.chat;
-    const int n = int(chat.size());
-    const auto rows = _chat->resize<PinZiChatRow>(n, [this] {
-        auto* row = new PinZiChatRow(_look);
-        QPointer<PinZiChatRow> held(row);
-        connect(row, &PinZiChatRow::authorSecondaryTapped, this, [this, held](QPointF local) {
-            if (held)
-                chatAuthorSecondaryTap(_chat->indexOf(held), local);
-        });
-        return row;
-    });
-    // The newest message is the list's first and sits at the bottom.
-    for (int i = 0; i < n; ++i) {
-        const ChatMessage& message = chat[n - 1 - i];
-        rows[i]->set(message, !message.userId.isEmpty() && message.userId == _snapshot.selfUserId, _snapshot.now);
-    }
 }
 
 void PinZiRoomView::setElapsedSeconds(qint64 seconds)
@@ -393,11 +363,8 @@ void PinZiRoomView::setElapsedSeconds(qint64 seconds)
 
 void PinZiRoomView::scrollChatToNewest()
 {
-    auto* area = static_cast<QScrollArea*>(_chatScroll);
-    // The rows just given may not be laid out yet; the range is known once they are.
-    _chat->adjustSize();
-    area->widget()->adjustSize();
-    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    // Lays out rows just given before it takes the end.
+    _chat->scrollToBottom();
 }
 
 void PinZiRoomView::focusChatInput()
@@ -416,19 +383,20 @@ QString PinZiRoomView::actionText() const { return _action->isHidden() ? QString
 QString PinZiRoomView::endReasonText() const { return _endReason ? _endReason->text() : QString(); }
 QString PinZiRoomView::mottoText() const { return _motto ? _motto->text() : QString(); }
 
-void PinZiRoomView::memberSecondaryTap(int index, QPointF local)
+void PinZiRoomView::memberSecondaryTap(int index, QPoint viewportPoint)
 {
     // Only the owner kicks, never the owner's own row, and only before the race.
-    auto* row = static_cast<PinZiMemberRow*>(_members->row(index));
-    if (!row || !_snapshot.selfOwner || row->user().isOwner == 1 || _snapshot.started())
+    const QList<RoomUser>& users = _snapshot.room.users;
+    if (index < 0 || index >= users.size() || !_snapshot.selfOwner || users.at(index).isOwner == 1 || _snapshot.started())
         return;
-    const RoomUser user = row->user();
+    const RoomUser user = users.at(index);
     RvDropMenuData kick;
     kick.text = QStringLiteral("踢出房间");
     kick.value = QStringLiteral("0");
     const QColor ink = _look.text();
+    QWidget* viewport = _members->viewport();
     RvDropDownMenu::showPopMenu(
-        row, RvDropDownMenu::positionAt(row, local),
+        viewport, RvDropDownMenu::positionAt(viewport, viewportPoint),
         [ink](const RvDropMenuData&) -> QWidget* {
             return new VnSvgImage(QStringLiteral("assets/images/svg/ic_menu_exit.svg"), ink, 18);
         },
@@ -440,13 +408,30 @@ void PinZiRoomView::memberSecondaryTap(int index, QPointF local)
         this);
 }
 
-void PinZiRoomView::chatAuthorSecondaryTap(int index, QPointF local)
+void PinZiRoomView::chatSecondaryTap(const QModelIndex& index, QPoint viewportPoint, bool byKeyboard)
 {
-    auto* row = static_cast<PinZiChatRow*>(_chat->row(index));
-    if (!row || row->isOwn() || row->message().isSystem())
+    const QRect row = _chat->visualRect(index);
+    const QRect author =
+        PinZiChatDelegate::authorRect(_chatModel->rowAt(index.row()), row.width()).translated(row.topLeft());
+    // A right click asks only on the avatar and name; the menu key on the row asks for its author.
+    if (byKeyboard || author.contains(viewportPoint))
+        chatAuthorSecondaryTap(index.row());
+}
+
+void PinZiRoomView::chatAuthorSecondaryTap(int index)
+{
+    if (index < 0 || index >= _chatModel->rowCount())
         return;
-    showRightPop(row->authorGroup(), local,
-                 {RightPopMenuData{QStringLiteral("@Ta"), {}, [this, name = row->message().nickname] {
+    const PinZiChatItem& item = _chatModel->rowAt(index);
+    if (item.own || item.system)
+        return;
+    // The nickname as the server gave it (the row shows it cut).
+    const QList<ChatMessage>& chat = _snapshot.chat;
+    const QString name = chat.at(chat.size() - 1 - index).nickname;
+    const QRect row = _chat->visualRect(_chatModel->index(index));
+    const QRect author = PinZiChatDelegate::authorRect(item, row.width()).translated(row.topLeft());
+    showRightPop(_chat->viewport(), author.center(),
+                 {RightPopMenuData{QStringLiteral("@Ta"), {}, [this, name] {
                                        if (_actions.mention)
                                            _actions.mention(name);
                                    }}});
@@ -457,7 +442,7 @@ QWidget* PinZiRoomView::lastResultContent(const PinZiLook& look, const PinZiRoom
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("pinZiLastResult"));
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 0, 16, 0);
+    column->setContentsMargins(kLastResultMargin, 0, kLastResultMargin, 0);
     column->setSpacing(8);
     auto* reason = new QLabel(pinZiShownText(snapshot.endReason.value_or(QString()), 500));
     reason->setTextFormat(Qt::PlainText);
@@ -470,16 +455,32 @@ QWidget* PinZiRoomView::lastResultContent(const PinZiLook& look, const PinZiRoom
     auto* box = new FramedBox(look.frame());
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(1, 4, 1, 4);
-    auto* rows = new PinZiRowColumn(0, false);
-    const auto made = rows->resize<PinZiRankRow>(int(snapshot.leaderboard.size()),
-                                                 [&look] { return new PinZiRankRow(look, false); });
-    for (int i = 0; i < made.size(); ++i)
-        made[i]->set(i + 1, snapshot.leaderboard[i]);
+    // Every row laid out at once: the list is as high as its rows and the content scrolls.
+    auto* model = new PinZiRankModel(content);
+    model->setRows(pinZiRankItems(snapshot.leaderboard));
+    auto* delegate = new PinZiRankDelegate(look, false, RvWebPictures::shared());
+    auto* rows = new PinZiListView(model, delegate, false);
+    rows->setObjectName(QStringLiteral("pinZiLastResultRows"));
+    rows->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rows->setFocusPolicy(Qt::NoFocus); // nothing to do on a row; the content scrolls
     boxColumn->addWidget(rows);
+    const auto rowsHeight = [model, delegate](int width) {
+        int height = 0;
+        for (int i = 0; i < model->rowCount(); ++i)
+            height += delegate->heightAt(model->index(i), width);
+        return height;
+    };
+    const int rowsWidth = kLastResultWidth - 2 * kLastResultMargin - 2;
+    const int whole = reason->heightForWidth(rowsWidth + 2) + column->spacing() + 8 + rowsHeight(rowsWidth);
+    // When the content scrolls, its bar takes from the rows' width.
+    rows->setFixedHeight(whole > kLastResultMaxHeight
+                             ? rowsHeight(rowsWidth - content->style()->pixelMetric(QStyle::PM_ScrollBarExtent))
+                             : rowsHeight(rowsWidth));
     column->addWidget(box);
     column->addStretch(1);
     QScrollArea* area = scrollOf(content);
-    area->setMaximumHeight(400);
-    area->setMinimumHeight(std::min(400, content->sizeHint().height()));
+    area->setFixedWidth(kLastResultWidth);
+    area->setMaximumHeight(kLastResultMaxHeight);
+    area->setMinimumHeight(std::min(kLastResultMaxHeight, content->sizeHint().height()));
     return area;
 }

@@ -3,10 +3,14 @@
 // the members with their ready marks before the race, the live ranking during it, the clock in
 // time mode, the last race's result, the chat and the owner's and members' actions. It is made
 // once per room page and then given each new state of the room (apply), which updates its texts
-// and rows in place. It knows no connection: the page hands it the state and the actions.
+// in place and gives its lists (painted rows over list models, pin_zi_lists.h) their new rows, so
+// only changed rows repaint. It knows no connection: the page hands it the state and the actions.
+//
+// The chat's bubbles are painted, so their text cannot be selected with the mouse.
 #include "app/pages/com_service/pin_zi/entity/chat_message.h"
 #include "app/pages/com_service/pin_zi/entity/leaderboard_user.h"
 #include "app/pages/com_service/pin_zi/entity/room.h"
+#include "app/pages/com_service/pin_zi/pin_zi_list_models.h"
 #include "app/pages/com_service/pin_zi/pin_zi_look.h"
 
 #include <QDateTime>
@@ -14,7 +18,7 @@
 #include <functional>
 #include <optional>
 
-class PinZiRowColumn;
+class PinZiListView;
 class QLabel;
 class QStackedWidget;
 class RvSmallButton;
@@ -73,10 +77,15 @@ public:
     bool clockShown() const;
     QString membersText() const;
     bool showsRanking() const;
-    PinZiRowColumn* members() const { return _members; }
-    PinZiRowColumn* ranking() const { return _ranking; }
-    PinZiRowColumn* resultRanking() const { return _resultRows; }
-    PinZiRowColumn* chat() const { return _chat; }
+    // The lists and the rows they show (the chat's oldest first: its last row is the bottom one).
+    PinZiListView* members() const { return _members; }
+    PinZiListView* ranking() const { return _ranking; }
+    PinZiListView* resultRanking() const { return _resultRows; }
+    PinZiListView* chat() const { return _chat; }
+    const PinZiMemberModel& memberRows() const { return *_memberModel; }
+    const PinZiRankModel& rankingRows() const { return *_rankModel; }
+    const PinZiRankModel& resultRows() const { return *_resultModel; }
+    const PinZiChatModel& chatRows() const { return *_chatModel; }
     QWidget* resultColumn() const { return _resultColumn; }
     QWidget* lastResultButton() const { return _lastResultButton; }
     RvSmallButton* actionButton() const { return _action; }
@@ -84,10 +93,12 @@ public:
     RvTextFiled* chatField() const { return _chatField; }
     QString endReasonText() const;
     QString mottoText() const;
-    // Opens the kick menu for the member row at `index` as a right click at `local` would.
-    void memberSecondaryTap(int index, QPointF local);
-    // Opens "@Ta" for the chat row at `index` (0 the oldest shown) as a right click would.
-    void chatAuthorSecondaryTap(int index, QPointF local);
+    // Opens the kick menu for the member row at `index` as a right click at `viewportPoint` of the
+    // member list would.
+    void memberSecondaryTap(int index, QPoint viewportPoint);
+    // Opens "@Ta" for the chat row at `index` (0 the oldest shown) as a right click on its author
+    // would.
+    void chatAuthorSecondaryTap(int index);
 
 private:
     QWidget* buildHeader();
@@ -98,9 +109,7 @@ private:
     QWidget* buildResultColumn();
     QWidget* buildMottoRow();
     QLabel* label(double size, const QColor& color);
-    void applyMembers();
-    void applyRanking(PinZiRowColumn* column, bool withDot);
-    void applyChat();
+    void chatSecondaryTap(const QModelIndex& index, QPoint viewportPoint, bool byKeyboard);
     void setStateTag(const QString& text, const QColor& color);
 
     bool _inPanel;
@@ -120,14 +129,17 @@ private:
     QLabel* _clock = nullptr;
     QLabel* _membersLine = nullptr;
     QStackedWidget* _people = nullptr;
-    PinZiRowColumn* _members = nullptr;
-    PinZiRowColumn* _ranking = nullptr;
-    PinZiRowColumn* _chat = nullptr;
-    QWidget* _chatScroll = nullptr;
+    PinZiMemberModel* _memberModel;
+    PinZiRankModel* _rankModel;
+    PinZiRankModel* _resultModel;
+    PinZiChatModel* _chatModel;
+    PinZiListView* _members = nullptr;
+    PinZiListView* _ranking = nullptr;
+    PinZiListView* _chat = nullptr;
     RvTextFiled* _chatField = nullptr;
     RvSmallButton* _action = nullptr;
     QWidget* _resultColumn = nullptr;
     QLabel* _endReason = nullptr;
-    PinZiRowColumn* _resultRows = nullptr;
+    PinZiListView* _resultRows = nullptr;
     QLabel* _motto = nullptr;
 };

@@ -11,6 +11,13 @@ QString twoDigits(int n)
 
 } // namespace
 
+QString pinZiShownText(const QString& text, int max)
+{
+    if (text.size() <= max)
+        return text;
+    return text.left(max) + QStringLiteral("…");
+}
+
 QString PinZiTexts::formatTimestamp(qint64 seconds, const QDateTime& now)
 {
     const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();

@@ -5,6 +5,10 @@
 #include <QDateTime>
 #include <QString>
 
+// Peer text as shown: at most `max` characters, cut with an ellipsis (a huge nickname or message
+// from the server must not stall the layout).
+QString pinZiShownText(const QString& text, int max);
+
 class PinZiTexts {
 public:
     // A chat message's time label: "HH:mm" on the day of `now`, else "MM月dd日 HH:mm", in local time.

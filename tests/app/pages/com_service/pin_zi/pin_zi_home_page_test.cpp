@@ -10,7 +10,7 @@
 #include "app/pages/com_service/pin_zi/pin_zi_room_grid.h"
 #include "app/pages/com_service/pin_zi/pin_zi_room_settings.h"
 #include "app/pages/com_service/pin_zi/pin_zi_room_view.h"
-#include "app/pages/com_service/pin_zi/pin_zi_rows.h"
+#include "app/pages/com_service/pin_zi/pin_zi_list_models.h"
 #include "app/pages/com_service/pin_zi/socket_manager.h"
 #include "app/utils/account_util.h"
 #include "app/widgets/web_socket_status_indicator.h"
@@ -214,7 +214,7 @@ TEST_F(PinZiHomePageTest, AnEmptyListThenAnotherAuthorsRoomWithItsLock)
     // The right one: the room view with both members.
     enterPassword(u"123456"_s);
     ASSERT_TRUE(waitUntil([&] { return page->currentBody() == page->roomView(); }));
-    ASSERT_TRUE(waitUntil([&] { return page->roomView()->members()->count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return page->roomView()->memberRows().rowCount() == 2; }));
     EXPECT_EQ(page->title(), u"小白的拼字房间"_s);
     EXPECT_TRUE(page->floatingButton()->isHidden());
     EXPECT_EQ(page->roomView()->actionText(), u"准备"_s);
@@ -300,15 +300,18 @@ TEST_F(PinZiHomePageTest, TheOwnersRaceAndChat)
     ASSERT_TRUE(waitUntil([&] { return !b->rooms().isEmpty(); }));
     b->joinRoom(b->rooms().first());
     PinZiRoomView* view = page->roomView();
-    ASSERT_TRUE(waitUntil([&] { return view->members()->count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return view->memberRows().rowCount() == 2; }));
     EXPECT_EQ(view->actionText(), u"开始拼字"_s);
-    auto* owner = static_cast<PinZiMemberRow*>(view->members()->row(0));
-    EXPECT_EQ(owner->tagText(), u"房主"_s);
+    const auto cell = [](const QAbstractItemModel& model, int row, int role = Qt::DisplayRole) {
+        return model.index(row, 0).data(role).toString();
+    };
+    EXPECT_EQ(cell(view->memberRows(), 0, PinZiRole::Tag), u"房主"_s);
 
     b->sendMsg(u"<b>你好</b>"_s);
     ASSERT_TRUE(waitUntil([&] {
-        for (int i = 0; i < view->chat()->count(); ++i)
-            if (static_cast<PinZiChatRow*>(view->chat()->row(i))->bubbleText() == u"<b>你好</b>"_s)
+        const PinZiChatModel& chat = view->chatRows();
+        for (int i = 0; i < chat.rowCount(); ++i)
+            if (cell(chat, i) == u"<b>你好</b>"_s && !chat.rowAt(i).own)
                 return true;
         return false;
     })) << "peer chat shows literally";
@@ -318,8 +321,9 @@ TEST_F(PinZiHomePageTest, TheOwnersRaceAndChat)
     page->controller()->sendMsg();
     EXPECT_TRUE(page->controller()->chatInputController()->text().isEmpty());
     ASSERT_TRUE(waitUntil([&] {
-        auto* last = static_cast<PinZiChatRow*>(view->chat()->row(view->chat()->count() - 1));
-        return last && last->bubbleText() == u"开始吧"_s && last->isOwn();
+        const PinZiChatModel& chat = view->chatRows();
+        const int last = chat.rowCount() - 1;
+        return last >= 0 && cell(chat, last) == u"开始吧"_s && chat.rowAt(last).own;
     }));
     page->controller()->sendMsg();
     EXPECT_EQ(shownToast(), u"请输入消息内容"_s);
@@ -328,33 +332,35 @@ TEST_F(PinZiHomePageTest, TheOwnersRaceAndChat)
 
     b->prepare();
     ASSERT_TRUE(waitUntil([&] { return own->currentRoom()->readyUsers == 1; }));
-    ASSERT_TRUE(waitUntil([&] { return static_cast<PinZiMemberRow*>(view->members()->row(1))->tagText() == u"已准备"_s; }));
+    ASSERT_TRUE(waitUntil([&] { return cell(view->memberRows(), 1, PinZiRole::Tag) == u"已准备"_s; }));
     QTest::qWait(50);
-    host->grab().save(QDir::temp().filePath(u"pin_zi_room_view.png"_s));
+    saveScreenshot(host.get(), u"pin_zi_page_room_view"_s);
 
     tap(view->actionButton()->inkWell());
     ASSERT_TRUE(waitUntil([&] { return view->showsRanking(); }));
     EXPECT_EQ(view->actionText(), QString());
+    // The other author counts only once their client knows the race runs.
+    ASSERT_TRUE(waitUntil([&] { return b->currentRoom() && b->currentRoom()->gameStarted; }));
     b->sendCharQty(5);
     b->sendCharQty(5);
     b->sendCharQty(-3);
     ASSERT_TRUE(waitUntil([&] {
-        for (int i = 0; i < view->ranking()->count(); ++i) {
-            auto* row = static_cast<PinZiRankRow*>(view->ranking()->row(i));
-            if (row->nicknameText() == u"小白"_s && row->scoreText() == u"7字"_s)
+        const PinZiRankModel& ranking = view->rankingRows();
+        for (int i = 0; i < ranking.rowCount(); ++i) {
+            if (cell(ranking, i) == u"小白"_s && cell(ranking, i, PinZiRole::Score) == u"7字"_s)
                 return true;
         }
         return false;
     }));
     QTest::qWait(50);
-    host->grab().save(QDir::temp().filePath(u"pin_zi_room_race.png"_s));
+    saveScreenshot(host.get(), u"pin_zi_page_room_race"_s);
 
     b->sendCharQty(200);
     ASSERT_TRUE(waitUntil([&] { return !view->resultColumn()->isHidden(); })) << "the goal reached ends the race";
     EXPECT_FALSE(view->showsRanking());
-    EXPECT_GE(view->resultRanking()->count(), 2);
+    EXPECT_GE(view->resultRows().rowCount(), 2);
     QTest::qWait(50);
-    host->grab().save(QDir::temp().filePath(u"pin_zi_room_result.png"_s));
+    saveScreenshot(host.get(), u"pin_zi_page_room_result"_s);
 }
 
 TEST_F(PinZiHomePageTest, SidePanelHasNoHeadBarAndStillCreates)
@@ -368,7 +374,7 @@ TEST_F(PinZiHomePageTest, SidePanelHasNoHeadBarAndStillCreates)
     tap(page->roomGrid()->tiles().first());
     ASSERT_TRUE(waitUntil([&] { return page->currentBody() == page->roomView(); }));
     QTest::qWait(50);
-    page->grab().save(QDir::temp().filePath(u"pin_zi_side_panel.png"_s));
+    saveScreenshot(page, u"pin_zi_page_side_panel"_s);
 }
 
 TEST_F(PinZiHomePageTest, TheControllerIsRegisteredWhileAPageShowsIt)
