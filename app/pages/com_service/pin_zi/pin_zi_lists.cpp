@@ -2,6 +2,7 @@
 
 #include "app/utils/text_lines.h"
 #include "app/widgets/web_socket_status_indicator.h"
+#include "lumenkit/utils/str_util.h"
 #include "lumenkit/widgets/view/rv_image.h"
 #include "lumenkit/widgets/view/rv_tag_view.h"
 #include "lumenkit/widgets/view/rv_web_pictures.h"
@@ -15,7 +16,6 @@
 #include <QPixmapCache>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QUrl>
 #include <cmath>
 
 namespace pin_zi_lists {
@@ -141,16 +141,11 @@ using namespace pin_zi_lists;
 
 // --- PinZiAvatar
 
-bool PinZiAvatar::isLoadable(const QString& address)
-{
-    const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}
+bool PinZiAvatar::isLoadable(const QString& address) { return StrUtil::isWebAddress(address); }
 
 bool PinZiAvatar::showsPicture(const QString& address, RvWebPictures& pictures)
 {
-    return isLoadable(address) && pictures.picture(address).state == RvWebPictures::State::Ready;
+    return isLoadable(address) && pictures.picture(address.trimmed()).state == RvWebPictures::State::Ready;
 }
 
 void PinZiAvatar::paint(QPainter* painter, QPoint topLeft, const QString& address, std::optional<bool> online,
@@ -161,9 +156,10 @@ void PinZiAvatar::paint(QPainter* painter, QPoint topLeft, const QString& addres
     const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     QPixmap shown;
     if (isLoadable(address)) {
-        const RvWebPictures::Picture web = pictures.picture(address);
+        const QString trimmed = address.trimmed();
+        const RvWebPictures::Picture web = pictures.picture(trimmed);
         if (web.state == RvWebPictures::State::Ready)
-            shown = roundAvatar(address, web.image, ratio);
+            shown = roundAvatar(trimmed, web.image, ratio);
     }
     if (shown.isNull())
         shown = roundAvatar(QString(), defaultAvatar(), ratio);

@@ -599,6 +599,7 @@ TEST_F(PinZiRoomViewTest, AvatarsLoadFromHttpOnlyAndOnceEach)
     } cases[] = {
         {"nominal: http", web, true},
         {"nominal: https", u"https://img.example.com/a.png"_s, true},
+        {"edge: white space around it", u" https://img.example.com/a.png\n"_s, true},
         {"robustness: ftp", notWeb, false},
         {"robustness: a file", u"file:///etc/passwd"_s, false},
         {"robustness: no host", u"http:///a.png"_s, false},
