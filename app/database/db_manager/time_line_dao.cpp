@@ -98,6 +98,28 @@ Status TimeLineDao::putAll(QList<TimeLineBox> timeLines)
     return bin::putAllStamped(std::move(timeLines));
 }
 
+Status TimeLineDao::moveToType(TimeLineBox timeLine, qint64 typeId, qint64 bookId, EventsOnMove events)
+{
+    const qint64 now = ToolsClock::currentTimeMillis();
+    timeLine.typeId = typeId;
+    timeLine.bookId = bookId;
+    timeLine.isDelete = 0;
+    timeLine.updateTime = now;
+    TRY(dao::inTransaction([&]() -> Status {
+        TRY(dao::box<TimeLineBox>().put(timeLine));
+        LET(carried, dao::box<TimeLineEventBox>().query(EventQ::timeLineId.equals(timeLine.id)).find());
+        for (TimeLineEventBox& event : carried) {
+            event.bookId = bookId;
+            event.updateTime = now;
+            if (events == EventsOnMove::Revive)
+                event.isDelete = 0;
+        }
+        return dao::box<TimeLineEventBox>().putMany(carried);
+    }));
+    dao::context().updateEditTime();
+    return Status::success();
+}
+
 Status TimeLineDao::remove(TimeLineBox timeLine)
 {
     TRY(dao::inTransaction([&]() -> Status {

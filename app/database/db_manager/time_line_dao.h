@@ -33,6 +33,19 @@ public:
     static platform::Status update(const TimeLineBox& timeLine);
     static platform::Status putAll(QList<TimeLineBox> timeLines);
 
+    // What becomes of a timeline's events when it moves to another book or type.
+    enum class EventsOnMove {
+        // Each keeps its delete state: events trashed one by one stay trashed (a live timeline
+        // moved from its tab).
+        KeepDeleteState,
+        // All live again (a timeline restored from the recycle bin).
+        Revive,
+    };
+    // The timeline, live, in the type of the book, with every one of its events (trashed ones
+    // too) moved to the book, in one step: a failure leaves the timeline and all its events as
+    // they were. Stamps once, after the commit.
+    static platform::Status moveToType(TimeLineBox timeLine, qint64 typeId, qint64 bookId, EventsOnMove events);
+
     // The timeline and every one of its events into the recycle bin, in one step.
     static platform::Status remove(TimeLineBox timeLine);
     // The timeline and all its events for good, each with a delete record, in one step; no edit

@@ -8,7 +8,6 @@
 #include "app/database/db_manager/relation_link_dao.h"
 #include "app/database/db_manager/relation_node_dao.h"
 #include "app/database/db_manager/time_line_dao.h"
-#include "app/database/db_manager/time_line_event_dao.h"
 #include "app/pages/com_service/mind_map/mind_map_controller.h"
 #include "app/utils/tools_clock.h"
 
@@ -44,23 +43,9 @@ Status restoreCard(CardBox card, qint64 typeId, qint64 bookId)
     return dao::inTransaction([&] { return CardDao::update(card); });
 }
 
-Status restoreTimeline(TimeLineBox timeline, qint64 typeId, qint64 bookId)
+Status restoreTimeline(const TimeLineBox& timeline, qint64 typeId, qint64 bookId)
 {
-    const qint64 now = ToolsClock::currentTimeMillis();
-    timeline.typeId = typeId;
-    timeline.bookId = bookId;
-    revive(timeline, now);
-    return dao::inTransaction([&]() -> Status {
-        TRY(TimeLineDao::update(timeline));
-        LET(events, TimeLineEventDao::getAllByTimelineId(timeline.id, true));
-        for (TimeLineEventBox& event : events) {
-            event.bookId = bookId;
-            revive(event, now);
-        }
-        if (events.isEmpty())
-            return Status::success();
-        return TimeLineEventDao::putAll(events);
-    });
+    return TimeLineDao::moveToType(timeline, typeId, bookId, TimeLineDao::EventsOnMove::Revive);
 }
 
 Status restoreRelation(RelationBox graph)

@@ -18,7 +18,7 @@ namespace planning_trash {
 platform::Status restoreCard(CardBox card, qint64 typeId, qint64 bookId);
 // The timeline, live again, in the type of the book, with every one of its events (those trashed
 // one by one before it too), each moved to the book.
-platform::Status restoreTimeline(TimeLineBox timeline, qint64 typeId, qint64 bookId);
+platform::Status restoreTimeline(const TimeLineBox& timeline, qint64 typeId, qint64 bookId);
 // The graph, live again where it was (its book and type are not checked), with all its persons
 // and links.
 platform::Status restoreRelation(RelationBox graph);

@@ -1,5 +1,6 @@
 #include "app/pages/my_book/book_detail/timeline_controller.h"
 
+#include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/time_line_dao.h"
 #include "app/database/db_manager/time_line_event_dao.h"
 #include "app/database/db_manager/time_line_type_dao.h"
@@ -19,8 +20,6 @@
 
 using namespace Qt::StringLiterals;
 using platform::Status;
-
-using category_list::statusOf;
 
 TimelineController::TimelineController(QObject* parent) : RvPageController(parent) {}
 
@@ -99,24 +98,20 @@ void TimelineController::addTimelineType()
 
 Status TimelineController::createType(const QString& name)
 {
-    auto id = TimeLineTypeDao::add(name, bookId);
-    if (!id.ok())
-        return statusOf(id);
-    // Timelines without a type (from a device that had none) join the book's new type.
-    auto untyped = TimeLineDao::getAllByTypeId(bookId, 0);
-    if (!untyped.ok())
-        return statusOf(untyped);
-    QList<TimeLineBox> adopted = std::move(untyped).value();
-    const qint64 now = ToolsClock::currentTimeMillis();
-    for (TimeLineBox& timeline : adopted) {
-        timeline.typeId = id.value();
-        timeline.updateTime = now;
-    }
-    if (!adopted.isEmpty())
-        if (Status stored = TimeLineDao::putAll(adopted); !stored.ok())
-            return stored;
-    refreshData();
-    return Status::success();
+    // The type and its adopted timelines in one step: a failure leaves no type behind whose
+    // timelines stayed untyped.
+    const Status stored = dao::inTransaction([&]() -> Status {
+        LET(id, TimeLineTypeDao::add(name, bookId));
+        // Timelines without a type (from a device that had none) join the book's new type.
+        LET(adopted, TimeLineDao::getAllByTypeId(bookId, 0));
+        const qint64 now = ToolsClock::currentTimeMillis();
+        for (TimeLineBox& timeline : adopted) {
+            timeline.typeId = id;
+            timeline.updateTime = now;
+        }
+        return TimeLineDao::putAll(adopted);
+    });
+    return category_list::reloadAfter(stored, [this] { refreshData(); });
 }
 
 void TimelineController::editTimelineType(const TimeLineTypeBox& type)
@@ -162,24 +157,21 @@ void TimelineController::deleteTimelineType(const TimeLineTypeBox& type)
 
 Status TimelineController::moveTimelinesAndRemoveType(qint64 typeId, qint64 targetTypeId)
 {
-    auto moving = TimeLineDao::getAllByTypeId(bookId, typeId);
-    auto staying = TimeLineDao::getAllByTypeId(bookId, targetTypeId);
-    if (!moving.ok())
-        return statusOf(moving);
-    if (!staying.ok())
-        return statusOf(staying);
-    QList<TimeLineBox> moved = std::move(moving).value();
-    qint64 next = staying.value().size();
-    const qint64 now = ToolsClock::currentTimeMillis();
-    for (TimeLineBox& timeline : moved) {
-        timeline.typeId = targetTypeId;
-        timeline.sortIndex = next++;
-        timeline.updateTime = now;
-    }
-    if (!moved.isEmpty())
-        if (Status stored = TimeLineDao::putAll(moved); !stored.ok())
-            return stored;
-    return removeType(typeId);
+    // One step: a failure leaves the type with all its timelines, none of them half moved.
+    const Status stored = dao::inTransaction([&]() -> Status {
+        LET(moved, TimeLineDao::getAllByTypeId(bookId, typeId));
+        LET(staying, TimeLineDao::getAllByTypeId(bookId, targetTypeId));
+        qint64 next = staying.size();
+        const qint64 now = ToolsClock::currentTimeMillis();
+        for (TimeLineBox& timeline : moved) {
+            timeline.typeId = targetTypeId;
+            timeline.sortIndex = next++;
+            timeline.updateTime = now;
+        }
+        TRY(TimeLineDao::putAll(moved));
+        return TimeLineTypeDao::remove(typeId);
+    });
+    return category_list::reloadAfter(stored, [this] { refreshData(); });
 }
 
 Status TimelineController::removeType(qint64 typeId)
@@ -246,27 +238,13 @@ void TimelineController::chooseBookToMoveBook(const TimeLineBox& timeline)
         });
 }
 
-Status TimelineController::restoreToType(TimeLineBox timeline, qint64 typeId, const QString& typeName,
+Status TimelineController::restoreToType(const TimeLineBox& timeline, qint64 typeId, const QString& typeName,
                                          qint64 toBookId, const QString& bookName)
 {
-    const qint64 now = ToolsClock::currentTimeMillis();
-    timeline.typeId = typeId;
-    timeline.bookId = toBookId;
-    timeline.isDelete = 0;
-    timeline.updateTime = now;
-    auto events = TimeLineEventDao::getAllByTimelineId(timeline.id, true);
-    if (!events.ok())
-        return statusOf(events);
-    if (Status stored = TimeLineDao::update(timeline); !stored.ok())
+    // Events trashed one by one stay trashed; they move to the book with the others.
+    if (Status stored = TimeLineDao::moveToType(timeline, typeId, toBookId, TimeLineDao::EventsOnMove::KeepDeleteState);
+        !stored.ok())
         return stored;
-    QList<TimeLineEventBox> carried = std::move(events).value();
-    for (TimeLineEventBox& event : carried) {
-        event.bookId = toBookId;
-        event.updateTime = now;
-    }
-    if (!carried.isEmpty())
-        if (Status stored = TimeLineEventDao::putAll(carried); !stored.ok())
-            return stored;
     RvToast::showSuccess(u"已移动到《"_s + bookName + u"》作品的“"_s + typeName + u"”分类"_s);
     refreshData();
     return Status::success();
@@ -282,9 +260,6 @@ void TimelineController::copyToNew(const TimeLineBox& timeline)
 
 Status TimelineController::copyTimeline(const TimeLineBox& source, const QString& name, const QString& remark)
 {
-    auto events = TimeLineEventDao::getAllByTimelineId(source.id, false);
-    if (!events.ok())
-        return statusOf(events);
     const qint64 now = ToolsClock::currentTimeMillis();
     TimeLineBox copy = source;
     copy.id = Tools::nanoTime();
@@ -296,25 +271,24 @@ Status TimelineController::copyTimeline(const TimeLineBox& source, const QString
     copy.createTime = now;
     copy.updateTime = now;
     copy.bookName.reset();
-    if (Status stored = TimeLineDao::update(copy); !stored.ok())
-        return stored;
-    QList<TimeLineEventBox> copies = std::move(events).value();
-    const qint64 first = copies.isEmpty() ? 0 : Tools::nanoTimeBlock(copies.size());
-    for (qsizetype i = 0; i < copies.size(); ++i) {
-        TimeLineEventBox& event = copies[i];
-        event.id = first + i;
-        event.timeLineId = copy.id;
-        event.textColorValue = 0;
-        event.textColorString.reset();
-        event.isDelete = 0;
-        event.createTime = now;
-        event.updateTime = now;
-    }
-    if (!copies.isEmpty())
-        if (Status stored = TimeLineEventDao::putAll(copies); !stored.ok())
-            return stored;
-    refreshData();
-    return Status::success();
+    // The copy and its events in one step: a failure leaves no copy without its events.
+    const Status stored = dao::inTransaction([&]() -> Status {
+        LET(copies, TimeLineEventDao::getAllByTimelineId(source.id, false));
+        TRY(TimeLineDao::update(copy));
+        const qint64 first = copies.isEmpty() ? 0 : Tools::nanoTimeBlock(copies.size());
+        for (qsizetype i = 0; i < copies.size(); ++i) {
+            TimeLineEventBox& event = copies[i];
+            event.id = first + i;
+            event.timeLineId = copy.id;
+            event.textColorValue = 0;
+            event.textColorString.reset();
+            event.isDelete = 0;
+            event.createTime = now;
+            event.updateTime = now;
+        }
+        return TimeLineEventDao::putAll(copies);
+    });
+    return category_list::reloadAfter(stored, [this] { refreshData(); });
 }
 
 void TimelineController::exportCsv(const TimeLineBox& timeline)
@@ -335,10 +309,13 @@ void TimelineController::deleteTimeline(const TimeLineBox& timeline)
 
 Status TimelineController::trashTimeline(const TimeLineBox& timeline)
 {
-    // Events trashed before go for good first, so a restore brings back exactly the live ones.
-    if (Status cleared = TimeLineEventDao::deleteLogicDeletedOf(timeline.id); !cleared.ok())
-        return cleared;
-    return category_list::reloadAfter(TimeLineDao::remove(timeline), [this] { refreshData(); });
+    // Events trashed before go for good first, so a restore brings back exactly the live ones; in
+    // one step, so a failure purges none of them while the timeline stays live.
+    const Status stored = dao::inTransaction([&]() -> Status {
+        TRY(TimeLineEventDao::deleteLogicDeletedOf(timeline.id));
+        return TimeLineDao::remove(timeline);
+    });
+    return category_list::reloadAfter(stored, [this] { refreshData(); });
 }
 
 void TimelineController::goTimelineDetails(const TimeLineBox& timeline)

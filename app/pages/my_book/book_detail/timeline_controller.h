@@ -7,6 +7,9 @@
 // side tab, shared_tab_controller.h). The selected type of each book is a preference, so it
 // survives restarts. Deleting a type that still holds timelines first asks whether they move to
 // another type of the book or go with it for good (each timeline and event with a delete record).
+// A change of several records (a type with the timelines it adopts or gives away, a timeline with
+// its events when it is moved, copied or trashed) is stored whole or not at all; a refused write
+// is shown and the list reloads what is stored.
 #include "app/pages/my_book/book_detail/timeline_state.h"
 #include "app/pages/my_book/book_detail/category_list_parts.h"
 #include "lumenkit/page/rv_page_controller.h"
@@ -64,10 +67,12 @@ public:
     platform::Status createTimeline(const QString& name, const QString& remark);
     platform::Status renameTimeline(TimeLineBox timeline, const QString& name, const QString& remark);
     platform::Status setType(TimeLineBox timeline, qint64 typeId);
-    // The timeline and all its events (trashed ones too) to the book and type.
-    platform::Status restoreToType(TimeLineBox timeline, qint64 typeId, const QString& typeName, qint64 toBookId,
+    // The timeline and all its events (trashed ones too, which stay trashed) to the book and
+    // type, in one step.
+    platform::Status restoreToType(const TimeLineBox& timeline, qint64 typeId, const QString& typeName, qint64 toBookId,
                                    const QString& bookName);
-    // A copy after the source with the source's live events (their text colour dropped).
+    // A copy after the source with the source's live events (their text colour dropped), in one
+    // step.
     platform::Status copyTimeline(const TimeLineBox& source, const QString& name, const QString& remark);
     platform::Status trashTimeline(const TimeLineBox& timeline);
 

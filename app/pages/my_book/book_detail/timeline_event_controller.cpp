@@ -1,9 +1,9 @@
 #include "app/pages/my_book/book_detail/timeline_event_controller.h"
 
-#include "app/database/db_manager/time_line_dao.h"
 #include "app/database/db_manager/time_line_event_dao.h"
 #include "app/database/db_manager/time_line_type_dao.h"
 #include "app/database/tables/write_book_box.h"
+#include "app/pages/com_service/recycle_bin/planning_trash.h"
 #include "app/pages/my_book/book_detail/timeline_event_form.h"
 #include "app/pages/my_book/book_detail/timeline_util.h"
 #include "app/router/route_map.h"
@@ -199,23 +199,10 @@ Status TimelineEventController::restoreToType(qint64 typeId, qint64 bookId)
 {
     if (!state.timeline)
         return Status::success();
-    const qint64 now = ToolsClock::currentTimeMillis();
-    TimeLineBox timeline = *state.timeline;
-    timeline.typeId = typeId;
-    timeline.bookId = bookId;
-    timeline.isDelete = 0;
-    timeline.updateTime = now;
-    if (Status stored = TimeLineDao::update(timeline); !stored.ok())
+    // Every event comes back with it, those trashed one by one before it too: the page lists them
+    // all, and the store has them all.
+    if (Status stored = planning_trash::restoreTimeline(*state.timeline, typeId, bookId); !stored.ok())
         return stored;
-    QList<TimeLineEventBox> events = state.events;
-    for (TimeLineEventBox& event : events) {
-        event.isDelete = 0;
-        event.bookId = bookId;
-        event.updateTime = now;
-    }
-    if (!events.isEmpty())
-        if (Status stored = TimeLineEventDao::putAll(events); !stored.ok())
-            return stored;
     if (closePage)
         closePage(true);
     RvToast::showSuccess(u"恢复成功"_s);
@@ -232,7 +219,8 @@ void TimelineEventController::deleteForever()
     RvDialog::showConfirmDialog(
         u"确定永久删除该时间轴么？(不可撤回)"_s,
         [self] {
-            if (!self || self->failed(TimeLineDao::deleteForever(*self->state.timeline)))
+            // The recycle bin's own purge, so the delete records reach the next sync here too.
+            if (!self || self->failed(planning_trash::purgeTimeline(*self->state.timeline)))
                 return;
             if (self->closePage)
                 self->closePage(true);

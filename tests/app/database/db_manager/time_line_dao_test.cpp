@@ -113,6 +113,65 @@ TEST_F(TimeLineDaoTest, TrashingATimelineTrashesEveryEventAndRenewsTheTrashedOne
     EXPECT_EQ(must(TimeLineEventDao::getAllByTimelineId(line.id, true)).size(), 2);
 }
 
+// A move takes every event of the timeline to the book; a restore also brings back the events
+// that were trashed one by one, a move of a live timeline leaves them trashed.
+TEST_F(TimeLineDaoTest, MovingATimelineCarriesEveryEventToTheBookInOneStampedStep)
+{
+    using Events = TimeLineDao::EventsOnMove;
+    struct Case {
+        const char* name;
+        Events events;
+        qint64 earlierTrashedAfter;
+    };
+    for (const Case& c : {Case{"move of a live timeline: trashed events stay trashed", Events::KeepDeleteState, 1},
+                          Case{"restore from the bin: every event live again", Events::Revive, 0}}) {
+        SCOPED_TRACE(c.name);
+        const TimeLineBox line = addTimeLine(QString::fromUtf8(c.name), 1, 1);
+        const TimeLineEventBox live = addEvent(line, u"活"_s);
+        const TimeLineEventBox early = addEvent(line, u"早删"_s);
+        must(TimeLineEventDao::remove(early));
+        const TimeLineEventBox elsewhere = addEvent(addTimeLine(u"别的"_s, 1, 1), u"别处"_s);
+        ctx.advanceMillis(1000);
+        const int stamps = ctx.editStamps;
+
+        must(TimeLineDao::moveToType(line, 7, 2, c.events));
+        EXPECT_EQ(ctx.editStamps, stamps + 1) << "one stamp after the commit";
+        const TimeLineBox moved = *must(box<TimeLineBox>().get(line.id));
+        EXPECT_EQ(moved.typeId, 7);
+        EXPECT_EQ(moved.bookId, 2);
+        EXPECT_EQ(moved.isDelete, 0);
+        EXPECT_EQ(moved.updateTime, ctx.currentTimeMillis());
+        EXPECT_EQ(moved.name, line.name);
+        for (qint64 id : {live.id, early.id}) {
+            EXPECT_EQ(event(id).bookId, 2);
+            EXPECT_EQ(event(id).updateTime, ctx.currentTimeMillis());
+        }
+        EXPECT_EQ(event(live.id).isDelete, 0);
+        EXPECT_EQ(event(early.id).isDelete, c.earlierTrashedAfter);
+        EXPECT_EQ(event(elsewhere.id).bookId, 1) << "another timeline's events stay";
+    }
+}
+
+TEST_F(TimeLineDaoTest, AMoveRefusedHalfWayLeavesTheTimelineAndItsEventsWhereTheyWere)
+{
+    const TimeLineBox line = addTimeLine(u"线"_s, 1);
+    addEvent(line, u"一"_s, 0);
+    addEvent(line, u"二"_s, 1);
+    must(TimeLineDao::remove(line));
+    const auto lines = allRows<TimeLineBox>();
+    const auto events = allRows<TimeLineEventBox>();
+    failWritesWhere("TimeLineEventBox", "$ROW.events = '二'");
+    const int stamps = ctx.editStamps;
+    for (TimeLineDao::EventsOnMove how : {TimeLineDao::EventsOnMove::KeepDeleteState, TimeLineDao::EventsOnMove::Revive}) {
+        const platform::Status moved = TimeLineDao::moveToType(line, 7, 2, how);
+        ASSERT_FALSE(moved.ok());
+        EXPECT_TRUE(moved.error().startsWith(u"保存"_s)) << moved.error().toStdString();
+    }
+    EXPECT_EQ(allRows<TimeLineBox>(), lines);
+    EXPECT_EQ(allRows<TimeLineEventBox>(), events);
+    EXPECT_EQ(ctx.editStamps, stamps);
+}
+
 TEST_F(TimeLineDaoTest, DeleteForeverRecordsTheTimelineAndEveryEventWithoutStamp)
 {
     const TimeLineBox line = addTimeLine(u"线"_s, 1);

@@ -1,11 +1,17 @@
 // The timelines tab's controller on a fresh store: loading by type and search, the first type
 // adopting untyped timelines, deleting a type (its timelines moved or removed with their events),
-// reordering, copying, moving to another book and trashing.
+// reordering, copying, moving to another book and trashing; each of these writes whole or not at
+// all, and a refused one is shown to the user.
 #include "app/pages/my_book/book_detail/timeline_controller.h"
 #include "timeline_test_support.h"
 
 #include "app/database/tables/local_delete_record_box.h"
 #include "lumenkit/utils/rv_sp_util.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/dialog/rv_confirm_dialog.h"
+#include "support/wait_until.h"
+
+#include <functional>
 
 namespace {
 
@@ -158,6 +164,105 @@ TEST_F(TimelineControllerTest, TrashingKeepsOnlyTheEventsThatWereLive)
     EXPECT_TRUE(c.state.timelines.isEmpty());
     EXPECT_EQ(titles(events(t.id, true)), QStringList{u"在"_s});
     EXPECT_EQ(deleteRecordsFor(old.id), 1);
+}
+
+// Every change of several records is one step: a store that refuses one of its writes half-way
+// leaves every type, timeline, event and delete record exactly as it was.
+TEST_F(TimelineControllerTest, aWriteRefusedHalfWayChangesNothing)
+{
+    const qint64 a = type(u"甲"_s);
+    const qint64 other = must(WriteBookDao::importBook(u"另一本"_s, 0));
+    const qint64 otherType = type(u"乙"_s, other);
+    const qint64 bare = must(WriteBookDao::importBook(u"无分类的书"_s, 0));
+    TimelineController bareTab;
+    bareTab.bookId = bare;
+    using Act = std::function<platform::Status()>;
+    struct Case {
+        const char* name;
+        std::function<Act()> arrange; // refuses a write of its own rows, then gives the action
+    };
+    const QList<Case> cases{
+        {"move to another book: the second event refused after the timeline was written",
+         [&]() -> Act {
+             const TimeLineBox t = timeline(u"搬"_s, a);
+             event(t, u"搬一"_s, 0);
+             must(TimeLineEventDao::remove(event(t, u"搬二"_s, 1)));
+             failWritesWhere("TimeLineEventBox", "$ROW.events = '搬二'");
+             return [&, t] { return c.restoreToType(t, otherType, u"乙"_s, other, u"另一本"_s); };
+         }},
+        {"copy: the second event's copy refused after the copy was written",
+         [&]() -> Act {
+             const TimeLineBox t = timeline(u"抄"_s, a);
+             event(t, u"抄一"_s, 0);
+             event(t, u"抄二"_s, 1);
+             failWritesWhere("TimeLineEventBox", "$ROW.events = '抄二'");
+             return [&, t] { return c.copyTimeline(t, u"抄(1)"_s, QString()); };
+         }},
+        {"trash: a live event refused after the earlier trashed one was purged",
+         [&]() -> Act {
+             const TimeLineBox t = timeline(u"删"_s, a);
+             event(t, u"删一"_s, 0);
+             must(TimeLineEventDao::remove(event(t, u"早已删"_s, 1)));
+             failWritesWhere("TimeLineEventBox", "$ROW.events = '删一'");
+             return [&, t] { return c.trashTimeline(t); };
+         }},
+        {"a book's first type: an adopted timeline refused after the type was written",
+         [&]() -> Act {
+             timeline(u"无类一"_s, 0, bare);
+             timeline(u"无类二"_s, 0, bare);
+             failWritesWhere("TimeLineBox", "$ROW.name = '无类二'");
+             return [&] { return bareTab.createType(u"新类"_s); };
+         }},
+        {"deleting a type whose timelines move on: the type's removal refused after the move",
+         [&]() -> Act {
+             const qint64 gone = type(u"将删"_s);
+             timeline(u"随类"_s, gone);
+             failWritesWhere("TimeLineTypeBox", "$ROW.name = '将删'");
+             return [&, gone] { return c.moveTimelinesAndRemoveType(gone, a); };
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const Act act = test.arrange();
+        const auto types = allRows<TimeLineTypeBox>();
+        const auto lines = allRows<TimeLineBox>();
+        const auto events = allRows<TimeLineEventBox>();
+        const auto records = allRows<LocalDeleteRecordBox>();
+        const platform::Status status = act();
+        ASSERT_FALSE(status.ok());
+        EXPECT_TRUE(status.error().contains(u"失败"_s)) << status.error().toStdString();
+        EXPECT_EQ(allRows<TimeLineTypeBox>(), types);
+        EXPECT_EQ(allRows<TimeLineBox>(), lines);
+        EXPECT_EQ(allRows<TimeLineEventBox>(), events);
+        EXPECT_EQ(allRows<LocalDeleteRecordBox>(), records);
+    }
+}
+
+// Through the menu: the store's message is shown where the user acted, and the list still shows
+// the timeline where it is stored.
+TEST_F(TimelineControllerTest, aRefusedMoveOrTrashShowsTheStoresMessageAndKeepsTheTimelineListed)
+{
+    const qint64 a = type(u"甲"_s);
+    const TimeLineBox t = timeline(u"主线"_s, a);
+    event(t, u"一"_s, 0);
+    const qint64 other = must(WriteBookDao::importBook(u"另一本"_s, 0));
+    type(u"乙"_s, other);
+    c.refreshData();
+    failWritesWhere("TimeLineEventBox", "$ROW.events = '一'");
+
+    c.chooseBookToMoveBook(t);
+    chooseBook(other);
+    ASSERT_TRUE(waitUntil([&] { return lastToastText().startsWith(u"保存"_s); })) << lastToastText().toStdString();
+    EXPECT_EQ(must(dao::box<TimeLineBox>().get(t.id))->bookId, book);
+    EXPECT_EQ(names(c.state.timelines), QStringList{u"主线"_s});
+
+    c.deleteTimeline(t);
+    ASSERT_TRUE(waitUntil([&] { return top<RvConfirmDialog>() != nullptr; }));
+    tap(top<RvConfirmDialog>()->rightWell());
+    ASSERT_TRUE(waitUntil([&] { return top<RvConfirmDialog>() == nullptr; }));
+    EXPECT_TRUE(lastToastText().startsWith(u"保存"_s)) << lastToastText().toStdString();
+    EXPECT_EQ(must(dao::box<TimeLineBox>().get(t.id))->isDelete, 0);
+    EXPECT_EQ(names(c.state.timelines), QStringList{u"主线"_s});
 }
 
 } // namespace

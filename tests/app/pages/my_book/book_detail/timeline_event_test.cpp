@@ -1,14 +1,18 @@
 // The events page's controller and the event form on a fresh store: inserting above and below
 // (−1 above the first, the order shown kept for a descending timeline), the sides alternating,
-// the form's refusals and edits, and a picture of the page.
+// the form's refusals and edits, restoring a trashed timeline and deleting it for good (whole or
+// not at all), and a picture of the page.
 #include "app/pages/my_book/book_detail/timeline_event_controller.h"
 #include "app/pages/my_book/book_detail/timeline_event_form.h"
 #include "app/pages/my_book/book_detail/timeline_event_list.h"
 #include "app/pages/my_book/book_detail/timeline_event_page.h"
 #include "timeline_test_support.h"
 
+#include "app/database/tables/local_delete_record_box.h"
 #include "app/widgets/common_actions.h"
 #include "lumenkit/utils/rv_sp_util.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/dialog/rv_confirm_dialog.h"
 #include "support/wait_until.h"
 
 #include <QLineEdit>
@@ -162,6 +166,81 @@ TEST_F(TimelineEventTest, ThePageShowsTheEventsOnBothSides)
     host->grab().save(u"/tmp/timeline_events_page.png"_s);
     EXPECT_EQ(page->eventMenu(c->state.events.value(0)).size(), 3);
     navigator->closeAll();
+}
+
+// The page of a timeline opened from the recycle bin.
+class TimelineFromTrashTest : public TimelineEventTest {
+protected:
+    void SetUp() override
+    {
+        TimelineEventTest::SetUp();
+        first = event(line, u"一"_s, 0);
+        early = event(line, u"早已删"_s, 1);
+        must(TimeLineEventDao::remove(early));
+        second = event(line, u"二"_s, 2);
+        must(TimeLineDao::remove(line));
+        other = must(WriteBookDao::importBook(u"另一本"_s, 0));
+        otherType = type(u"乙"_s, other);
+        trash = std::make_unique<TimelineEventController>(*must(dao::box<TimeLineBox>().get(line.id)), true);
+        trash->closePage = [this](bool result) { closedWith = result; };
+        trash->getEventList();
+    }
+    TimeLineEventBox first, early, second;
+    qint64 other = 0;
+    qint64 otherType = 0;
+    std::unique_ptr<TimelineEventController> trash;
+    std::optional<bool> closedWith;
+};
+
+TEST_F(TimelineFromTrashTest, ARestoreBringsBackEveryEventIntoTheChosenBookAndClosesThePage)
+{
+    ASSERT_EQ(titles(trash->state.events), (QStringList{u"一"_s, u"早已删"_s, u"二"_s}));
+    trash->restoreTo();
+    chooseBook(other);
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_TRUE(*closedWith);
+    EXPECT_EQ(lastToastText(), u"恢复成功"_s);
+    const TimeLineBox back = *must(dao::box<TimeLineBox>().get(line.id));
+    EXPECT_EQ(back.isDelete, 0);
+    EXPECT_EQ(back.bookId, other);
+    EXPECT_EQ(back.typeId, otherType);
+    for (const TimeLineEventBox& e : events(line.id, true)) {
+        SCOPED_TRACE(e.events.toStdString());
+        EXPECT_EQ(e.isDelete, 0);
+        EXPECT_EQ(e.bookId, other);
+    }
+}
+
+TEST_F(TimelineFromTrashTest, ARestoreRefusedHalfWayLeavesEverythingInTheBinAndSaysWhy)
+{
+    const auto lines = allRows<TimeLineBox>();
+    const auto stored = allRows<TimeLineEventBox>();
+    failWritesWhere("TimeLineEventBox", "$ROW.events = '二'");
+    trash->restoreTo();
+    chooseBook(other);
+    ASSERT_TRUE(waitUntil([&] { return lastToastText().startsWith(u"保存"_s); })) << lastToastText().toStdString();
+    EXPECT_FALSE(closedWith.has_value()) << "the page stays, showing the timeline still in the bin";
+    EXPECT_EQ(allRows<TimeLineBox>(), lines);
+    EXPECT_EQ(allRows<TimeLineEventBox>(), stored);
+    EXPECT_EQ(trash->state.events.size(), 3);
+}
+
+// As the recycle bin's own purge: every record gone with a delete record, and the edit time
+// stamped once, so the next sync carries the delete records to the other devices.
+TEST_F(TimelineFromTrashTest, DeletingForGoodRecordsEverythingAndStampsForTheNextSync)
+{
+    const int stamps = ctx.editStamps;
+    trash->deleteForever();
+    ASSERT_TRUE(waitUntil([&] { return top<RvConfirmDialog>() != nullptr; }));
+    tap(top<RvConfirmDialog>()->rightWell());
+    ASSERT_TRUE(waitUntil([&] { return closedWith.has_value(); }));
+    EXPECT_TRUE(*closedWith);
+    EXPECT_EQ(ctx.editStamps, stamps + 1);
+    for (qint64 id : {line.id, first.id, early.id, second.id}) {
+        EXPECT_EQ(deleteRecordsFor(id), 1) << id;
+        EXPECT_FALSE(must(dao::box<TimeLineEventBox>().contains(id)));
+    }
+    EXPECT_FALSE(must(dao::box<TimeLineBox>().contains(line.id)));
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 #pragma once
-// A fresh store with one book for the timeline tests, the overlay host for their dialogs, and
-// helpers that add types, timelines and events with a moving clock.
+// A fresh store with one book for the timeline tests, the overlay host for their dialogs, a book
+// chooser that the test answers, and helpers that add types, timelines and events with a moving
+// clock.
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/time_line_dao.h"
 #include "app/database/db_manager/time_line_event_dao.h"
 #include "app/database/db_manager/time_line_type_dao.h"
 #include "app/database/db_manager/write_book_dao.h"
+#include "app/database/tables/write_book_box.h"
+#include "app/router/route_map.h"
 #include "lumenkit/config/rv_global.h"
+#include "platform/state/route.h"
 #include "support/overlay_fixture.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -20,9 +25,12 @@ protected:
         // The selected type and the side of the next event are preferences.
         ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
         book = must(WriteBookDao::importBook(u"书"_s, 0));
+        routes.add(RouteMap::chooseBook, [] { return new QLabel(RouteMap::chooseBook); });
+        navigator->setRouteTable(&routes);
     }
     void TearDown() override
     {
+        navigator->closeAll();
         RvGlobal::reset();
         OverlayFixtureOn<DaoTest>::TearDown();
     }
@@ -51,6 +59,13 @@ protected:
                 return e;
         return {};
     }
+    // Answers the book chooser on top as the user would, by picking the book.
+    void chooseBook(qint64 bookId)
+    {
+        ASSERT_TRUE(navigator->current());
+        ASSERT_EQ(navigator->current()->name, RouteMap::chooseBook);
+        navigator->pop(QVariant::fromValue(must(WriteBookDao::getBookById(bookId)).value_or(WriteBookBox{})));
+    }
     QList<TimeLineEventBox> events(qint64 timelineId, bool all = false)
     {
         return must(TimeLineEventDao::getAllByTimelineId(timelineId, all));
@@ -59,5 +74,6 @@ protected:
     static QStringList names(const QList<TimeLineBox>& rows) { return texts(rows, &TimeLineBox::name); }
 
     QTemporaryDir prefs;
+    platform::state::RouteTable routes;
     qint64 book = 0;
 };
