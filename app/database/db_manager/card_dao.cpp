@@ -97,7 +97,7 @@ Status CardDao::deleteCard(CardBox card)
 {
     QList<CardBox> one{std::move(card)};
     TRY(bin::trash(one));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -114,14 +114,14 @@ Status CardDao::clearTrash()
 Status CardDao::deleteOfTypeId(qint64 typeId)
 {
     TRY(bin::trashWhere(CardQ::typeId.equals(typeId)));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
 Status CardDao::deleteOfBook(qint64 bookId)
 {
     TRY(bin::trashWhere(CardQ::bookId.equals(bookId)));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

@@ -47,14 +47,14 @@ Status CardTypeDao::deleteCardType(qint64 typeId)
         TRY(bin::trashWhere(CardBox_::typeId.equals(typeId)));
         return LocalDeleteRecordDao::addRecord(typeId);
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
 Status CardTypeDao::deleteOfBook(qint64 bookId)
 {
     TRY(LocalDeleteRecordDao::removeMatching(CardTypeBox_::bookId.equals(bookId)));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

@@ -24,9 +24,16 @@ platform::objectstore::Box<R> box()
 }
 
 // Runs `work` as one transaction (nested calls join the outer one). The chapter changes it
-// announces reach their listeners once the outermost transaction committed, and never when the
-// work failed.
+// announces reach their listeners, and the edit stamp it asks for is written, once the outermost
+// transaction committed, and never when the work failed.
 platform::Status inTransaction(const std::function<platform::Status()>& work);
+
+// Notes that the user changed stored data (the stamp that makes a backup upload due). Outside a
+// transaction the stamp is written at once; inside one it is written once, when the outermost
+// transaction commits, however often the work asked, and not at all when the level that asked
+// rolled back: a stamp must never claim a change that the store undid, and an operation over
+// thousands of rows must not rewrite the preferences file thousands of times.
+void stampEditTime();
 
 // Shorthands for the query order flags.
 inline constexpr unsigned kAsc = platform::objectstore::Ascending;

@@ -12,7 +12,8 @@ class DataAccessContext {
 public:
     virtual ~DataAccessContext() = default;
 
-    // Notes that the user changed stored data now (the stamp that makes a backup upload due).
+    // Writes the edit stamp now (the stamp that makes a backup upload due). Data access asks for it
+    // through dao::stampEditTime, which holds it back until the transaction around it commits.
     virtual void updateEditTime() = 0;
 
     // Preferences: indent new chapters, history size, chapter order, default author, count display.

@@ -90,7 +90,7 @@ Status FuBiDao::update(const FuBiBox& mark)
 Status FuBiDao::deleteFuBi(qint64 id)
 {
     TRY(bin::removeWithRecord<FuBiBox>(id));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -102,7 +102,7 @@ Status FuBiDao::deleteOfBook(qint64 bookId)
         TRY(LocalDeleteRecordDao::removeMatching(FuBiBox_::bookId.equals(bookId)));
         return LocalDeleteRecordDao::addRecord(bookId);
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

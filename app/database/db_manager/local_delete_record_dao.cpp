@@ -47,6 +47,6 @@ platform::Status LocalDeleteRecordDao::clearAll()
     }));
     dao::context().removePreference(QStringLiteral("sp_key_of_last_sync_file_name"));
     dao::context().removePreference(QStringLiteral("sp_key_of_last_sync_file_name2"));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return platform::Status::success();
 }

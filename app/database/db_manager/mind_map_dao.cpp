@@ -59,7 +59,7 @@ Status MindMapDao::add(qint64 bookId, const std::optional<QString>& remark, cons
         TRY(dao::box<MindMapBox>().put(map));
         return Status::success();
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -124,14 +124,14 @@ Status MindMapDao::remove(MindMapBox map)
         TRY(bin::trash(one));
         return bin::trashWhere(NodeQ::mapId.equals(map.id));
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
 Status MindMapDao::deleteOfTypeId(qint64 typeId)
 {
     TRY(bin::trashWhere(MapQ::typeId.equals(typeId)));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

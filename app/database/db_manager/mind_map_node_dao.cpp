@@ -95,7 +95,7 @@ Status MindMapNodeDao::putAll(QList<MindMapNodeBox> nodes)
 Status MindMapNodeDao::deleteOfMindMap(qint64 mapId)
 {
     TRY(bin::trashWhere(NodeQ::mapId.equals(mapId)));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

@@ -38,7 +38,7 @@ Status MindMapTypeDao::remove(qint64 typeId)
         TRY(bin::trashWhere(MindMapBox_::typeId.equals(typeId)));
         return LocalDeleteRecordDao::addRecord(typeId);
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

@@ -64,7 +64,7 @@ Status NoteDao::deleteNote(NoteBox note)
 {
     QList<NoteBox> one{std::move(note)};
     TRY(bin::trash(one));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

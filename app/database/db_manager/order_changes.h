@@ -59,7 +59,7 @@ platform::Result<QList<R>> applyOrderChanges(const QList<Change>& changes, More 
         return platform::Status::success();
     }));
     if (!stored.isEmpty())
-        context().updateEditTime();
+        dao::stampEditTime();
     return stored;
 }
 

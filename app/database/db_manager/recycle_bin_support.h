@@ -108,7 +108,7 @@ template <class R>
 platform::Status saveStamped(R row)
 {
     TRY(box<R>().put(row));
-    context().updateEditTime();
+    dao::stampEditTime();
     return platform::Status::success();
 }
 
@@ -119,7 +119,7 @@ platform::Status putAllStamped(QList<R> rows)
     if (rows.isEmpty())
         return platform::Status::success();
     TRY(box<R>().putMany(rows));
-    context().updateEditTime();
+    dao::stampEditTime();
     return platform::Status::success();
 }
 
@@ -137,7 +137,7 @@ platform::Result<qint64> addAfter(R row, const std::optional<Condition<R>>& sibl
         TRY(box<R>().put(row));
         return platform::Status::success();
     }));
-    context().updateEditTime();
+    dao::stampEditTime();
     return row.id;
 }
 

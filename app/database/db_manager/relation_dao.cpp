@@ -99,7 +99,7 @@ Status RelationDao::remove(RelationBox graph)
         TRY(bin::trashWhere(PersonQ::relationId.equals(graph.id)));
         return bin::trashWhere(LinkQ::relationId.equals(graph.id));
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

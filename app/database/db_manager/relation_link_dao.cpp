@@ -39,21 +39,21 @@ Status RelationLinkDao::remove(RelationLinkBox link)
 {
     QList<RelationLinkBox> one{std::move(link)};
     TRY(bin::trash(one));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
 Status RelationLinkDao::deleteOfNodeId(qint64 personId)
 {
     TRY(LocalDeleteRecordDao::removeMatching(LinkQ::fromId.equals(personId) || LinkQ::toId.equals(personId)));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
 Status RelationLinkDao::deleteOfRelation(qint64 relationId)
 {
     TRY(bin::trashWhere(LinkQ::relationId.equals(relationId)));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

@@ -43,14 +43,14 @@ Status RelationNodeDao::remove(RelationNodeBox person)
         TRY(bin::trash(one));
         return LocalDeleteRecordDao::removeMatching(LinkQ::fromId.equals(id) || LinkQ::toId.equals(id));
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
 Status RelationNodeDao::deleteOfRelation(qint64 relationId)
 {
     TRY(bin::trashWhere(PersonQ::relationId.equals(relationId)));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

@@ -127,7 +127,7 @@ Status TimeLineDao::remove(TimeLineBox timeLine)
         TRY(bin::trash(one));
         return bin::trashWhere(EventQ::timeLineId.equals(timeLine.id));
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -151,7 +151,7 @@ Status TimeLineDao::deleteOfTypeId(qint64 typeId)
         LET(ids, dao::box<TimeLineBox>().query(LineQ::typeId.equals(typeId)).findIds());
         return time_line_dao_cpp::removeTimeLinesWithEvents(ids);
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

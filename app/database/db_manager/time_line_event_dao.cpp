@@ -64,7 +64,7 @@ Status TimeLineEventDao::remove(TimeLineEventBox event)
 {
     QList<TimeLineEventBox> one{std::move(event)};
     TRY(bin::trash(one));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -73,7 +73,7 @@ Status TimeLineEventDao::deleteOfTimeLine(qint64 timeLineId, bool forGood)
     if (forGood)
         return LocalDeleteRecordDao::removeMatching(EventQ::timeLineId.equals(timeLineId));
     TRY(bin::trashWhere(EventQ::timeLineId.equals(timeLineId)));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

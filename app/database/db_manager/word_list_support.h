@@ -40,7 +40,7 @@ platform::Status add(R row, bool stamp = true)
         return platform::Status::success();
     }));
     if (stamp)
-        context().updateEditTime();
+        dao::stampEditTime();
     return platform::Status::success();
 }
 
@@ -51,7 +51,7 @@ platform::Status update(R row, bool byHand)
     row.updateTime = ToolsClock::currentTimeMillis();
     TRY(box<R>().put(row));
     if (byHand)
-        context().updateEditTime();
+        dao::stampEditTime();
     return platform::Status::success();
 }
 
@@ -63,7 +63,7 @@ platform::Status updateList(QList<R> rows)
     for (R& row : rows)
         row.updateTime = now;
     TRY(box<R>().putMany(rows));
-    context().updateEditTime();
+    dao::stampEditTime();
     return platform::Status::success();
 }
 
@@ -81,7 +81,7 @@ platform::Status removeWithRecords(const QList<R>& rows, bool stamp)
         return LocalDeleteRecordDao::addRecords(removed);
     }));
     if (stamp)
-        context().updateEditTime();
+        dao::stampEditTime();
     return platform::Status::success();
 }
 

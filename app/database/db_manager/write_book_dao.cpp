@@ -85,7 +85,7 @@ Result<bool> WriteBookDao::addBook(const QString& name, const QString& author, c
         LET(sortIndex, countWithTypeAndPid(pid));
         book.sortIndex = sortIndex;
         LET(savedId, dao::box<WriteBookBox>().put(book));
-        dao::context().updateEditTime();
+        dao::stampEditTime();
         if (savedId < 1)
             return Status::success();
 
@@ -127,7 +127,7 @@ Result<qint64> WriteBookDao::addShelfRow(const QString& name, qint64 pid, bool i
         // An imported book counts as a new book of the day; a category does not.
         return isType ? Status::success() : WriteDayRecordDao::addBookCount();
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return row.id;
 }
 
@@ -257,7 +257,7 @@ Status WriteBookDao::update(const WriteBookBox* book)
     }
     WriteBookBox row = *book;
     TRY(box.put(row));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -266,7 +266,7 @@ Status WriteBookDao::putAll(QList<WriteBookBox> books)
     if (books.isEmpty())
         return Status::success();
     TRY(dao::box<WriteBookBox>().putMany(books));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -287,7 +287,7 @@ Status WriteBookDao::saveSortOrder(const QList<qint64>& ids)
         return rows.isEmpty() ? Status::success() : box.putMany(rows);
     }));
     if (!rows.isEmpty())
-        dao::context().updateEditTime();
+        dao::stampEditTime();
     return Status::success();
 }
 

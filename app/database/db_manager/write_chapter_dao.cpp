@@ -100,7 +100,7 @@ Status WriteChapterDao::addChapter(qint64 bookId, qint64 juanId, qint64 id, qint
         return WriteDayRecordDao::addChapterCount();
     });
     TRY(saved);
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -113,7 +113,7 @@ Status WriteChapterDao::update(WriteChapterBox* record, bool needUpdateEditTime)
     TRY(dao::box<WriteChapterBox>().put(*record));
     ChapterChangeNotifier::instance().announce(*record);
     if (needUpdateEditTime)
-        dao::context().updateEditTime();
+        dao::stampEditTime();
     return Status::success();
 }
 
@@ -161,7 +161,7 @@ Result<QList<WriteChapterBox>> WriteChapterDao::replaceInTexts(const QList<qint6
         return Status::success();
     }));
     if (written)
-        dao::context().updateEditTime();
+        dao::stampEditTime();
     return changed;
 }
 
@@ -171,7 +171,7 @@ Status WriteChapterDao::putAll(QList<WriteChapterBox> records)
         return Status::success();
     TRY(dao::box<WriteChapterBox>().putMany(records));
     ChapterChangeNotifier::instance().announce(records);
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -186,7 +186,7 @@ Status WriteChapterDao::renameChapter(qint64 id, const QString& name)
     row->updateTime = ToolsClock::currentTimeMillis();
     TRY(box.put(*row));
     ChapterChangeNotifier::instance().announce(*row);
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -220,7 +220,7 @@ Status WriteChapterDao::resetPid()
         row.pid = 0;
     TRY(box.putMany(rows));
     ChapterChangeNotifier::instance().announce(rows);
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -244,7 +244,7 @@ Status WriteChapterDao::moveToJuan(qint64 id, qint64 bookId, qint64 juanId)
             return WriteChapterHistoryDao::moveToBookId(id, bookId);
         return Status::success();
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -265,7 +265,7 @@ Status WriteChapterDao::batchMoveToJuan(QList<WriteChapterBox>& records, qint64 
         ChapterChangeNotifier::instance().announce(records);
         return Status::success();
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -292,7 +292,7 @@ Status WriteChapterDao::moveToTrash(qint64 id)
     }
     if (OpenChapterEditor* editor = dao::context().openChapterEditor())
         editor->removeTag(id, false);
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -305,7 +305,7 @@ Status WriteChapterDao::batchMoveToTrashWithEntity(QList<WriteChapterBox>& recor
         markTrashed(row, now);
     TRY(dao::box<WriteChapterBox>().putMany(records));
     ChapterChangeNotifier::instance().announce(records);
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -318,7 +318,7 @@ Status WriteChapterDao::deleteChapter(qint64 id)
         ChapterChangeNotifier::instance().announceRemoved({id});
         return LocalDeleteRecordDao::addRecord(id);
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -332,7 +332,7 @@ Status WriteChapterDao::deleteOfBook(qint64 bookId)
         ChapterChangeNotifier::instance().announceRemoved(ids);
         return Status::success();
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

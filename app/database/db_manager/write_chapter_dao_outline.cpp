@@ -161,7 +161,7 @@ Status WriteChapterDao::moveGang(WriteChapterBox& row, qint64 bookId, qint64 pid
                 TRY(moveGang(child, bookId, child.pid, moved));
         }
     }
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -273,7 +273,7 @@ Status WriteChapterDao::deleteAllTrashGangOrNot(bool isGang)
         ChapterChangeNotifier::instance().announceRemoved(ids);
         return LocalDeleteRecordDao::addRecords(ids);
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

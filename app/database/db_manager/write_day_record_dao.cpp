@@ -145,7 +145,7 @@ platform::Status WriteDayRecordDao::updateFirstAndLastWriteTime(qint64 first, qi
 platform::Status WriteDayRecordDao::update(WriteDayRecordBox record)
 {
     TRY(dao::box<WriteDayRecordBox>().put(record));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return platform::Status::success();
 }
 

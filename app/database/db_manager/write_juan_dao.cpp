@@ -29,7 +29,7 @@ Result<qint64> WriteJuanDao::addJuan(qint64 bookId, const QString& name, std::op
         TRY(box.put(juan));
         return WriteDayRecordDao::addJuanCount();
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return juan.id;
 }
 
@@ -99,7 +99,7 @@ Status WriteJuanDao::renameJuan(qint64 id, const QString& name)
     juan->name = name;
     juan->updateTime = ToolsClock::currentTimeMillis();
     TRY(box.put(*juan));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -111,7 +111,7 @@ Status WriteJuanDao::updateJuanExpanded(qint64 id, bool expand)
         return Status::success();
     juan->expand = expand;
     TRY(box.put(*juan));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
@@ -122,21 +122,21 @@ Status WriteJuanDao::deleteJuan(qint64 id)
         TRY(WriteDayRecordDao::deleteJuanCount());
         return LocalDeleteRecordDao::addRecord(id);
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
 Status WriteJuanDao::deleteOfBook(qint64 bookId)
 {
     TRY(LocalDeleteRecordDao::removeMatching(J::bookId.equals(bookId)));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 
 Result<qint64> WriteJuanDao::importJuanByName(qint64 bookId)
 {
     LET(id, addJuan(bookId, kDefaultJuanName));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return id;
 }
 
@@ -183,7 +183,7 @@ Status WriteJuanDao::putAll(QList<WriteJuanBox> juans)
     if (juans.isEmpty())
         return Status::success();
     TRY(dao::box<WriteJuanBox>().putMany(juans));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

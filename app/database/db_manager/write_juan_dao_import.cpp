@@ -47,6 +47,6 @@ Status WriteJuanDao::importJuan(qint64 bookId, const QString& folder)
         return WriteChapterDao::addTextChapters(files, bookId, juanId,
                                                 [](qsizetype i, const QString&) { return qint64(i); });
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }

@@ -127,13 +127,26 @@ TEST_F(BookReformatUtilTest, FailurePartWayLeavesEveryChapterAsItWasAndTellsNoEd
     const auto before = allRows<WriteChapterBox>();
 
     failWritesWhere("WriteChapterBox", "$ROW.name = '第2章'");
+    const int stamps = ctx.editStamps;
     const auto changed = BookReformatUtil::reformatBook(bookId, options());
     ASSERT_FALSE(changed.ok());
+    EXPECT_EQ(ctx.editStamps, stamps) << "nothing was typeset, so no backup becomes due";
     EXPECT_FALSE(changed.error().isEmpty());
     EXPECT_TRUE(allRows<WriteChapterBox>() == before) << "the first chapter's new text was rolled back";
     EXPECT_EQ(row(first).version, 0);
     EXPECT_TRUE(editor.shown.isEmpty());
     ctx.editor = nullptr;
+}
+
+TEST_F(BookReformatUtilTest, aWholeBookIsOneEditForTheBackupStamp)
+{
+    for (int i = 1; i <= 5; ++i)
+        addRow(u"第%1章"_s.arg(i), u"正文%1"_s.arg(i));
+    const int stamps = ctx.editStamps;
+    const auto changed = BookReformatUtil::reformatBook(bookId, options());
+    ASSERT_TRUE(changed.ok());
+    EXPECT_EQ(changed->size(), 5);
+    EXPECT_EQ(ctx.editStamps, stamps + 1) << "one stamp for the run, not one per chapter";
 }
 
 TEST_F(BookReformatUtilTest, BookWithoutChaptersChangesNothing)

@@ -47,7 +47,7 @@ Result<std::optional<MindMapBox>> copyToNew(const MindMapBox& map, const QString
         TRY(dao::box<MindMapBox>().put(copy));
         return Status::success();
     }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return std::optional<MindMapBox>(copy);
 }
 

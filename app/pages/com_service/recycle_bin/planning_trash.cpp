@@ -21,7 +21,7 @@ namespace {
 Status purgeStamped(const std::function<Status()>& removal)
 {
     TRY(dao::inTransaction(removal));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

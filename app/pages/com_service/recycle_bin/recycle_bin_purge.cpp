@@ -67,7 +67,7 @@ const Entry* entryOf(const QString& value)
 Status purge(Kind kind)
 {
     TRY(dao::inTransaction([kind] { return purgeOne(kind); }));
-    dao::context().updateEditTime();
+    dao::stampEditTime();
     return Status::success();
 }
 

@@ -1,3 +1,4 @@
+#include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
@@ -435,6 +436,97 @@ TEST_F(WriteChapterDaoTest, RobustnessAFailedBatchMoveLeavesEverythingAsItWas)
     EXPECT_FALSE(WriteChapterDao::batchMoveToJuan(batch, 2, 8).ok());
     EXPECT_EQ(row(a).bookId, 1);
     EXPECT_EQ(must(WriteChapterHistoryDao::getAll(a)).first().bookId, 1);
+    EXPECT_EQ(ctx.editStamps, stamps);
+}
+
+// The edit stamp says the store holds something the last backup lacks, so it is written only for
+// writes that were committed, and once per outermost transaction however often the work asked.
+TEST_F(WriteChapterDaoTest, aRolledBackTransactionLeavesTheEditStampAlone)
+{
+    using platform::Status;
+    const qint64 a = addChapter(u"甲"_s);
+    const qint64 b = addChapter(u"乙"_s);
+    const auto fail = [] { return Status::failure(u"后面一步失败"_s); };
+    // Saves both chapters with the edit flag, each asking for the stamp.
+    const auto saveBoth = [&]() -> Status {
+        for (qint64 id : {a, b}) {
+            WriteChapterBox r = row(id);
+            r.name += u"改"_s;
+            TRY(WriteChapterDao::update(&r, true));
+        }
+        return Status::success();
+    };
+    const auto saveThenFail = [&]() -> Status {
+        TRY(saveBoth());
+        return fail();
+    };
+    struct Case {
+        const char* what;
+        std::function<Status()> run;
+        bool ok;
+        bool saved;
+        int stamps;
+    };
+    const Case cases[] = {
+        {"nominal: outside a transaction each save stamps at once", saveBoth, true, true, 2},
+        {"nominal: inside one transaction the saves stamp once, at its commit",
+         [&] { return dao::inTransaction(saveBoth); }, true, true, 1},
+        {"nominal: a committed nested level stamps once, at the outermost commit",
+         [&] { return dao::inTransaction([&] { return dao::inTransaction(saveBoth); }); }, true, true, 1},
+        {"robustness: the transaction fails after the saves", [&] { return dao::inTransaction(saveThenFail); },
+         false, false, 0},
+        {"robustness: a committed nested level inside an outer one that fails afterwards",
+         [&] {
+             return dao::inTransaction([&]() -> Status {
+                 TRY(dao::inTransaction(saveBoth));
+                 return fail();
+             });
+         },
+         false, false, 0},
+        {"robustness: a nested level that failed, inside an outer one that goes on and commits",
+         [&] {
+             return dao::inTransaction([&]() -> Status {
+                 const Status inner = dao::inTransaction(saveThenFail);
+                 return inner.ok() ? fail() : Status::success();
+             });
+         },
+         true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WriteChapterBox before = row(a);
+        const int stamps = ctx.editStamps;
+        EXPECT_EQ(c.run().ok(), c.ok);
+        EXPECT_EQ(row(a).name != before.name, c.saved);
+        EXPECT_EQ(row(a).version, before.version + (c.saved ? 1 : 0));
+        EXPECT_EQ(ctx.editStamps, stamps + c.stamps);
+    }
+}
+
+TEST_F(WriteChapterDaoTest, theStampWaitsUntilTheTransactionCommitted)
+{
+    WriteChapterBox r = row(addChapter(u"甲"_s));
+    const int stamps = ctx.editStamps;
+    int stampsInside = -1;
+    must(dao::inTransaction([&]() -> platform::Status {
+        TRY(WriteChapterDao::update(&r, true));
+        stampsInside = ctx.editStamps;
+        return platform::Status::success();
+    }));
+    EXPECT_EQ(stampsInside, stamps) << "no stamp while the write can still be undone";
+    EXPECT_EQ(ctx.editStamps, stamps + 1);
+}
+
+TEST_F(WriteChapterDaoTest, aPurgeOfTheBinRolledBackByItsCallerDoesNotStamp)
+{
+    const qint64 a = addChapter(u"甲"_s);
+    must(WriteChapterDao::moveToTrash(a));
+    const int stamps = ctx.editStamps;
+    EXPECT_FALSE(dao::inTransaction([]() -> platform::Status {
+                     TRY(WriteChapterDao::deleteAllTrashGangOrNot(false));
+                     return platform::Status::failure(u"下一种记录删除失败"_s);
+                 }).ok());
+    EXPECT_TRUE(must(WriteChapterDao::getChapterById(a)).has_value());
     EXPECT_EQ(ctx.editStamps, stamps);
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/config/app_context.h"
 #include "app/database/db_manager/auto_replace_dao.h"
-#include "app/database/db_manager/data_access_context.h"
+#include "app/database/db_manager/dao_support.h"
 #include "app/pages/my_book/edit_chapter/word_lists/word_lists_editor.h"
 #include "lumenkit/utils/toast_util.h"
 
@@ -82,6 +82,6 @@ platform::Status AutoReplaceController::remove(const QList<AutoReplaceBox>& chos
 {
     const platform::Status removed = AutoReplaceDao::deleteList(chosen);
     if (removed.ok())
-        DataAccessContext::current().updateEditTime();
+        dao::stampEditTime();
     return removed;
 }

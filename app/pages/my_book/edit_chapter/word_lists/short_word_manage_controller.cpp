@@ -1,7 +1,7 @@
 #include "app/pages/my_book/edit_chapter/word_lists/short_word_manage_controller.h"
 
 #include "app/config/app_context.h"
-#include "app/database/db_manager/data_access_context.h"
+#include "app/database/db_manager/dao_support.h"
 #include "app/pages/my_book/edit_chapter/word_lists/word_lists_editor.h"
 #include "app/router/route_map.h"
 #include "lumenkit/utils/toast_util.h"
@@ -61,7 +61,7 @@ platform::Status PhraseListOf<R, Dao>::remove(const QList<R>& chosen)
 {
     const platform::Status removed = Dao::deleteList(chosen);
     if (removed.ok())
-        DataAccessContext::current().updateEditTime();
+        dao::stampEditTime();
     return removed;
 }
 

@@ -201,6 +201,7 @@ TEST_F(RecycleBinPurgeTest, clearAllFailingAtItsLastStepLeavesTheWholeBin)
     // The mind maps go last; a refused delete there must not leave the other kinds half purged.
     failWritesTo("MindMapBox");
     const int records = int(must(box<LocalDeleteRecordBox>().count()));
+    const int stamps = ctx.editStamps;
     RecycleBinController controller(false);
     controller.start();
     const qint64 stamp = controller.state.refreshStamp;
@@ -211,6 +212,7 @@ TEST_F(RecycleBinPurgeTest, clearAllFailingAtItsLastStepLeavesTheWholeBin)
     EXPECT_TRUE(stored<TimeLineEventBox>(eventIn));
     EXPECT_TRUE(stored<RelationNodeBox>(personIn));
     EXPECT_EQ(int(must(box<LocalDeleteRecordBox>().count())), records) << "no delete record of a rolled-back purge";
+    EXPECT_EQ(ctx.editStamps, stamps) << "nothing changed, so no backup becomes due";
     EXPECT_EQ(toastText(), RecycleBinController::kFailed);
     EXPECT_GT(controller.state.refreshStamp, stamp) << "the lists reload all the same";
     controller.dispose();
