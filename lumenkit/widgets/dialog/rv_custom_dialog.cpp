@@ -4,6 +4,7 @@
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/resources/l10n/rv_intl.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cmath>
@@ -26,10 +27,19 @@ RvCustomDialog::RvCustomDialog(const RvCustomDialogLayout& layout, QWidget* cont
         column->addWidget(title);
         column->addSpacing(24);
     }
-    if (layout.expandContent)
+    if (layout.expandContent) {
         column->addWidget(content, 1);
-    else
-        column->addWidget(content, 0, Qt::AlignHCenter);
+    } else {
+        // Centred between two stretches rather than by alignment: the card's height for its width
+        // is then the content's height at the width the content really gets (a wrapped text
+        // narrower than the card is as tall as its own lines, not as the card-wide ones).
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addStretch(1);
+        row->addWidget(content);
+        row->addStretch(1);
+        column->addLayout(row);
+    }
     column->addSpacing(int(std::lround(layout.bottomSpace)));
     if (!layout.expandContent && layout.height)
         column->addStretch(1);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -247,6 +248,63 @@ TEST_F(DialogTest, CustomDialogExpandsItsContentToTheGivenHeight)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->size(), QSize(600, 400));
     EXPECT_EQ(content->height(), 400 - 36 - 38 - 1 - 44);
+}
+
+TEST_F(DialogTest, CustomDialogIsAsTallAsItsWrappedContentAtTheWidthTheContentGets)
+{
+    // Wrapped text whose height is known only at the width it is laid out at: a label alone and a
+    // label inside a padded box, short enough that the label picks a width narrower than the card
+    // and long enough to fill it. The card neither cuts the text off nor leaves room below it.
+    const QString sentence = QStringLiteral("夜色渐深，窗外的雨还没有停，他把写好的一章又从头读了一遍，删去了几句多余的话。");
+    struct Case {
+        const char* what;
+        int sentences;
+        bool boxed;
+    };
+    const Case cases[] = {
+        {"nominal: three sentences, the label alone", 3, false},
+        {"nominal: a sentence and a half in a padded box", 1, true},
+        {"edge: twelve sentences, wider than the card", 12, false},
+        {"edge: twelve sentences in a padded box", 12, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString text = sentence.repeated(c.sentences);
+        if (c.boxed && c.sentences == 1)
+            text += sentence.left(sentence.size() / 2);
+        QLabel* label = nullptr;
+        RvCustomDialogOptions options;
+        options.title = QStringLiteral("温馨提示");
+        RvDialog::showCustomDialog(
+            [&] {
+                label = new QLabel(text);
+                label->setWordWrap(true);
+                if (!c.boxed)
+                    return static_cast<QWidget*>(label);
+                auto* box = new QWidget;
+                auto* column = new QVBoxLayout(box);
+                column->setContentsMargins(24, 8, 24, 8);
+                column->addWidget(label);
+                return box;
+            },
+            options);
+        auto* dialog = top<RvCustomDialog>();
+        ASSERT_NE(dialog, nullptr);
+        QWidget* content = dialog->content();
+        ASSERT_TRUE(waitUntil([&] { return content->isVisible() && label->width() > 0; }));
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(dialog->width(), 450);
+        EXPECT_LE(content->width(), 450);
+        EXPECT_EQ(label->height(), label->heightForWidth(label->width())) << "every line shows, no more room";
+        EXPECT_EQ(content->height(), content->heightForWidth(content->width()));
+        // Nothing below the content but the bottom space and the buttons.
+        EXPECT_EQ(dialog->height() - content->geometry().bottom() - 1, 38 + 1 + 44);
+        EXPECT_GE(dialog->rightWell()->mapTo(dialog, QPoint(0, dialog->rightWell()->height())).y(), dialog->height());
+        saveScreenshot(host.get(), QStringLiteral("dialog-custom-wrapped-%1%2").arg(c.sentences).arg(c.boxed ? "-boxed" : ""));
+        overlay->topRoute()->close();
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(DialogTest, LoadingTwiceThenCloseOnceLeavesNone)
