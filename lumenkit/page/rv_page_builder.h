@@ -11,8 +11,9 @@
 // the controller schedules one rebuild on the
 // next event-loop turn (several updates in one turn rebuild once): the callback runs again, and
 // when it returns another widget, that one replaces the shown one (a page may also keep its
-// widgets and refresh them, returning the same one). On destruction the registered T is deleted
-// from the registry (its onClose runs once), or else the attached controller is disposed.
+// widgets and refresh them, returning the same one). On destruction its controller, when it is the
+// registered T, is deleted from the registry (its onClose runs once); a controller of its own that
+// was never registered is disposed; another page's registered T stays.
 //
 // A page whose route may stand twice on the navigator (pushed with duplicates allowed) lets its
 // copies share the registered controller: each copy calls shareRegistration() on its builder, and
@@ -78,7 +79,7 @@ public:
     using Builder = std::function<QWidget*(T& controller)>;
 
     RvPageBuilder(T* init, bool global, Builder builder, QWidget* parent = nullptr)
-        : RvPageBuilderBase(parent), _builder(std::move(builder))
+        : RvPageBuilderBase(parent), _builder(std::move(builder)), _global(global)
     {
         auto& registry = platform::state::Registry::instance();
         if (!global) {
@@ -106,10 +107,12 @@ public:
             _controller = nullptr;
             return;
         }
+        // Only its own registration goes: a page with a controller of its own (not global), or one
+        // whose registration was already replaced, leaves another page's registered T alone.
         auto& registry = platform::state::Registry::instance();
-        if (registry.isRegistered<T>())
+        if (_controller && registry.findOrNull<T>() == _controller.data())
             registry.remove<T>();
-        else if (_controller)
+        else if (_controller && !_global)
             _controller->dispose();
         unsubscribe();
         _controller = nullptr;
@@ -160,5 +163,6 @@ private:
 
     QPointer<T> _controller;
     Builder _builder;
+    bool _global;
     bool _sharing = false;
 };

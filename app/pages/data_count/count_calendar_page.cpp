@@ -154,11 +154,11 @@ private:
 
 using namespace count_calendar_page_detail;
 
-CountCalendarPage::CountCalendarPage(QWidget* parent) : QWidget(parent)
+CountCalendarPage::CountCalendarPage(bool registered, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"countCalendarPage"_s);
     _builder = RvPageBuilder<CountCalendarController>::fill(
-        this, new CountCalendarController, true, [this](CountCalendarController& c) { return buildView(c); });
+        this, new CountCalendarController, registered, [this](CountCalendarController& c) { return buildView(c); });
     _builder->ensureBuilt();
 }
 
@@ -166,7 +166,8 @@ QWidget* CountCalendarPage::routePage()
 {
     VnScaffoldOptions scaffold;
     scaffold.headBar = new RvHeadBar(RvHeadBarOptions{});
-    scaffold.body = new CountCalendarPage;
+    // A controller of its own: the statistics tab may be open beneath it with the registered one.
+    scaffold.body = new CountCalendarPage(false);
     return new VnScaffold(scaffold);
 }
 

@@ -2,8 +2,9 @@
 // The calendar tab of the statistics page (also the page of the route "/CountCalendar"): the month
 // calendar with each day's count and the month's summary line beside the selected day's twelve
 // figures, and a button back to today while another day is selected. The two blocks stand side by
-// side, or one under the other when the page is narrow. Its controller is registered while the tab
-// shows, so that a sync that imported records can refresh it.
+// side, or one under the other when the page is narrow. The tab's controller is registered while the
+// tab shows, so that a sync that imported records can refresh it; the page of the route works on a
+// controller of its own, so that the two never take each other's away.
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -19,7 +20,9 @@ class RvPageBuilderBase;
 class CountCalendarPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CountCalendarPage(QWidget* parent = nullptr);
+    // registered: the controller is the one registered by type (the statistics tab); otherwise the
+    // page keeps one of its own.
+    explicit CountCalendarPage(bool registered = true, QWidget* parent = nullptr);
     // The tab as a page of its own: a head bar with the back button above it.
     static QWidget* routePage();
 

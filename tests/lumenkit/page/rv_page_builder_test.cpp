@@ -236,6 +236,43 @@ TEST_F(PageBuilderTest, LocalControllerIsStartedHereNeverRegisteredAndClosedOnce
     EXPECT_TRUE(guard.isNull());
 }
 
+TEST_F(PageBuilderTest, APageWithItsOwnControllerDoesNotUnregisterAnotherPagesController)
+{
+    // The same screen in two places: one registered by type, one with a controller of its own;
+    // either may close first.
+    for (const bool localFirst : {true, false}) {
+        SCOPED_TRACE(localFirst ? "the local page closes first" : "the registered page closes first");
+        g_log.clear();
+        auto* registered = new BookPageController;
+        auto* global = new RvPageBuilder<BookPageController>(registered, true, labelBuilder());
+        auto* own = new BookPageController;
+        auto* local = new RvPageBuilder<BookPageController>(own, false, labelBuilder());
+        QPointer<BookPageController> registeredGuard(registered);
+        QPointer<BookPageController> ownGuard(own);
+        auto& registry = platform::state::Registry::instance();
+        if (localFirst) {
+            delete local;
+            drain();
+            EXPECT_TRUE(ownGuard.isNull());
+            ASSERT_TRUE(registeredGuard);
+            EXPECT_EQ(registry.findOrNull<BookPageController>(), registered);
+            EXPECT_EQ(global->controller(), registered);
+            delete global;
+        } else {
+            delete global;
+            drain();
+            EXPECT_TRUE(registeredGuard.isNull());
+            ASSERT_TRUE(ownGuard);
+            EXPECT_FALSE(own->isClosed());
+            EXPECT_EQ(local->controller(), own);
+            delete local;
+        }
+        drain();
+        EXPECT_EQ(g_log, (QStringList{"init", "init", "close", "close"}));
+        EXPECT_FALSE(registry.isRegistered<BookPageController>());
+    }
+}
+
 TEST_F(PageBuilderTest, UpdateWithoutBuildersDoesNothing)
 {
     BookPageController c;

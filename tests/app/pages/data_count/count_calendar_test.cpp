@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -193,6 +194,51 @@ TEST_F(CountCalendarTest, TheControllerIsRegisteredWhileTheTabShows)
     EXPECT_EQ(registry.find<CountCalendarController>(), page->controller());
     page.reset();
     EXPECT_FALSE(registry.isRegistered<CountCalendarController>());
+}
+
+TEST_F(CountCalendarTest, TheRoutePageAndTheStatisticsTabNeverTakeEachOthersController)
+{
+    // Both open at once, then either closed first: the other keeps a working controller, and the
+    // registration stays the tab's for as long as the tab shows.
+    for (const bool closeTabFirst : {false, true}) {
+        SCOPED_TRACE(closeTabFirst ? "the tab closes first" : "the route page closes first");
+        auto& registry = platform::state::Registry::instance();
+        auto tab = std::make_unique<CountCalendarPage>();
+        std::unique_ptr<QWidget> route(CountCalendarPage::routePage());
+        auto* routed = route->findChild<CountCalendarPage*>();
+        ASSERT_NE(routed, nullptr);
+        QPointer<CountCalendarController> tabController(tab->controller());
+        QPointer<CountCalendarController> routeController(routed->controller());
+        ASSERT_TRUE(tabController && routeController);
+        EXPECT_NE(tabController, routeController);
+        EXPECT_EQ(registry.findOrNull<CountCalendarController>(), tabController.data());
+        tab->resize(900, 700);
+        tab->show();
+        route->resize(900, 700);
+        route->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(tab.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(route.get()));
+        // Each calendar reports today after its first frame.
+        for (CountCalendarController* c : {tabController.data(), routeController.data()})
+            ASSERT_TRUE(waitUntil([&] { return c->state.monthSummary.startsWith(u"4月码字"_s); }));
+
+        CountCalendarPage* left = closeTabFirst ? routed : tab.get();
+        QPointer<CountCalendarController> leftController = closeTabFirst ? routeController : tabController;
+        if (closeTabFirst)
+            tab.reset();
+        else
+            route.reset();
+        ASSERT_TRUE(leftController) << "the page still open keeps its controller";
+        EXPECT_EQ(registry.findOrNull<CountCalendarController>(), closeTabFirst ? nullptr : leftController.data());
+        leftController->updateDate(local(QDate(2025, 4, 9)));
+        EXPECT_EQ(leftController->state.dayTitle, u"2025年4月9日"_s);
+        EXPECT_TRUE(waitUntil([&] { return left->dayTitleLabel()->text().startsWith(u"2025年4月9日"_s); }))
+            << left->dayTitleLabel()->text().toStdString() << " / " << leftController->state.dayTitle.toStdString();
+
+        tab.reset();
+        route.reset();
+        EXPECT_FALSE(registry.isRegistered<CountCalendarController>());
+    }
 }
 
 TEST_F(CountCalendarTest, ASyncRefreshShowsTodayAndThisMonthWhateverTheCalendarShows)
