@@ -11,6 +11,7 @@
 #include "app/pages/home/app_lock/app_lock_code.h"
 #include "app/pages/home/installer_update_checker.h"
 #include "app/pages/my_book/edit_chapter/setting/theme_setting_online_pics.h"
+#include "app/utils/account_util.h"
 #include "app/utils/qt_key_data_channel.h"
 #include "app/utils/sync_util.h"
 #include "app/utils/library_api_feedback.h"
@@ -147,7 +148,10 @@ int main(int argc, char* argv[])
         // A lock code kept in the clear by an earlier version is hashed before anything reads it.
         if (const auto migrated = AppLockCode::migratePlainCodes(); !migrated.ok())
             qWarning().noquote() << "app lock: the stored code could not be rewritten:" << migrated.error();
+        // The secrets are asked for now and answer through the event loop; copies in the clear
+        // move into the credential store as they answer.
         PinZiPassword::moveOutOfPreferences();
+        AccountUtils::loadSecretsAtStartup();
         return opened;
     };
     hooks.unZipBgPic = &Global::unZipBgPic;

@@ -122,12 +122,17 @@ platform::Status AccountUtils::setWebdavUsername(const QString& name) { return R
 
 QString AccountUtils::getWebdavPwd()
 {
-    return CredentialStore::readSecret(kWebdavPwd);
+    return CredentialStore::knownSecret(kWebdavPwd);
 }
 
-platform::Status AccountUtils::setWebdavPwd(const QString& password)
+void AccountUtils::readWebdavPwd(QObject* context, std::function<void(platform::Result<QString>)> answer)
 {
-    return CredentialStore::writeSecret(kWebdavPwd, password);
+    CredentialStore::readSecret(kWebdavPwd, context, std::move(answer));
+}
+
+void AccountUtils::setWebdavPwd(const QString& password, QObject* context, std::function<void(platform::Status)> done)
+{
+    CredentialStore::writeSecret(kWebdavPwd, password, context, std::move(done));
 }
 
 bool AccountUtils::isWebDavConfigured()
@@ -155,6 +160,22 @@ bool AccountUtils::isBackupAccountConfig()
     if (isUseWabDav() && isWebDavConfigured())
         return true;
     return isUseAliYunPan() && AliYunDiskUtil::isLogin() && !AliYunDiskUtil::isNeedReAuth();
+}
+
+void AccountUtils::loadBackupAccountConfig(QObject* context, std::function<void(bool configured)> answer)
+{
+    // Only a WebDAV account with a user name needs the password; the drive's login counts by its time.
+    if (!isUseWabDav() || getWebdavUsername().isEmpty()) {
+        QMetaObject::invokeMethod(context, [answer = std::move(answer)] { answer(isBackupAccountConfig()); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    readWebdavPwd(context, [answer = std::move(answer)](const platform::Result<QString>&) { answer(isBackupAccountConfig()); });
+}
+
+void AccountUtils::loadSecretsAtStartup()
+{
+    CredentialStore::loadAtStartup({kWebdavPwd, AliYunDiskUtil::kAccessToken, AliYunDiskUtil::kRefreshToken});
 }
 
 QString AccountUtils::spKeyOfLastBackupTimeCloud()

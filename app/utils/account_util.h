@@ -9,6 +9,7 @@
 // A null QString means "none" (key absent).
 #include "platform/core/result.h"
 
+#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -113,17 +114,30 @@ public:
     static platform::Status setDavWebdavUrl(const QString& url);
     static QString getWebdavUsername();
     static platform::Status setWebdavUsername(const QString& name);
-    // The password from the credential store; a password that an earlier version left in the
-    // preferences is moved there first. None when there is none or it cannot be read.
+    // The password as far as this run knows it, without asking the credential store (see
+    // CredentialStore::knownSecret); the start-up and readWebdavPwd fill it in.
     static QString getWebdavPwd();
-    // Keeps the password in the credential store (null or empty removes it). Fails with a text
-    // for the user when no credential store can be reached; the password is then not stored.
-    static platform::Status setWebdavPwd(const QString& password);
+    // The password from the credential store, answered later to the context; a password that an
+    // earlier version left in the preferences is moved there first. The empty text when there is
+    // none; a failure (with a text for the user) when the store cannot be read.
+    static void readWebdavPwd(QObject* context, std::function<void(platform::Result<QString>)> answer);
+    // Keeps the password in the credential store (empty removes it), answered later to the
+    // context. Fails with a text for the user when the store refuses, cannot be reached or does not
+    // answer; the password is then not stored, neither there nor in the clear.
+    static void setWebdavPwd(const QString& password, QObject* context, std::function<void(platform::Status)> done);
+    // Whether the WebDAV account is complete, as far as this run knows the password.
     static bool isWebDavConfigured();
     // A new WebDAV client for the stored account (the default address when none is stored, a
     // missing trailing "/" added), connect time-out 10 s, receive and send time-outs 50 s each.
     static std::unique_ptr<platform::webdav::Client> createWebdavClient();
+    // Whether the chosen backup account is usable, as far as this run knows the password.
     static bool isBackupAccountConfig();
+    // The same, answered later to the context once the WebDAV password has been read (at once from
+    // what this run knows; a store that cannot be read counts as no password).
+    static void loadBackupAccountConfig(QObject* context, std::function<void(bool configured)> answer);
+    // Start-up: asks the credential store for the WebDAV password and the drive's tokens once and
+    // moves copies that earlier versions kept in the clear into it.
+    static void loadSecretsAtStartup();
     // The key of the last backup time of the current backup kind.
     static QString spKeyOfLastBackupTimeCloud();
     static qint64 getLastBackupTimeCloud();

@@ -90,48 +90,68 @@ bool AliYunDiskUtil::isNeedReAuth()
     return loginTime != 0 && Tools::currentTimeMillis() - loginTime > kLoginValidMs;
 }
 
-QString AliYunDiskUtil::getAccessToken() { return CredentialStore::readSecret(kAccessToken); }
-QString AliYunDiskUtil::getRefreshToken() { return CredentialStore::readSecret(kRefreshToken); }
+QString AliYunDiskUtil::getAccessToken() { return CredentialStore::knownSecret(kAccessToken); }
+QString AliYunDiskUtil::getRefreshToken() { return CredentialStore::knownSecret(kRefreshToken); }
 QString AliYunDiskUtil::getDriveId() { return RvSpUtil::getString(kDriveId); }
 QString AliYunDiskUtil::getBackupsFileId() { return RvSpUtil::getString(kBackupsFileId); }
 qint64 AliYunDiskUtil::getLoginTime() { return RvSpUtil::getInt(kLoginTime, 0); }
 
-platform::Status AliYunDiskUtil::saveLogin(const QString& accessToken, const QString& refreshToken,
-                                           const QString& driveId, const QString& backupsFileId)
+void AliYunDiskUtil::saveLogin(const QString& accessToken, const QString& refreshToken, const QString& driveId,
+                               const QString& backupsFileId, QObject* context, std::function<void(platform::Status)> done)
 {
-    if (auto status = CredentialStore::writeSecret(kAccessToken, accessToken); !status.ok())
-        return status;
-    if (auto status = CredentialStore::writeSecret(kRefreshToken, refreshToken); !status.ok())
-        return status;
-    if (auto status = RvSpUtil::setString(kDriveId, driveId); !status.ok())
-        return status;
-    if (auto status = RvSpUtil::setString(kBackupsFileId, backupsFileId); !status.ok())
-        return status;
-    return RvSpUtil::setInt(kLoginTime, Tools::currentTimeMillis());
+    CredentialStore::writeSecret(kAccessToken, accessToken, context,
+                                 [=, done = std::move(done)](const platform::Status& access) mutable {
+        if (!access.ok()) {
+            done(access);
+            return;
+        }
+        CredentialStore::writeSecret(kRefreshToken, refreshToken, context,
+                                     [=, done = std::move(done)](const platform::Status& refresh) {
+            if (!refresh.ok()) {
+                done(refresh);
+                return;
+            }
+            if (auto status = RvSpUtil::setString(kDriveId, driveId); !status.ok()) {
+                done(status);
+                return;
+            }
+            if (auto status = RvSpUtil::setString(kBackupsFileId, backupsFileId); !status.ok()) {
+                done(status);
+                return;
+            }
+            done(RvSpUtil::setInt(kLoginTime, Tools::currentTimeMillis()));
+        });
+    });
 }
 
-platform::Status AliYunDiskUtil::removeTokens()
+void AliYunDiskUtil::removeTokens(QObject* context, std::function<void(platform::Status)> done)
 {
-    const auto access = CredentialStore::writeSecret(kAccessToken, QString());
-    const auto refresh = CredentialStore::writeSecret(kRefreshToken, QString());
-    return access.ok() ? refresh : access;
+    CredentialStore::writeSecret(kAccessToken, QString(), context,
+                                 [context, done = std::move(done)](const platform::Status& access) mutable {
+        CredentialStore::writeSecret(kRefreshToken, QString(), context,
+                                     [access, done = std::move(done)](const platform::Status& refresh) {
+            done(access.ok() ? refresh : access);
+        });
+    });
 }
 
 void AliYunDiskUtil::refreshToken(QObject* context, std::function<void()> done)
 {
     AliYunApi::aliYunDiskAuthSync(getRefreshToken(), context,
-                                  [done = std::move(done)](network::ApiResult<AliYunDiskAuthEntity> result) {
-                                      if (result.ok() && result->isSuccess()) {
-                                          const QString token = result->data
-                                              ? result->data->access_token.value_or(QString())
-                                              : QString();
-                                          if (!CredentialStore::writeSecret(kAccessToken, token).ok())
-                                              qDebug() << "drive: the renewed access token could not be stored";
-                                          platform::ignoreResult(RvSpUtil::setInt(kRefreshTime, Tools::currentTimeMillis()),
-                                                                 "nothing reads the renewal time");
-                                      }
-                                      done();
-                                  });
+                                  [context, done = std::move(done)](network::ApiResult<AliYunDiskAuthEntity> result) mutable {
+        if (!result.ok() || !result->isSuccess()) {
+            done();
+            return;
+        }
+        const QString token = result->data ? result->data->access_token.value_or(QString()) : QString();
+        platform::ignoreResult(RvSpUtil::setInt(kRefreshTime, Tools::currentTimeMillis()), "nothing reads the renewal time");
+        // The caller asks again with the renewed token: it goes on once the store has it.
+        CredentialStore::writeSecret(kAccessToken, token, context, [done = std::move(done)](const platform::Status& kept) {
+            if (!kept.ok())
+                qDebug() << "drive: the renewed access token could not be stored";
+            done();
+        });
+    });
 }
 
 void AliYunDiskUtil::getNewestBackupFile(QObject* context, std::function<void(Items)> done, int limit, int times)

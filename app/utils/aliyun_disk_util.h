@@ -50,18 +50,21 @@ public:
     static bool isNeedReAuth();
 
     // ---- The stored login ------------------------------------------------------------------
+    // The tokens as far as this run knows them (CredentialStore::knownSecret); the start-up reads
+    // them from the credential store.
     static QString getAccessToken();
     static QString getRefreshToken();
     static QString getDriveId();
     static QString getBackupsFileId();
     static qint64 getLoginTime();
     // Stores a finished authorisation: both tokens, the drive id, the id of "backups" and now as
-    // the login time (written last, so a login that could not be stored whole never counts). Fails
-    // with a text for the user when the credential store cannot take the tokens.
-    static platform::Status saveLogin(const QString& accessToken, const QString& refreshToken, const QString& driveId,
-                                      const QString& backupsFileId);
-    // Forgets both tokens (a login too old to renew).
-    static platform::Status removeTokens();
+    // the login time (written last, so a login that could not be stored whole never counts).
+    // Answered later to the context; fails with a text for the user when the credential store
+    // cannot take the tokens.
+    static void saveLogin(const QString& accessToken, const QString& refreshToken, const QString& driveId,
+                          const QString& backupsFileId, QObject* context, std::function<void(platform::Status)> done);
+    // Forgets both tokens (a login too old to renew); answered later to the context.
+    static void removeTokens(QObject* context, std::function<void(platform::Status)> done);
 
     // ---- The drive -------------------------------------------------------------------------
     // Renews the access token through the application's server; the refresh token stays.

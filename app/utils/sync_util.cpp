@@ -35,6 +35,7 @@ public:
     void start();
 
 private:
+    void startWithAccount(bool configured);
     void list();
     void pruneFrom(QList<RemoteBackupFile> files, qsizetype index);
     void pick(const QList<RemoteBackupFile>& files);
@@ -58,7 +59,13 @@ private:
 
 void SyncRun::start()
 {
-    if (!AccountUtils::isBackupAccountConfig()) {
+    // The WebDAV password comes from the credential store, which answers later (or not at all).
+    AccountUtils::loadBackupAccountConfig(this, [this](bool configured) { startWithAccount(configured); });
+}
+
+void SyncRun::startWithAccount(bool configured)
+{
+    if (!configured) {
         if (_byHand) {
             RvToast::showNormal(QStringLiteral("您还没有配置云盘账号"));
             RouteMap::goDataBackupPage();

@@ -90,10 +90,17 @@ void HomeController::doReady()
     if (RvSpUtil::getBool(kAutoConnectPinZi, false) && neighbours.writingRoom)
         neighbours.writingRoom->initSocket();
     checkUpdate();
-    if (AccountUtils::isBackupAccountConfig())
-        oneKeySync(false, true);
-    else
-        autoJumpLastChapter();
+    // The WebDAV password comes from the credential store, which answers through the event loop
+    // (or not at all): the ready steps go on from its answer, never wait for it here, where the
+    // unlock's key press may still be under way.
+    AccountUtils::loadBackupAccountConfig(this, [this](bool configured) {
+        if (isClosed())
+            return;
+        if (configured)
+            oneKeySync(false, true);
+        else
+            autoJumpLastChapter();
+    });
 }
 
 void HomeController::checkUpdate(bool byHand)

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class AccountUtilsTest : public ::testing::Test {
@@ -192,7 +194,7 @@ TEST_F(AccountUtilsTest, LastBackupTimeIsKeptPerBackupKind)
 
 TEST_F(AccountUtilsTest, WebdavPasswordGoesToTheCredentialStoreOnly)
 {
-    ASSERT_TRUE(AccountUtils::setWebdavPwd(QStringLiteral("s3cret-pw")).ok());
+    ASSERT_TRUE(credential_test::setWebdavPwdNow(QStringLiteral("s3cret-pw")).ok());
     EXPECT_EQ(credentials.secrets.value(AccountUtils::kWebdavPwd), QStringLiteral("s3cret-pw"));
     EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("s3cret-pw"));
     ASSERT_TRUE(AccountUtils::setWebdavUsername(QStringLiteral("me")).ok());
@@ -202,24 +204,27 @@ TEST_F(AccountUtilsTest, WebdavPasswordGoesToTheCredentialStoreOnly)
 
 TEST_F(AccountUtilsTest, EmptyWebdavPasswordForgetsIt)
 {
-    ASSERT_TRUE(AccountUtils::setWebdavPwd(QStringLiteral("pw")).ok());
-    ASSERT_TRUE(AccountUtils::setWebdavPwd(QString()).ok());
+    ASSERT_TRUE(credential_test::setWebdavPwdNow(QStringLiteral("pw")).ok());
+    ASSERT_TRUE(credential_test::setWebdavPwdNow(QString()).ok());
     EXPECT_FALSE(credentials.secrets.contains(AccountUtils::kWebdavPwd));
     EXPECT_TRUE(AccountUtils::getWebdavPwd().isEmpty());
 }
 
-TEST_F(AccountUtilsTest, PlainPasswordFromAnEarlierVersionMovesOutOfStoreAndBackup)
+TEST_F(AccountUtilsTest, APlainPasswordMovesIntoTheCredentialStoreAtStartUp)
 {
     writeStoreFile(R"({"sp_key_of_webdav_pwd":"old-plain-pw","sp_key_of_webdav_username":"me"})");
     openPreferences(); // start-up copies the store to the backup, password included
     ASSERT_TRUE(bytesOf(backupPath()).contains("old-plain-pw"));
 
-    EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("old-plain-pw"));
+    AccountUtils::loadSecretsAtStartup();
+    ASSERT_TRUE(waitUntil([&] { return credentials.secrets.contains(AccountUtils::kWebdavPwd); }))
+        << "moved without anything asking for the password";
     EXPECT_EQ(credentials.secrets.value(AccountUtils::kWebdavPwd), QStringLiteral("old-plain-pw"));
-    EXPECT_FALSE(bytesOf(storePath()).contains("old-plain-pw"));
+    ASSERT_TRUE(waitUntil([&] { return !bytesOf(storePath()).contains("old-plain-pw"); }));
     EXPECT_FALSE(bytesOf(backupPath()).contains("old-plain-pw"));
     EXPECT_TRUE(bytesOf(backupPath()).contains("sp_key_of_webdav_username")) << "the rest of the backup stays";
     EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("old-plain-pw"));
+    EXPECT_TRUE(AccountUtils::isWebDavConfigured());
 }
 
 TEST_F(AccountUtilsTest, PlainCopyBesideAKeptPasswordIsDropped)
@@ -228,32 +233,82 @@ TEST_F(AccountUtilsTest, PlainCopyBesideAKeptPasswordIsDropped)
     writeStoreFile(R"({"sp_key_of_webdav_pwd":"restored-plain"})");
     openPreferences();
 
+    const auto read = credential_test::readWebdavPwdNow();
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, QStringLiteral("kept-pw"));
     EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("kept-pw"));
     EXPECT_FALSE(bytesOf(storePath()).contains("restored-plain"));
     EXPECT_FALSE(bytesOf(backupPath()).contains("restored-plain"));
 }
 
-TEST_F(AccountUtilsTest, WithoutACredentialStoreThePasswordIsRefusedNotWrittenInTheClear)
+TEST_F(AccountUtilsTest, AStoreThatCannotKeepThePasswordSaysWhyAndNothingIsWrittenInTheClear)
 {
-    credentials.available = false;
-    const auto status = AccountUtils::setWebdavPwd(QStringLiteral("never-plain"));
-    ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error(), MemoryCredentialStore::unavailableText());
-    EXPECT_FALSE(bytesOf(storePath()).contains("never-plain"));
-    EXPECT_TRUE(AccountUtils::getWebdavPwd().isEmpty());
+    using B = MemoryCredentialStore::Behaviour;
+    const struct {
+        const char* name;
+        B behaviour;
+        CredentialStore::Failure failure;
+    } rows[] = {
+        {"no credential store installed", B::Unreachable, CredentialStore::Failure::Unavailable},
+        {"no secret service on the session bus", B::NoSecretService, CredentialStore::Failure::Unavailable},
+        {"the store refuses access", B::Refuses, CredentialStore::Failure::Refused},
+        {"the store never answers", B::NeverAnswers, CredentialStore::Failure::NoAnswer},
+    };
+    credentials.setAnswerTimeoutMs(100);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        credentials.reset();
+        credentials.behaviour = row.behaviour;
+        const auto status = credential_test::setWebdavPwdNow(QStringLiteral("never-plain"));
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error(), CredentialStore::failureText(row.failure, CredentialStore::Operation::Save));
+        EXPECT_FALSE(bytesOf(storePath()).contains("never-plain"));
+        EXPECT_TRUE(AccountUtils::getWebdavPwd().isEmpty());
+
+        const auto read = credential_test::readWebdavPwdNow();
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), CredentialStore::failureText(row.failure, CredentialStore::Operation::Read));
+    }
 }
 
 TEST_F(AccountUtilsTest, WithoutACredentialStoreAnOldPlainPasswordIsKeptNotLost)
 {
     writeStoreFile(R"({"sp_key_of_webdav_pwd":"old-plain-pw"})");
     openPreferences();
-    credentials.available = false;
+    credentials.setAvailable(false);
+    AccountUtils::loadSecretsAtStartup();
+    const auto read = credential_test::readWebdavPwdNow();
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, QStringLiteral("old-plain-pw"));
     EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("old-plain-pw"));
     EXPECT_TRUE(RvGlobal::preferences()->contains(AccountUtils::kWebdavPwd));
 
-    credentials.available = true; // the credential store is back: the move happens now
-    EXPECT_EQ(AccountUtils::getWebdavPwd(), QStringLiteral("old-plain-pw"));
-    EXPECT_FALSE(RvGlobal::preferences()->contains(AccountUtils::kWebdavPwd));
+    credentials.setAvailable(true); // the credential store is back: the next start moves it
+    AccountUtils::loadSecretsAtStartup();
+    ASSERT_TRUE(waitUntil([&] { return !RvGlobal::preferences()->contains(AccountUtils::kWebdavPwd); }));
+    EXPECT_EQ(credentials.secrets.value(AccountUtils::kWebdavPwd), QStringLiteral("old-plain-pw"));
+}
+
+TEST_F(AccountUtilsTest, OverlappingReadsAskTheStoreOnceAndAnswerLater)
+{
+    credentials.secrets.insert(AccountUtils::kWebdavPwd, QStringLiteral("pw"));
+    QObject context;
+    QStringList answers;
+    for (int i = 0; i < 3; ++i)
+        AccountUtils::readWebdavPwd(&context, [&](const platform::Result<QString>& read) { answers << read.valueOr({}); });
+    EXPECT_TRUE(answers.isEmpty()) << "never inside the call";
+    ASSERT_TRUE(waitUntil([&] { return answers.size() == 3; }));
+    EXPECT_EQ(answers, QStringList({u"pw"_s, u"pw"_s, u"pw"_s}));
+    EXPECT_EQ(credentials.asked, QStringList{u"read"_s});
+
+    // A context that is gone hears nothing.
+    bool heard = false;
+    {
+        QObject gone;
+        AccountUtils::readWebdavPwd(&gone, [&](const platform::Result<QString>&) { heard = true; });
+    }
+    ASSERT_TRUE(credential_test::readWebdavPwdNow().ok());
+    EXPECT_FALSE(heard);
 }
 
 TEST_F(AccountUtilsTest, WebDavConfiguredNeedsUserNameAndPassword)
@@ -272,7 +327,7 @@ TEST_F(AccountUtilsTest, WebDavConfiguredNeedsUserNameAndPassword)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(AccountUtils::setWebdavUsername(c.user).ok()); // null removes the key
-        ASSERT_TRUE(AccountUtils::setWebdavPwd(c.password).ok());
+        ASSERT_TRUE(credential_test::setWebdavPwdNow(c.password).ok());
         EXPECT_EQ(AccountUtils::isWebDavConfigured(), c.configured) << c.name;
     }
 }
@@ -306,7 +361,7 @@ TEST_F(AccountUtilsTest, BackupAccountConfigFollowsKindAndDriveLoginAge)
     for (const Case& c : cases) {
         ASSERT_TRUE(AccountUtils::setBackupCloudPanType(c.kind).ok());
         ASSERT_TRUE(AccountUtils::setWebdavUsername(QStringLiteral("me")).ok());
-        ASSERT_TRUE(AccountUtils::setWebdavPwd(c.webdavConfigured ? QStringLiteral("pw") : QString()).ok());
+        ASSERT_TRUE(credential_test::setWebdavPwdNow(c.webdavConfigured ? QStringLiteral("pw") : QString()).ok());
         ASSERT_TRUE(RvSpUtil::setInt(AliYunDiskUtil::kLoginTime, c.driveLoginTime ? std::optional<qint64>(c.driveLoginTime) : std::nullopt).ok());
         EXPECT_EQ(AccountUtils::isBackupAccountConfig(), c.expected) << c.name;
     }
@@ -328,7 +383,7 @@ TEST_F(AccountUtilsTest, WebdavClientUsesTheStoredAccount)
         {"kept as it is", QStringLiteral("http://127.0.0.1:8080/dav/"), QStringLiteral("http://127.0.0.1:8080/dav/")},
     };
     ASSERT_TRUE(AccountUtils::setWebdavUsername(QStringLiteral("writer")).ok());
-    ASSERT_TRUE(AccountUtils::setWebdavPwd(QStringLiteral("pw-1")).ok());
+    ASSERT_TRUE(credential_test::setWebdavPwdNow(QStringLiteral("pw-1")).ok());
     for (const Case& c : cases) {
         ASSERT_TRUE(AccountUtils::setDavWebdavUrl(c.storedUrl).ok());
         const auto client = AccountUtils::createWebdavClient();
@@ -342,7 +397,7 @@ TEST_F(AccountUtilsTest, WebdavClientUsesTheStoredAccount)
     }
 
     ASSERT_TRUE(AccountUtils::setWebdavUsername(QString()).ok());
-    ASSERT_TRUE(AccountUtils::setWebdavPwd(QString()).ok());
+    ASSERT_TRUE(credential_test::setWebdavPwdNow(QString()).ok());
     const auto anonymous = AccountUtils::createWebdavClient();
     EXPECT_TRUE(anonymous->options().user.isEmpty());
     EXPECT_TRUE(anonymous->options().password.isEmpty());

@@ -45,7 +45,7 @@ class AliYunDiskUtilTest : public DriveFixture {
 protected:
     void login()
     {
-        ASSERT_TRUE(AliYunDiskUtil::saveLogin(QStringLiteral("at-1"), QStringLiteral("rt-1"), QStringLiteral("d1"),
+        ASSERT_TRUE(credential_test::saveDriveLoginNow(QStringLiteral("at-1"), QStringLiteral("rt-1"), QStringLiteral("d1"),
                                               QStringLiteral("backups-id"))
                         .ok());
     }
@@ -86,15 +86,15 @@ TEST_F(AliYunDiskUtilTest, LoginKeepsTheTokensInTheCredentialStoreOnly)
     EXPECT_EQ(AliYunDiskUtil::getLoginTime(), now);
     EXPECT_TRUE(AliYunDiskUtil::isLogin());
 
-    ASSERT_TRUE(AliYunDiskUtil::removeTokens().ok());
+    ASSERT_TRUE(credential_test::removeDriveTokensNow().ok());
     EXPECT_TRUE(credentials.secrets.isEmpty());
     EXPECT_TRUE(AliYunDiskUtil::getAccessToken().isEmpty());
 }
 
 TEST_F(AliYunDiskUtilTest, LoginThatCannotBeStoredWholeDoesNotCount)
 {
-    credentials.available = false;
-    const auto status = AliYunDiskUtil::saveLogin(QStringLiteral("at"), QStringLiteral("rt"), QStringLiteral("d"),
+    credentials.setAvailable(false);
+    const auto status = credential_test::saveDriveLoginNow(QStringLiteral("at"), QStringLiteral("rt"), QStringLiteral("d"),
                                                   QStringLiteral("b"));
     EXPECT_FALSE(status.ok());
     EXPECT_FALSE(AliYunDiskUtil::isLogin());
@@ -104,9 +104,11 @@ TEST_F(AliYunDiskUtilTest, LoginThatCannotBeStoredWholeDoesNotCount)
 TEST_F(AliYunDiskUtilTest, TokenFoundInTheClearIsReadAndMovedIntoTheCredentialStore)
 {
     ASSERT_TRUE(RvSpUtil::setString(AliYunDiskUtil::kAccessToken, QStringLiteral("plain-at")).ok());
-    EXPECT_EQ(AliYunDiskUtil::getAccessToken(), QStringLiteral("plain-at"));
+    EXPECT_EQ(AliYunDiskUtil::getAccessToken(), QStringLiteral("plain-at")) << "usable before the store answers";
+    AccountUtils::loadSecretsAtStartup();
+    ASSERT_TRUE(waitUntil([] { return !RvGlobal::preferences()->contains(AliYunDiskUtil::kAccessToken); }));
     EXPECT_EQ(credentials.secrets.value(AliYunDiskUtil::kAccessToken), QStringLiteral("plain-at"));
-    EXPECT_FALSE(RvGlobal::preferences()->contains(AliYunDiskUtil::kAccessToken));
+    EXPECT_EQ(AliYunDiskUtil::getAccessToken(), QStringLiteral("plain-at"));
 }
 
 TEST_F(AliYunDiskUtilTest, RenewalReplacesOnlyTheAccessToken)

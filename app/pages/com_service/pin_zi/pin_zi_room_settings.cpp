@@ -22,6 +22,5 @@ void PinZiRoomSettings::store(const QString& mode, int goal, int maxUsers, const
                                                 {kGoal, goal},
                                                 {kMaxUsers, maxUsers}}),
                            "the values only pre-fill the next dialog");
-    platform::ignoreResult(PinZiPassword::write(password),
-                           "without a credential store the password is not remembered; it only pre-fills the dialog");
+    PinZiPassword::write(password);
 }

@@ -20,6 +20,7 @@
 #include "lumenkit/widgets/form/rv_form_util.h"
 #include "platform/webdav/client.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QGraphicsOpacityEffect>
 #include <QPointer>
@@ -104,10 +105,10 @@ DataBackupController::~DataBackupController() = default;
 void DataBackupController::onInit()
 {
     RvPageController::onInit();
-    if (state.storeKind == AccountUtils::kBackupAliYunPan)
+    const bool webdav = state.storeKind != AccountUtils::kBackupAliYunPan;
+    if (!webdav)
         refreshAliYunDiskLoginStatus();
-    else
-        testConnection(false);
+    readWebdavPwd(webdav);
 }
 
 void DataBackupController::onClose()
@@ -122,17 +123,75 @@ void DataBackupController::readWebdavAccount()
     state.webdavUrl = AccountUtils::getWebdavUrl();
     const QString user = AccountUtils::getWebdavUsername();
     state.webdavUsername = user.isNull() ? std::nullopt : std::optional<QString>(user);
-    state.hasWebdavPwd = !AccountUtils::getWebdavPwd().isEmpty();
+}
+
+void DataBackupController::readWebdavPwd(bool thenTest)
+{
+    state.webdavPwd = DataBackupState::Pwd::Reading;
+    QPointer<DataBackupController> self(this);
+    AccountUtils::readWebdavPwd(this, [self, thenTest](const platform::Result<QString>& read) {
+        if (!self || self->isClosed())
+            return;
+        auto& state = self->state;
+        state.webdavPwdProblem = read.ok() ? QString() : read.error();
+        state.webdavPwd = !read.ok()          ? DataBackupState::Pwd::Unreadable
+                          : read->isEmpty()   ? DataBackupState::Pwd::None
+                                              : DataBackupState::Pwd::Stored;
+        self->update();
+        const bool webdav = state.storeKind != AccountUtils::kBackupAliYunPan;
+        if (!read.ok() && webdav)
+            RvToast::showError(read.error());
+        else if (thenTest)
+            self->testConnection(false);
+    });
+}
+
+QString DataBackupController::webdavPwdText() const
+{
+    switch (state.webdavPwd) {
+    case DataBackupState::Pwd::Reading:
+        return kPwdReading;
+    case DataBackupState::Pwd::Saving:
+        return kPwdSaving;
+    case DataBackupState::Pwd::Stored:
+        return QStringLiteral("******");
+    case DataBackupState::Pwd::Unreadable:
+        return kPwdUnreadable;
+    case DataBackupState::Pwd::NotSaved:
+        return kPwdNotSaved;
+    case DataBackupState::Pwd::None:
+        break;
+    }
+    return {};
+}
+
+QString DataBackupController::incompleteAccountText() const
+{
+    const bool webdav = state.storeKind != AccountUtils::kBackupAliYunPan;
+    if (!webdav || state.webdavPwdProblem.isEmpty())
+        return kIncompleteAccount;
+    return state.webdavPwdProblem + QStringLiteral("。\n\n") + kIncompleteAccount;
 }
 
 // ---- Store kind and drive login ------------------------------------------------------------------
 
 void DataBackupController::refreshAliYunDiskLoginStatus()
 {
-    if (Tools::currentTimeMillis() - AliYunDiskUtil::getLoginTime() > AliYunDiskUtil::kLoginValidMs)
-        dbc::tellFailure(AliYunDiskUtil::removeTokens());
-    state.driveLoggedIn = !AliYunDiskUtil::getAccessToken().isEmpty();
-    update();
+    QPointer<DataBackupController> self(this);
+    auto show = [self] {
+        if (!self)
+            return;
+        self->state.driveLoggedIn = !AliYunDiskUtil::getAccessToken().isEmpty();
+        self->update();
+    };
+    if (Tools::currentTimeMillis() - AliYunDiskUtil::getLoginTime() <= AliYunDiskUtil::kLoginValidMs) {
+        show();
+        return;
+    }
+    AliYunDiskUtil::removeTokens(this, [show](const platform::Status& removed) {
+        dbc::tellFailure(removed);
+        show();
+    });
 }
 
 void DataBackupController::confirmDoAliYunLogin()
@@ -153,9 +212,14 @@ void DataBackupController::doAliYunLogin()
     QPointer<DataBackupController> self(this);
     // A login that could not be stored whole leaves the stored one as it was and says why.
     AliYunLoginView::showDialog(
-        [](const AliYunLogin& login) {
-            dbc::tellFailure(
-                AliYunDiskUtil::saveLogin(login.accessToken, login.refreshToken, login.driveId, login.backupsFileId));
+        [self](const AliYunLogin& login) {
+            // The store answers later: the login state is read again once it has the tokens.
+            AliYunDiskUtil::saveLogin(login.accessToken, login.refreshToken, login.driveId, login.backupsFileId,
+                                      QCoreApplication::instance(), [self](const platform::Status& saved) {
+                dbc::tellFailure(saved);
+                if (self)
+                    self->refreshAliYunDiskLoginStatus();
+            });
         },
         [self] {
             if (self)
@@ -200,9 +264,16 @@ void DataBackupController::testConnection(bool byHand)
 {
     if (_client)
         return;
-    if (!AccountUtils::isWebDavConfigured()) {
+    using Pwd = DataBackupState::Pwd;
+    if (state.webdavPwd == Pwd::Reading || state.webdavPwd == Pwd::Saving) {
         if (byHand)
-            RvToast::showNormal(kIncompleteWebdav);
+            RvToast::showNormal(kPwdBusy);
+        return;
+    }
+    if (!AccountUtils::isWebDavConfigured()) {
+        // Without the password because the store could not give or keep it: that is the reason.
+        if (byHand)
+            RvToast::showNormal(state.webdavPwdProblem.isEmpty() ? kIncompleteWebdav : state.webdavPwdProblem);
         return;
     }
     if (WebDavPlainHttp::isRefused(QUrl(AccountUtils::getWebdavUrl().trimmed()))) {
@@ -303,7 +374,7 @@ void DataBackupController::applyAccount(const QString& typed)
 void DataBackupController::changePwd()
 {
     RvInputDialogOptions options;
-    options.defValue = AccountUtils::getWebdavPwd();
+    options.defValue = _unsavedPwd.isEmpty() ? AccountUtils::getWebdavPwd() : _unsavedPwd;
     options.password = true;
     QPointer<DataBackupController> self(this);
     RvDialog::showInputDialog(QStringLiteral("设置WebDAV密码"), [self](const QString& text) {
@@ -314,9 +385,28 @@ void DataBackupController::changePwd()
 
 void DataBackupController::applyPwd(const QString& typed)
 {
-    dbc::tellFailure(AccountUtils::setWebdavPwd(typed.trimmed()));
-    readWebdavAccount();
+    const QString password = typed.trimmed();
+    state.webdavPwd = DataBackupState::Pwd::Saving;
     update();
+    QPointer<DataBackupController> self(this);
+    AccountUtils::setWebdavPwd(password, this, [self, password](const platform::Status& saved) {
+        if (!self || self->isClosed())
+            return;
+        auto& state = self->state;
+        if (saved.ok()) {
+            self->_unsavedPwd.clear();
+            state.webdavPwdProblem.clear();
+            state.webdavPwd = password.isEmpty() ? DataBackupState::Pwd::None : DataBackupState::Pwd::Stored;
+        } else {
+            // Nothing was stored, neither in the store nor in the clear: the typed text stays
+            // for the next try and the user learns why at once.
+            self->_unsavedPwd = password;
+            state.webdavPwdProblem = saved.error();
+            state.webdavPwd = DataBackupState::Pwd::NotSaved;
+            RvToast::showError(saved.error());
+        }
+        self->update();
+    });
 }
 
 // ---- Ways out ------------------------------------------------------------------------------------
@@ -326,7 +416,7 @@ void DataBackupController::goManageCloudDiskList()
     if (!AccountUtils::isBackupAccountConfig()) {
         RvMsgDialogOptions options;
         options.title = QStringLiteral("提示");
-        RvDialog::showMsgDialog(kIncompleteAccount, options);
+        RvDialog::showMsgDialog(incompleteAccountText(), options);
         return;
     }
     RouteMap::goDiskFileManagePage();
@@ -413,7 +503,7 @@ void DataBackupController::exportBackup()
     if (!AccountUtils::isBackupAccountConfig()) {
         RvMsgDialogOptions options;
         options.title = QStringLiteral("同步提醒");
-        RvDialog::showMsgDialog(kIncompleteAccount, options);
+        RvDialog::showMsgDialog(incompleteAccountText(), options);
         return;
     }
     if (_context.sync.isSyncing()) {

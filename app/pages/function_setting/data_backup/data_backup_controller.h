@@ -4,10 +4,11 @@
 // hand, the way to the remote archives and the clearing of the local delete records.
 //
 // The WebDAV password never passes through here in readable form: the page only learns whether
-// one is stored. A plain-http address off this machine is stored only after the user agreed that
-// the password crosses the network unencrypted, and the connection test refuses one that was not
-// agreed to on this device (an address that came with restored settings, say); WebDavPlainHttp
-// keeps the agreements.
+// one is stored, or why the credential store could not read or keep it, which it says at once; a
+// password the store did not take pre-fills the next password dialog. A plain-http address off
+// this machine is stored only after the user agreed that the password crosses the network
+// unencrypted, and the connection test refuses one that was not agreed to on this device (an
+// address that came with restored settings, say); WebDavPlainHttp keeps the agreements.
 #include "app/pages/function_setting/data_backup/data_backup_state.h"
 #include "lumenkit/page/rv_page_controller.h"
 
@@ -80,8 +81,14 @@ public:
     void clearDeleteRecords();
     static void showDeleteRecordHelp();
 
+    static inline const QString kPwdReading = QStringLiteral("读取中…");
+    static inline const QString kPwdSaving = QStringLiteral("保存中…");
+    static inline const QString kPwdUnreadable = QStringLiteral("无法读取");
+    static inline const QString kPwdNotSaved = QStringLiteral("未保存");
+    static inline const QString kPwdBusy = QStringLiteral("正在读取 WebDAV 密码，请稍后...");
+
     // What the rows show.
-    QString webdavPwdText() const { return state.hasWebdavPwd ? QStringLiteral("******") : QString(); }
+    QString webdavPwdText() const;
     static QString syncContentText();
     // The drive login row: "未登录", or the login date and the days left until it must be renewed
     // (loginTime 0 counts as now).
@@ -94,9 +101,16 @@ protected:
 
 private:
     void readWebdavAccount();
+    // Reads the password from the credential store; an unreadable one is told while WebDAV is
+    // chosen, and the first connection test waits for the answer.
+    void readWebdavPwd(bool thenTest);
+    // The incomplete-account text, after why the password is missing when the store said so.
+    QString incompleteAccountText() const;
     void storeUrl(const QString& url);
     void endConnectionTest(bool ok);
 
     AppContext& _context;
     std::unique_ptr<platform::webdav::Client> _client;
+    // A password that the credential store did not take: it pre-fills the next password dialog.
+    QString _unsavedPwd;
 };

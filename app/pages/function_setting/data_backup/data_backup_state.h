@@ -6,9 +6,12 @@
 struct DataBackupState {
     QString webdavUrl;
     std::optional<QString> webdavUsername;
-    // Whether a WebDAV password is stored: the password itself stays in the credential store and is
-    // read only by the client that sends it.
-    bool hasWebdavPwd = false;
+    // What the page knows of the WebDAV password: the password itself stays in the credential
+    // store, which answers later (or not at all, then its answer time speaks).
+    enum class Pwd { Reading, Stored, None, Unreadable, Saving, NotSaved };
+    Pwd webdavPwd = Pwd::Reading;
+    // Why the password could not be read or saved, for the user; empty otherwise.
+    QString webdavPwdProblem;
     // "连接成功!" or "连接失败!" once a connection test ended; none before.
     std::optional<QString> connectionStatus;
     // The friendly time of the last upload to the chosen store and "上传过", taken when the page

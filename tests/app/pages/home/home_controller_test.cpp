@@ -108,7 +108,7 @@ TEST_F(HomeControllerTest, ReadyStepsRunInOrderThenReopenTheChapterAfterTheSync)
     configureBackupAccount();
     start();
     EXPECT_TRUE(log->isEmpty()) << "nothing runs before the first frame";
-    ASSERT_TRUE(waitUntil([&] { return !log->isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return log->size() >= 3; }));
     EXPECT_EQ(*log, (QStringList{"initSocket", "checkUpdate(byHand=0)", "sync(byHand=0)"}));
     EXPECT_TRUE(context.sync.isSyncing());
 
@@ -166,6 +166,8 @@ TEST_F(HomeControllerTest, AStoredLockCodeHoldsTheReadyStepsUntilUnlocked)
 
     home.onUnlocked();
     EXPECT_FALSE(home.isLocked());
+    // The reopening waits for the credential store's word on the backup account.
+    ASSERT_TRUE(waitUntil([&] { return log->size() >= 2; }));
     EXPECT_EQ(*log, (QStringList{"checkUpdate(byHand=0)", "openLastChapter"}));
 }
 

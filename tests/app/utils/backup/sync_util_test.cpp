@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(AccountUtils::setBackupCloudPanType(AccountUtils::kBackupWebDav).ok());
         ASSERT_TRUE(AccountUtils::setDavWebdavUrl(peer.address().toString()).ok());
         ASSERT_TRUE(AccountUtils::setWebdavUsername(peer.options().user).ok());
-        ASSERT_TRUE(AccountUtils::setWebdavPwd(peer.options().password).ok());
+        ASSERT_TRUE(credential_test::setWebdavPwdNow(peer.options().password).ok());
     }
 
     void clearToasts()
@@ -279,7 +279,8 @@ TEST_F(SyncUtilTest, RefusalsWithoutAccountWithAPlainHttpAddressAndWhileARunIsUn
     handlers.onFinished = [&] { called = true; };
     handlers.onError = [&](const SyncFailure&) { called = true; };
     util.oneKeySync(true, std::move(handlers));
-    EXPECT_TRUE(toastTexts().contains(u"正在同步数据，请稍后..."_s));
+    // The run goes on once the credential store has answered for the password.
+    EXPECT_TRUE(waitUntil([&] { return toastTexts().contains(u"正在同步数据，请稍后..."_s); }));
     EXPECT_FALSE(called);
     claim.reset();
     EXPECT_FALSE(coordinator.isSyncing());

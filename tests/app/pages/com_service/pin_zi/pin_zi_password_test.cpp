@@ -46,17 +46,18 @@ protected:
 TEST_F(PinZiPasswordTest, KeptInTheCredentialStoreOnly)
 {
     startWith(R"({"pin_zi_mode":1})");
-    ASSERT_TRUE(PinZiPassword::write(u"654321"_s).ok());
+    PinZiPassword::write(u"654321"_s);
+    ASSERT_TRUE(waitUntil([&] { return PinZiPassword::read() == u"654321"_s; }));
     EXPECT_EQ(credentials.secrets.value(u"pin_zi_pwd"_s), u"654321"_s);
-    EXPECT_EQ(PinZiPassword::read(), u"654321"_s);
     EXPECT_FALSE(store().contains("654321"));
 
-    ASSERT_TRUE(PinZiPassword::write({}).ok());
+    PinZiPassword::write({});
+    ASSERT_TRUE(waitUntil([&] { return PinZiPassword::read().isEmpty(); }));
     EXPECT_FALSE(credentials.secrets.contains(u"pin_zi_pwd"_s));
-    EXPECT_TRUE(PinZiPassword::read().isEmpty());
 
-    credentials.available = false;
-    EXPECT_FALSE(PinZiPassword::write(u"111111"_s).ok());
+    credentials.setAvailable(false);
+    PinZiPassword::write(u"111111"_s);
+    ASSERT_TRUE(waitUntil([&] { return credentials.asked.count(u"write"_s) == 2; }));
     EXPECT_TRUE(PinZiPassword::read().isEmpty());
     EXPECT_FALSE(store().contains("111111"));
 }
@@ -75,8 +76,8 @@ TEST_F(PinZiPasswordTest, APlainCopyMovesOutOfThePreferencesAndTheirBackupAtStar
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        credentials.secrets.clear();
-        credentials.available = row.storeAvailable;
+        credentials.reset();
+        credentials.setAvailable(row.storeAvailable);
         if (row.alreadyKept)
             credentials.secrets.insert(u"pin_zi_pwd"_s, *row.alreadyKept);
         startWith(R"({"pin_zi_pwd":"123456","pin_zi_mode":1})");
@@ -88,8 +89,10 @@ TEST_F(PinZiPasswordTest, APlainCopyMovesOutOfThePreferencesAndTheirBackupAtStar
         EXPECT_FALSE(backup().contains("pin_zi_pwd"));
         EXPECT_TRUE(store().contains("pin_zi_mode")) << "the other preferences stay";
         EXPECT_TRUE(backup().contains("pin_zi_mode"));
-        credentials.available = true;
-        EXPECT_EQ(PinZiPassword::read(), row.keptAfter);
+        // The store answers later; the copy in the clear is gone at once all the same.
+        ASSERT_TRUE(waitUntil([&] { return credentials.asked.contains(u"read"_s); }));
+        EXPECT_TRUE(waitUntilEquals([] { return PinZiPassword::read(); }, row.keptAfter));
+        credentials.setAvailable(true);
     }
 }
 
@@ -112,7 +115,7 @@ TEST_F(PinZiPasswordTest, ACopyLeftOnlyInTheBackupMovesToo)
     PinZiPassword::moveOutOfPreferences();
     EXPECT_FALSE(backup().contains("222222"));
     EXPECT_TRUE(backup().contains("\"x\""));
-    EXPECT_EQ(PinZiPassword::read(), u"222222"_s);
+    EXPECT_TRUE(waitUntilEquals([] { return PinZiPassword::read(); }, u"222222"_s));
 }
 
 TEST_F(PinZiPasswordTest, NothingToMoveChangesNothing)

@@ -3,6 +3,7 @@
 #include "app/pages/com_service/pin_zi/pin_zi_room_settings.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
+#include "support/wait_until.h"
 #include "tests/app/utils/memory_credential_store.h"
 
 #include <QTemporaryDir>
@@ -30,6 +31,8 @@ TEST_F(PinZiRoomSettingsTest, DefaultsThenTheStoredRoom)
     EXPECT_TRUE(defaults.password.isEmpty());
 
     PinZiRoomSettings::store(u"time"_s, 30, 8, u"246810"_s);
+    // The credential store answers later; the dialog opened after that finds the password.
+    ASSERT_TRUE(waitUntil([] { return PinZiRoomSettings::read().password == u"246810"_s; }));
     defaults = PinZiRoomSettings::read();
     EXPECT_EQ(defaults.mode, u"time"_s);
     EXPECT_EQ(defaults.goal, 30);

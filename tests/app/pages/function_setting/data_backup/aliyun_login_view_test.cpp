@@ -302,7 +302,7 @@ TEST_F(AliYunLoginTest, LoginThatEndsAfterTheDialogClosedIsStoredButClosesNoOthe
     int closed = 0;
     AliYunLoginView::showDialog(
         [](const AliYunLogin& login) {
-            ASSERT_TRUE(AliYunDiskUtil::saveLogin(login.accessToken, login.refreshToken, login.driveId,
+            ASSERT_TRUE(credential_test::saveDriveLoginNow(login.accessToken, login.refreshToken, login.driveId,
                                                   login.backupsFileId)
                             .ok());
         },

@@ -74,7 +74,7 @@ protected:
     {
         must(AccountUtils::setDavWebdavUrl(url));
         must(AccountUtils::setWebdavUsername(user));
-        must(AccountUtils::setWebdavPwd(password));
+        must(credential_test::setWebdavPwdNow(password));
     }
 
     static QStringList labels(QWidget* widget)
@@ -119,7 +119,9 @@ TEST_F(DataBackupTest, OpeningWithoutAPasswordTestsNothingAndTheRowThenSaysWhatI
     auto c = started();
     EXPECT_EQ(c->state.webdavUrl, AccountUtils::kDefaultWebdavUrl);
     EXPECT_EQ(c->state.webdavUsername, u"writer"_s);
-    EXPECT_FALSE(c->state.hasWebdavPwd);
+    EXPECT_EQ(c->webdavPwdText(), DataBackupController::kPwdReading) << "the credential store answers later";
+    ASSERT_TRUE(waitUntil([&] { return c->state.webdavPwd != DataBackupState::Pwd::Reading; }));
+    EXPECT_EQ(c->state.webdavPwd, DataBackupState::Pwd::None);
     EXPECT_EQ(c->webdavPwdText(), u""_s);
     EXPECT_FALSE(c->isTestingConnection());
     EXPECT_EQ(overlay->loading(), nullptr);
@@ -137,7 +139,7 @@ TEST_F(DataBackupTest, TheConnectionTestMakesTheBackupFoldersOrSaysItFailed)
     useWebdavAccount(peer.address().toString(), peer.options().user, peer.options().password);
 
     auto c = started();
-    EXPECT_TRUE(c->isTestingConnection()) << "opening with an account tests it";
+    ASSERT_TRUE(waitUntil([&] { return c->isTestingConnection(); })) << "opening with an account tests it";
     EXPECT_NE(overlay->loading(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return c->state.connectionStatus.has_value(); }));
     EXPECT_EQ(c->state.connectionStatus, DataBackupController::kConnected);
@@ -151,7 +153,7 @@ TEST_F(DataBackupTest, TheConnectionTestMakesTheBackupFoldersOrSaysItFailed)
     ASSERT_TRUE(waitUntil([&] { return c->state.connectionStatus.has_value(); }));
     EXPECT_EQ(c->state.connectionStatus, DataBackupController::kConnected);
 
-    must(AccountUtils::setWebdavPwd(u"wrong"_s));
+    must(credential_test::setWebdavPwdNow(u"wrong"_s));
     c->testConnection(true);
     c->state.connectionStatus.reset();
     ASSERT_TRUE(waitUntil([&] { return c->state.connectionStatus.has_value(); }));
@@ -160,7 +162,7 @@ TEST_F(DataBackupTest, TheConnectionTestMakesTheBackupFoldersOrSaysItFailed)
     ASSERT_TRUE(waitUntil([&] { return overlay->loading() == nullptr; }));
 
     peer.stop();
-    must(AccountUtils::setWebdavPwd(peer.options().password));
+    must(credential_test::setWebdavPwdNow(peer.options().password));
     c->testConnection(true);
     c->state.connectionStatus.reset();
     ASSERT_TRUE(waitUntil([&] { return c->state.connectionStatus.has_value(); }));
@@ -172,9 +174,9 @@ TEST_F(DataBackupTest, AnUnconfirmedPlainHttpAddressIsNeverGivenThePassword)
     // An address that came with settings restored from another device; never contacted.
     useWebdavAccount(u"http://nas.example.com/dav/"_s, u"writer"_s, u"pw"_s);
     auto c = started();
+    EXPECT_TRUE(waitUntilEquals([&] { return lastToast(); }, WebDavPlainHttp::refusalMessage()));
     EXPECT_FALSE(c->isTestingConnection());
     EXPECT_EQ(overlay->loading(), nullptr);
-    EXPECT_EQ(lastToast(), WebDavPlainHttp::refusalMessage());
     c->testConnection(true);
     EXPECT_FALSE(c->isTestingConnection());
     EXPECT_FALSE(c->state.connectionStatus.has_value());
@@ -241,21 +243,113 @@ TEST_F(DataBackupTest, TheAccountAndPasswordRowsStoreTrimmedTextsAndThePasswordO
     EXPECT_TRUE(labels(pwd).contains(u"设置WebDAV密码"_s));
     EXPECT_EQ(pwd->field()->lineEdit()->echoMode(), QLineEdit::Password);
     typeAndConfirm(u"app-pass "_s);
+    EXPECT_EQ(c->webdavPwdText(), DataBackupController::kPwdSaving);
+    ASSERT_TRUE(waitUntil([&] { return c->state.webdavPwd == DataBackupState::Pwd::Stored; }));
     EXPECT_EQ(credentials.secrets.value(AccountUtils::kWebdavPwd), u"app-pass"_s);
     EXPECT_FALSE(RvSpUtil::contains(AccountUtils::kWebdavPwd)) << "never in the preferences";
-    EXPECT_TRUE(c->state.hasWebdavPwd);
     EXPECT_EQ(c->webdavPwdText(), u"******"_s);
 
-    // A machine without a credential store keeps the old password and says why.
-    credentials.available = false;
-    c->applyPwd(u"other"_s);
-    EXPECT_EQ(lastToast(), MemoryCredentialStore::unavailableText());
-    credentials.available = true;
-    EXPECT_EQ(credentials.secrets.value(AccountUtils::kWebdavPwd), u"app-pass"_s);
-
     c->applyPwd(u""_s);
+    ASSERT_TRUE(waitUntil([&] { return c->state.webdavPwd == DataBackupState::Pwd::None; }));
     EXPECT_FALSE(credentials.secrets.contains(AccountUtils::kWebdavPwd)) << "an empty text is accepted";
     EXPECT_EQ(c->webdavPwdText(), u""_s);
+}
+
+// ---- Every state of the credential store ----------------------------------------------------------
+
+TEST_F(DataBackupTest, BBackupPageOpensAndExplainsInEveryCredentialStoreState)
+{
+    using B = MemoryCredentialStore::Behaviour;
+    using F = CredentialStore::Failure;
+    const struct {
+        const char* name;
+        B behaviour;
+        std::optional<F> failure; // none: the store answers
+    } rows[] = {
+        {"nominal: the store answers, no password kept", B::Answers, std::nullopt},
+        {"robustness: no credential store installed", B::Unreachable, F::Unavailable},
+        {"robustness: no secret service on the session bus", B::NoSecretService, F::Unavailable},
+        {"robustness: the store refuses access", B::Refuses, F::Refused},
+        {"robustness: the user cancels the store's prompt", B::Cancels, F::Cancelled},
+        {"robustness: the store never answers", B::NeverAnswers, F::NoAnswer},
+    };
+    credentials.setAnswerTimeoutMs(150);
+    must(AccountUtils::setWebdavUsername(u"a"_s)); // an account name, no password needed yet
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        credentials.reset();
+        credentials.behaviour = row.behaviour;
+        const QString toastBefore = lastToast();
+        auto* page = showPage();
+        // The page is there at once, whatever the store does.
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_TRUE(labels(page).contains(DataBackupController::kPwdReading));
+        auto* c = platform::state::Registry::instance().findOrNull<DataBackupController>();
+        ASSERT_NE(c, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return c->state.webdavPwd != DataBackupState::Pwd::Reading; }));
+        if (!row.failure) {
+            EXPECT_EQ(c->state.webdavPwd, DataBackupState::Pwd::None);
+            EXPECT_EQ(lastToast(), toastBefore) << "nothing to explain";
+        } else {
+            const QString why = CredentialStore::failureText(*row.failure, CredentialStore::Operation::Read);
+            EXPECT_TRUE(waitUntilEquals([&] { return lastToast(); }, why)) << "told at once";
+            EXPECT_TRUE(waitUntil([&] { return labels(page).contains(DataBackupController::kPwdUnreadable); }));
+            c->testConnection(true);
+            EXPECT_EQ(lastToast(), why) << "the test by hand names the reason, not only \"incomplete\"";
+            c->goManageCloudDiskList();
+            auto* message = waitForDialog<RvMsgDialog>();
+            ASSERT_NE(message, nullptr);
+            EXPECT_TRUE(labels(message).contains(why + u"。\n\n"_s + DataBackupController::kIncompleteAccount));
+            tap(message->buttonWell());
+            waitClosed();
+        }
+        // The page still answers: it closes as any page.
+        EXPECT_TRUE(navigator->pop());
+        ASSERT_TRUE(waitUntil([&] { return !platform::state::Registry::instance().isRegistered<DataBackupController>(); }));
+    }
+}
+
+TEST_F(DataBackupTest, BAPasswordTheStoreDoesNotTakeIsToldAtOnceAndTheTextIsKept)
+{
+    using B = MemoryCredentialStore::Behaviour;
+    using F = CredentialStore::Failure;
+    const struct {
+        const char* name;
+        B behaviour;
+        F failure;
+    } rows[] = {
+        {"the store refuses access", B::Refuses, F::Refused},
+        {"the user cancels the store's prompt", B::Cancels, F::Cancelled},
+        {"no credential store can be reached", B::Unreachable, F::Unavailable},
+        {"the store never answers", B::NeverAnswers, F::NoAnswer},
+    };
+    credentials.setAnswerTimeoutMs(150);
+    must(AccountUtils::setWebdavUsername(u"a"_s));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        credentials.reset();
+        auto c = started();
+        ASSERT_TRUE(waitUntil([&] { return c->state.webdavPwd == DataBackupState::Pwd::None; }));
+        credentials.behaviour = row.behaviour;
+        c->applyPwd(u" typed-pw "_s);
+        ASSERT_TRUE(waitUntil([&] { return c->state.webdavPwd == DataBackupState::Pwd::NotSaved; }));
+        const QString why = CredentialStore::failureText(row.failure, CredentialStore::Operation::Save);
+        EXPECT_EQ(lastToast(), why);
+        EXPECT_EQ(c->webdavPwdText(), DataBackupController::kPwdNotSaved);
+        EXPECT_FALSE(RvSpUtil::contains(AccountUtils::kWebdavPwd)) << "never kept in the clear instead";
+        c->testConnection(true);
+        EXPECT_EQ(lastToast(), why) << "later the page still says why the account is incomplete";
+
+        // The typed text waits in the next password dialog; once the store takes it, it is kept.
+        c->changePwd();
+        auto* pwd = waitForDialog<RvInputDialog>();
+        ASSERT_NE(pwd, nullptr);
+        EXPECT_EQ(pwd->field()->controller()->text(), u"typed-pw"_s);
+        credentials.behaviour = B::Answers;
+        typeAndConfirm(pwd->field()->controller()->text());
+        ASSERT_TRUE(waitUntil([&] { return c->state.webdavPwd == DataBackupState::Pwd::Stored; }));
+        EXPECT_EQ(credentials.secrets.value(AccountUtils::kWebdavPwd), u"typed-pw"_s);
+    }
 }
 
 // ---- Store kind and the drive's login ------------------------------------------------------------

@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(peer.start().ok());
         must(AccountUtils::setDavWebdavUrl(peer.address().toString()));
         must(AccountUtils::setWebdavUsername(peer.options().user));
-        must(AccountUtils::setWebdavPwd(peer.options().password));
+        must(credential_test::setWebdavPwdNow(peer.options().password));
         folder = peer.root() + u"/Pennova/backups/"_s;
         ASSERT_TRUE(QDir().mkpath(folder));
     }

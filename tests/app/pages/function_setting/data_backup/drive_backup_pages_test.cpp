@@ -46,7 +46,7 @@ protected:
     {
         const qint64 at = Tools::currentTimeMillis() - ageMs;
         ToolsClock::Override clock([at] { return at * 1000; }, ToolsClock::timeZone());
-        ASSERT_TRUE(AliYunDiskUtil::saveLogin(u"at-1"_s, u"rt-1"_s, u"d1"_s, u"backups-id"_s).ok());
+        ASSERT_TRUE(credential_test::saveDriveLoginNow(u"at-1"_s, u"rt-1"_s, u"d1"_s, u"backups-id"_s).ok());
     }
     std::unique_ptr<DataBackupController> backupPage()
     {
@@ -83,7 +83,7 @@ TEST_F(DriveBackupPagesTest, ALoginOlderThanEightyNineDaysLosesItsTokens)
 
     login(90 * kDayMs);
     c->refreshAliYunDiskLoginStatus();
-    EXPECT_FALSE(c->state.driveLoggedIn);
+    ASSERT_TRUE(waitUntil([&] { return !c->state.driveLoggedIn; })) << "once the store has forgotten the tokens";
     EXPECT_EQ(c->aliYunLoginText(), u"未登录"_s);
     EXPECT_EQ(AliYunDiskUtil::getAccessToken(), u""_s);
     EXPECT_EQ(AliYunDiskUtil::getRefreshToken(), u""_s);
@@ -109,7 +109,7 @@ TEST_F(DriveBackupPagesTest, TheLoginRowAsksFirstWhileLoggedInAndReadsTheStateWh
     tap(top<RvConfirmDialog>()->rightWell());
     ASSERT_TRUE(waitUntil([&] { return top<RvCustomDialog>() != nullptr; }));
     EXPECT_NE(top<RvCustomDialog>()->findChild<AliYunLoginView*>(), nullptr);
-    ASSERT_TRUE(AliYunDiskUtil::removeTokens().ok());
+    ASSERT_TRUE(credential_test::removeDriveTokensNow().ok());
     EXPECT_TRUE(c->state.driveLoggedIn) << "not read again while the dialog is open";
     ASSERT_TRUE(overlay->popTop());
     ASSERT_TRUE(waitUntil([&] { return !c->state.driveLoggedIn; }));

@@ -76,7 +76,7 @@ TEST_F(LoginFlowTest, EmailLoginFromTheLoginChoiceStoresTheProfileAndReturnsToTh
 TEST_F(LoginFlowTest, WithACloudBackupAccountNoNoticeComesBeforeALogin)
 {
     ASSERT_TRUE(AccountUtils::setWebdavUsername(u"dav"_s).ok());
-    ASSERT_TRUE(AccountUtils::setWebdavPwd(u"dav-pw"_s).ok());
+    ASSERT_TRUE(credential_test::setWebdavPwdNow(u"dav-pw"_s).ok());
     ASSERT_TRUE(AccountUtils::isBackupAccountConfig());
     ASSERT_TRUE(AccountUtils::setAgreePrivacy(true).ok());
     fake.setFallback({200, R"({"code":"0","msg":"密码错误"})"});
