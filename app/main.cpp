@@ -70,7 +70,7 @@ StoreStartCheck::Choice askAboutDamagedStore(const QString& question)
 // The store in "pennova-writer" under the save path becomes the process-wide one, unless the
 // storage folder the user chose is missing or holds no data, or the file is damaged and the user
 // chooses to quit. A notice for the user waits for the home page.
-platform::Status openObjectBox(StartupNotices& notices)
+platform::Status openObjectBox(StartupNotices& notices, bool ranBefore)
 {
     // Before anything creates the chosen folder.
     if (const QString chosen = WriteSpUtil::chosenSavePath(); !chosen.isNull()) {
@@ -80,7 +80,9 @@ platform::Status openObjectBox(StartupNotices& notices)
     auto savePath = ObjectBox::defaultSavePath();
     if (!savePath)
         return platform::Status::failure(savePath.error());
-    auto checked = StoreStartCheck(&askAboutDamagedStore).run(ObjectBox::dataFolderOf(*savePath));
+    StoreStartCheck check(&askAboutDamagedStore);
+    check.setRanBefore(ranBefore);
+    auto checked = check.run(ObjectBox::dataFolderOf(*savePath));
     if (!checked)
         return platform::Status::failure(checked.error());
     if (!checked->isEmpty()) {
@@ -143,8 +145,12 @@ int main(int argc, char* argv[])
 #endif
     std::unique_ptr<MyApp> root;
     StartupHooks hooks;
-    hooks.openPreferences = [] {
+    // Preferences found at start are the trace of an earlier run, which may have kept data.
+    bool ranBefore = true;
+    hooks.openPreferences = [&ranBefore] {
         auto opened = RvGlobal::init();
+        // A file that had to be repaired was there too.
+        ranBefore = !opened.ok() || (RvGlobal::preferences() && !RvGlobal::preferences()->keys().isEmpty());
         // A lock code kept in the clear by an earlier version is hashed before anything reads it.
         if (const auto migrated = AppLockCode::migratePlainCodes(); !migrated.ok())
             qWarning().noquote() << "app lock: the stored code could not be rewritten:" << migrated.error();
@@ -155,7 +161,7 @@ int main(int argc, char* argv[])
         return opened;
     };
     hooks.unZipBgPic = &Global::unZipBgPic;
-    hooks.openStore = [&context] { return openObjectBox(context.startupNotices); };
+    hooks.openStore = [&context, &ranBefore] { return openObjectBox(context.startupNotices, ranBefore); };
     hooks.createDefaultRows = &DefaultRows::createIfNeeded;
     hooks.runRootApplication = [&] {
         MyApp::Options options;

@@ -8,7 +8,10 @@
 using namespace Qt::StringLiterals;
 namespace store = platform::objectstore;
 
-StoreStartCheck::StoreStartCheck(Ask ask, Clock now) : _ask(std::move(ask)), _now(std::move(now)) {}
+StoreStartCheck::StoreStartCheck(Ask ask, Clock now, store::FolderWriteCheck canWrite)
+    : _ask(std::move(ask)), _now(std::move(now)), _canWrite(std::move(canWrite))
+{
+}
 
 QString StoreStartCheck::question(const QString& finding, const QString& keptPath)
 {
@@ -44,7 +47,9 @@ platform::Result<QString> StoreStartCheck::run(const QString& folder)
 {
     const QString savePath = QFileInfo(QDir::cleanPath(folder)).path();
     if (!QFileInfo::exists(savePath))
-        return missingSavePathNotice(savePath);
+        return _ranBefore ? missingSavePathNotice(savePath) : QString();
+    if (QFileInfo(folder).isDir() && _canWrite && !_canWrite(folder))
+        return platform::Error{store::unwritableFolderText(QDir::cleanPath(folder))};
 
     const store::StoreFileHealth health = store::checkStoreFile(folder);
     if (health.state != store::StoreFileHealth::State::Damaged)

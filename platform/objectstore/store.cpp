@@ -1,4 +1,5 @@
 #include "platform/objectstore/store.h"
+#include "platform/objectstore/store_file_check.h"
 #include "platform/objectstore/sql_builder.h"
 #include <QDir>
 #include <QFileInfo>
@@ -156,6 +157,10 @@ Result<std::unique_ptr<Store>> Store::open(const QString& directory, const Model
     const QString shown = QDir::toNativeSeparators(dir);
     if (!QDir().mkpath(dir))
         return Error{u"无法创建数据文件夹：%1"_s.arg(shown)};
+    // Before the lock: in a folder that takes no file, a lock left by a killed program cannot be
+    // removed and would read as held by a running one.
+    if (!canMakeFilesIn(dir))
+        return Error{unwritableFolderText(dir)};
 
     std::unique_ptr<Store> store(new Store(dir, model));
     store->_lock = std::make_unique<QLockFile>(dir + u"/data.lock"_s);
@@ -170,7 +175,7 @@ Result<std::unique_ptr<Store>> Store::open(const QString& directory, const Model
         store->_lock.reset();
         if (held)
             return Error{u"数据文件夹正被另一个 Pennova 使用，请先关闭它再打开：%1"_s.arg(shown)};
-        return Error{u"数据文件夹无法写入（只读或没有权限），请检查文件夹权限：%1"_s.arg(shown)};
+        return Error{unwritableFolderText(dir)};
     }
 
     const QByteArray file = (dir + u"/data.db"_s).toUtf8();

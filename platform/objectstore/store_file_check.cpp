@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <sqlite3.h>
 
 namespace platform::objectstore {
@@ -30,15 +31,28 @@ constexpr int kShownFindings = 3;
 
 using namespace store_file_check_detail;
 
+bool canMakeFilesIn(const QString& directory)
+{
+    QTemporaryFile probe(QDir(directory).filePath(u"write-check-XXXXXX"_s));
+    return probe.open(); // removed with the probe
+}
+
+QString unwritableFolderText(const QString& directory)
+{
+    return u"数据文件夹无法写入（只读或没有权限），请检查文件夹权限：%1"_s.arg(QDir::toNativeSeparators(directory));
+}
+
 StoreFileHealth checkStoreFile(const QString& directory)
 {
     const QString path = QDir(directory).filePath(kFile);
     const QFileInfo info(path);
     if (!info.exists())
         return {StoreFileHealth::State::Missing, {}};
-    // An empty file is what a first start cut off before its first write leaves: a new store.
-    if (info.isFile() && info.size() == 0)
-        return {StoreFileHealth::State::Missing, {}};
+    // An empty file holds nothing a new store could be built on, and may be what is left of the
+    // author's data (a copy cut short, a disk that lost it): it is damaged, never taken for a new
+    // store. Only a log beside it may still hold the data, and then SQLite is asked as usual.
+    if (info.isFile() && info.size() == 0 && QFileInfo(path + kCompanions.first()).size() == 0)
+        return {StoreFileHealth::State::Damaged, u"文件是空的（0 字节）"_s};
 
     sqlite3* db = nullptr;
     const int opened = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);

@@ -6,15 +6,26 @@
 //   auto kept = keepStoreFileAside(folder, stamp, KeepAside::Copy);   // "data-damaged-<stamp>.db"
 //
 // The look only reads: the file is opened read-only and SQLite's quick check walks every page, so
-// a page overwritten or a file cut short shows up before anything is written into it. A file
+// a page overwritten or a file cut short shows up before anything is written into it. An empty
+// file (0 bytes, with no log beside it) is damaged too. A file
 // that cannot be judged (no permission, busy) counts as usable here; opening the store then says
 // what is wrong. Keeping aside never overwrites or deletes: the write-ahead log goes along under
 // the matching name, so the kept pair still opens as one database in any SQLite tool.
 #include "platform/core/result.h"
 
 #include <QString>
+#include <functional>
 
 namespace platform::objectstore {
+
+// Whether new files can be made in a folder. Asked before the folder's lock is taken, so that a
+// read-only folder is named as such, also when a program killed earlier left its lock file there.
+using FolderWriteCheck = std::function<bool(const QString& directory)>;
+// Makes and removes a file in the folder: the one test that also holds on a read-only drive and
+// for a user whom the permission bits do not bind.
+bool canMakeFilesIn(const QString& directory);
+// What the user is told of a data folder that takes no file.
+QString unwritableFolderText(const QString& directory);
 
 struct StoreFileHealth {
     enum class State { Missing, Usable, Damaged };

@@ -34,6 +34,34 @@ TEST_F(ProgramStart, CreatesTheDataFolderUnderDocumentsAndUnpacksTheBackgroundPi
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// A first start makes the Documents folder without a word; a start after an earlier run (its
+// preferences are there) tells of the missing folder, in case the writing lies elsewhere now.
+TEST_F(ProgramStart, AFirstStartMakesTheMissingDataFolderSilently)
+{
+    struct Case {
+        const char* what;
+        bool earlierRun;
+    };
+    const Case cases[] = {{"a first start", false}, {"a start after an earlier run", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(home.path()).removeRecursively() && QDir().mkpath(home.path()));
+        if (c.earlierRun) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(preferencesFile()).path()));
+            QFile prefs(preferencesFile());
+            ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
+            prefs.write(QJsonDocument(QJsonObject{{"lastWindowWidth", 900}}).toJson());
+        }
+        program.start(PENNOVA_BINARY, {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(waitUntil([&] { return QDir(dataFolder()).exists(); }, 10000));
+        signalProcess(program, SIGTERM);
+        ASSERT_TRUE(program.waitForFinished(10000));
+        const QString said = QString::fromLocal8Bit(program.readAll());
+        EXPECT_EQ(said.contains("找不到存放数据的文件夹"), c.earlierRun) << said.toStdString();
+    }
+}
+
 TEST_F(ProgramStart, EndsWithAnErrorWhenTheDataFolderCannotBeMade)
 {
     // A file where the Documents folder should be: nothing can be stored under it.

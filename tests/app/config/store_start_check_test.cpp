@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMap>
 #include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -159,6 +161,123 @@ TEST(StoreStartCheckChosenFolder, AChosenFolderWithoutItsDataIsNamedAndNeverMade
         EXPECT_TRUE(problem->contains(QDir::toNativeSeparators(c.folder))) << "the folder is named";
         EXPECT_EQ(QFileInfo::exists(c.folder), existed) << "looking creates nothing";
         EXPECT_FALSE(QFileInfo::exists(c.folder + QStringLiteral("pennova-writer/data.db")));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Every file of a folder with its bytes.
+QMap<QString, QByteArray> folderFiles(const QString& folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, fileBytes(QDir(folder).filePath(name)));
+    return files;
+}
+
+// What start-up tells and does for each state of the data folder it can find: the check before
+// opening, then the opening itself. The folder's write access is the row's answer to the check (a
+// test that runs as root cannot make a folder read-only by its permission bits). Nothing already stored
+// is ever changed or deleted; a damaged store is only copied aside when the user quits.
+TEST(StoreStartStates, EachStateOfTheDataFolderIsToldAndNothingStoredChanges)
+{
+    enum class Told { Nothing, MissingFolder, DamagedQuestion, Unwritable };
+    struct Row {
+        const char* what;
+        bool ranBefore;
+        std::function<void(const QString& folder)> prepare; // the folder is "<home>/Documents/pennova-writer"
+        bool writable;
+        Told told;
+        bool opens;
+    };
+    auto makeStore = [](const QString& folder) {
+        auto opened = openStore(folder);
+        ASSERT_TRUE(opened.ok()) << opened.error().toStdString();
+        (*opened)->close();
+    };
+    auto damage = [makeStore](const QString& folder) {
+        makeStore(folder);
+        QFile f(folder + QStringLiteral("/data.db"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(4096));
+        f.write(QByteArray(4096, '\x5a'));
+    };
+    auto staleLock = [](const QString& folder) {
+        // A program killed while it held the folder: its process no longer exists.
+        ASSERT_TRUE(writeFileBytes(folder + QStringLiteral("/data.lock"), "2147483000\nPennova\nhost\n"));
+    };
+    const Row rows[] = {
+        {"nominal: a first start without the Documents folder makes it silently", false, [](const QString&) {}, true,
+         Told::Nothing, true},
+        {"edge: an earlier run's folder is missing: told before a new store is made", true, [](const QString&) {},
+         true, Told::MissingFolder, true},
+        {"robustness: a zero-byte store is damaged, not a new store (AZeroByteStoreIsDamaged)", true,
+         [](const QString& folder) {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(writeFileBytes(folder + QStringLiteral("/data.db"), QByteArray()));
+         },
+         true, Told::DamagedQuestion, false},
+        {"robustness: a damaged store", true, damage, true, Told::DamagedQuestion, false},
+        {"robustness: a read-only folder", true, makeStore, false, Told::Unwritable, false},
+        {"robustness: a read-only folder with a killed program's lock (AStaleLockInAReadOnlyFolderIsNotAnotherProgram)",
+         true,
+         [makeStore, staleLock](const QString& folder) {
+             makeStore(folder);
+             staleLock(folder);
+         },
+         false, Told::Unwritable, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString documents = home.path() + QStringLiteral("/Documents");
+        const QString folder = documents + QStringLiteral("/pennova-writer");
+        row.prepare(folder);
+        const QMap<QString, QByteArray> before = folderFiles(folder);
+
+        QStringList questions;
+        StoreStartCheck check(
+            [&questions](const QString& question) {
+                questions << question;
+                return StoreStartCheck::Choice::Quit;
+            },
+            [] { return QDateTime(QDate(2026, 12, 16), QTime(9, 0)); },
+            [&row](const QString&) { return row.writable; });
+        check.setRanBefore(row.ranBefore);
+        const auto checked = check.run(folder);
+        QString told = checked.ok() ? *checked : checked.error();
+        bool opened = false;
+        if (checked.ok()) {
+            auto store = openStore(folder);
+            opened = store.ok();
+            if (store.ok())
+                (*store)->close();
+            else
+                told = store.error();
+        }
+
+        EXPECT_EQ(opened, row.opens) << told.toStdString();
+        EXPECT_EQ(told.startsWith(QStringLiteral("找不到存放数据的文件夹")), row.told == Told::MissingFolder)
+            << told.toStdString();
+        EXPECT_EQ(questions.size(), row.told == Told::DamagedQuestion ? 1 : 0);
+        if (row.told == Told::DamagedQuestion) {
+            EXPECT_TRUE(questions.value(0).startsWith(QStringLiteral("数据文件已损坏"))) << questions.value(0).toStdString();
+            EXPECT_TRUE(told.contains(QStringLiteral("原文件保持原样"))) << told.toStdString();
+        }
+        EXPECT_EQ(told.startsWith(QStringLiteral("数据文件夹无法写入（只读或没有权限）")), row.told == Told::Unwritable)
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("另一个 Pennova"))) << told.toStdString();
+        if (row.told == Told::Nothing)
+            EXPECT_TRUE(told.isEmpty()) << told.toStdString();
+
+        const QMap<QString, QByteArray> after = folderFiles(folder);
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+            EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString() << " is kept as it was";
+        if (row.told == Told::DamagedQuestion)
+            EXPECT_EQ(after.value(QStringLiteral("data-damaged-20261216-090000.db")), before.value(QStringLiteral("data.db")))
+                << "a copy is kept aside";
     }
 }
 

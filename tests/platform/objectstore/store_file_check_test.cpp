@@ -40,8 +40,8 @@ TEST_F(StoreFileCheck, TellsWholeFromDamagedFiles)
     constexpr int kPage = 4096;
     const DamageCase cases[] = {
         {"nominal: a store closed cleanly", [](QByteArray b) { return b; }, State::Usable},
-        {"nominal: an empty file, as a first start cut off leaves it", [](QByteArray) { return QByteArray(); },
-         State::Missing},
+        {"robustness: an empty file (AZeroByteStoreIsDamaged)", [](QByteArray) { return QByteArray(); },
+         State::Damaged},
         {"robustness: random bytes over a page in the middle",
          [](QByteArray b) {
              QRandomGenerator random(7);
