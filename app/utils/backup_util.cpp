@@ -29,6 +29,7 @@
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/database/db_manager/write_juan_dao.h"
 #include "app/database/db_manager/write_min_gan_word_dao.h"
+#include "app/extention/extension.h"
 #include "app/utils/backup/backup_archive_name.h"
 #include "app/utils/backup/remote_backup_store.h"
 #include "app/utils/tools_util.h"
@@ -215,15 +216,15 @@ void BackupUtil::pruneLocalArchives(const QString& folder)
 
 bool BackupUtil::isBgPic(const QString& filePath)
 {
-    const QString night = RvSpUtil::getString(kBgPicNight);
-    const QString day = RvSpUtil::getString(kBgPicDay);
-    const QString def = RvSpUtil::getString(kDefBgPic);
-    const QString fileName = QFileInfo(filePath).fileName();
-    if (!night.isEmpty() && (filePath.contains(night) || night.contains(fileName)))
-        return true;
-    if (!day.isEmpty() && (filePath.contains(day) || day.contains(fileName)))
-        return true;
-    return !def.isEmpty() && fileName.contains(def);
+    // Bare names compared whole: a cover whose name lies inside a background picture's name (or
+    // the other way round) is another file, and the settings may hold a path of another device.
+    const QString fileName = StringExt::fileName(filePath);
+    for (const QString& key : {kBgPicNight, kBgPicDay, kDefBgPic}) {
+        const QString picture = StringExt::fileName(RvSpUtil::getString(key));
+        if (!picture.isEmpty() && picture == fileName)
+            return true;
+    }
+    return false;
 }
 
 bool BackupUtil::existUsage(const QString& filePath)

@@ -59,6 +59,8 @@ public:
                                            const QString& rootFilePath);
 
     // ---- Covers ------------------------------------------------------------------------------
+    // Whether the file is the day, night or default background picture: its bare name equals the
+    // bare name that setting holds.
     static bool isBgPic(const QString& filePath);
     static bool existUsage(const QString& filePath);
     // Deletes the plain files of the cover folder that no book and no background setting uses.

@@ -1,6 +1,7 @@
 #include "app/database/db_manager/auto_replace_dao.h"
 
 #include "app/database/db_manager/sync_merge_auto_replace.h"
+#include "app/database/db_manager/stored_changes.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -47,9 +48,28 @@ Status AutoReplaceDao::update(AutoReplaceBox rule)
     return dao::word_list::update(rule, true);
 }
 
-Status AutoReplaceDao::updateList(QList<AutoReplaceBox> rules)
+Status AutoReplaceDao::saveOrder(const QList<qint64>& ids)
 {
-    return dao::word_list::updateList(std::move(rules));
+    return dao::saveOrder<AutoReplaceBox>(ids);
+}
+
+Status AutoReplaceDao::setEnable(qint64 id, bool enable)
+{
+    return dao::changeStored<AutoReplaceBox>(
+        {id}, [enable](AutoReplaceBox& rule, qsizetype) { rule.enable = enable; }, {A::enable});
+}
+
+Status AutoReplaceDao::edit(qint64 id, const QString& contentA, const QString& contentB, qint64 cursorIndex)
+{
+    return dao::changeStored<AutoReplaceBox>(
+        {id},
+        [&](AutoReplaceBox& rule, qsizetype) {
+            rule.contentA = contentA;
+            rule.contentB = contentB;
+            rule.cursorIndex = cursorIndex;
+        },
+        {A::contentA, platform::objectstore::StringProperty<AutoReplaceBox>(&AutoReplaceBox::contentB),
+         platform::objectstore::LongProperty<AutoReplaceBox>(&AutoReplaceBox::cursorIndex)});
 }
 
 Status AutoReplaceDao::deleteList(QList<AutoReplaceBox> rules)

@@ -17,7 +17,13 @@ public:
     static platform::Result<QList<AutoReplaceBox>> getAllNoDelete();
     static platform::Result<QList<AutoReplaceBox>> getAllEnabled();
     static platform::Status update(AutoReplaceBox rule);
-    static platform::Status updateList(QList<AutoReplaceBox> rules);
+    // The list's new hand order, applied to the rows as stored now (a row gone or deleted
+    // meanwhile is passed over; nothing but sortIndex and updateTime is written); stamps.
+    static platform::Status saveOrder(const QList<qint64>& ids);
+    // The rule as stored now gets the switch (or the texts and caret) and updateTime now; a rule
+    // gone or deleted meanwhile is left so. Stamps.
+    static platform::Status setEnable(qint64 id, bool enable);
+    static platform::Status edit(qint64 id, const QString& contentA, const QString& contentB, qint64 cursorIndex);
     // Marks the rules deleted; no delete record, no edit stamp.
     static platform::Status deleteList(QList<AutoReplaceBox> rules);
     // The rule "。。。" → "……" when the table has no row at all.

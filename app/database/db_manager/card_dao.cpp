@@ -2,6 +2,7 @@
 
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/stored_changes.h"
 #include "app/database/db_manager/sync_merge_by_id.h"
 
 using platform::Result;
@@ -91,6 +92,54 @@ Status CardDao::update(const CardBox& card)
 Status CardDao::putAll(QList<CardBox> cards)
 {
     return bin::putAllStamped(std::move(cards));
+}
+
+Status CardDao::saveOrder(const QList<qint64>& ids)
+{
+    return dao::saveOrder<CardBox>(ids);
+}
+
+Status CardDao::setHighlight(qint64 id, bool on)
+{
+    return dao::changeStored<CardBox>({id}, [on](CardBox& card, qsizetype) { card.isHighlight = on ? 1 : 0; },
+                                      {CardQ::isHighlight});
+}
+
+Status CardDao::moveToType(const QList<qint64>& ids, qint64 typeId)
+{
+    return dao::changeStored<CardBox>(ids, [typeId](CardBox& card, qsizetype) { card.typeId = typeId; },
+                                      {CardQ::typeId});
+}
+
+Status CardDao::saveForm(const CardBox& edited)
+{
+    using platform::objectstore::LongProperty;
+    using platform::objectstore::StringProperty;
+    bool live = false;
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(stored, getCardById(edited.id));
+        live = stored && stored->isDelete == 0;
+        if (!live)
+            return Status::success();
+        return dao::changeStored<CardBox>(
+            {edited.id},
+            [&edited](CardBox& card, qsizetype) {
+                card.name = edited.name;
+                card.remark = edited.remark;
+                card.labels = edited.labels;
+                card.aliasName = edited.aliasName;
+                card.customAttrs = edited.customAttrs;
+                card.colorString = edited.colorString;
+                card.colorValue = edited.colorValue;
+                card.isHighlight = edited.isHighlight;
+            },
+            {CardQ::name, CardQ::remark, CardQ::labels, CardQ::aliasName,
+             StringProperty<CardBox>(&CardBox::customAttrs), StringProperty<CardBox>(&CardBox::colorString),
+             LongProperty<CardBox>(&CardBox::colorValue), CardQ::isHighlight});
+    }));
+    if (!live)
+        return platform::Error{kCardGone};
+    return Status::success();
 }
 
 Status CardDao::deleteCard(CardBox card)

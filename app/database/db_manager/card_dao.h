@@ -36,6 +36,18 @@ public:
     static platform::Status update(const CardBox& card);
     static platform::Status putAll(QList<CardBox> cards);
 
+    // What the card tab and the card form change, applied to the cards as stored now: nothing else
+    // of a card is written, a card gone or in the recycle bin meanwhile is left so; updateTime now,
+    // and the edit time stamped.
+    // The listed cards' new hand order (ids in list order).
+    static platform::Status saveOrder(const QList<qint64>& ids);
+    static platform::Status setHighlight(qint64 id, bool on);
+    static platform::Status moveToType(const QList<qint64>& ids, qint64 typeId);
+    // The form's fields of `edited` (name, remark, tags, aliases, attributes, colour, highlight);
+    // kCardGone when the card is gone or in the recycle bin.
+    static platform::Status saveForm(const CardBox& edited);
+    static inline const QString kCardGone = QStringLiteral("该卡片已被删除，修改未保存");
+
     // Into the recycle bin.
     static platform::Status deleteCard(CardBox card);
     // For good, with a delete record; no edit stamp.

@@ -3,6 +3,7 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
 #include "app/database/db_manager/recycle_bin_support.h"
+#include "app/database/db_manager/stored_changes.h"
 #include "app/database/db_manager/sync_merge_by_id.h"
 #include "app/database/tables/card_box.h"
 
@@ -38,6 +39,11 @@ Status CardTypeDao::update(const CardTypeBox& type)
 Status CardTypeDao::putAll(QList<CardTypeBox> types)
 {
     return bin::putAllStamped(std::move(types));
+}
+
+Status CardTypeDao::saveOrder(const QList<qint64>& ids)
+{
+    return dao::saveOrder<CardTypeBox>(ids);
 }
 
 Status CardTypeDao::deleteCardType(qint64 typeId)

@@ -18,6 +18,9 @@ public:
     static platform::Result<qint64> addCardType(const QString& name, qint64 bookId);
     static platform::Status update(const CardTypeBox& type);
     static platform::Status putAll(QList<CardTypeBox> types);
+    // The listed types' new hand order, applied to the types as stored now (a type gone meanwhile
+    // is passed over; nothing but sortIndex and updateTime is written); stamps.
+    static platform::Status saveOrder(const QList<qint64>& ids);
     // Removes the type with a delete record and moves its cards to the recycle bin, in one step.
     static platform::Status deleteCardType(qint64 typeId);
     // Removes every type of the book, each with a delete record.

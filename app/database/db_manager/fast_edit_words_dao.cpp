@@ -39,9 +39,14 @@ Status FastEditWordsDao::update(FastEditWordsBox phrase, bool byHand)
     return dao::word_list::update(phrase, byHand);
 }
 
-Status FastEditWordsDao::updateList(QList<FastEditWordsBox> phrases)
+Status FastEditWordsDao::saveOrder(const QList<qint64>& ids)
 {
-    return dao::word_list::updateList(std::move(phrases));
+    return dao::saveOrder<FastEditWordsBox>(ids);
+}
+
+Status FastEditWordsDao::edit(qint64 id, const QString& title, const QString& value, qint64 cursorIndex)
+{
+    return dao::word_list::editPhrase<FastEditWordsBox>(id, title, value, cursorIndex);
 }
 
 Status FastEditWordsDao::remove(const FastEditWordsBox& phrase, bool byHand)

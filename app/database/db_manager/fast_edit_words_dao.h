@@ -13,7 +13,12 @@ public:
     static platform::Result<QList<FastEditWordsBox>> getAll();
     static platform::Result<QList<FastEditWordsBox>> getAllEnabled();
     static platform::Status update(FastEditWordsBox phrase, bool byHand = true);
-    static platform::Status updateList(QList<FastEditWordsBox> phrases);
+    // The list's new hand order, applied to the rows as stored now (a row gone or deleted
+    // meanwhile is passed over; nothing but sortIndex and updateTime is written); stamps.
+    static platform::Status saveOrder(const QList<qint64>& ids);
+    // The phrase as stored now gets the texts and caret and updateTime now; a phrase gone meanwhile
+    // is not re-created. Stamps.
+    static platform::Status edit(qint64 id, const QString& title, const QString& value, qint64 cursorIndex);
     // For good, with a delete record; stamps only when byHand.
     static platform::Status remove(const FastEditWordsBox& phrase, bool byHand = true);
     // For good, with delete records; no edit stamp.

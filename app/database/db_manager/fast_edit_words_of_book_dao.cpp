@@ -41,9 +41,14 @@ Status FastEditWordsOfBookDao::update(FastEditWordsBoxOfBook phrase, bool byHand
     return dao::word_list::update(phrase, byHand);
 }
 
-Status FastEditWordsOfBookDao::updateList(QList<FastEditWordsBoxOfBook> phrases)
+Status FastEditWordsOfBookDao::saveOrder(const QList<qint64>& ids)
 {
-    return dao::word_list::updateList(std::move(phrases));
+    return dao::saveOrder<FastEditWordsBoxOfBook>(ids);
+}
+
+Status FastEditWordsOfBookDao::edit(qint64 id, const QString& title, const QString& value, qint64 cursorIndex)
+{
+    return dao::word_list::editPhrase<FastEditWordsBoxOfBook>(id, title, value, cursorIndex);
 }
 
 Status FastEditWordsOfBookDao::remove(const FastEditWordsBoxOfBook& phrase, bool byHand)

@@ -14,7 +14,12 @@ public:
     static platform::Result<QList<FastEditWordsBoxOfBook>> getAllOfBook(qint64 bookId);
     static platform::Result<QList<FastEditWordsBoxOfBook>> getAllEnabled(qint64 bookId);
     static platform::Status update(FastEditWordsBoxOfBook phrase, bool byHand = true);
-    static platform::Status updateList(QList<FastEditWordsBoxOfBook> phrases);
+    // The list's new hand order, applied to the rows as stored now (a row gone or deleted
+    // meanwhile is passed over; nothing but sortIndex and updateTime is written); stamps.
+    static platform::Status saveOrder(const QList<qint64>& ids);
+    // The phrase as stored now gets the texts and caret and updateTime now; a phrase gone meanwhile
+    // is not re-created. Stamps.
+    static platform::Status edit(qint64 id, const QString& title, const QString& value, qint64 cursorIndex);
     static platform::Status remove(const FastEditWordsBoxOfBook& phrase, bool byHand = true);
     static platform::Status deleteList(const QList<FastEditWordsBoxOfBook>& phrases);
 

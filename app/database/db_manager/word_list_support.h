@@ -5,6 +5,7 @@
 // H its query-property holder.
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/local_delete_record_dao.h"
+#include "app/database/db_manager/stored_changes.h"
 
 #include <QList>
 
@@ -65,6 +66,21 @@ platform::Status updateList(QList<R> rows)
     TRY(box<R>().putMany(rows));
     dao::stampEditTime();
     return platform::Status::success();
+}
+
+// A phrase (of all books or of one) as stored now gets the texts and the caret (dao::changeStored).
+template <class R>
+platform::Status editPhrase(qint64 id, const QString& title, const QString& value, qint64 cursorIndex)
+{
+    using namespace platform::objectstore;
+    return changeStored<R>(
+        {id},
+        [&](R& phrase, qsizetype) {
+            phrase.title = title;
+            phrase.value = value;
+            phrase.cursorIndex = cursorIndex;
+        },
+        {StringProperty<R>(&R::title), StringProperty<R>(&R::value), LongProperty<R>(&R::cursorIndex)});
 }
 
 // Removes the rows for good, each with a delete record; rows no longer stored are passed over.

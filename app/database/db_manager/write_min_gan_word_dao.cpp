@@ -1,6 +1,7 @@
 #include "app/database/db_manager/write_min_gan_word_dao.h"
 
 #include "app/database/db_manager/sync_merge_by_id.h"
+#include "app/database/db_manager/stored_changes.h"
 #include "app/database/db_manager/word_list_support.h"
 
 using platform::Result;
@@ -29,6 +30,18 @@ Result<QList<WriteMinGanWordBox>> WriteMinGanWordDao::getAllEnabled()
 Status WriteMinGanWordDao::update(WriteMinGanWordBox word)
 {
     return dao::word_list::update(word, true);
+}
+
+Status WriteMinGanWordDao::saveOrder(const QList<qint64>& ids)
+{
+    return dao::saveOrder<WriteMinGanWordBox>(ids);
+}
+
+Status WriteMinGanWordDao::edit(qint64 id, const QString& value)
+{
+    return dao::changeStored<WriteMinGanWordBox>(
+        {id}, [&](WriteMinGanWordBox& word, qsizetype) { word.value = value; },
+        {platform::objectstore::StringProperty<WriteMinGanWordBox>(&WriteMinGanWordBox::value)});
 }
 
 Status WriteMinGanWordDao::updateList(QList<WriteMinGanWordBox> words)

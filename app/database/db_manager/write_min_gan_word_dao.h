@@ -15,6 +15,12 @@ public:
     // Sets updateTime to now, so that the edited word syncs, and stamps the edit time.
     static platform::Status update(WriteMinGanWordBox word);
     static platform::Status updateList(QList<WriteMinGanWordBox> words);
+    // The list's new hand order, applied to the rows as stored now (a row gone or deleted
+    // meanwhile is passed over; nothing but sortIndex and updateTime is written); stamps.
+    static platform::Status saveOrder(const QList<qint64>& ids);
+    // The word as stored now gets the value and updateTime now; a word gone meanwhile is not
+    // re-created. Stamps.
+    static platform::Status edit(qint64 id, const QString& value);
     // For good, with delete records; stamps the edit time.
     static platform::Status deleteList(const QList<WriteMinGanWordBox>& words);
 

@@ -1,6 +1,11 @@
 #include "app/pages/home/home_controller.h"
 
 #include "app/config/app_context.h"
+#include "app/pages/my_book/book_detail/book_gang_controller.h"
+#include "app/pages/my_book/book_detail/card_controller.h"
+#include "app/pages/my_book/book_detail/timeline_controller.h"
+#include "app/pages/my_book/book_detail_controller.h"
+#include "app/pages/my_book/book_menu_controller.h"
 #include "app/pages/my_book/my_book_controller.h"
 #include "app/pages/recent_edit/recent_edit_controller.h"
 #include "app/router/page_route_observer.h"
@@ -247,7 +252,24 @@ void HomeController::turnSyncIcons(bool on)
     Q_EMIT rotateChanged(on);
 }
 
-void HomeController::refreshEditPageData() { Q_EMIT editPageDataRefreshNeeded(); }
+void HomeController::refreshEditPageData()
+{
+    // Every open screen that shows synced rows reads them again, so that what it shows, and any
+    // sort or move started from it, works on the rows as merged.
+    auto& registry = platform::state::Registry::instance();
+    if (auto* detail = registry.findOrNull<BookDetailController>())
+        detail->getBookDetail();
+    if (auto* tree = registry.findOrNull<BookMenuController>())
+        tree->onRefresh();
+    if (auto* outline = registry.findOrNull<BookGangController>())
+        outline->onRefresh();
+    // The pinned panes and the settings totals listen.
+    Q_EMIT editPageDataRefreshNeeded();
+    if (auto* cards = registry.findOrNull<CardController>())
+        cards->refreshData();
+    if (auto* timelines = registry.findOrNull<TimelineController>())
+        timelines->refreshData();
+}
 
 void HomeController::autoJumpLastChapter()
 {

@@ -96,7 +96,8 @@ public:
 Q_SIGNALS:
     // The pages with a sync icon turn it while a run is under way.
     void rotateChanged(bool rotating);
-    // A sync merged data: the open chapter tree, outline, pinned panes, cards and timelines reload.
+    // A sync merged data: the pinned panes and the settings totals reload (the registered book
+    // detail, chapter tree, outline, cards and timelines are reloaded by refreshEditPageData).
     void editPageDataRefreshNeeded();
     // The chosen module needs its list reloaded (recent edits) or its counts redone (settings).
     void moduleChosen(const QString& moduleId);

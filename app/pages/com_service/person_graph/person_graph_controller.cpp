@@ -4,6 +4,7 @@
 #include "app/database/db_manager/relation_link_dao.h"
 #include "app/database/db_manager/relation_node_dao.h"
 #include "app/pages/com_service/person_graph/relation_geometry.h"
+#include "app/pages/com_service/recycle_bin/planning_trash.h"
 #include "app/utils/tools_clock.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -151,11 +152,14 @@ void PersonGraphController::restore()
 {
     if (!state.relation)
         return;
+    // The recycle bin's own restore: one transaction on the rows as stored now, with the offset
+    // centred here in trash mode. What is shown changes only once that has committed.
+    const QPoint canvas(int(state.relation->canvasDx), int(state.relation->canvasDy));
+    if (failed(planning_trash::restoreRelation(state.relation->id, canvas)))
+        return;
     const qint64 now = ToolsClock::currentTimeMillis();
-    RelationBox graph = *state.relation;
-    graph.isDelete = 0;
-    graph.updateTime = now;
-    graph.bookName.reset();
+    state.relation->isDelete = 0;
+    state.relation->updateTime = now;
     for (RelationLinkBox& link : state.links) {
         link.isDelete = 0;
         link.updateTime = now;
@@ -164,10 +168,6 @@ void PersonGraphController::restore()
         node.isDelete = 0;
         node.updateTime = now;
     }
-    if (failed(RelationDao::update(&graph)) || failed(RelationLinkDao::putAll(state.links))
-        || failed(RelationNodeDao::putAll(state.nodes)))
-        return;
-    state.relation = graph;
     if (closePage)
         closePage(true);
     RvToast::showSuccess(u"恢复成功"_s);

@@ -48,11 +48,20 @@ Status restoreTimeline(const TimeLineBox& timeline, qint64 typeId, qint64 bookId
     return TimeLineDao::moveToType(timeline, typeId, bookId, TimeLineDao::EventsOnMove::Revive);
 }
 
-Status restoreRelation(RelationBox graph)
+Status restoreRelation(qint64 graphId, std::optional<QPoint> canvas)
 {
     const qint64 now = ToolsClock::currentTimeMillis();
-    revive(graph, now);
     return dao::inTransaction([&]() -> Status {
+        // As stored now: a merge may have changed the graph since it was listed.
+        LET(stored, dao::box<RelationBox>().get(graphId));
+        if (!stored)
+            return platform::Error{kRelationGone};
+        RelationBox graph = std::move(*stored);
+        revive(graph, now);
+        if (canvas) {
+            graph.canvasDx = canvas->x();
+            graph.canvasDy = canvas->y();
+        }
         TRY(RelationDao::update(&graph));
         LET(links, RelationLinkDao::getAllByRelationId(graph.id, true));
         LET(persons, RelationNodeDao::getAllByRelationId(graph.id, true));

@@ -89,7 +89,7 @@ QList<RightPopMenuData> RelationTrashView::menuOf(const RelationBox& graph)
     };
 }
 
-void RelationTrashView::restore(const RelationBox& graph) { restored(planning_trash::restoreRelation(graph)); }
+void RelationTrashView::restore(const RelationBox& graph) { restored(planning_trash::restoreRelation(graph.id)); }
 
 void RelationTrashView::deleteForever(const RelationBox& graph)
 {

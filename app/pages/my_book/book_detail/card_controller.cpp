@@ -4,12 +4,14 @@
 #include "app/database/db_manager/card_type_dao.h"
 #include "app/database/tables/record_helpers.h"
 #include "app/pages/my_book/book_detail/card_edit_dialog.h"
+#include "app/pages/my_book/book_detail/card_saved_notice.h"
 #include "app/pages/my_book/book_detail/planning_editor.h"
 #include "app/utils/tools_util.h"
 #include "lumenkit/utils/collection_util.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
+#include "platform/core/result_try.h"
 
 #include <QPointer>
 
@@ -20,15 +22,19 @@ namespace card_controller_detail {
 
 constexpr double kMoveDialogWidth = 450;
 
-// Stamps every row with its place in the list and the time of the change.
+// Stores the rows' new order, by id on the rows as stored now (the listed copies may be older
+// than a merge); the shown copies take their places once that is stored.
 template <class Row>
-void renumber(QList<Row>& rows)
+Status storeOrder(QList<Row>& rows, Status (*saveOrder)(const QList<qint64>&))
 {
-    const qint64 now = Tools::currentTimeMillis();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    QList<qint64> ids;
+    ids.reserve(rows.size());
+    for (const Row& row : rows)
+        ids.append(row.id);
+    TRY(saveOrder(ids));
+    for (qsizetype i = 0; i < rows.size(); ++i)
         rows[i].sortIndex = i;
-        rows[i].updateTime = now;
-    }
+    return Status::success();
 }
 
 } // namespace card_controller_detail
@@ -38,6 +44,8 @@ using namespace card_controller_detail;
 CardController::CardController(std::function<PlanningEditor*()> editor, QObject* parent)
     : PlanningTabController(std::move(editor), parent)
 {
+    // A card stored by the form, opened here or anywhere else, shows at once.
+    connect(&CardSavedNotice::instance(), &CardSavedNotice::cardSaved, this, &CardController::refreshData);
 }
 
 QString CardController::selectKey(qint64 bookId) { return QString::number(bookId) + u"_select_card_type_id"_s; }
@@ -128,14 +136,12 @@ Status CardController::createCardType(const QString& name, QList<CardBox> untype
     auto id = CardTypeDao::addCardType(name, bookId);
     if (!id.ok())
         return Status::failure(id.error());
-    const qint64 now = Tools::currentTimeMillis();
-    for (CardBox& card : untyped) {
-        card.typeId = id.value();
-        card.updateTime = now;
-    }
-    Status adopted = untyped.isEmpty() ? Status() : CardDao::putAll(std::move(untyped));
+    QList<qint64> adopted;
+    for (const CardBox& card : untyped)
+        adopted.append(card.id);
+    Status moved = CardDao::moveToType(adopted, id.value());
     refreshData();
-    return adopted;
+    return moved;
 }
 
 void CardController::editCardType(const CardTypeBox& type)
@@ -192,14 +198,7 @@ Status CardController::swapType(int from, int to)
         return {};
     CollectionUtil::swap(state.types, from, to);
     update();
-    renumber(state.types);
-    return CardTypeDao::putAll(state.types);
-}
-
-void CardController::onCardSaved()
-{
-    refreshData();
-    tellEditor();
+    return storeOrder(state.types, &CardTypeDao::saveOrder);
 }
 
 void CardController::addCard()
@@ -209,14 +208,9 @@ void CardController::addCard()
         addCardType();
         return;
     }
-    QPointer<CardController> self(this);
     CardEditArgs args;
     args.bookId = bookId;
     args.typeId = state.selectTypeId;
-    args.onSaveOk = [self] {
-        if (self)
-            self->onCardSaved();
-    };
     VnCardEditDialog::show(kNewCard, std::move(args));
 }
 
@@ -226,13 +220,8 @@ void CardController::editCard(const CardBox& card)
         open->editCard(card);
         return;
     }
-    QPointer<CardController> self(this);
     CardEditArgs args;
     args.card = card;
-    args.onSaveOk = [self] {
-        if (self)
-            self->onCardSaved();
-    };
     VnCardEditDialog::show(VnCardEditDialog::kEditTitle, std::move(args));
 }
 
@@ -246,13 +235,9 @@ CardBox CardController::templateOf(const CardBox& card)
 
 void CardController::copyToNew(const CardBox& card)
 {
-    QPointer<CardController> self(this);
     CardEditArgs args;
     args.card = templateOf(card);
-    args.onSaveOk = [self] {
-        if (self)
-            self->onCardSaved();
-    };
+    args.asNew = true;
     VnCardEditDialog::show(kNewCard, std::move(args));
 }
 
@@ -291,18 +276,15 @@ void CardController::moveCardTo(const CardBox& card)
 
 Status CardController::moveCardToType(CardBox card, qint64 typeId)
 {
-    card.typeId = typeId;
-    card.updateTime = Tools::currentTimeMillis();
-    Status stored = CardDao::update(card);
+    Status stored = CardDao::moveToType({card.id}, typeId);
     refreshData();
     return stored;
 }
 
 Status CardController::highlightCard(CardBox card)
 {
-    card.isHighlight = card.isHighlight == 1 ? 0 : 1;
-    card.updateTime = Tools::currentTimeMillis();
-    Status stored = CardDao::update(card);
+    // The tick flips what the tile shows; only the switch is written, on the card as stored now.
+    Status stored = CardDao::setHighlight(card.id, card.isHighlight != 1);
     refreshData();
     tellEditor();
     return stored;
@@ -336,6 +318,5 @@ Status CardController::swapCard(int from, int to)
         return {};
     CollectionUtil::swap(state.cards, from, to);
     update();
-    renumber(state.cards);
-    return CardDao::putAll(state.cards);
+    return storeOrder(state.cards, &CardDao::saveOrder);
 }

@@ -60,11 +60,8 @@ public:
     // Asks, then sends the card to the recycle bin.
     void deleteCard(const CardBox& card);
     platform::Status trashCard(const CardBox& card);
-    // A drag in the list: every listed card is renumbered from 0 and saved together.
+    // A drag in the list: the listed cards' new order is stored (on the cards as stored then).
     platform::Status swapCard(int from, int to);
-
-    // What a stored card form runs: reload, then the editor's highlights.
-    void onCardSaved();
 
 private:
     void tellEditor() const;

@@ -1,4 +1,5 @@
 #include "app/pages/my_book/book_detail/card_edit_dialog.h"
+#include "app/pages/my_book/book_detail/card_saved_notice.h"
 
 #include "app/utils/theme_utils.h"
 #include "app/widgets/color_picker.h"
@@ -290,7 +291,7 @@ VnCardEditDialog::VnCardEditDialog(const QString& title, CardEditArgs args, std:
       _args(std::move(args)), _onClose(std::move(onClose)), _nameController(new RvTextEditingController(QString(), this)),
       _remarkController(new RvTextEditingController(QString(), this))
 {
-    _form.fill(_args.card, _args.bookId, _args.typeId);
+    _form.fill(_args.card, _args.bookId, _args.typeId, _args.asNew);
     TextFiledUtil::setValue(_nameController, _form.name);
     TextFiledUtil::setValue(_remarkController, _form.remark);
     const QColor text = formText();
@@ -528,6 +529,7 @@ void VnCardEditDialog::saveCard()
     }
     std::function<void()> saved = _args.onSaveOk;
     close();
+    CardSavedNotice::instance().announce();
     if (saved)
         saved();
 }

@@ -19,6 +19,8 @@ class VnCheckBox;
 struct CardEditArgs {
     qint64 bookId = 0;
     std::optional<CardBox> card;
+    // The card is an unsaved template copy: the save creates it.
+    bool asNew = false;
     std::function<void()> onSaveOk;
     qint64 typeId = 0;
 };

@@ -6,10 +6,11 @@
 #include "app/utils/tools_util.h"
 #include "app/widgets/color_input.h"
 
-void CardEditForm::fill(const std::optional<CardBox>& card, qint64 bookId, qint64 typeId)
+void CardEditForm::fill(const std::optional<CardBox>& card, qint64 bookId, qint64 typeId, bool asNew)
 {
     *this = CardEditForm();
     _card = card;
+    _asNew = asNew;
     _bookId = bookId;
     _typeId = typeId;
     if (!card)
@@ -66,8 +67,10 @@ platform::Status CardEditForm::save(const QString& nameField, const QString& rem
     card.colorValue = value;
     card.isHighlight = highlight ? 1 : 0;
     card.updateTime = Tools::currentTimeMillis();
-    platform::Status stored = CardDao::update(card);
-    if (stored.ok())
+    platform::Status stored = _asNew ? CardDao::update(card) : CardDao::saveForm(card);
+    if (stored.ok()) {
         _card = card;
+        _asNew = false;
+    }
     return stored;
 }

@@ -286,17 +286,16 @@ public:
     // Then the page rebuilds, or, without `rebuild` (what follows a key), only the boxes and the
     // match count are shown anew (matchBoxesMeasured).
     void calculateData(bool scroll = true, bool rebuild = true);
-    // The story-planning dialogs and tabs, once they are there. Each dialog calls its last
-    // argument after it stored its change.
+    // The story-planning dialogs and tabs, once they are there. Each mark dialog calls its last
+    // argument after it stored its change; a stored card is told by CardSavedNotice.
     struct StoryPlanning {
         std::function<void(const QString& text, qint64 bookId, qint64 chapterId, std::function<void()> stored)>
             addBiaoJiDialog;
         std::function<void(const FuBiBox& mark, std::function<void()> saved, std::function<void()> deleteMark)>
             editBiaoJiDialog;
-        std::function<void(const CardBox& card, std::function<void()> saved)> editCardDialog;
-        // The marks tab and the cards tab reload their rows.
+        std::function<void(const CardBox& card)> editCardDialog;
+        // The marks tab reloads its rows.
         std::function<void()> refreshMarks;
-        std::function<void()> refreshCards;
     };
     StoryPlanning storyPlanning;
     // Fills storyPlanning with the card and mark dialogs and tabs (…_planning.cpp).

@@ -98,14 +98,8 @@ void EditChapterController::editCard(const CardBox& card)
 {
     if (!storyPlanning.editCardDialog)
         return;
-    QPointer<EditChapterController> self(this);
-    storyPlanning.editCardDialog(card, [self] {
-        if (!self)
-            return;
-        if (self->storyPlanning.refreshCards)
-            self->storyPlanning.refreshCards();
-        self->updateCardHighlight();
-    });
+    // The stored card reaches the card tab and the highlights through CardSavedNotice.
+    storyPlanning.editCardDialog(card);
 }
 
 void EditChapterController::locationFuBi(const FuBiBox& mark)

@@ -279,6 +279,57 @@ TEST_F(BackupArchiveTest, NoCoverArchiveWhenBothPictureSwitchesAreOff)
     EXPECT_TRUE(QFileInfo::exists(Global::getCoverImagePath() + u"c.png"_s)) << "a used cover stays";
 }
 
+TEST_F(BackupArchiveTest, ACoverNamedInsideABackgroundsNameIsInTheArchive)
+{
+    // Covers on, background pictures off: only covers travel.
+    ASSERT_TRUE(WriteSpUtil::setBackupCover(true).ok());
+    ASSERT_TRUE(WriteSpUtil::setBackupBgPic(false).ok());
+    const struct {
+        const char* what;
+        const char* key;
+        QString setting;   // what the background setting holds
+        QString picture;   // the background picture's file
+        QString cover;     // a book's cover
+    } cases[] = {
+        {"nominal: the cover's name ends the night picture's", "sp_key_of_write_bg_pic_night", u"banana.png"_s, u"banana.png"_s, u"a.png"_s},
+        {"nominal: the day picture's name ends the cover's", "sp_key_of_write_bg_pic_day", u"sea.png"_s, u"sea.png"_s, u"blue_sea.png"_s},
+        {"robustness: the default picture's name inside the cover's", "sp_key_of_def_bg_pic", u"def.png"_s, u"def.png"_s, u"def.png.png"_s},
+        {"a setting holding another device's path", "sp_key_of_write_bg_pic_night", u"C:\\Users\\me\\Pennova\\cover\\night1.jpg"_s, u"night1.jpg"_s, u"1.jpg"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = Global::getCoverImagePath();
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        ASSERT_TRUE(dao::box<WriteBookBox>().removeAll().ok());
+        for (const char* key : {"sp_key_of_write_bg_pic_night", "sp_key_of_write_bg_pic_day", "sp_key_of_def_bg_pic"})
+            ASSERT_TRUE(RvSpUtil::remove(QLatin1String(key)).ok());
+        ASSERT_TRUE(RvSpUtil::setString(QLatin1String(c.key), c.setting).ok());
+        WriteBookBox book{.id = 12, .name = u"书"_s};
+        book.picUrl = c.cover;
+        ASSERT_TRUE(dao::box<WriteBookBox>().put(book).ok());
+        writeBytes(folder + c.cover, "cover");
+        writeBytes(folder + c.picture, "background");
+        EXPECT_TRUE(BackupUtil::isBgPic(folder + c.picture));
+        EXPECT_FALSE(BackupUtil::isBgPic(folder + c.cover));
+
+        ctx.micros += 1'000'000;  // a new stamp, a new archive
+        auto written = BackupUtil::localBackup();
+        ASSERT_TRUE(written.ok()) << written.error().toStdString();
+        QStringList packed;
+        for (const auto& entry : entriesOf(*written)) {
+            if (!entry.name.endsWith(u"_cover.zip"_s))
+                continue;
+            auto covers = platform::archive::readZipBytes(entry.data);
+            ASSERT_TRUE(covers.ok());
+            for (const auto& cover : *covers)
+                packed << cover.name;
+        }
+        EXPECT_EQ(packed, QStringList{c.cover});
+        EXPECT_TRUE(QFileInfo::exists(folder + c.picture)) << "a background picture in use stays";
+    }
+}
+
 TEST(BackupArchiveNameRule, OnlyBareStampNamesAreArchives)
 {
     struct Row {

@@ -36,11 +36,7 @@ bool AutoReplaceController::submit(const std::optional<AutoReplaceBox>& editing,
     const qint64 offset = storedCaret(caret, contentB);
     if (!editing)
         return stored(AutoReplaceDao::add(contentA, contentB, offset, QString()));
-    AutoReplaceBox rule = *editing;
-    rule.contentA = contentA;
-    rule.contentB = contentB;
-    rule.cursorIndex = offset;
-    return stored(AutoReplaceDao::update(rule));
+    return stored(AutoReplaceDao::edit(editing->id, contentA, contentB, offset));
 }
 
 void AutoReplaceController::setEnable(int index, bool enable)
@@ -49,12 +45,12 @@ void AutoReplaceController::setEnable(int index, bool enable)
         return;
     state.list[index].enable = enable;
     update();
-    delaySave(state.list[index]);
+    delaySave(state.list[index].id, enable);
 }
 
-void AutoReplaceController::delaySave(const AutoReplaceBox& rule)
+void AutoReplaceController::delaySave(qint64 id, bool enable)
 {
-    QTimer::singleShot(0, this, [rule] { tell(AutoReplaceDao::update(rule)); });
+    QTimer::singleShot(0, this, [id, enable] { tell(AutoReplaceDao::setEnable(id, enable)); });
 }
 
 void AutoReplaceController::updateWords()
@@ -73,9 +69,9 @@ platform::Result<QList<AutoReplaceBox>> AutoReplaceController::readList()
     return AutoReplaceDao::getAllNoDelete();
 }
 
-platform::Status AutoReplaceController::saveOrder(const QList<AutoReplaceBox>& list)
+platform::Status AutoReplaceController::saveOrder(const QList<qint64>& ids)
 {
-    return AutoReplaceDao::updateList(list);
+    return AutoReplaceDao::saveOrder(ids);
 }
 
 platform::Status AutoReplaceController::remove(const QList<AutoReplaceBox>& chosen)

@@ -29,14 +29,15 @@ public:
                 int caret);
     // The row's switch, in both modes: shown at once, stored on the next turn (delaySave).
     void setEnable(int index, bool enable);
-    void delaySave(const AutoReplaceBox& rule);
+    // Stores the switch on the rule as stored then, nothing else of it.
+    void delaySave(qint64 id, bool enable);
     // The editor reloads its enabled rules.
     void updateWords() override;
 
 protected:
     DeleteTexts deleteTexts() const override;
     platform::Result<QList<AutoReplaceBox>> readList() override;
-    platform::Status saveOrder(const QList<AutoReplaceBox>& list) override;
+    platform::Status saveOrder(const QList<qint64>& ids) override;
     // Flags the rules deleted, and stamps the edit time so that the deletion reaches the backup.
     platform::Status remove(const QList<AutoReplaceBox>& chosen) override;
 };

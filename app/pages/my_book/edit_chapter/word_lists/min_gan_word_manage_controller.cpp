@@ -57,9 +57,7 @@ void MinGanWordManageController::submit(const std::optional<WriteMinGanWordBox>&
     }
     platform::Status written;
     if (editing) {
-        WriteMinGanWordBox word = *editing;
-        word.value = storedValue(text);
-        written = WriteMinGanWordDao::update(word);
+        written = WriteMinGanWordDao::edit(editing->id, storedValue(text));
     } else {
         written = WriteMinGanWordDao::add(storedValue(text));
     }
@@ -84,9 +82,9 @@ platform::Result<QList<WriteMinGanWordBox>> MinGanWordManageController::readList
     return list;
 }
 
-platform::Status MinGanWordManageController::saveOrder(const QList<WriteMinGanWordBox>& list)
+platform::Status MinGanWordManageController::saveOrder(const QList<qint64>& ids)
 {
-    return WriteMinGanWordDao::updateList(list);
+    return WriteMinGanWordDao::saveOrder(ids);
 }
 
 platform::Status MinGanWordManageController::remove(const QList<WriteMinGanWordBox>& chosen)

@@ -39,6 +39,6 @@ protected:
     DeleteTexts deleteTexts() const override;
     // Every stored word, by sortIndex, then createTime.
     platform::Result<QList<WriteMinGanWordBox>> readList() override;
-    platform::Status saveOrder(const QList<WriteMinGanWordBox>& list) override;
+    platform::Status saveOrder(const QList<qint64>& ids) override;
     platform::Status remove(const QList<WriteMinGanWordBox>& chosen) override;
 };

@@ -36,11 +36,7 @@ bool PhraseListOf<R, Dao>::submit(const std::optional<R>& editing, const QString
     if (!editing)
         return this->stored(add(title, content, offset));
     // The title as entered: an empty one stays empty on an edit.
-    R phrase = *editing;
-    phrase.value = content;
-    phrase.title = title;
-    phrase.cursorIndex = offset;
-    return this->stored(Dao::update(phrase));
+    return this->stored(Dao::edit(editing->id, title, content, offset));
 }
 
 template <class R, class Dao>

@@ -35,7 +35,7 @@ public:
 
 protected:
     WordListController::DeleteTexts deleteTexts() const override;
-    platform::Status saveOrder(const QList<R>& list) override { return Dao::updateList(list); }
+    platform::Status saveOrder(const QList<qint64>& ids) override { return Dao::saveOrder(ids); }
     // For good with delete records, and the edit time stamped so that the deletion reaches the
     // backup.
     platform::Status remove(const QList<R>& chosen) override;

@@ -2,7 +2,7 @@
 // What the list pages of the editor's word lists share (auto-replace rules, the global and the
 // book's short phrases, the local sensitive words): one list of records in hand order, a batch
 // mode in which rows are picked by their transient `selected` flag, picking all, deleting the
-// picked records after a confirmation, and a drag that renumbers and stores the whole list. Each
+// picked records after a confirmation, and a drag that stores the new order. Each
 // page's controller adds its dialogs and its data access.
 //
 // WordListController is what the page frame drives, whatever the record; WordListOf<R> keeps the
@@ -164,16 +164,20 @@ public:
             return;
         state.list.move(from, to);
         update();
-        const qint64 now = ToolsClock::currentTimeMillis();
-        for (int i = 0; i < count(); ++i) {
-            state.list[i].sortIndex = i;
-            state.list[i].updateTime = now;
-        }
-        if (const platform::Status saved = saveOrder(state.list); !saved.ok()) {
+        // Only the order is stored, on the rows as they are stored now: the listed copies were read
+        // when the page opened, and a merge may have changed or deleted rows since.
+        QList<qint64> ids;
+        ids.reserve(count());
+        for (const R& record : state.list)
+            ids.append(record.id);
+        if (const platform::Status saved = saveOrder(ids); !saved.ok()) {
             tell(saved);
             // The list shows what is stored, not an order that was not kept.
             onRefresh();
+            return;
         }
+        for (int i = 0; i < count(); ++i)
+            state.list[i].sortIndex = i;
     }
     void onRefresh() override
     {
@@ -189,8 +193,8 @@ protected:
 
     // The records in the page's order.
     virtual platform::Result<QList<R>> readList() = 0;
-    // Stores the whole list in its new order (sortIndex and updateTime already set).
-    virtual platform::Status saveOrder(const QList<R>& list) = 0;
+    // Stores the listed rows' new order (the ids in list order).
+    virtual platform::Status saveOrder(const QList<qint64>& ids) = 0;
     virtual platform::Status remove(const QList<R>& chosen) = 0;
 
 private:

@@ -210,6 +210,57 @@ TEST_F(PersonGraphTest, InTrashModeMovesStayInMemoryAndARestoreBringsBackEveryPe
     EXPECT_EQ(lastToastText(), u"恢复成功"_s);
 }
 
+// The page's restore is the recycle bin's: one transaction, so a write refused half-way leaves the
+// graph, its links and its persons in the bin, and the open page still shows it trashed.
+TEST_F(PersonGraphTest, ARelationGraphRestoreThatFailsHalfWayChangesNothing)
+{
+    const RelationBox g = graph(u"图"_s);
+    const RelationNodeBox a = person(g, u"甲"_s, -300, -200);
+    const RelationNodeBox b = person(g, u"乙"_s, -100, -120);
+    link(g, a, b);
+    must(RelationDao::remove(must(RelationDao::getAll()).first()));
+    PersonGraphPage* page = open(must(RelationDao::getAll()).first(), true);
+    QPointer<PersonGraphPage> guard(page);
+    PersonGraphController* ctl = page->controller();
+    failWritesWhere("RelationNodeBox", "$ROW.name = '乙'");
+
+    ctl->restore();
+    EXPECT_EQ(must(RelationDao::getAll()).first().isDelete, 1);
+    EXPECT_EQ(links(g.id, true).first().isDelete, 1) << "the links written before the refusal are rolled back";
+    for (const RelationNodeBox& p : persons(g.id, true))
+        EXPECT_EQ(p.isDelete, 1);
+    EXPECT_EQ(ctl->state.relation->isDelete, 1) << "memory changes only after the commit";
+    for (const RelationLinkBox& l : ctl->state.links)
+        EXPECT_EQ(l.isDelete, 1);
+    EXPECT_NE(lastToastText(), u"恢复成功"_s);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(guard.isNull()) << "the page stays open";
+}
+
+// A merge between opening the page and the restore: the graph is read again, so the merged name
+// survives; the offset centred on the page is stored with it.
+TEST_F(PersonGraphTest, ARelationGraphRestoreKeepsWhatAMergeChangedMeanwhile)
+{
+    const RelationBox g = graph(u"图"_s);
+    person(g, u"甲"_s, -300, -200);
+    must(RelationDao::remove(must(RelationDao::getAll()).first()));
+    PersonGraphPage* page = open(must(RelationDao::getAll()).first(), true);
+    PersonGraphController* ctl = page->controller();
+    ctl->locationCenter(800, 600);
+    const qint64 centred = ctl->state.relation->canvasDx;
+    ASSERT_NE(centred, 0);
+    RelationBox merged = must(RelationDao::getAll()).first();
+    merged.name = u"合并后的名字"_s;
+    must(RelationDao::update(&merged));
+
+    ctl->restore();
+    const RelationBox restored = must(RelationDao::getAll()).first();
+    EXPECT_EQ(restored.isDelete, 0);
+    EXPECT_EQ(restored.name, u"合并后的名字"_s);
+    EXPECT_EQ(restored.canvasDx, centred);
+    EXPECT_EQ(lastToastText(), u"恢复成功"_s);
+}
+
 TEST_F(PersonGraphTest, InsideTheSidePanelThereIsNoMenu)
 {
     const RelationBox g = graph(u"图"_s);

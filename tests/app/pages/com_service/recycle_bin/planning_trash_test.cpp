@@ -62,7 +62,7 @@ TEST_F(planning_trash_test, ARelationGraphComesBackInPlaceWithAllItsPersonsAndLi
     const RelationNodeBox b = person(trashed, u"乙"_s);
     const RelationLinkBox ab = link(trashed, a, b);
     ctx.advanceMillis(500);
-    must(planning_trash::restoreRelation(trashed));
+    must(planning_trash::restoreRelation(trashed.id));
     const RelationBox back = *stored<RelationBox>(trashed.id);
     EXPECT_EQ(back.isDelete, 0);
     EXPECT_EQ(back.bookId, 999);
@@ -71,6 +71,18 @@ TEST_F(planning_trash_test, ARelationGraphComesBackInPlaceWithAllItsPersonsAndLi
         EXPECT_EQ(stored<RelationNodeBox>(id)->isDelete, 0);
     EXPECT_EQ(stored<RelationLinkBox>(ab.id)->isDelete, 0);
     EXPECT_EQ(stored<RelationLinkBox>(ab.id)->updateTime, ctx.currentTimeMillis());
+}
+
+// Deleted for good on another device after the bin was listed: nothing comes back.
+TEST_F(planning_trash_test, ARelationGraphGoneSinceItWasListedIsNotRecreated)
+{
+    const RelationBox trashed = graph(u"关系"_s, bookA);
+    const RelationNodeBox a = person(trashed, u"甲"_s);
+    must(dao::box<RelationBox>().remove(trashed.id));
+    const platform::Status restored = planning_trash::restoreRelation(trashed.id);
+    EXPECT_EQ(restored.error(), planning_trash::kRelationGone);
+    EXPECT_FALSE(stored<RelationBox>(trashed.id).has_value());
+    EXPECT_EQ(stored<RelationNodeBox>(a.id)->isDelete, 1);
 }
 
 TEST_F(planning_trash_test, AMindMapComesBackWithItsWholeTreeLinkedOrUnlinked)
@@ -136,7 +148,7 @@ TEST_F(planning_trash_test, aRestoreRefusedHalfWayLeavesTheRecordAndItsPartsInTh
              const RelationNodeBox b = this->person(trashed, u"乙"_s);
              const RelationLinkBox ab = this->link(trashed, a, b);
              this->failWritesWhere("RelationNodeBox", "$ROW.name = '乙'");
-             EXPECT_FALSE(planning_trash::restoreRelation(trashed).ok());
+             EXPECT_FALSE(planning_trash::restoreRelation(trashed.id).ok());
              EXPECT_EQ(this->stored<RelationBox>(trashed.id)->isDelete, 1);
              EXPECT_EQ(this->stored<RelationLinkBox>(ab.id)->isDelete, 1);
          }},

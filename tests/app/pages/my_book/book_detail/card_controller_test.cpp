@@ -304,6 +304,92 @@ TEST_F(CardControllerTest, HighlightMoveAndTrashTellTheEditorAsTheyShould)
     EXPECT_EQ(editor.cardHighlights, 4);
 }
 
+// Another device's merge between the tab's reading and the author's drag, tick or move: only what
+// the author changed is written, on the cards as stored then, and a card that went to the recycle
+// bin meanwhile stays there.
+TEST_F(CardControllerTest, AMergeBetweenTabOpenAndADragTickOrMoveKeepsTheMergedCardAndATrashedOneStaysTrashed)
+{
+    const qint64 t1 = type(bookA, u"人物"_s);
+    const qint64 t2 = type(bookA, u"地点"_s);
+    card(bookA, t1, u"张三"_s);
+    card(bookA, t1, u"李四"_s);
+    card(bookA, t1, u"王五"_s);
+    controller->refreshData();
+    const QList<CardBox> shown = controller->state.cards;
+    ASSERT_EQ(listed(), (QStringList{u"张三"_s, u"李四"_s, u"王五"_s}));
+    const auto merge = [this](const QString& name, const std::function<void(CardBox&)>& change) {
+        CardBox row = cardNamed(bookA, name);
+        change(row);
+        row.updateTime += 1;
+        must(dao::box<CardBox>().put(row));
+    };
+    merge(u"张三"_s, [](CardBox& c) { c.remark = u"合并来的"_s; });
+    merge(u"王五"_s, [](CardBox& c) { c.isDelete = 1; });
+
+    ASSERT_TRUE(controller->swapCard(2, 0).ok());
+    EXPECT_EQ(cardNamed(bookA, u"张三"_s).remark, u"合并来的"_s) << "drag";
+    EXPECT_EQ(cardNamed(bookA, u"李四"_s).sortIndex, 2);
+    EXPECT_EQ(cardNamed(bookA, u"王五"_s).isDelete, 1);
+
+    ASSERT_TRUE(controller->highlightCard(shown[0]).ok());
+    ASSERT_TRUE(controller->highlightCard(shown[2]).ok());
+    EXPECT_EQ(cardNamed(bookA, u"张三"_s).isHighlight, 0);
+    EXPECT_EQ(cardNamed(bookA, u"张三"_s).remark, u"合并来的"_s) << "名称高亮显示";
+    EXPECT_EQ(cardNamed(bookA, u"王五"_s).isHighlight, 1) << "a trashed card is not written";
+
+    ASSERT_TRUE(controller->moveCardToType(shown[0], t2).ok());
+    ASSERT_TRUE(controller->moveCardToType(shown[2], t2).ok());
+    const CardBox moved = cardNamed(bookA, u"张三"_s);
+    EXPECT_EQ(moved.typeId, t2);
+    EXPECT_EQ(moved.remark, u"合并来的"_s) << "移动到分类";
+    EXPECT_EQ(moved.isHighlight, 0) << "the tick stored since is kept";
+    EXPECT_EQ(cardNamed(bookA, u"王五"_s).typeId, t1);
+    EXPECT_EQ(cardNamed(bookA, u"王五"_s).isDelete, 1);
+}
+
+// The form opened outside the tab (a relation graph's "查看卡片" passes no callback) still refreshes
+// the open tab (the editor's highlights listen for themselves); it writes its own fields on the
+// card as stored then.
+TEST_F(CardControllerTest, ACardSavedFromAnywhereRefreshesTheOpenTab)
+{
+    const qint64 t1 = type(bookA, u"人物"_s);
+    card(bookA, t1, u"张三"_s);
+    controller->refreshData();
+
+    CardEditArgs args;
+    args.bookId = bookA;
+    args.card = controller->state.cards.first();
+    args.typeId = t1;
+    VnCardEditDialog::show(u"查看卡片"_s, args);
+    auto* form = top<VnCardEditDialog>();
+    ASSERT_NE(form, nullptr);
+    CardBox meanwhile = cardNamed(bookA, u"张三"_s);
+    meanwhile.sortIndex = 7;
+    meanwhile.updateTime += 1;
+    must(dao::box<CardBox>().put(meanwhile));
+    form->nameController()->setText(u"张三丰"_s);
+    form->saveCard();
+    EXPECT_EQ(listed(), QStringList{u"张三丰"_s}) << "the open tab shows the saved card";
+    EXPECT_EQ(cardNamed(bookA, u"张三丰"_s).sortIndex, 7) << "the form's old copy is not written back";
+}
+
+TEST_F(CardControllerTest, ACardTrashedWhileItsFormIsOpenIsNotWrittenAndTheFormSaysSo)
+{
+    const qint64 t1 = type(bookA, u"人物"_s);
+    card(bookA, t1, u"张三"_s);
+    controller->refreshData();
+    controller->editCard(controller->state.cards.first());
+    auto* form = top<VnCardEditDialog>();
+    ASSERT_NE(form, nullptr);
+    must(CardDao::deleteCard(cardNamed(bookA, u"张三"_s)));
+    form->nameController()->setText(u"改名"_s);
+    form->saveCard();
+    EXPECT_EQ(lastToastText(), CardDao::kCardGone);
+    EXPECT_EQ(top<VnCardEditDialog>(), form) << "the form stays open with what was typed";
+    EXPECT_EQ(cardNamed(bookA, u"张三"_s).isDelete, 1);
+    form->close();
+}
+
 TEST_F(CardControllerTest, EditingGoesThroughAnOpenEditorAndOtherwiseOpensTheForm)
 {
     const qint64 t1 = type(bookA, u"人物"_s);

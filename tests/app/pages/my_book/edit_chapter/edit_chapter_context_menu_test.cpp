@@ -123,7 +123,7 @@ TEST_F(EditChapterContextMenuTest, TheCaretInACardNameOffersItsCard)
     const qint64 cardId = addCard(u"林青山"_s);
     page->controller()->updateBiaoJi();
     std::optional<qint64> edited;
-    page->controller()->storyPlanning.editCardDialog = [&](const CardBox& card, std::function<void()>) {
+    page->controller()->storyPlanning.editCardDialog = [&](const CardBox& card) {
         edited = card.id;
     };
 

@@ -3,7 +3,9 @@
 // a range and scrolling it into view, and the mark and card dialogs' hooks.
 #include "edit_chapter_fixture.h"
 
+#include "app/database/db_manager/card_dao.h"
 #include "app/database/db_manager/fu_bi_dao.h"
+#include "app/pages/my_book/book_detail/card_saved_notice.h"
 #include "app/utils/rich_editor.h"
 
 #include <QSignalSpy>
@@ -253,9 +255,8 @@ TEST_F(EditChapterMarksTest, MarkBubble)
 TEST_F(EditChapterMarksTest, MarkAndCardDialogsRefreshTheirTabsAndTheHighlights)
 {
     auto& c = openGrid(u"他说风起云涌。"_s);
-    int marksRefreshed = 0, cardsRefreshed = 0;
+    int marksRefreshed = 0;
     c.storyPlanning.refreshMarks = [&] { ++marksRefreshed; };
-    c.storyPlanning.refreshCards = [&] { ++cardsRefreshed; };
     QString dialogText;
     qint64 dialogBook = 0, dialogChapter = 0;
     c.storyPlanning.addBiaoJiDialog = [&](const QString& text, qint64 bookId, qint64 chapterId,
@@ -288,9 +289,19 @@ TEST_F(EditChapterMarksTest, MarkAndCardDialogsRefreshTheirTabsAndTheHighlights)
     EXPECT_FALSE(must(FuBiDao::getFuBiById(mark.id)).has_value());
     EXPECT_EQ(marksRefreshed, 2);
 
-    c.storyPlanning.editCardDialog = [](const CardBox&, std::function<void()> saved) { saved(); };
+    // A card stored by the form, wherever it was opened, is highlighted at once.
+    must(CardDao::addCard(std::nullopt, std::nullopt, book, std::nullopt, 0xFF2196F3, 1, std::nullopt, u"云涌"_s,
+                          std::nullopt, 0));
+    const auto cardShown = [&c] {
+        for (const SpanRegion& r : c.contentPatterns().regions())
+            if (r.cardId && r.text == u"云涌"_s)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(cardShown());
+    c.storyPlanning.editCardDialog = [](const CardBox&) { CardSavedNotice::instance().announce(); };
     c.editCard(CardBox{});
-    EXPECT_EQ(cardsRefreshed, 1);
+    EXPECT_TRUE(cardShown());
 }
 
 } // namespace

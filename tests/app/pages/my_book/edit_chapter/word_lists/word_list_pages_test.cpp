@@ -103,6 +103,115 @@ TEST_F(WordListPagesTest, TheLastRowDraggedToTheTopRenumbersEveryRowWithTheClock
     }
 }
 
+// What a merge does to a list between the page's opening and the author's drag, per kind: one
+// row's text changed by another device, one row deleted there (rules are flagged, the others go
+// with a delete record).
+template <class R>
+void mergeChanges(qint64 id, const std::function<void(R&)>& set)
+{
+    R row = must(dao::box<R>().get(id)).value();
+    set(row);
+    row.updateTime += 1;
+    must(dao::box<R>().put(row));
+}
+
+struct MergeMeanwhile {
+    std::function<void(qint64 id, const QString& text)> retext;
+    std::function<void(qint64 id)> remove;
+};
+
+QList<MergeMeanwhile> mergesMeanwhile()
+{
+    const auto removed = [](auto tag) {
+        return [](qint64 id) { must(dao::box<decltype(tag)>().remove(id)); };
+    };
+    return {
+        {[](qint64 id, const QString& t) { mergeChanges<AutoReplaceBox>(id, [&](AutoReplaceBox& r) { r.contentA = t; }); },
+         [](qint64 id) { mergeChanges<AutoReplaceBox>(id, [](AutoReplaceBox& r) { r.isDelete = 1; }); }},
+        {[](qint64 id, const QString& t) { mergeChanges<FastEditWordsBox>(id, [&](FastEditWordsBox& r) { r.title = t; }); },
+         removed(FastEditWordsBox{})},
+        {[](qint64 id, const QString& t) {
+             mergeChanges<FastEditWordsBoxOfBook>(id, [&](FastEditWordsBoxOfBook& r) { r.title = t; });
+         },
+         removed(FastEditWordsBoxOfBook{})},
+        {[](qint64 id, const QString& t) {
+             mergeChanges<WriteMinGanWordBox>(id, [&](WriteMinGanWordBox& r) { r.value = MinGanWordManageController::storedValue(t); });
+         },
+         removed(WriteMinGanWordBox{})},
+    };
+}
+
+TEST_F(WordListPagesTest, AMergeBetweenPageOpenAndDragKeepsTheMergedRowAndTheDeletedOneStaysDeleted)
+{
+    const QList<WordListKind> kinds = wordListKinds();
+    const QList<MergeMeanwhile> merges = mergesMeanwhile();
+    for (int k = 0; k < kinds.size(); ++k) {
+        const WordListKind& kind = kinds[k];
+        SCOPED_TRACE(kind.name);
+        seed(kind, {u"一"_s, u"二"_s, u"三"_s});
+        WordListPage& page = openPage(kind);
+        QList<StoredWord> before = kind.stored();
+        ASSERT_EQ(before.size(), 3);
+        const qint64 merged = before[1].id;
+        const qint64 deleted = before[2].id;
+        merges[k].retext(merged, u"合并来的"_s);
+        merges[k].remove(deleted);
+        ctx.advanceMillis(5000);
+
+        page.listController()->swap(2, 0);
+        settle();
+        bool sawMerged = false;
+        for (const StoredWord& w : kind.stored()) {
+            if (w.id == merged) {
+                sawMerged = true;
+                EXPECT_EQ(w.text, u"合并来的"_s) << "the merged text survives the drag";
+                EXPECT_EQ(w.updateTime, ctx.currentTimeMillis());
+            }
+            if (w.id == deleted) {
+                EXPECT_TRUE(kind.deletesByFlag) << "a row deleted elsewhere is not re-created";
+                EXPECT_EQ(w.isDelete, 1) << "a rule deleted elsewhere stays deleted";
+            }
+        }
+        EXPECT_TRUE(sawMerged);
+        EXPECT_EQ(storedOrder(kind), (QStringList{u"一"_s, u"合并来的"_s}));
+        closePage();
+        // The next kind starts from an empty store of its own list; other lists are untouched.
+    }
+}
+
+// The rule's switch and its edit dialog change only what they show on the rule as stored then.
+TEST_F(WordListPagesTest, ARuleSwitchedOrEditedAfterAMergeKeepsTheMergeAndADeletedRuleStaysDeleted)
+{
+    const WordListKind kind = wordListKinds()[0];
+    seed(kind, {u"甲"_s, u"乙"_s});
+    WordListPage& page = openPage(kind);
+    auto& c = *static_cast<AutoReplaceController*>(page.listController());
+    const AutoReplaceBox first = c.state.list[0];
+    const AutoReplaceBox second = c.state.list[1];
+    mergeChanges<AutoReplaceBox>(first.id, [](AutoReplaceBox& r) { r.contentB = u"合并来的"_s; });
+    mergeChanges<AutoReplaceBox>(second.id, [](AutoReplaceBox& r) { r.isDelete = 1; });
+
+    c.setEnable(0, false);
+    c.setEnable(1, false);
+    settle();
+    const AutoReplaceBox switched = must(dao::box<AutoReplaceBox>().get(first.id)).value();
+    EXPECT_FALSE(switched.enable);
+    EXPECT_EQ(switched.contentB, u"合并来的"_s);
+    const AutoReplaceBox gone = must(dao::box<AutoReplaceBox>().get(second.id)).value();
+    EXPECT_EQ(gone.isDelete, 1);
+    EXPECT_TRUE(gone.enable) << "a deleted rule is not written";
+
+    mergeChanges<AutoReplaceBox>(first.id, [](AutoReplaceBox& r) { r.sortIndex = 9; });
+    EXPECT_TRUE(c.submit(first, u"甲改"_s, u"乙改"_s, -1));
+    EXPECT_TRUE(c.submit(second, u"复活"_s, u"不该"_s, -1));
+    const AutoReplaceBox edited = must(dao::box<AutoReplaceBox>().get(first.id)).value();
+    EXPECT_EQ(edited.contentA, u"甲改"_s);
+    EXPECT_FALSE(edited.enable) << "the switch stored since the page opened is kept";
+    EXPECT_EQ(edited.sortIndex, 9);
+    EXPECT_EQ(must(dao::box<AutoReplaceBox>().get(second.id)).value().isDelete, 1);
+    EXPECT_EQ(must(dao::box<AutoReplaceBox>().get(second.id)).value().contentA, u"乙"_s);
+}
+
 TEST_F(WordListPagesTest, AnOrderTheStoreRefusedIsToldAndTheListShowsWhatIsStored)
 {
     const char* tables[] = {"AutoReplaceBox", "FastEditWordsBox", "FastEditWordsBoxOfBook", "WriteMinGanWordBox"};
