@@ -244,7 +244,9 @@ public:
     // ---- Books and tags ------------------------------------------------------------------------
     void addTagsIfNeeded(const WriteChapterBox& chapter);
     void setTagNameByChapterId(qint64 id, const QString& name);
-    void changeToBook(qint64 bookId);
+    // False when the editor stays on the book it shows (the other book cannot be read, or the
+    // chapters open now could not be saved; the author was told).
+    bool changeToBook(qint64 bookId);
     void closeBook(qint64 bookId);
     // The book picker's answer; the page opens the picker and hands the chosen id here.
     void chooseBook(qint64 bookId) { changeToBook(bookId); }
