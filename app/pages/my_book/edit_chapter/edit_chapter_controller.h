@@ -35,6 +35,7 @@
 #include "lumenkit/utils/event_bus.h"
 #include "platform/core/result.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QVariantMap>
 #include <functional>
@@ -584,9 +585,10 @@ Q_SIGNALS:
     void searchBarRequested(bool focusReplace);
     void phraseBarToggled(bool shown);
     void focusContentRequested();
-    // The mark bubble: the caret rests in a mark; the page shows `text` above the caret at text
-    // offset `offset` and calls editBiaoJi(mark) when the bubble is tapped.
-    void markBubbleRequested(int offset, const QString& text, const FuBiBox& mark);
+    // The mark bubble: the caret rests in a mark; the page shows `text` in a bubble pointing at
+    // `anchor` (global: 10 px above the middle of the caret's top) and calls editBiaoJi(mark) when
+    // the bubble is tapped.
+    void markBubbleRequested(QPoint anchor, const QString& text, const FuBiBox& mark);
     // A scroll, a selection or a composition closes the bubble.
     void closeBubbleRequested();
     // The floating chapter was saved and let go; the floating window closes.
