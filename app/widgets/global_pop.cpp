@@ -3,6 +3,7 @@
 #include "app/widgets/down_arrow.h"
 #include "lumenkit/widgets/overlay/rv_overlay_host.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimer>
@@ -36,7 +37,25 @@ void BubbleLayer::measure()
         _content->show();
     }
     _measured = true;
+    if (onTap) {
+        // Only the bubble takes clicks: everywhere else the layer lets them through.
+        setMask(QRegion(bubbleRect()));
+        setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        setCursor(Qt::PointingHandCursor);
+    }
     update();
+}
+
+void BubbleLayer::mousePressEvent(QMouseEvent* event)
+{
+    // The press on the bubble is its own, so the release comes back here and nothing below acts.
+    event->setAccepted(onTap && _measured && bubbleRect().contains(event->position().toPoint()));
+}
+
+void BubbleLayer::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && _measured && bubbleRect().contains(event->position().toPoint()) && onTap)
+        onTap();
 }
 
 void BubbleLayer::paintEvent(QPaintEvent*)
@@ -76,16 +95,20 @@ BubblePopup& BubblePopup::instance()
     return *popup;
 }
 
-void BubblePopup::show(const QColor& color, QWidget* content, QPoint globalPoint)
+void BubblePopup::show(const QColor& color, QWidget* content, QPoint globalPoint, std::function<void()> onTap,
+                       const QString& toolTip)
 {
     QPointer<QWidget> held(content);
-    close([this, color, held, globalPoint] {
+    close([this, color, held, globalPoint, onTap = std::move(onTap), toolTip] {
         RvOverlayHost* host = _overlay ? _overlay() : nullptr;
         if (!host || !held) {
             delete held.data();
             return;
         }
         auto* layer = new BubbleLayer(host->host()->mapFromGlobal(globalPoint), held, color);
+        layer->onTap = onTap;
+        if (onTap)
+            layer->setToolTip(toolTip);
         host->insertToast(layer);
         _host = host;
         _layer = layer;
@@ -125,9 +148,10 @@ void BubblePopup::close(std::function<void()> callback)
     });
 }
 
-void showBubblePopup(const QColor& color, QWidget* content, QPoint globalPoint)
+void showBubblePopup(const QColor& color, QWidget* content, QPoint globalPoint, std::function<void()> onTap,
+                     const QString& toolTip)
 {
-    BubblePopup::instance().show(color, content, globalPoint);
+    BubblePopup::instance().show(color, content, globalPoint, std::move(onTap), toolTip);
 }
 
 void closeBubblePopup(std::function<void()> callback)

@@ -2,8 +2,9 @@
 // The speech bubble that points down at a spot of the window (the editor shows the mark under the
 // caret in it). There is never more than one: a new bubble replaces the one shown, and a bubble
 // closes itself 2 s after it was shown, each new one restarting the wait. A bubble lies in the
-// overlay's top layer, lets every click through, and stays invisible until it has been measured and
-// placed, one event-loop turn after it was added.
+// overlay's top layer and stays invisible until it has been measured and placed, one event-loop
+// turn after it was added. Clicks beside the bubble always go through to what lies below; a bubble
+// given a tap action takes the clicks on itself (and shows its tooltip), any other lets them through.
 #include <QColor>
 #include <QObject>
 #include <QPoint>
@@ -11,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 
+class QMouseEvent;
 class QTimer;
 class RvOverlayHost;
 
@@ -34,11 +36,17 @@ public:
     // The bubble's rectangle (box and arrow) in the layer; valid once measured.
     QRect bubbleRect() const { return QRect(_topLeft, bubbleSize()); }
     QSize bubbleSize() const;
-    // Measures the bubble and places it over the anchor; it shows from then on.
+    // Measures the bubble and places it over the anchor; it shows from then on, and from then on a
+    // tappable bubble takes the clicks on its box and arrow.
     void measure();
+
+    // Run by a click released on the bubble; none: the bubble lets every click through.
+    std::function<void()> onTap;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QPoint _anchor;
@@ -61,8 +69,10 @@ public:
     static BubblePopup& instance();
 
     // Shows the content in a bubble of that colour pointing at the point (global coordinates), once
-    // the previous bubble is gone. Takes the content.
-    void show(const QColor& color, QWidget* content, QPoint globalPoint);
+    // the previous bubble is gone. Takes the content. With `onTap` a click on the bubble runs it
+    // and the bubble carries `toolTip`.
+    void show(const QColor& color, QWidget* content, QPoint globalPoint, std::function<void()> onTap = {},
+              const QString& toolTip = QString());
     // Removes the bubble, then runs the callback: at once when a placed bubble is shown, otherwise
     // on the next event-loop turn (the bubble added by then, if any, goes too).
     void close(std::function<void()> callback = {});
@@ -80,5 +90,6 @@ private:
 };
 
 // The process-wide bubble on the global overlay.
-void showBubblePopup(const QColor& color, QWidget* content, QPoint globalPoint);
+void showBubblePopup(const QColor& color, QWidget* content, QPoint globalPoint, std::function<void()> onTap = {},
+                     const QString& toolTip = QString());
 void closeBubblePopup(std::function<void()> callback = {});

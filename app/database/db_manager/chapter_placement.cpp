@@ -4,6 +4,8 @@
 #include "app/database/db_manager/dao_support.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 
+#include <algorithm>
+
 using platform::Result;
 using platform::Status;
 
@@ -50,6 +52,49 @@ Result<ChapterPlacement::Placed> ChapterPlacement::addBeside(qint64 besideId, bo
         }
         TRY(dao::box<WriteChapterBox>().putMany(placed.changed));
         ChapterChangeNotifier::instance().announce(placed.changed);
+        return Status::success();
+    }));
+    return placed;
+}
+
+Result<ChapterPlacement::Placed> ChapterPlacement::addAfter(qint64 afterId, const QString& name, const QString& content)
+{
+    using C = WriteChapterBox_;
+    Placed placed;
+    TRY(dao::inTransaction([&]() -> Status {
+        // Order fields only: the open chapter and its volume may be long texts.
+        auto one = dao::box<WriteChapterBox>().query(C::id.equals(afterId));
+        one.without(C::content);
+        LET(found, one.find());
+        if (found.isEmpty())
+            return Status::success();
+        const WriteChapterBox& after = found.first();
+        auto rows = dao::box<WriteChapterBox>().query(C::juanId.equals(after.juanId) && C::isGang.equals(false)
+                                                      && C::isDelete.equals(false));
+        rows.without(C::content);
+        LET(volume, rows.order(C::sortIndex, dao::kAsc).order(C::createTime, dao::kAsc).find());
+        const auto at = std::find_if(volume.cbegin(), volume.cend(),
+                                     [afterId](const WriteChapterBox& row) { return row.id == afterId; });
+        if (at == volume.cend()) // in the recycle bin or an outline item: it has no place among the chapters
+            return Status::success();
+        const qint64 newIndex = after.sortIndex + 1;
+        // The new chapter is the newest of the volume: a following chapter must stand strictly
+        // above it, and each moved one strictly above the one moved before it.
+        QList<WriteChapterDao::OrderChange> moves;
+        qint64 floor = newIndex;
+        for (auto row = at + 1; row != volume.cend() && row->sortIndex <= floor; ++row) {
+            floor += 1;
+            WriteChapterDao::OrderChange move;
+            move.id = row->id;
+            move.sortIndex = floor;
+            move.bumpVersion = true;
+            moves.append(move);
+        }
+        placed.id = ToolsClock::nanoTime();
+        TRY(WriteChapterDao::addChapter(after.bookId, after.juanId, placed.id, 0, false, false, name, content,
+                                        newIndex));
+        LET(moved, WriteChapterDao::applyOrderChanges(moves));
+        placed.changed = std::move(moved);
         return Status::success();
     }));
     return placed;

@@ -586,6 +586,12 @@ void BookMenuController::sortJuan()
     });
 }
 
+void BookMenuController::exportJuan(const WriteJuanBox& juan)
+{
+    if (_neighbours->bookDetailBookId() == juan.bookId)
+        _neighbours->bookDetailExportJuan(juan);
+}
+
 void BookMenuController::importChapterToJuan(const WriteJuanBox& juan)
 {
     QPointer<BookMenuController> self(this);

@@ -106,6 +106,10 @@ public:
     void sortChapter(const WriteChapterBox& chapter);
     void sortJuan();
     void importChapterToJuan(const WriteJuanBox& juan);
+    // The export of a volume belongs to the book detail page: only a page of the volume's own book
+    // exports it (another book's page would wrap its name, author, description and cover around
+    // this book's chapters); without one nothing happens.
+    void exportJuan(const WriteJuanBox& juan);
 
     // ---- Neighbours in the tree (for the editor) -------------------------------------------------
     std::optional<qint64> findNextChapterId(qint64 chapterId) const override;

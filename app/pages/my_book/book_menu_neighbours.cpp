@@ -41,6 +41,11 @@ public:
         if (BookDetailController* page = detail())
             page->getBookDetail();
     }
+    void bookDetailExportJuan(const WriteJuanBox& juan) override
+    {
+        if (BookDetailController* page = detail())
+            page->exportSingleJuanTxtBook(juan);
+    }
 
     void showAddChapterDialog(const QString& title, const QList<WriteJuanBox>& juans, qint64 juanId,
                               std::function<void(const QString&, std::optional<qint64>)> onConfirm) override

@@ -32,6 +32,8 @@ public:
     virtual void bookDetailSetBatchMode(bool on) = 0;
     // Reloads the book's header.
     virtual void bookDetailGetBookDetail() = 0;
+    // Its export of one volume of its book (the format sheet first).
+    virtual void bookDetailExportJuan(const WriteJuanBox& juan) = 0;
 
     // ---- Dialogs and pages ---------------------------------------------------------------------
     // The new-chapter dialog with the suggested title, the volumes and the preselected one, the

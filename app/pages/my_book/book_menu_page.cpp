@@ -3,7 +3,6 @@
 #include "app/database/db_manager/data_access_context.h"
 #include "app/pages/my_book/book_detail/shared_tab_controller.h"
 #include "app/pages/my_book/book_detail/side_list_parts.h"
-#include "app/pages/my_book/book_detail_controller.h"
 #include "app/pages/my_book/book_menu_controller.h"
 #include "app/pages/my_book/book_menu_row_delegate.h"
 #include "app/pages/my_book/book_menu_tree_model.h"
@@ -17,7 +16,6 @@
 #include "lumenkit/widgets/button/rv_outline_button.h"
 #include "lumenkit/widgets/view/rv_empty_view.h"
 #include "lumenkit/widgets/view/rv_glyph_icon.h"
-#include "platform/state/registry.h"
 
 #include <QContextMenuEvent>
 #include <QFrame>
@@ -31,7 +29,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using platform::state::Registry;
 
 namespace book_menu_page_detail {
 
@@ -436,11 +433,7 @@ QList<RightPopMenuData> BookMenuPage::juanMenu(const WriteJuanBox& juanShown)
         {u"重置章节序号(中文)"_s, menuIcon(u"digits"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.resetAllChapterNum(j, true); })},
         {u"详细信息"_s, menuIcon(u"info"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.showJuanDetailInfo(j); })},
         {u"导入章节"_s, menuIcon(u"inbox"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.importChapterToJuan(j); })},
-        {u"导出分卷"_s, menuIcon(u"book"_s), run([](BookMenuController&, const WriteJuanBox& j) {
-             // The export belongs to the book detail page; without it there is nothing to do.
-             if (auto* detail = Registry::instance().findOrNull<BookDetailController>())
-                 detail->exportSingleJuanTxtBook(j);
-         })},
+        {u"导出分卷"_s, menuIcon(u"book"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.exportJuan(j); })},
         {u"删除分卷"_s, menuIcon(u"delete"_s), run([](BookMenuController& c, const WriteJuanBox& j) { c.deleteJuan(j); })},
     };
 }

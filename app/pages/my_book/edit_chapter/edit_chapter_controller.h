@@ -35,6 +35,7 @@
 #include "lumenkit/utils/event_bus.h"
 #include "platform/core/result.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QVariantMap>
 #include <functional>
@@ -244,7 +245,9 @@ public:
     // ---- Books and tags ------------------------------------------------------------------------
     void addTagsIfNeeded(const WriteChapterBox& chapter);
     void setTagNameByChapterId(qint64 id, const QString& name);
-    void changeToBook(qint64 bookId);
+    // False when the editor stays on the book it shows (the other book cannot be read, or the
+    // chapters open now could not be saved; the author was told).
+    bool changeToBook(qint64 bookId);
     void closeBook(qint64 bookId);
     // The book picker's answer; the page opens the picker and hands the chosen id here.
     void chooseBook(qint64 bookId) { changeToBook(bookId); }
@@ -581,9 +584,10 @@ Q_SIGNALS:
     void searchBarRequested(bool focusReplace);
     void phraseBarToggled(bool shown);
     void focusContentRequested();
-    // The mark bubble: the caret rests in a mark; the page shows `text` above the caret at text
-    // offset `offset` and calls editBiaoJi(mark) when the bubble is tapped.
-    void markBubbleRequested(int offset, const QString& text, const FuBiBox& mark);
+    // The mark bubble: the caret rests in a mark; the page shows `text` in a bubble pointing at
+    // `anchor` (global: 10 px above the middle of the caret's top) and calls editBiaoJi(mark) when
+    // the bubble is tapped.
+    void markBubbleRequested(QPoint anchor, const QString& text, const FuBiBox& mark);
     // A scroll, a selection or a composition closes the bubble.
     void closeBubbleRequested();
     // The floating chapter was saved and let go; the floating window closes.

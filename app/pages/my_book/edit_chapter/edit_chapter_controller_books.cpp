@@ -38,12 +38,12 @@ void EditChapterController::setTagNameByChapterId(qint64 id, const QString& name
     _tagSelector->rename(id, name);
 }
 
-void EditChapterController::changeToBook(qint64 bookId)
+bool EditChapterController::changeToBook(qint64 bookId)
 {
     auto read = WriteBookDao::getBookById(bookId);
     if (!read.ok()) {
         toast(read.error());
-        return;
+        return false;
     }
     const std::optional<WriteBookBox>& book = read.value();
     auto tabOf = [this](qint64 id) {
@@ -53,19 +53,19 @@ void EditChapterController::changeToBook(qint64 bookId)
     if (tabOf(bookId) == state.bookTabs.end()) {
         if (!book) {
             toast(kBookGone);
-            return;
+            return false;
         }
         state.bookTabs.append({bookId, book->name});
     }
     const qint64 leftBookId = state.currentBookId();
     if (leftBookId == bookId)
-        return;
+        return true;
     // Id 0 opens nothing: an editor left empty comes back empty.
     if (auto left = tabOf(leftBookId); left != state.bookTabs.end())
         left->shownChapterId = state.chapter ? state.chapter->id : 0;
     const std::optional<qint64> shown = tabOf(bookId)->shownChapterId;
     if (!savedBeforeSwitch(true, {.needCountTodayQty = false}))
-        return;
+        return false;
     if (_field)
         _field->clearUndo();
     state.canUndo = false;
@@ -95,6 +95,7 @@ void EditChapterController::changeToBook(qint64 bookId)
     // The chapter last shown in this tab, else the book's stored last chapter.
     initData({.isChangeBook = true, .newChapterId = shown ? *shown : book ? book->lastOpenChapterId : 1});
     initToolData();
+    return true;
 }
 
 void EditChapterController::closeBook(qint64 bookId)
@@ -106,12 +107,10 @@ void EditChapterController::closeBook(qint64 bookId)
         return;
     const BrowserTab tab = state.bookTabs.takeAt(index);
     if (state.currentBookId() == bookId) {
-        if (!state.bookTabs.isEmpty()) {
-            changeToBook(state.bookTabs.first().id);
-        } else if (!leaveEditor()) {
-            // Not left: the book stays open with its tab.
+        const bool gone = state.bookTabs.isEmpty() ? leaveEditor() : changeToBook(state.bookTabs.first().id);
+        // Not left nor switched (a save was refused): the book stays open with its tab.
+        if (!gone)
             state.bookTabs.insert(index, tab);
-        }
     }
     update();
 }

@@ -18,6 +18,8 @@ constexpr double kDefaultPadding = 20;
 constexpr double kWordRectRadius = 4;
 // A match whose last line holds no more than this much of it gets no box there.
 constexpr double kSecondRectMinX = 2;
+// How far above the caret's top the mark bubble's arrow points.
+constexpr double kBubbleAboveCaret = 10;
 
 } // namespace edit_chapter_controller_marks
 
@@ -28,6 +30,11 @@ void EditChapterController::onRegionTap(int middle, std::optional<qint64> fuBiId
     Q_UNUSED(middle);
     if (!fuBiId || *fuBiId == 0 || !_field)
         return;
+    // The bubble points at the caret from just above it; a field not on screen shows none.
+    const std::optional<QRectF> caret = _field->caretRectOnScreen(_field->selectionBase());
+    if (!caret)
+        return;
+    const QPoint anchor = QPointF(caret->center().x(), caret->top() - kBubbleAboveCaret).toPoint();
     auto read = FuBiDao::getFuBiById(*fuBiId);
     if (!read.ok()) {
         toast(read.error());
@@ -41,7 +48,7 @@ void EditChapterController::onRegionTap(int middle, std::optional<qint64> fuBiId
     QString text = StrUtil::concatString(mark.title, mark.content, QStringLiteral("\n"));
     if (text.isEmpty())
         text = kEditMark;
-    Q_EMIT markBubbleRequested(_field->selectionBase(), text, mark);
+    Q_EMIT markBubbleRequested(anchor, text, mark);
 }
 
 void EditChapterController::addBiaoJi(const QString& text)

@@ -32,6 +32,7 @@ const QString kNoOpenForNext = QStringLiteral("未打开任何章节或大纲，
 const QString kNoOpenForLast = QStringLiteral("未打开任何章节或大纲，无法切换上一个");
 const QString kLastChapter = QStringLiteral("已经是最后一个章节了");
 const QString kFirstChapter = QStringLiteral("已经是第一个章节了");
+const QString kSwitchedToChapterList = QStringLiteral("已切换到章节列表页面");
 
 // A key with its Ctrl form and, unless `twin` is false, its Meta form (the Command key on a Mac,
 // the Windows key elsewhere).
@@ -252,10 +253,17 @@ void EditChapterController::openNeighbourChapter(bool next)
         return;
     }
     // A tree of another book (a detail page under an editor switched to another book) would name
-    // that book's first chapter as the neighbour of one it does not hold.
+    // that book's first chapter as the neighbour of one it does not hold: like no tree at all, the
+    // side bar brings its "目录" tab forward and the next key press finds the tree there.
     EditorChapterTree* chapters = tree();
-    if (!chapters || chapters->shownBookId() != state.chapter->bookId)
+    if (!chapters || chapters->shownBookId() != state.chapter->bookId) {
+        QPointer<EditChapterController> self(this);
+        afterNextFrame([self] {
+            if (self && self->sideTabs.jumpToChapter())
+                self->toast(kSwitchedToChapterList);
+        });
         return;
+    }
     const qint64 id = state.chapter->id;
     if (const auto other = next ? chapters->findNextChapterId(id) : chapters->findLastChapterId(id))
         changeChapter(*other);

@@ -1,11 +1,11 @@
 // The automatic chapter split: Enter at the end of a chapter that has grown past the set size
 // starts the next chapter instead of a new paragraph.
 //
-// The new chapter is placed right below the open one as the chapter tree's "new chapter below"
-// places it, through the same store operation (ChapterPlacement), so the split works the same
-// with or without a tree page open and no two chapters of the volume ever share an index. The
-// open chapter is stored before anything is placed: when the store refuses either step the author
-// is told and the editor stays on the chapter with the text as typed.
+// The new chapter takes the open one's sortIndex + 1 and comes right after it in the volume's own
+// order (ChapterPlacement::addAfter), whatever order the tree shows: one Enter never rewrites the
+// author's order of the volume nor stamps its chapters for sync, and it works the same with or
+// without a tree page open. The open chapter is stored before anything is placed: when the store
+// refuses either step the author is told and the editor stays on the chapter with the text as typed.
 #include "app/database/db_manager/chapter_placement.h"
 #include "app/extention/extension.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
@@ -89,7 +89,7 @@ void EditChapterController::autoAddChapter()
     if (state.isDirty() || state.isFloatingDirty())
         return;
     const QString name = Tools::generateNextPrefix(state.titleText()) + QLatin1Char(' ');
-    auto placed = ChapterPlacement::addBeside(state.chapter->id, false, name);
+    auto placed = ChapterPlacement::addAfter(state.chapter->id, name);
     if (!placed.ok()) {
         qWarning("automatic chapter split: %s", qPrintable(placed.error()));
         toast(kAutoSplitFailed);
@@ -99,7 +99,7 @@ void EditChapterController::autoAddChapter()
         toast(kAutoSplitNoPlace);
         return;
     }
-    // Chapters of the volume that moved down: the panes that show one keep its new place.
+    // Chapters of the volume that moved down to make room: the panes that show one keep its new place.
     if (!placed.value().changed.isEmpty())
         takeStoredFields(placed.value().changed);
     // Stored just above; switching saves nothing more.

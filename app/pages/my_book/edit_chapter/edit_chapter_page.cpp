@@ -12,6 +12,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_context_menu.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_floating_window.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_mark_bubble.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_shortcuts.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_toolbar.h"
@@ -141,6 +142,7 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     _statusItems = new EditChapterStatusItems(controller);
     _bookTabs = new EditChapterBookTabs(controller);
     EditChapterContextMenu::install(controller, *_column->contentEdit());
+    new EditChapterMarkBubble(controller, this);
     new EditShortcutsFilter(controller, _column->contentEdit());
     connect(_column, &EditChapterWritingColumn::phraseTapped, &controller, &EditChapterController::tapPhrase);
     connect(_column, &EditChapterWritingColumn::phraseEditRequested, &controller, &EditChapterController::editPhrase);

@@ -11,6 +11,7 @@
 #include "app/pages/my_book/book_menu_controller.h"
 #include "app/pages/my_book/juan_drop_menu.h"
 #include "app/utils/tools_util.h"
+#include "lumenkit/widgets/bottomSheet/sheets/rv_action_list_bottom_sheet.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_custom_dialog.h"
 #include "lumenkit/widgets/dialog/rv_input_dialog.h"
@@ -156,6 +157,34 @@ TEST_F(BookMenuNeighboursTest, TheNewVolumeAndBatchModeReachTheRegisteredDetailP
     EXPECT_TRUE(tree->state.isBatchMode);
     tree->addJuan();
     ASSERT_NE(top<RvInputDialog>(), nullptr) << "the tree's own new-volume dialog";
+}
+
+// The editor's 目录 may show another book than the detail page left open underneath: that page's
+// export would write its own book's name, author, description and cover around this volume.
+TEST_F(BookMenuNeighboursTest, ExportVolumeWithAnotherBooksDetailPageRegisteredExportsNothing)
+{
+    struct Case {
+        const char* what;
+        std::optional<qint64> detailOf;
+        bool exports;
+    };
+    const Case cases[] = {
+        {"nominal: the detail page of the volume's book offers the formats", night, true},
+        {"robustness: the detail page of another book is not used", other, false},
+        {"no detail page: nothing to export with", std::nullopt, false},
+    };
+    const WriteJuanBox juan = WriteJuanDao::getOnlyJuan(night).value().first();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.detailOf)
+            openDetail(*c.detailOf);
+        tree->exportJuan(juan);
+        EXPECT_EQ(top<RvActionListBottomSheet>() != nullptr, c.exports);
+        while (overlay->popTop()) {
+        }
+        ASSERT_TRUE(waitUntil([&] { return overlay->topRoute() == nullptr; }));
+        registry.remove<BookDetailController>();
+    }
 }
 
 TEST_F(BookMenuNeighboursTest, MovingAChapterOffersTheBooksWithVolumesAndMovesToThePickedOne)

@@ -17,6 +17,7 @@ public:
     int detailAddJuans = 0;
     QList<bool> detailBatchModes;
     int detailHeaderReloads = 0;
+    QList<qint64> detailJuanExports;
 
     struct AddChapterAsk {
         QString title;
@@ -45,6 +46,7 @@ public:
     void bookDetailAddJuan() override { ++detailAddJuans; }
     void bookDetailSetBatchMode(bool on) override { detailBatchModes.append(on); }
     void bookDetailGetBookDetail() override { ++detailHeaderReloads; }
+    void bookDetailExportJuan(const WriteJuanBox& juan) override { detailJuanExports.append(juan.id); }
     void showAddChapterDialog(const QString& title, const QList<WriteJuanBox>& juans, qint64 juanId,
                               std::function<void(const QString&, std::optional<qint64>)> onConfirm) override
     {

@@ -52,8 +52,16 @@ public:
         return QRectF(column * kCharWidth, line * kStep, 2, kHeight);
     }
     double lineHeight() const override { return kStep; }
+    // On the screen the text starts at (300, 200); a field not on screen has no boxes there.
+    std::optional<QRectF> caretRectOnScreen(int offset) const override
+    {
+        if (!onScreen)
+            return std::nullopt;
+        return caretRect(offset)->translated(300, 200);
+    }
 
     RichPatternTextController* patterns = nullptr;
+    bool onScreen = true;
 };
 
 class EditChapterMarksTest : public EditChapterTest {
@@ -215,22 +223,31 @@ TEST_F(EditChapterMarksTest, MarkBubble)
     QSignalSpy shown(&c, &EditChapterController::markBubbleRequested);
     QSignalSpy closed(&c, &EditChapterController::closeBubbleRequested);
 
+    // The bubble points at the middle of the caret's top, 10 px above it, on the screen.
     struct {
         const char* name;
         int caret;
+        QPoint anchor;
         QString text;
     } rows[] = {
-        {"title and note on two lines", 4, u"伏笔\n第三卷回收"_s},
-        {"neither: the edit hint", 10, EditChapterController::kEditMark},
+        {"title and note on two lines", 4, {341, 190}, u"伏笔\n第三卷回收"_s},
+        {"neither: the edit hint, the caret on the second line", 10, {301, 220}, EditChapterController::kEditMark},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         shown.clear();
         grid.setSelection(row.caret, row.caret);
         ASSERT_EQ(shown.size(), 1);
-        EXPECT_EQ(shown.first().at(0).toInt(), row.caret);
+        EXPECT_EQ(shown.first().at(0).toPoint(), row.anchor);
         EXPECT_EQ(shown.first().at(1).toString(), row.text);
     }
+    // A field that is not on the screen has nowhere to show it.
+    grid.setSelection(0, 0);
+    grid.onScreen = false;
+    shown.clear();
+    grid.setSelection(4, 4);
+    EXPECT_TRUE(shown.isEmpty());
+    grid.onScreen = true;
 
     // A selection closes the bubble; a mark deleted meanwhile says so and shows nothing.
     closed.clear();

@@ -387,6 +387,43 @@ TEST_F(EditChapterSaveTest, BackWithARefusedSaveStaysInTheEditorInsteadOfLosingT
 
 namespace {
 
+// Closing the current book's tab while another tab is open switches to that book; when the store
+// refuses the typing the book stays open with its tab in its place, as it does for the last tab.
+TEST_F(EditChapterSaveTest, ARefusedSaveClosingANonLastTabKeepsTheBookAndItsTab)
+{
+    const qint64 otherBook = addBook(u"别的书"_s);
+    controller->changeToBook(otherBook);
+    controller->changeToBook(book);
+    ASSERT_EQ(controller->state.chapter->id, id);
+    const auto tabIds = [&] {
+        QList<qint64> ids;
+        for (const BrowserTab& tab : controller->state.bookTabs)
+            ids << tab.id;
+        return ids;
+    };
+    ASSERT_EQ(tabIds(), (QList<qint64>{book, otherBook}));
+    const QString before = stored(id).content;
+    field.setSelection(int(field.value.size()), int(field.value.size()));
+    field.type(u"拒"_s);
+    failWritesWhere("WriteChapterBox", "$ROW.content = '" + (before + u"拒"_s).toUtf8() + "'");
+
+    controller->closeBook(book);
+    EXPECT_EQ(lastToastText(), u"保存失败，请重试"_s);
+    EXPECT_EQ(tabIds(), (QList<qint64>{book, otherBook})) << "the book keeps its tab, in its place";
+    EXPECT_EQ(controller->state.currentBookId(), book);
+    ASSERT_TRUE(controller->state.chapter.has_value());
+    EXPECT_EQ(controller->state.chapter->id, id);
+    EXPECT_TRUE(controller->state.isDirty());
+    EXPECT_EQ(field.text(), before + u"拒"_s);
+
+    field.type(u"好"_s);
+    controller->closeBook(book);
+    EXPECT_EQ(stored(id).content, before + u"拒好"_s);
+    EXPECT_EQ(tabIds(), QList<qint64>{otherBook});
+    EXPECT_EQ(controller->state.currentBookId(), otherBook);
+    EXPECT_EQ(routeCloses, 0);
+}
+
 // Switching away from a chapter when the store refuses its typing: the chapter stays open with the
 // text rather than being replaced by another one; once the store takes it, the switch goes ahead.
 TEST_F(EditChapterSaveTest, ASwitchWithARefusedSaveKeepsTheChapterAndItsTyping)

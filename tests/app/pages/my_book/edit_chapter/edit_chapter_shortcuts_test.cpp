@@ -12,6 +12,7 @@
 #include "app/database/db_manager/write_juan_dao.h"
 #include "app/pages/my_book/add_chapter_dialog.h"
 #include "app/pages/my_book/book_menu_controller.h"
+#include "app/pages/my_book/edit_chapter/side_tab/side_tab_content.h"
 #include "app/pages/my_book/edit_chapter/side_tab/tab_config_store.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_custom_dialog.h"
@@ -44,6 +45,16 @@ protected:
         DesktopServices::install(nullptr);
     }
     QWindow* window() const { return host->windowHandle(); }
+    // A book whose volume holds 第1章 and then 第2章; their ids.
+    std::pair<qint64, qint64> addBookWithTwoChapters()
+    {
+        const qint64 first = addBookWithFirstChapter();
+        const qint64 juan = must(WriteJuanDao::getAllByBookId(bookId, false)).first().id;
+        const qint64 second = ctx.nanoTime();
+        must(WriteChapterDao::addChapter(bookId, juan, second, 0, false, false, u"第2章"_s, u"二"_s, 2));
+        ctx.advanceMillis(1);
+        return {first, second};
+    }
     void click(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
         QTest::keyPress(window(), key, modifiers);
@@ -286,11 +297,7 @@ namespace {
 // Alt+Down and Alt+Up walk the chapter tree's order; at either end the editor stays and says so.
 TEST_F(EditChapterShortcutsTest, AltDownAndUpWalkTheTreeAndStopAtItsEnds)
 {
-    const qint64 first = addBookWithFirstChapter();
-    const qint64 juan = must(WriteJuanDao::getAllByBookId(bookId, false)).first().id;
-    const qint64 second = ctx.nanoTime();
-    must(WriteChapterDao::addChapter(bookId, juan, second, 0, false, false, u"第2章"_s, u"二"_s, 2));
-    ctx.advanceMillis(1);
+    const auto [first, second] = addBookWithTwoChapters();
     auto* tree = new BookMenuController();
     tree->bookId = bookId;
     platform::state::Registry::instance().put(tree);
@@ -309,6 +316,60 @@ TEST_F(EditChapterShortcutsTest, AltDownAndUpWalkTheTreeAndStopAtItsEnds)
     EXPECT_EQ(lastToastText(), u"已经是最后一个章节了"_s);
     closePages();
     platform::state::Registry::instance().remove<BookMenuController>();
+}
+
+// Alt+Up and Alt+Down while no chapter tree is built (目录 is not the left bar's front tab and has
+// not been shown yet): the left bar brings 目录 forward and says so, and the next press walks the
+// tree it shows. A left bar without 目录 says nothing.
+TEST_F(EditChapterShortcutsTest, AltUpAndDownWithoutAChapterTreeBringTheChapterListForward)
+{
+    const auto [first, second] = addBookWithTwoChapters();
+    const auto openIn = [](EditChapterPage* page) {
+        return page->controller()->state.chapter ? page->controller()->state.chapter->id : 0;
+    };
+    const auto treeRegistered = [] { return platform::state::Registry::instance().isRegistered<BookMenuController>(); };
+
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        qint64 from, to;
+    };
+    const Key keys[] = {{"Alt+Down", Qt::Key_Down, first, second}, {"Alt+Up", Qt::Key_Up, second, first}};
+    for (const QString& front : {u"gang"_s, u"card"_s, u"timeline"_s, u"mindmap"_s, u"mark"_s}) {
+        for (const Key& k : keys) {
+            SCOPED_TRACE(front.toStdString() + " in front, " + k.name);
+            ASSERT_TRUE(TabConfigStore::save(TabConfigStore::kLeftKey, {{front, 0, u"left"_s}, {u"menu"_s, 1, u"left"_s}}).ok());
+            EditChapterPage* page = openEditor(k.from);
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(page->leftTabs()->currentTabId(), front);
+            ASSERT_FALSE(treeRegistered());
+
+            click(k.key, Qt::AltModifier);
+            ASSERT_TRUE(waitUntil([&] { return page->leftTabs()->currentTabId() == u"menu"_s; }));
+            EXPECT_TRUE(waitUntil([&] { return lastToastText() == u"已切换到章节列表页面"_s; }));
+            EXPECT_EQ(openIn(page), k.from) << "the first press only brings the list forward";
+
+            ASSERT_TRUE(waitUntil([&] {
+                return treeRegistered()
+                    && !platform::state::Registry::instance().find<BookMenuController>()->state.juanList.isEmpty();
+            })) << "the tree is shown and loaded";
+            click(k.key, Qt::AltModifier);
+            EXPECT_EQ(openIn(page), k.to) << "the next press walks the tree";
+            closePages();
+            ASSERT_FALSE(treeRegistered());
+        }
+    }
+
+    // No 目录 in the left bar: nothing to bring forward, nothing said.
+    ASSERT_TRUE(TabConfigStore::save(TabConfigStore::kLeftKey, {{u"gang"_s, 0, u"left"_s}}).ok());
+    EditChapterPage* page = openEditor(first);
+    ASSERT_NE(page, nullptr);
+    const QString before = lastToastText();
+    click(Qt::Key_Down, Qt::AltModifier);
+    settle();
+    EXPECT_EQ(page->leftTabs()->currentTabId(), u"gang"_s);
+    EXPECT_EQ(lastToastText(), before);
+    EXPECT_EQ(openIn(page), first);
 }
 
 } // namespace

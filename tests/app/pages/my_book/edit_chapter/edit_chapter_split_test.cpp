@@ -273,12 +273,17 @@ TEST_F(EditChapterSplitTest, TheNewChapterComesRightBelowTheOpenOneAndNoTwoChapt
         QStringList expected;
     };
     const Case cases[] = {
-        {"the last of three", {0, 1, 2}, 2, {u"第1章@0"_s, u"第2章@1"_s, u"第3章@2"_s, u"第4章 @3"_s}},
-        {"the first of three: the others move down by two", {0, 1, 2}, 0,
-         {u"第1章@0"_s, u"第2章 @1"_s, u"第2章@3"_s, u"第3章@4"_s}},
-        {"gaps are closed first", {5, 9, 12}, 2, {u"第1章@0"_s, u"第2章@1"_s, u"第3章@2"_s, u"第4章 @3"_s}},
-        {"two chapters sharing an index are told apart", {0, 1, 1}, 1,
-         {u"第1章@0"_s, u"第2章@1"_s, u"第3章 @2"_s, u"第3章@4"_s}},
+        {"the last of three: nothing else moves", {0, 1, 2}, 2,
+         {u"第1章@0"_s, u"第2章@1"_s, u"第3章@2"_s, u"第4章 @3"_s}},
+        {"gaps stay as they are", {5, 9, 12}, 2, {u"第1章@5"_s, u"第2章@9"_s, u"第3章@12"_s, u"第4章 @13"_s}},
+        {"a free index after the open one: nothing else moves", {0, 1, 5}, 1,
+         {u"第1章@0"_s, u"第2章@1"_s, u"第3章 @2"_s, u"第3章@5"_s}},
+        {"the first of three: the next ones move down by one", {0, 1, 2}, 0,
+         {u"第1章@0"_s, u"第2章 @1"_s, u"第2章@2"_s, u"第3章@3"_s}},
+        {"only as far as needed: the move stops at a gap", {0, 1, 2, 7}, 0,
+         {u"第1章@0"_s, u"第2章 @1"_s, u"第2章@2"_s, u"第3章@3"_s, u"第4章@7"_s}},
+        {"a later chapter sharing the open one's index comes after the new one", {0, 1, 1}, 1,
+         {u"第1章@0"_s, u"第2章@1"_s, u"第3章 @2"_s, u"第3章@3"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,6 +296,52 @@ TEST_F(EditChapterSplitTest, TheNewChapterComesRightBelowTheOpenOneAndNoTwoChapt
         settle();
         EXPECT_EQ(placesOf(j), c.expected);
         EXPECT_EQ(indexesOf(j).size(), c.expected.size()) << "no two chapters share an index";
+    }
+}
+
+// The volume below was dragged into an order that no other sort gives: by its sortIndex 第2章,
+// 第1章, 第3章; by title, creation time and update time 第1章, 第2章, 第3章. Whichever order the
+// tree shows, the split puts the new chapter right after the open one by sortIndex and leaves every
+// other chapter as it was: same place, same version, same update time (nothing to sync).
+TEST_F(EditChapterSplitTest, TheAutomaticSplitNeverReordersTheVolume)
+{
+    const struct {
+        const char* what;
+        int sortType;
+    } preferences[] = {{"by sortIndex", 0}, {"by the number in the title", 1}, {"by creation time", 2},
+                       {"by update time", 3}};
+    for (const auto& preference : preferences) {
+        SCOPED_TRACE(preference.what);
+        ctx.sortType = preference.sortType;
+        const qint64 j = juan();
+        const qint64 one = chapter(j, u"第1章"_s, 1);
+        const qint64 two = chapter(j, u"第2章"_s, 0);
+        const qint64 open = chapter(j, u"第3章"_s, 2, kLong);
+        for (const auto& [id, updated] : {std::pair{one, 100}, {two, 200}, {open, 300}}) {
+            WriteChapterBox row = stored(id);
+            row.updateTime = updated;
+            must(dao::box<WriteChapterBox>().put(row));
+        }
+        const WriteChapterBox before[] = {stored(one), stored(two)};
+        showTree(book);
+        openAtEnd(open);
+
+        ASSERT_TRUE(askOnEnter());
+        settle();
+        ASSERT_TRUE(controller->state.chapter.has_value());
+        const WriteChapterBox made = stored(controller->state.chapter->id);
+        EXPECT_EQ(made.sortIndex, 3) << "the open chapter's sortIndex + 1";
+        for (const WriteChapterBox& row : before) {
+            SCOPED_TRACE(row.name.toStdString());
+            const WriteChapterBox now = stored(row.id);
+            EXPECT_EQ(now.sortIndex, row.sortIndex);
+            EXPECT_EQ(now.version, row.version);
+            EXPECT_EQ(now.updateTime, row.updateTime);
+        }
+        EXPECT_EQ(stored(open).sortIndex, 2);
+        ctx.sortType = 0;
+        EXPECT_EQ(placesOf(j), (QStringList{u"第2章@0"_s, u"第1章@1"_s, u"第3章@2"_s, u"第4章 @3"_s}))
+            << "the dragged order, with the new chapter after the open one";
     }
 }
 
@@ -355,10 +406,10 @@ TEST_F(EditChapterSplitTest, TheTreeReloadsAndAPaneShowingAMovedChapterKeepsItsN
     ASSERT_TRUE(askOnEnter());
     settle();
     const qint64 made = controller->state.chapter->id;
-    EXPECT_EQ(controller->state.floatingChapter->sortIndex, 3);
+    EXPECT_EQ(controller->state.floatingChapter->sortIndex, 2);
     EXPECT_EQ(controller->state.floatingChapter->version, stored(second).version);
     controller->saveIfNeeded();
-    EXPECT_EQ(stored(second).sortIndex, 3) << "the floating save keeps the new place";
+    EXPECT_EQ(stored(second).sortIndex, 2) << "the floating save keeps the new place";
     EXPECT_EQ(stored(second).content, u"正文续"_s);
     QList<qint64> inTree;
     for (const WriteJuanBox& v : tree->state.juanList)
