@@ -79,7 +79,11 @@ TEST(SocketIoClientOptionsTest, DefaultsAreTheStandardReconnectionSettings)
 
 TEST_F(SocketIoClientTest, EmitsAndReceivesEventsWithJsonPayloads)
 {
-    Client client(peer.address(), quickOptions());
+    // Only the events decide here: a connection attempt that a loaded machine slows past a short
+    // time-out would fail and be retried, and the log would no longer read "connect" alone.
+    ClientOptions options = quickOptions();
+    options.timeout = std::chrono::minutes(10);
+    Client client(peer.address(), options);
     EventLog log(client);
     QList<QJsonValue> echoes;
     QStringList order;
@@ -91,14 +95,14 @@ TEST_F(SocketIoClientTest, EmitsAndReceivesEventsWithJsonPayloads)
     // Emitted before the connection stands: waits and goes out once connected.
     client.emitEvent("echo", QJsonObject{{"early", true}});
     client.open();
-    ASSERT_TRUE(waitUntil([&] { return client.isConnected(); }));
+    ASSERT_TRUE(waitUntil([&] { return client.isConnected(); }, 120000));
     EXPECT_FALSE(client.id().isEmpty());
 
     const QJsonObject payload{{"room_id", "r1"}, {"count", -3}, {"nickname", u"写手"_s},
                               {"users", QJsonArray{1, "two", QJsonObject{{"ready", 1}}}}, {"password", QJsonValue::Null}};
     client.emitEvent("echo", payload);
     client.emitEvent("bare");
-    ASSERT_TRUE(waitUntil([&] { return echoes.size() == 2 && bare.size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return echoes.size() == 2 && bare.size() == 1; }, 120000));
     EXPECT_EQ(echoes[0], QJsonObject({{"early", true}}));
     EXPECT_EQ(echoes[1], payload);
     EXPECT_TRUE(bare[0].isUndefined());
@@ -109,7 +113,7 @@ TEST_F(SocketIoClientTest, EmitsAndReceivesEventsWithJsonPayloads)
     client.off("echo");
     client.emitEvent("echo", 1);
     client.emitEvent("bare");
-    ASSERT_TRUE(waitUntil([&] { return bare.size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return bare.size() == 2; }, 120000));
     EXPECT_EQ(echoes.size(), 2);
 }
 

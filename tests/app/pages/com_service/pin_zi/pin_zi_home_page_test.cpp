@@ -29,6 +29,7 @@
 #include "platform/state/registry.h"
 #include "support/overlay_fixture.h"
 #include "support/wait_until.h"
+#include "support/require_peer.h"
 #include "support/writing_room_peer.h"
 #include "tests/app/utils/memory_credential_store.h"
 
@@ -46,9 +47,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(RvGlobal::init(folder.path()).ok());
-        const auto started = peer.start();
-        if (!started.ok())
-            GTEST_SKIP() << started.error().toStdString();
+        REQUIRE_PEER_STARTED(peer.start());
     }
 
     QTemporaryDir folder;

@@ -4,6 +4,7 @@
 #include "app/pages/com_service/pin_zi/socket_manager.h"
 
 #include "support/wait_until.h"
+#include "support/require_peer.h"
 #include "support/writing_room_peer.h"
 
 #include <QSignalSpy>
@@ -34,9 +35,7 @@ protected:
 
     void SetUp() override
     {
-        const auto started = peer.start();
-        if (!started.ok())
-            GTEST_SKIP() << started.error().toStdString();
+        REQUIRE_PEER_STARTED(peer.start());
         makeMember(a, u"uA"_s, u"甲"_s);
         makeMember(b, u"uB"_s, u"乙"_s);
     }
