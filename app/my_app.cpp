@@ -1,4 +1,5 @@
 #include "app/my_app.h"
+#include "lumenkit/utils/rv_trace.h"
 
 #include "app/config/app_context.h"
 #include "app/config/global.h"
@@ -150,7 +151,7 @@ void MyApp::initSystemTray()
 
 void MyApp::onTrayEvent(const QString& eventName)
 {
-    qDebug().noquote() << "eventName: " + eventName;
+    qCDebug(lcTrace).noquote() << "eventName: " + eventName;
     if (eventName == QStringLiteral("click"))
         WindowUtils::toggleBossKey();
     else if (eventName == QStringLiteral("right-click") && _desktop.tray)

@@ -61,6 +61,8 @@
 #include "lumenkit/page/route_ex.h"
 #include "lumenkit/utils/event_bus.h"
 #include "lumenkit/utils/str_util.h"
+#include "app/utils/tools_util.h"
+#include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "platform/state/navigator.h"
 #include "platform/state/registry.h"
@@ -71,10 +73,28 @@
 
 namespace route_map_detail {
 
-std::function<void(const QString&)>& urlOpener()
+std::function<bool(const QString&)>& urlOpener()
 {
-    static std::function<void(const QString&)> opener;
+    static std::function<bool(const QString&)> opener;
     return opener;
+}
+
+// Hands the address to the desktop; when nothing there opens it (no browser, no mail program), the
+// author is told so and can copy the address instead of seeing nothing happen.
+void openOrOfferToCopy(const QString& url, const QUrl& address)
+{
+    const bool taken = urlOpener() ? urlOpener()(url) : QDesktopServices::openUrl(address);
+    if (taken)
+        return;
+    RvConfirmDialogOptions options;
+    options.title = RouteMap::kNotOpenedTitle;
+    options.leftBtnText = QStringLiteral("关闭");
+    options.rightBtnText = QStringLiteral("复制网址");
+    options.msgTextAlign = Qt::AlignLeft;
+    RvDialog::showConfirmDialog(RouteMap::kNotOpenedMessage + url, [url] {
+        Tools::copyString(url);
+        RvToast::showNormal(RouteMap::kAddressCopied);
+    }, options);
 }
 
 void fireLocaleChange()
@@ -187,7 +207,7 @@ platform::state::RouteTable RouteMap::routeTable(AppContext& context)
     return table;
 }
 
-void RouteMap::setUrlOpener(std::function<void(const QString&)> opener)
+void RouteMap::setUrlOpener(std::function<bool(const QString&)> opener)
 {
     urlOpener() = std::move(opener);
 }
@@ -303,10 +323,7 @@ void RouteMap::goWebPage(const QString& title, const QString& url)
         RvToast::showNormal(kOnlyWebAddresses);
         return;
     }
-    if (urlOpener())
-        urlOpener()(url);
-    else
-        QDesktopServices::openUrl(QUrl(url));
+    openOrOfferToCopy(url, QUrl(url));
 }
 
 void RouteMap::goNewMail(const QString& subject, const QString& body)
@@ -317,10 +334,7 @@ void RouteMap::goNewMail(const QString& subject, const QString& body)
     QUrl mail(QStringLiteral("mailto:"));
     mail.setQuery(query);
     const QString url = mail.toString(QUrl::FullyEncoded);
-    if (urlOpener())
-        urlOpener()(url);
-    else
-        QDesktopServices::openUrl(mail);
+    openOrOfferToCopy(url, mail);
 }
 
 void RouteMap::goWebHelper() { push(webHelper); }

@@ -131,6 +131,10 @@ public:
     // Opens an http(s) address with a host in the system's browser; any other is refused with the
     // toast kOnlyWebAddresses. The title is not shown anywhere.
     static inline const QString kOnlyWebAddresses = QStringLiteral("仅支持打开 http 或 https 网址");
+    // When the desktop opens nothing for an address: what the author is told, with the address.
+    static inline const QString kNotOpenedTitle = QStringLiteral("无法打开网址");
+    static inline const QString kNotOpenedMessage = QStringLiteral("系统没有打开这个网址（可能没有安装浏览器）。您可以复制网址，再到浏览器中打开：\n");
+    static inline const QString kAddressCopied = QStringLiteral("网址已复制到剪贴板");
     static void goWebPage(const QString& title, const QString& url);
     // A new mail with the subject and text in the system's mail program, through the same opener.
     static void goNewMail(const QString& subject, const QString& body);
@@ -169,8 +173,9 @@ public:
     static void goMindMapPage(const MindMapBox& map, Callback callback, bool fromTrash = false);
     static void goDiskFileManagePage();
 
-    // Where goWebPage hands the address (the system's browser unless replaced; tests).
-    static void setUrlOpener(std::function<void(const QString&)> opener);
+    // Where goWebPage hands the address (the system's browser unless replaced; tests). It answers
+    // whether the desktop took the address.
+    static void setUrlOpener(std::function<bool(const QString&)> opener);
 
 private:
     using ResultHandler = std::function<void(const QVariant& result)>;

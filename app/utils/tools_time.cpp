@@ -168,6 +168,11 @@ QString Tools::formatDurationSeconds(qint64 durationSeconds)
     return hoursMinutesSeconds(durationSeconds);
 }
 
+QString Tools::updateTimeText(qint64 updateTime, const QString& shown)
+{
+    return updateTime == 0 ? QStringLiteral("从未修改") : shown;
+}
+
 QString Tools::formatHms(qint64 time)
 {
     if (time == 0)

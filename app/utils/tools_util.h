@@ -70,6 +70,9 @@ public:
     static QString formatDuration(qint64 durationMs);
     static QString formatDurationSeconds(qint64 durationSeconds);
     static QString formatHms(qint64 time);
+    // An update time of 0 means the record was never changed after it was made: "从未修改" instead
+    // of the date of time 0, the same on every screen. `shown` is the time in the screen's form.
+    static QString updateTimeText(qint64 updateTime, const QString& shown);
 
     // ---- Files and folders --------------------------------------------------------------------
     static QString separator();

@@ -2,6 +2,8 @@
 
 #include "app/widgets/month_grid.h"
 
+#include <cmath>
+
 int heat_grid::heatLevel(qint64 qty, qint64 maxQty)
 {
     const qint64 quarter = maxQty / 4;
@@ -37,6 +39,27 @@ QList<QColor> heat_grid::heatColors(QColor accent, bool dark)
         colors.append(shade);
     }
     return colors;
+}
+
+namespace {
+double relativeLuminance(const QColor& c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+QColor heat_grid::todayInk(QColor fill, QColor ground)
+{
+    const double a = fill.alphaF();
+    const QColor shown = QColor::fromRgbF(float(fill.redF() * a + ground.redF() * (1 - a)),
+                                          float(fill.greenF() * a + ground.greenF() * (1 - a)),
+                                          float(fill.blueF() * a + ground.blueF() * (1 - a)));
+    const QColor dark(0xFF333333u);
+    const double l = relativeLuminance(shown);
+    const double onWhite = 1.05 / (l + 0.05);
+    const double onDark = (l + 0.05) / (relativeLuminance(dark) + 0.05);
+    return onWhite >= onDark ? QColor(Qt::white) : dark;
 }
 
 QList<QDate> heat_grid::heatWeeks(QDate today)

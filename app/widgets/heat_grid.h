@@ -27,6 +27,10 @@ QStringList heatStrings(qint64 maxQty);
 // The fill of each level: grey (dim grey in the dark theme), then the accent at 25, 50, 75, 100 %.
 QList<QColor> heatColors(QColor accent, bool dark);
 
+// The ink of today's "今" on a cell of `fill` (which may be see-through) over `ground`: white where
+// white reads better, else a near-black, so that a light cell (no writing yet) still shows it.
+QColor todayInk(QColor fill, QColor ground);
+
 // The Monday of every week shown on `today`, oldest first.
 QList<QDate> heatWeeks(QDate today);
 // "3月" above a week that holds the first day of a month, else empty.

@@ -207,11 +207,12 @@ void HeatMap::paintEvent(QPaintEvent*)
             const QDate date = _weeks.at(column).addDays(row);
             const QRectF cell = cellRect(date);
             p.setPen(Qt::NoPen);
-            p.setBrush(colors.at(std::clamp(_heats.at(column * 7 + row).heat, 0, heat_grid::kLevels - 1)));
+            const QColor fill = colors.at(std::clamp(_heats.at(column * 7 + row).heat, 0, heat_grid::kLevels - 1));
+            p.setBrush(fill);
             p.drawRoundedRect(cell, 2, 2);
             if (date == _today) {
                 p.setFont(todayFont);
-                p.setPen(Qt::white);
+                p.setPen(heat_grid::todayInk(fill, dark ? QColor(Qt::black) : QColor(Qt::white)));
                 p.drawText(cell, Qt::AlignCenter, QStringLiteral("今"));
             }
         }

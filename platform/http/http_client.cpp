@@ -13,7 +13,7 @@
 
 namespace platform::http {
 
-Q_LOGGING_CATEGORY(lcHttp, "pennova.http", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcHttp, "pennova.http", QtWarningMsg)
 
 namespace http_client_detail {
 

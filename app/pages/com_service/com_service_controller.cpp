@@ -1,4 +1,5 @@
 #include "app/pages/com_service/com_service_controller.h"
+#include "lumenkit/utils/rv_trace.h"
 
 #include "app/config/web_pages.h"
 #include "app/network/api/common_api.h"
@@ -61,7 +62,7 @@ QList<ComServiceTile> ComServiceController::shownTiles(const std::function<bool(
 
 void ComServiceController::rowHeightChanged(int row, double height)
 {
-    qDebug().noquote() << u"第 "_s + QString::number(row) + u" 行高度 = "_s + QString::number(height);
+    qCDebug(lcTrace).noquote() << u"第 "_s + QString::number(row) + u" 行高度 = "_s + QString::number(height);
     if (row != 0 || state.itemHeight == height)
         return;
     state.itemHeight = height;

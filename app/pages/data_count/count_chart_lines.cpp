@@ -39,8 +39,15 @@ double CountChartLines::yStepFor(double max)
 {
     if (max == 0)
         return 20;
-    const double step = std::round(std::round(max / 5) * 6 / 5);
-    return step == 0 ? 20 : step;
+    double step = std::round(std::round(max / 5) * 6 / 5);
+    if (step == 0)
+        return 20;
+    // The axis has six labels, 0 to 5 × step. Rounding twice can leave its top below the largest
+    // value (6 gives a step of 1), and the curve would leave the plot: the step then grows to the
+    // smallest whole number that keeps the top a fifth above the maximum.
+    if (5 * step < max)
+        step = std::ceil(max * 6 / 25);
+    return step;
 }
 
 QString CountChartLines::xLabelOf(qint64 createTime, int mode)

@@ -7,6 +7,7 @@
 #include "app/pages/my_book/book_form_dialog.h"
 #include "app/router/page_route_observer.h"
 #include "app/router/route_map.h"
+#include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
 #include "app/widgets/circle_progress_view.h"
 #include "app/widgets/common_actions.h"
@@ -310,7 +311,7 @@ void BookDetailPage::refreshPanel(BookDetailController& controller)
         u"作者： "_s + book.author.value_or(QString()),
         u"字数： "_s + RecordHelpers::getCount(book),
         u"创建： "_s + date(book.createTime),
-        u"修改： "_s + date(book.updateTime),
+        u"修改： "_s + (state.book ? Tools::updateTimeText(book.updateTime, date(book.updateTime)) : date(0)),
         u"标签： "_s + (label.isEmpty() ? u"无"_s : label),
     };
     for (int i = 0; i < _lines.size(); ++i)

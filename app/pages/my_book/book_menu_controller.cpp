@@ -24,7 +24,7 @@ namespace book_menu_controller_detail {
 
 QString formatTime(qint64 ms)
 {
-    return ms == 0 ? u"从未修改"_s : StrUtil::formatDatetimeYMDHm(QDateTime::fromMSecsSinceEpoch(ms));
+    return Tools::updateTimeText(ms, StrUtil::formatDatetimeYMDHm(QDateTime::fromMSecsSinceEpoch(ms)));
 }
 
 void showDetail(const QString& title, const QString& message)

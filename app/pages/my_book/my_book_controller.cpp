@@ -9,6 +9,7 @@
 #include "app/pages/my_book/book_import_flow.h"
 #include "app/router/route_map.h"
 #include "app/utils/tools_clock.h"
+#include "app/utils/tools_util.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/str_util.h"
@@ -31,7 +32,7 @@ QString formatTime(qint64 ms)
 
 QString formatUpdateTime(qint64 ms)
 {
-    return ms == 0 ? u"从未修改"_s : formatTime(ms);
+    return Tools::updateTimeText(ms, formatTime(ms));
 }
 
 } // namespace my_book_controller_detail

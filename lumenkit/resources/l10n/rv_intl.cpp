@@ -1,4 +1,5 @@
 #include "lumenkit/resources/l10n/rv_intl.h"
+#include "lumenkit/utils/rv_trace.h"
 
 #include <QDebug>
 
@@ -55,7 +56,7 @@ bool RvLocalizationDelegate::isSupported(const QLocale& locale) const
 
 RvIntl& RvLocalizationDelegate::load(const QLocale& locale)
 {
-    qDebug().noquote() << "RvLocalizationDelegate load: locale =" << locale.name() + ","
+    qCDebug(lcTrace).noquote() << "RvLocalizationDelegate load: locale =" << locale.name() + ","
                        << QLocale::territoryToCode(locale.territory()) + ","
                        << QLocale::languageToCode(locale.language());
     return RvIntl::load(locale);

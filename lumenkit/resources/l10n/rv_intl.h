@@ -29,7 +29,7 @@ class RvLocalizationDelegate {
 public:
     static RvLocalizationDelegate& delegate();
     bool isSupported(const QLocale& locale) const;
-    // Writes one debug line and makes the locale's RvIntl current.
+    // Writes one trace line (off by default) and makes the locale's RvIntl current.
     RvIntl& load(const QLocale& locale);
     // A rebuilt application keeps its loaded texts unless the locale changes.
     bool shouldReload() const { return false; }

@@ -296,7 +296,7 @@ TEST_F(RouteMapTest, WithoutARootNavigatorNothingHappens)
 TEST_F(RouteMapTest, WebPagesOpenInTheBrowserWithoutARoute)
 {
     QString opened;
-    RouteMap::setUrlOpener([&](const QString& url) { opened = url; });
+    RouteMap::setUrlOpener([&](const QString& url) { opened = url; return true; });
     RouteMap::goWebPage(QStringLiteral("标题"), QStringLiteral("https://example.invalid/a"));
     EXPECT_EQ(opened, "https://example.invalid/a");
     EXPECT_EQ(stack(), (QStringList{"/Start"}));
@@ -319,7 +319,7 @@ TEST_F(RouteMapTest, OnlyWebAddressesAreHandedToTheBrowser)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.url);
         QStringList opened;
-        RouteMap::setUrlOpener([&](const QString& url) { opened << url; });
+        RouteMap::setUrlOpener([&](const QString& url) { opened << url; return true; });
         RouteMap::goWebPage(QStringLiteral("标题"), QString::fromUtf8(row.url));
         EXPECT_EQ(opened.size(), row.opened ? 1 : 0);
     }

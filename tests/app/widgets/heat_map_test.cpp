@@ -58,6 +58,29 @@ TEST(HeatGridTest, ColoursFadeTheAccentAndStartGrey)
     }
 }
 
+// Today's "今" was white on the light grey of a day without writing, and could not be read.
+TEST(HeatGridTest, TodaysMarkIsReadableOnEveryLevel)
+{
+    const QColor accent(0xFF3366CCu);
+    const struct {
+        const char* what;
+        bool dark;
+        int level;
+        QRgb ink;
+    } rows[] = {
+        {"light theme, no writing: light grey cell", false, 0, 0xFF333333u},
+        {"light theme, a quarter: pale accent", false, 1, 0xFF333333u},
+        {"light theme, full accent", false, 4, 0xFFFFFFFFu},
+        {"dark theme, no writing: dim grey cell", true, 0, 0xFFFFFFFFu},
+        {"dark theme, full accent", true, 4, 0xFFFFFFFFu},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QColor fill = heat_grid::heatColors(accent, row.dark).at(row.level);
+        EXPECT_EQ(heat_grid::todayInk(fill, row.dark ? QColor(Qt::black) : QColor(Qt::white)).rgba(), row.ink);
+    }
+}
+
 TEST(HeatGridTest, WeeksCoverNineMonthsWidenedToWholeWeeks)
 {
     struct Row {

@@ -8,9 +8,11 @@
 #include "app/widgets/vn_small_btn.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/expand/rv_details_item_view.h"
+#include "tests/support/cut_off_texts.h"
 #include "tests/support/overlay_fixture.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
 #include <QTest>
@@ -56,7 +58,9 @@ protected:
 // face than the settings rows beside them whenever the window's font was not that one.
 TEST_F(ApplicationFontTest, ToggleAndDropButtonTextTakeTheFaceOfTheRowsBesideThem)
 {
-    const QString sans = QFontInfo(saved).family();
+    // The system's face, not the application font as it stands: a test before this one in the same
+    // process may have left the Kai face there.
+    const QString sans = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
     const QString kai = QFontInfo(QFont(QStringLiteral("AR PL UKai CN"))).family();
     ASSERT_NE(sans, kai) << "the default face and the Kai face are two faces";
     for (const QString& face : {sans, kai}) {
@@ -88,8 +92,8 @@ TEST_F(ApplicationFontTest, ToggleAndDropButtonTextTakeTheFaceOfTheRowsBesideThe
     }
 }
 
-// One look at the settings family together, as the settings tab will show it.
-TEST_F(SettingsControlsTest, Screenshot)
+// The settings family together, as the settings tab shows it: every text shows whole.
+TEST_F(SettingsControlsTest, TheSettingsControlsShowTheirTextsWhole)
 {
     auto* panel = new QWidget(host.get());
     panel->setAutoFillBackground(true);
@@ -113,6 +117,10 @@ TEST_F(SettingsControlsTest, Screenshot)
     panel->setGeometry(20, 20, 760, 400);
     panel->show();
     panel->raise();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cutOffTexts(panel), QStringList());
+    for (QWidget* control : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_GE(control->width(), control->sizeHint().width()) << control->metaObject()->className();
     saveScreenshot(host.get(), QStringLiteral("settings_controls"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "support/http_fake.h"
 
+#include <QLoggingCategory>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -427,6 +428,8 @@ TEST_F(HttpClientTest, LogCarriesMethodPathAndStatusButNoQueryBodyOrErrorText)
     fake.on("GET", "/v1/fail", FakeAnswer(500, "SERVER-SECRET"));
     QStringList log;
     g_httpLog = &log;
+    // The request log is a diagnostic trace, off in normal use; the rules turn it on.
+    QLoggingCategory::setFilterRules(QStringLiteral("pennova.http.info=true"));
     const auto previous = qInstallMessageHandler(captureHttpLog);
     for (const char* path : {"/v1/login", "/v1/fail"}) {
         Request r;
@@ -439,6 +442,7 @@ TEST_F(HttpClientTest, LogCarriesMethodPathAndStatusButNoQueryBodyOrErrorText)
         ASSERT_TRUE(w.wait());
     }
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
     g_httpLog = nullptr;
     ASSERT_EQ(log.size(), 2);
     EXPECT_TRUE(log[0].contains("POST") && log[0].contains("/v1/login") && log[0].contains("200")) << log[0].toStdString();

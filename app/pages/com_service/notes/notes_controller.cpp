@@ -300,7 +300,7 @@ QStringList NotesController::detailLines(const NoteBox& note, const std::optiona
         u"关联作品："_s + bookText,
         u"字数(纯文字)："_s + QString::number(WriteTextCountUtil::textCount(note.content)),
         u"字数(带标点)："_s + QString::number(WriteTextCountUtil::charCount(note.content)),
-        u"修改时间："_s + (note.updateTime == 0 ? kNeverChanged : notes_controller_detail::formatTime(note.updateTime)),
+        u"修改时间："_s + Tools::updateTimeText(note.updateTime, notes_controller_detail::formatTime(note.updateTime)),
         u"创建时间："_s + notes_controller_detail::formatTime(note.createTime),
     };
 }

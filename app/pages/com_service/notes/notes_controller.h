@@ -38,7 +38,6 @@ public:
     static inline const QString kDeleteTitle = QStringLiteral("删除灵感");
     static inline const QString kDeleteMessage = QStringLiteral("确定删除该灵感么？(不可撤回)");
     static inline const QString kBookGone = QStringLiteral("作品不存在或已被删除");
-    static inline const QString kNeverChanged = QStringLiteral("从未修改");
 
     // The twelve note colours, in order.
     static const QStringList& colors();

@@ -73,6 +73,12 @@ void PinZiHomeController::cancelSearch()
 {
     state.titleBarShowMode = TitleBarShowMode::normal;
     update();
+    // A search that is no longer shown filters nothing: the focus refreshes would otherwise keep
+    // its text while the socket's refreshes list every room, and the list would flip between them.
+    if (state.searchText.isEmpty())
+        return;
+    state.searchText.clear();
+    refreshData();
 }
 
 void PinZiHomeController::search(const QString& text)

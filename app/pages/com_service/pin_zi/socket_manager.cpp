@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
-Q_LOGGING_CATEGORY(lcPinZi, "pennova.pinzi", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPinZi, "pennova.pinzi", QtWarningMsg)
 
 namespace socket_manager {
 
@@ -105,6 +105,11 @@ bool SocketManager::isSelfPrepared() const
 
 void SocketManager::setAutoConnect(bool inRoom)
 {
+    // Every room refresh reports whether the author is in a room; storing it rewrites the whole
+    // preferences file, so only a change is written.
+    if (_autoConnectStored == inRoom)
+        return;
+    _autoConnectStored = inRoom;
     if (_options.setAutoConnect)
         _options.setAutoConnect(inRoom);
 }
@@ -246,13 +251,14 @@ void SocketManager::registerHandlers()
     });
     socket->on(QStringLiteral("game_ended"), [this](const QJsonValue& payload) {
         qCInfo(lcPinZi) << "event game_ended";
-        const auto json = socket_manager::objectOf(payload);
-        if (!json)
-            return;
-        auto reason = StrictJsonReader(*json).optionalText("reason");
-        if (!reason)
-            return;
-        _endReason = std::move(reason).value();
+        // The race is over whatever else the event carries: a reason that cannot be read counts as
+        // none, so the room never keeps showing a race that has ended.
+        std::optional<QString> reason;
+        if (const auto json = socket_manager::objectOf(payload)) {
+            if (auto read = StrictJsonReader(*json).optionalText("reason"))
+                reason = std::move(read).value();
+        }
+        _endReason = std::move(reason);
         Q_EMIT toastRequested(kGameEnded);
         refreshData();
     });

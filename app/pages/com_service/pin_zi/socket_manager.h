@@ -176,6 +176,8 @@ private:
     QList<ChatMessage> _chatMessages;
     QList<LeaderboardUser> _leaderboard;
     std::optional<QString> _endReason;
+    // What this manager last stored as "auto_connect_pin_zi"; none before its first store.
+    std::optional<bool> _autoConnectStored;
     int _watchers = 0;
     quint64 _refreshIssued = 0;  // sequence of the newest refresh issued
     int _refreshesPending = 0;

@@ -247,7 +247,7 @@ QString BookGangController::detailText(const WriteChapterBox& row)
 {
     return u"大纲名："_s + row.name + u"\n字数："_s + QString::number(row.textCount) + u"\n字符数："_s
            + QString::number(row.charCount) + u"\n修改时间："_s
-           + (row.updateTime == 0 ? u"从未修改"_s : book_gang_controller_detail::formatTime(row.updateTime)) + u"\n创建时间："_s
+           + Tools::updateTimeText(row.updateTime, book_gang_controller_detail::formatTime(row.updateTime)) + u"\n创建时间："_s
            + book_gang_controller_detail::formatTime(row.createTime);
 }
 

@@ -23,7 +23,7 @@ NovelReaderView* makeReader(const QString& content, const QString& title, std::f
     inputs.geometry = ReaderGeometry::ofWidth(kPhoneWidth);
     inputs.style = ReadPreview::pageStyle(inputs.geometry);
     inputs.caretOffset = 0;
-    inputs.onPageChanged = [](int page, int count) { qDebug().noquote() << ReadPreview::pageChangeLine(page, count); };
+    inputs.onPageChanged = &ReadPreview::tracePageChange;
     inputs.onLocate = [self, locate = std::move(locate)](const PageInfo& page) {
         if (*self)
             RvModalRoute::closeRouteOf(*self);

@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-Q_LOGGING_CATEGORY(lcReadPreview, "pennova.reader")
+Q_LOGGING_CATEGORY(lcReadPreview, "pennova.reader", QtInfoMsg)
 
 namespace read_preview {
 
@@ -31,6 +31,8 @@ QString ReadPreview::pageChangeLine(int page, int count)
     return QStringLiteral("当前页：%1 / 总页数：%2").arg(page).arg(count);
 }
 
+void ReadPreview::tracePageChange(int page, int count) { qCDebug(lcReadPreview).noquote() << pageChangeLine(page, count); }
+
 ReadPreview::ReadPreview(AppContext& app, QWidget* parent) : QWidget(parent), _app(app), _scroll(new QScrollArea(this))
 {
     const ReaderGeometry geometry = ReaderGeometry::forAvailableWidth(width());
@@ -42,7 +44,7 @@ ReadPreview::ReadPreview(AppContext& app, QWidget* parent) : QWidget(parent), _a
     inputs.caretOffset = app.readPreviewEditor ? app.readPreviewEditor->caretOffset() : 0;
     inputs.style = pageStyle(geometry);
     inputs.geometry = geometry;
-    inputs.onPageChanged = [](int page, int count) { qCDebug(lcReadPreview).noquote() << pageChangeLine(page, count); };
+    inputs.onPageChanged = &tracePageChange;
     inputs.onLocate = [context](const PageInfo& page) {
         // On the next turn, once the menu has closed.
         QTimer::singleShot(0, [context, start = page.start, end = page.end] {

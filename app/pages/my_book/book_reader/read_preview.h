@@ -24,6 +24,8 @@ public:
     static PageTextStyle pageStyle(const ReaderGeometry& geometry);
     // The debug line of a page change.
     static QString pageChangeLine(int page, int count);
+    // Page turns are a diagnostic trace, off by default.
+    static void tracePageChange(int page, int count);
 
     NovelReaderView* reader() const { return _reader; }
     QScrollArea* scrollArea() const { return _scroll; }

@@ -25,6 +25,7 @@
 #include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
 #include "platform/desktop/desktop_services.h"
 
+#include <QRegularExpression>
 #include <QPointer>
 #include <QTimer>
 
@@ -324,6 +325,11 @@ QString EditChapterController::oneKeyCopyText(const QString& title, const QStrin
     if (!withEmptyLines) {
         text.replace(QStringLiteral("\n\n\n"), QStringLiteral("\n"));
         text.replace(QStringLiteral("\n\n"), QStringLiteral("\n"));
+    } else {
+        // Paragraphs the editor keeps on consecutive lines get the blank line between them that the
+        // switch promises; breaks that are already blank lines stay as the author typed them.
+        static const QRegularExpression lone(QStringLiteral("(?<!\n)\n(?!\n)"));
+        text.replace(lone, QStringLiteral("\n\n"));
     }
     return withTitle ? title + QLatin1Char('\n') + text : text;
 }

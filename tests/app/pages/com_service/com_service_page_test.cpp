@@ -7,6 +7,7 @@
 #include "app/pages/com_service/com_service_page.h"
 #include "app/pages/com_service/com_service_tile.h"
 #include "app/router/route_map.h"
+#include "lumenkit/widgets/dialog/rv_confirm_dialog.h"
 #include "platform/state/registry.h"
 #include "support/overlay_fixture.h"
 #include "support/wait_until.h"
@@ -14,6 +15,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 
 using namespace Qt::StringLiterals;
@@ -25,7 +28,7 @@ protected:
     void SetUp() override
     {
         ServerFixtureOn<OverlayFixture>::SetUp();
-        RouteMap::setUrlOpener([this](const QString& url) { opened << url; });
+        RouteMap::setUrlOpener([this](const QString& url) { opened << url; return true; });
         for (const QString& name : {RouteMap::login, RouteMap::shortWordManage, RouteMap::autoReplace})
             routes.add(name, [name] { return new QLabel(name); });
         navigator->setRouteTable(&routes);
@@ -78,6 +81,25 @@ TEST_F(ComServiceTest, TheManualOpensTheServersAddressOrTheBuiltInOneWithTheDark
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(fake.requests().last().query.queryItemValue(u"dicType"_s), u"pennovaLessonOfPC"_s);
     }
+}
+
+// With no browser on the system the desktop opened nothing and the author saw nothing happen.
+TEST_F(ComServiceTest, AnAddressTheDesktopCannotOpenIsShownToCopy)
+{
+    RouteMap::setUrlOpener([this](const QString& url) { opened << url; return false; });
+    RouteMap::goWebPage(u"网站助手"_s, u"https://help.example/doc"_s);
+    ASSERT_NE(overlay->topRoute(), nullptr) << "the refusal is said";
+    auto* dialog = overlay->topRoute()->content()->findChild<RvConfirmDialog*>();
+    if (!dialog)
+        dialog = qobject_cast<RvConfirmDialog*>(overlay->topRoute()->content());
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(u'|').contains(u"https://help.example/doc"_s)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(RouteMap::kNotOpenedTitle));
+    tap(dialog->rightWell());
+    EXPECT_EQ(QApplication::clipboard()->text(), u"https://help.example/doc"_s);
 }
 
 TEST_F(ComServiceTest, TheWritingRoomTileOpensTheLoginPageWhenNoOneIsSignedIn)

@@ -30,10 +30,16 @@ TEST(CountChartLinesTest, YStepPutsTheAxisTopAboutAFifthAboveTheMaximum)
         {"12.5: round(2.5) = 3 (half away from zero), 3.6 → 4", 12.5, 4},
         {"5: 1 × 6 / 5 = 1.2 → 1", 5, 1},
         {"a synced counter far beyond 32 bits", 5e12, 1.2e12},
+        // The rounded step left the axis top below the largest value, and the curve was clipped.
+        {"6: the rounded step 1 tops out at 5, so 7.2 → 2", 6, 2},
+        {"7: 8.4 → 2, top 10", 7, 2},
+        {"12: the rounded step 2 tops out at 10, so 14.4 → 3", 12, 3},
+        {"2.6: round(0.52) = 1 → 1 tops out at 5 and covers it", 2.6, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_DOUBLE_EQ(yStepFor(row.max), row.step);
+        EXPECT_GE(5 * yStepFor(row.max), row.max) << "the axis covers the largest value";
     }
 }
 

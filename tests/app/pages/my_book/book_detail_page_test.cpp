@@ -1,4 +1,5 @@
 #include "app/pages/my_book/book_detail_page.h"
+#include "app/pages/my_book/my_book_controller.h"
 #include "app/pages/my_book/book_detail/book_gang_list.h"
 #include "app/pages/my_book/book_detail/book_gang_page.h"
 #include "lumenkit/widgets/dialog/rv_input_dialog.h"
@@ -149,6 +150,20 @@ TEST_F(BookDetailPageTest, ShowsThePanelTheTabsAndTheAddButtonAndFollowsBatchMod
     EXPECT_EQ(c().state.tabIndex, 2) << "a right click does not change the tab";
     clickTab(1);
     ASSERT_TRUE(waitUntil([&] { return c().state.tabIndex == 1 && detail->addButton()->isVisible(); }));
+}
+
+// A freshly imported book has never been changed: its panel said "修改： 1970/01/01" (time 0) while
+// its details said "从未修改"; both now say the same.
+TEST_F(BookDetailPageTest, ANeverModifiedBookSaysSoOnItsPanelAsInItsDetails)
+{
+    const qint64 id = book(u"新书"_s);
+    const WriteBookBox stored = must(WriteBookDao::getBookById(id)).value();
+    ASSERT_EQ(stored.updateTime, 0);
+    open(id);
+    const QStringList lines = detail->infoLines();
+    ASSERT_EQ(lines.size(), 7);
+    EXPECT_EQ(lines.at(5), u"修改： 从未修改"_s);
+    EXPECT_TRUE(MyBookController::detailInfo(stored).contains(u"修改时间：从未修改"_s));
 }
 
 TEST_F(BookDetailPageTest, TheAddButtonOpensTheChapterFlowOnTheChapterTabAndTheOutlineChoicesOnTheOutlineTab)

@@ -224,6 +224,27 @@ TEST_F(PinZiHomePageTest, AnEmptyListThenAnotherAuthorsRoomWithItsLock)
               u"阿青 邀请你来Pennova拼字啦～ 房间名字：小白的拼字房间，房间密码：123456"_s);
 }
 
+// A closed search kept filtering the focus refreshes while the socket's refreshes listed every room,
+// so the list flipped between the two with no search field shown.
+TEST_F(PinZiHomePageTest, ClosingTheSearchClearsItsFilter)
+{
+    openPage();
+    roomOfB();
+    ASSERT_TRUE(waitUntil([&] { return page->roomGrid()->tiles().size() == 1; }));
+    PinZiHomeController& c = *page->controller();
+    c.startSearch();
+    c.search(u"没有这个房间"_s);
+    ASSERT_TRUE(waitUntil([&] { return page->currentBody() == page->emptyView(); }));
+
+    c.cancelSearch();
+    EXPECT_TRUE(c.state.searchText.isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return page->roomGrid()->tiles().size() == 1 && !own->isRefreshing(); }));
+    c.refreshData(); // as the window's focus does
+    ASSERT_TRUE(waitUntil([&] { return !own->isRefreshing(); }));
+    EXPECT_EQ(page->roomGrid()->tiles().size(), 1);
+    EXPECT_NE(page->currentBody(), page->emptyView());
+}
+
 TEST_F(PinZiHomePageTest, CreateDialogChecksRemembersAndCreates)
 {
     ASSERT_TRUE(RvSpUtil::setString(PinZiRoomSettings::kMode, u"time"_s).ok());

@@ -399,8 +399,6 @@ TEST_F(SocketManagerPeerTest, ServerEventsWithoutTheirKeysChangeNothing)
         {"leaderboard_update", u"rows"_s},
         {"time_update", QJsonObject{{u"elapsed_time"_s, u"9"_s}}},
         {"time_update", QJsonValue(QJsonValue::Undefined)},
-        {"game_ended", QJsonObject{{u"reason"_s, 3}}},
-        {"game_ended", QJsonValue(QJsonValue::Undefined)},
         {"new_message", QJsonObject{{u"message"_s, 42}}},
         {"new_message", u"hi"_s},
         {"messages_history", QJsonObject{{u"messages"_s, u"none"_s}}},
@@ -419,6 +417,29 @@ TEST_F(SocketManagerPeerTest, ServerEventsWithoutTheirKeysChangeNothing)
     EXPECT_EQ(a->endReason(), reason);
     EXPECT_EQ(a.toasts.size(), toasts);
     EXPECT_TRUE(a->currentRoom().has_value());
+}
+
+// A "game_ended" whose reason was neither text nor null was dropped whole, and the room kept
+// showing a race that had ended.
+TEST_F(SocketManagerPeerTest, AGameEndedWithAnUnreadableReasonStillEndsTheRace)
+{
+    roomOfTwo();
+    const struct {
+        const char* what;
+        QJsonValue payload;
+    } rows[] = {
+        {"a number for a reason", QJsonObject{{u"reason"_s, 3}}},
+        {"no payload at all", QJsonValue(QJsonValue::Undefined)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        a.toasts.clear();
+        QSignalSpy refreshed(a.manager.get(), &SocketManager::roomChanged);
+        ASSERT_TRUE(peer.emitToAll(u"game_ended"_s, row.payload).ok());
+        ASSERT_TRUE(waitUntil([&] { return a.toasts.contains(SocketManager::kGameEnded); }));
+        EXPECT_FALSE(a->endReason().has_value()) << "an unreadable reason counts as none";
+        EXPECT_TRUE(waitUntil([&] { return refreshed.count() > 0; })) << "the room is asked for again";
+    }
 }
 
 TEST_F(SocketManagerPeerTest, ServerNoticesAndTheRoomTimeout)

@@ -78,6 +78,27 @@ TEST_F(SocketManagerTest, ARefreshTakesTheListAndTheUsersRoomAndRemembersWhether
     EXPECT_EQ(fake.requests().last().query.queryItemValue(u"search"_s), u""_s);
 }
 
+// Every successful refresh rewrote the whole preferences file, even when nothing had changed.
+TEST_F(SocketManagerTest, ARefreshStoresTheAutoConnectChoiceOnlyWhenItChanges)
+{
+    auto manager = makeManager(fake.baseUrl());
+    const struct {
+        bool inRoom;
+        std::vector<bool> written;
+    } steps[] = {
+        {false, {false}},
+        {false, {false}},
+        {true, {false, true}},
+        {true, {false, true}},
+        {false, {false, true, false}},
+    };
+    for (const auto& step : steps) {
+        fake.enqueue(FakeAnswer(200, step.inRoom ? listAnswer({room(u"r1"_s)}, room(u"r1"_s)) : listAnswer({room(u"r1"_s)})));
+        refreshAndWait(*manager);
+        EXPECT_EQ(autoConnectWrites, step.written);
+    }
+}
+
 TEST_F(SocketManagerTest, anOlderRefreshAnsweringLastDoesNotOverwriteTheNewerOne)
 {
     auto manager = makeManager(fake.baseUrl());

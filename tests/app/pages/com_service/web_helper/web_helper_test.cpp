@@ -41,7 +41,7 @@ protected:
         RvMultiClickUtil::reset();
         table = RouteMap::routeTable(context);
         navigator->setRouteTable(&table);
-        RouteMap::setUrlOpener([this](const QString& url) { opened << url; });
+        RouteMap::setUrlOpener([this](const QString& url) { opened << url; return true; });
     }
     void TearDown() override
     {

@@ -241,7 +241,7 @@ TEST_F(AboutTest, ThePagesShowTheVersionTheFourRowsAndTheWholeLog)
     host->grab().save(u"/tmp/about_page.png"_s);
 
     QStringList opened;
-    RouteMap::setUrlOpener([&opened](const QString& url) { opened << url; });
+    RouteMap::setUrlOpener([&opened](const QString& url) { opened << url; return true; });
     tap(about->rows()[2]->surface());
     RouteMap::setUrlOpener({});
     ASSERT_EQ(opened.size(), 1) << "the third row recommends the product by mail";

@@ -29,7 +29,7 @@ protected:
         table = RouteMap::routeTable(context);
         navigator->setRouteTable(&table);
         AccountUtils::setUserIdFollower([this] { ++followerCalls; });
-        RouteMap::setUrlOpener([this](const QString& url) { opened << url; });
+        RouteMap::setUrlOpener([this](const QString& url) { opened << url; return true; });
     }
     void TearDown() override
     {

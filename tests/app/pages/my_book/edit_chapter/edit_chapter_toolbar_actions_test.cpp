@@ -33,6 +33,7 @@ protected:
     qint64 chapterId = 0;
 };
 
+// "带空行" on and off copied the same text from a chapter whose paragraphs are on consecutive lines.
 TEST(OneKeyCopyTextTest, BlankLineRunsIndentationAndTitleFollowTheSwitches)
 {
     struct Row {
@@ -44,12 +45,18 @@ TEST(OneKeyCopyTextTest, BlankLineRunsIndentationAndTitleFollowTheSwitches)
     const QString five = u"甲\n\n\n\n\n乙"_s;
     const std::vector<Row> rows = {
         {"everything kept", u"第一章"_s, u"　　甲\n\n乙"_s, false, true, true, u"　　甲\n\n乙"_s},
+        {"with blank lines, paragraphs on consecutive lines get one", {}, u"　　甲\n　　乙\n丙"_s, false, true, true,
+         u"　　甲\n\n　　乙\n\n丙"_s},
+        {"with blank lines, runs already blank stay", {}, u"甲\n\n\n乙\n丙"_s, false, true, true,
+         u"甲\n\n\n乙\n\n丙"_s},
+        {"without blank lines, paragraphs on consecutive lines stay", {}, u"甲\n乙"_s, false, true, false,
+         u"甲\n乙"_s},
         {"five breaks become two", {}, five, false, true, false, u"甲\n\n乙"_s},
         {"four breaks become one", {}, u"甲\n\n\n\n乙"_s, false, true, false, u"甲\n乙"_s},
         {"six breaks become one", {}, u"甲\n\n\n\n\n\n乙"_s, false, true, false, u"甲\n乙"_s},
         {"seven breaks become two", {}, u"甲\n\n\n\n\n\n\n乙"_s, false, true, false, u"甲\n\n乙"_s},
         {"indentation off removes every ideographic space", {}, u"　　甲　乙\n　　丙"_s, false, false, true,
-         u"甲乙\n丙"_s},
+         u"甲乙\n\n丙"_s},
         {"with the title", u"第一章"_s, u"甲"_s, true, true, true, u"第一章\n甲"_s},
         {"with an empty title", {}, u"甲"_s, true, true, true, u"\n甲"_s},
     };

@@ -2,6 +2,7 @@
 // click on a row (the edit dialog, or a pick in batch mode), a rule's switch turned in both modes,
 // the dialog buttons clicked, and a picture of each page for a person to look at.
 #include "word_list_fixture.h"
+#include "support/cut_off_texts.h"
 
 #include "app/widgets/vn_two_edit_dialog.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
@@ -36,7 +37,13 @@ protected:
     }
     QPoint rowSwitch(int row) const { return shown->frame()->delegate()->switchRect(list()->rowRect(row)).center(); }
     // Saves the page as a picture when PENNOVA_SCREENSHOT_DIR names a folder.
-    void picture(const QString& name) { saveScreenshot(shown.get(), u"word_list_"_s + name); }
+    // What the author sees of the page: every text whole; saved for a look when asked for.
+    void picture(const QString& name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(cutOffTexts(shown.get()), QStringList());
+        saveScreenshot(shown.get(), u"word_list_"_s + name);
+    }
 };
 
 TEST_F(WordListPageViewTest, ARowDraggedByItsHandleMovesToTheTopOfEveryList)
@@ -105,7 +112,7 @@ TEST_F(WordListPageViewTest, ARulesSwitchTurnsInBothModesAndIsStoredOnTheNextTur
     EXPECT_EQ(editor.log, QStringList{u"rules"_s});
 }
 
-TEST_F(WordListPageViewTest, PicturesOfThePages)
+TEST_F(WordListPageViewTest, EveryPageShowsItsTextsWhole)
 {
     const QList<WordListKind> kinds = wordListKinds();
     must(AutoReplaceDao::createDefDataIfNeeded());
