@@ -1,5 +1,7 @@
 #include "app/database/db_manager/web_helper_dao.h"
 
+#include "app/database/db_manager/stored_changes.h"
+
 #include "app/database/db_manager/sync_merge_content_key.h"
 #include "app/database/db_manager/word_list_support.h"
 
@@ -41,6 +43,11 @@ Status WebHelperDao::update(WebHelperBox site, bool byHand)
 Status WebHelperDao::updateList(QList<WebHelperBox> sites)
 {
     return dao::word_list::updateList(std::move(sites));
+}
+
+Status WebHelperDao::saveOrder(const QList<qint64>& ids)
+{
+    return dao::saveOrder<WebHelperBox>(ids);
 }
 
 Status WebHelperDao::deleteList(const QList<WebHelperBox>& sites)

@@ -17,6 +17,8 @@ public:
     static platform::Result<QList<WebHelperBox>> getAllEnabled();
     static platform::Status update(WebHelperBox site, bool byHand = true);
     static platform::Status updateList(QList<WebHelperBox> sites);
+    // The hand order of the listed sites, written on the rows as stored now.
+    static platform::Status saveOrder(const QList<qint64>& ids);
     // For good, with delete records; stamps the edit time.
     static platform::Status deleteList(const QList<WebHelperBox>& sites);
     static platform::Status createDefDataIfNeeded();

@@ -88,9 +88,9 @@ platform::Result<QList<WebHelperBox>> WebManageController::readList()
     return WebHelperDao::getAll();
 }
 
-platform::Status WebManageController::saveOrder(const QList<WebHelperBox>& list)
+platform::Status WebManageController::saveOrder(const QList<qint64>& ids)
 {
-    return WebHelperDao::updateList(list);
+    return WebHelperDao::saveOrder(ids);
 }
 
 platform::Status WebManageController::remove(const QList<WebHelperBox>& chosen)

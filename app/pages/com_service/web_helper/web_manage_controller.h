@@ -39,7 +39,7 @@ public:
 protected:
     DeleteTexts deleteTexts() const override;
     platform::Result<QList<WebHelperBox>> readList() override;
-    platform::Status saveOrder(const QList<WebHelperBox>& list) override;
+    platform::Status saveOrder(const QList<qint64>& ids) override;
     platform::Status remove(const QList<WebHelperBox>& chosen) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "app/pages/com_service/com_service_page.h"
 #include "app/pages/com_service/com_service_tile.h"
 #include "app/router/route_map.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_confirm_dialog.h"
 #include "platform/state/registry.h"
 #include "support/overlay_fixture.h"

@@ -194,7 +194,7 @@ namespace {
 TEST_F(FunctionSettingPageTest, TheSettingsTabAndTheLoginPagesOpenOnePrivacyPolicyPage)
 {
     QStringList opened;
-    RouteMap::setUrlOpener([&opened](const QString& url) { opened << url; });
+    RouteMap::setUrlOpener([&opened](const QString& url) { opened << url; return true; });
     tapRow(show(), u"隐私政策"_s);
     // The consent link of the login choice page.
     RouteMap::goLoginPage();

@@ -89,7 +89,7 @@ TEST_F(HomeSyncRefreshTest, OpenScreensReloadAfterASync)
     auto* outline = Registry::instance().put(new BookGangController());
     outline->setBookId(book);
     outline->onRefresh();
-    auto* cards = Registry::instance().put(new CardController({}));
+    auto* cards = Registry::instance().put(new CardController());
     cards->bookId = book;
     cards->refreshData();
     auto* timelines = Registry::instance().put(new TimelineController());
