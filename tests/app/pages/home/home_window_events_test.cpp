@@ -284,14 +284,16 @@ TEST_F(HomeWindowEventsTest, FocusSyncsOnlyWhileNoChapterIsOpen)
 {
     configureBackupAccount();
     start();
-    sync->finishOk(); // the start-up sync
+    // The start-up sync, once the account's password has come back from the credential store.
+    ASSERT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
+    sync->finishOk();
     log->clear();
     editor->open = true;
     Q_EMIT desktop.window->focused();
     EXPECT_FALSE(log->contains("sync(byHand=0)"));
     editor->open = false;
     Q_EMIT desktop.window->focused();
-    EXPECT_TRUE(log->contains("sync(byHand=0)"));
+    EXPECT_TRUE(waitUntil([&] { return log->contains("sync(byHand=0)"); }));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/require_peer.h"
 #include "support/writing_room_peer.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -123,9 +124,15 @@ protected:
 // Collects every message logged while it lives.
 class LogCapture {
 public:
-    LogCapture() : _previous(qInstallMessageHandler(&LogCapture::handle)) { current() = this; }
+    // The room's event trace is off in normal use; the capture turns it on to read what it keeps.
+    LogCapture() : _previous(qInstallMessageHandler(&LogCapture::handle))
+    {
+        current() = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("pennova.pinzi.info=true"));
+    }
     ~LogCapture()
     {
+        QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(_previous);
         current() = nullptr;
     }
