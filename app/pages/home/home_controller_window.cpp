@@ -2,14 +2,12 @@
 // window size, and the close path that saves, syncs and ends the program.
 #include "app/config/app_context.h"
 #include "app/pages/com_service/pin_zi/pin_zi_home_controller.h"
-#include "app/pages/home/app_lock/app_lock_cover.h"
 #include "app/pages/home/home_controller.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
-#include "lumenkit/widgets/overlay/rv_modal_route.h"
 #include "platform/desktop/window_control.h"
 #include "platform/state/registry.h"
 
@@ -75,32 +73,17 @@ void HomeController::onWindowBlur()
 
 bool HomeController::showTimedLock()
 {
-    if (_timedLock || _context.session.isAppLockShowing())
+    if (_context.session.isAppLockShowing())
         return true;
-    const auto& factory = _context.neighbours.lockView;
+    const QString pwd = WriteSpUtil::getAppLockPwd();
     // Without a code or without views to ask for it there is nothing to lock with.
-    if (WriteSpUtil::getAppLockPwd().isEmpty() || !factory)
+    if (pwd.isEmpty() || !_context.neighbours.lockView)
         return false;
-    QPointer<HomeController> self(this);
-    auto route = std::make_shared<QPointer<RvModalRoute>>();
-    QWidget* view = factory(int(RvSpUtil::getInt(kAppLockType, 0)), [self, route] {
-        if (*route)
-            (*route)->close();
-        if (self)
-            self->state.blurTime = 0;
-    });
-    *route = AppLockCover::showOverWindow(view);
-    if (!*route)
-        return false;
-    _timedLock = true;
     _context.session.setIsAppLockShowing(true);
-    // However the lock ends (its code, the program's end), it no longer shows.
-    AppSession* session = &_context.session;
-    connect(*route, &RvModalRoute::closed, session, [self, session] {
-        session->setIsAppLockShowing(false);
-        if (self)
-            self->_timedLock = false;
-    });
+    _timedLock = true;
+    state.lockPwd = pwd;
+    state.lockType = int(RvSpUtil::getInt(kAppLockType, 0));
+    update();
     return true;
 }
 
