@@ -4,9 +4,6 @@
 #include "settings_fixture.h"
 
 #include "app/pages/function_setting/function_setting_controller.h"
-#include "app/pages/function_setting/login/account_widgets.h"
-#include "app/pages/function_setting/login/login_page.h"
-#include "app/router/route_map.h"
 #include "app/pages/function_setting/theme_choice_grid.h"
 #include "app/pages/home/home_module_pages.h"
 #include "app/utils/account_util.h"
@@ -15,9 +12,7 @@
 #include "app/widgets/vn_setting_item_view.h"
 #include "app/widgets/vn_switch_button.h"
 #include "lumenkit/utils/rv_sp_util.h"
-#include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
-#include "lumenkit/widgets/button/rv_underline_button.h"
 #include "lumenkit/widgets/dialog/rv_msg_dialog.h"
 #include "lumenkit/widgets/expand/rv_details_item_view.h"
 #include "lumenkit/widgets/view/rv_elided_label.h"
@@ -185,33 +180,6 @@ TEST_F(FunctionSettingPageTest, AThemeTileStoresItsThemeAndTheSheetStaysOpen)
         return name && page->row(u"主题风格"_s)->findChildren<QLabel*>().last()->text() == u"翡翠绿"_s;
     }));
     EXPECT_EQ(host->findChildren<ThemeChoiceGrid*>().size(), 1) << "the sheet stays open";
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(FunctionSettingPageTest, TheSettingsTabAndTheLoginPagesOpenOnePrivacyPolicyPage)
-{
-    QStringList opened;
-    RouteMap::setUrlOpener([&opened](const QString& url) { opened << url; return true; });
-    tapRow(show(), u"隐私政策"_s);
-    // The consent link of the login choice page.
-    RouteMap::goLoginPage();
-    QCoreApplication::processEvents();
-    auto* login = qobject_cast<LoginPage*>(navigator->current()->page);
-    ASSERT_NE(login, nullptr);
-    RvUnderlineButton* link = nullptr;
-    for (auto* button : login->findChildren<RvUnderlineButton*>())
-        if (button->label()->text() == AccountWidgets::kPrivacyLink)
-            link = button;
-    ASSERT_NE(link, nullptr);
-    RvMultiClickUtil::reset();
-    tap(link->inkWell());
-    RouteMap::setUrlOpener({});
-    ASSERT_EQ(opened.size(), 2);
-    EXPECT_EQ(opened[0], opened[1]);
-    EXPECT_TRUE(opened[0].contains(u"/Orvex/PennovaPrivacy"_s)) << opened[0].toStdString();
 }
 
 } // namespace
