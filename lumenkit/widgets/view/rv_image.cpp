@@ -110,7 +110,9 @@ void RvImage::showPlaceholder()
 
 void RvImage::startWebLoad()
 {
-    _reply = RvWebPictures::get(QUrl(_src));
+    QNetworkRequest request{QUrl(_src)};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    _reply = RvWebPictures::network()->get(request);
     connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] {
         reply->deleteLater();
         QImage image;

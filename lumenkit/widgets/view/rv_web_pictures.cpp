@@ -22,19 +22,6 @@ QNetworkAccessManager* RvWebPictures::network()
     return manager;
 }
 
-QNetworkReply* RvWebPictures::get(const QUrl& address, qint64 maxBytes)
-{
-    QNetworkRequest request{address};
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    QNetworkReply* reply = network()->get(request);
-    // The announced length comes with the first progress report, before the body is kept.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
-        if (received > maxBytes || total > maxBytes)
-            reply->abort();
-    });
-    return reply;
-}
-
 RvWebPictures& RvWebPictures::shared()
 {
     static QPointer<RvWebPictures> pictures;
@@ -59,7 +46,9 @@ void RvWebPictures::load(const QString& address)
             it = it->state == State::Loading ? std::next(it) : _pictures.erase(it);
     }
     _pictures.insert(address, {});
-    QNetworkReply* reply = get(QUrl(address));
+    QNetworkRequest request{QUrl(address)};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    QNetworkReply* reply = network()->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
         reply->deleteLater();
         QImage image;
