@@ -363,6 +363,9 @@ TEST_F(PinZiRoomViewTest, ALeaderboardUpdateReportsAndRepaintsOnlyTheChangedRows
         ModelReports reports(rows);
         PaintRecorder paints(list->viewport());
         view->apply(s);
+        // A change is painted on a later turn, later still on a busy machine; no change paints nothing.
+        if (!c.changed.isEmpty())
+            EXPECT_TRUE(waitUntil([&] { return paints.paints > 0; }));
         QTest::qWait(20);
         EXPECT_EQ(reports.inserted.count() + reports.removed.count() + reports.reset.count() +
                       reports.layout.count(), 0);
