@@ -344,6 +344,10 @@ TEST_F(PinZiRoomViewTest, ALeaderboardUpdateReportsAndRepaintsOnlyTheChangedRows
     QTest::qWait(50);
     const PinZiRankModel& rows = view->rankingRows();
     PinZiListView* list = view->ranking();
+    // The first whole paint of the shown list happens now, not late on a busy machine inside the
+    // first case, where it would count as painting beyond the changed rows.
+    list->viewport()->repaint();
+    QCoreApplication::processEvents();
 
     struct Case {
         const char* what;
