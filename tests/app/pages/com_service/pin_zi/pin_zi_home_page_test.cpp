@@ -321,6 +321,9 @@ TEST_F(PinZiHomePageTest, TheOwnersRaceAndChat)
     b->joinRoom(b->rooms().first());
     PinZiRoomView* view = page->roomView();
     ASSERT_TRUE(waitUntil([&] { return view->memberRows().rowCount() == 2; }));
+    // The owner's list can show the other author before the other client has heard that it joined;
+    // it sends nothing into a room it does not know yet.
+    ASSERT_TRUE(waitUntil([&] { return b->currentRoom().has_value(); }));
     EXPECT_EQ(view->actionText(), u"开始拼字"_s);
     const auto cell = [](const QAbstractItemModel& model, int row, int role = Qt::DisplayRole) {
         return model.index(row, 0).data(role).toString();
