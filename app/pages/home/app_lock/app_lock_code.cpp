@@ -18,6 +18,9 @@ const QString kKey = QStringLiteral("sp_key_of_app_lock");
 // Enough to make each guess at a stolen preferences file cost time, little enough that checking a
 // typed code does not hold the window noticeably.
 constexpr int kIterations = 60000;
+// A count far beyond the one written here can only come from an edited file: refused, since
+// deriving with it would hold the window at every unlock.
+constexpr int kMaxIterations = 4 * kIterations;
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 
@@ -53,7 +56,7 @@ std::optional<Parsed> parse(const QString& stored)
     parsed.iterations = parts[1].toInt(&ok);
     const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto key = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!ok || parsed.iterations < 1 || !salt || !key || salt.decoded.isEmpty() || key.decoded.size() != kKeyBytes)
+    if (!ok || parsed.iterations < 1 || parsed.iterations > kMaxIterations || !salt || !key || salt.decoded.isEmpty() || key.decoded.size() != kKeyBytes)
         return std::nullopt;
     parsed.salt = salt.decoded;
     parsed.key = key.decoded;
@@ -75,9 +78,16 @@ QString AppLockCode::hash(const QString& code)
 
 bool AppLockCode::isHashed(const QString& stored) { return alc::parse(stored).has_value(); }
 
+bool AppLockCode::isDamaged(const QString& stored)
+{
+    return stored.startsWith(alc::kPrefix + QLatin1Char('$')) && !isHashed(stored);
+}
+
+bool AppLockCode::isStoredDamaged() { return isDamaged(WriteSpUtil::getAppLockPwd()); }
+
 bool AppLockCode::matches(const QString& stored, const QString& typed)
 {
-    if (stored.isEmpty())
+    if (stored.isEmpty() || isDamaged(stored))
         return false;
     if (const auto parsed = alc::parse(stored))
         return alc::constantTimeEquals(alc::derive(typed, parsed->salt, parsed->iterations), parsed->key);
@@ -86,12 +96,18 @@ bool AppLockCode::matches(const QString& stored, const QString& typed)
 
 bool AppLockCode::isSet() { return !WriteSpUtil::getAppLockPwd().isEmpty(); }
 
-platform::Status AppLockCode::set(const QString& code) { return WriteSpUtil::setAppLockPwd(hash(code)); }
+platform::Status AppLockCode::set(const QString& code)
+{
+    // All or nothing, as clear(): the run never holds a lock the next start would not.
+    return RvSpUtil::setValues({{alc::kKey, hash(code)}});
+}
 
 platform::Status AppLockCode::clear()
 {
     AppLockBackOff::recordRight();
-    return WriteSpUtil::setAppLockPwd(QString());
+    // All or nothing: a removal the file did not take leaves the code in force in this run too,
+    // as it will be at the next start.
+    return RvSpUtil::setValues({{alc::kKey, QJsonValue(QJsonValue::Null)}});
 }
 
 LockKind AppLockCode::storedKind()

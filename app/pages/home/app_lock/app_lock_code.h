@@ -16,13 +16,18 @@ public:
     // Whether a stored value is in the hashed form (anything else non-empty is a code in the clear,
     // as earlier versions stored it).
     static bool isHashed(const QString& stored);
+    // Whether a stored value claims the hashed form but cannot be read as one (cut, edited, or an
+    // iteration count beyond what any unlock could afford): it matches no code.
+    static bool isDamaged(const QString& stored);
+    static bool isStoredDamaged();
     // Whether `typed` is the code of the stored value. A value in the clear is compared as it is
     // (a store whose start-up rewrite failed still opens), also in constant time.
     static bool matches(const QString& stored, const QString& typed);
 
     // A lock code is stored.
     static bool isSet();
-    // Stores the code's hashed form.
+    // Stores the code's hashed form. Setting and removing are all or nothing: what the file did not
+    // take does not hold in this run either.
     static platform::Status set(const QString& code);
     // Removes the lock: no code stored, and the count of wrong codes forgotten.
     static platform::Status clear();

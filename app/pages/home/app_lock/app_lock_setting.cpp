@@ -82,7 +82,7 @@ private:
             if (const auto cleared = AppLockCode::clear(); cleared.ok())
                 RvToast::showSuccess(QStringLiteral("应用锁已关闭"));
             else
-                RvToast::showError(QStringLiteral("应用锁已关闭，但设置未能保存：") + cleared.error());
+                RvToast::showError(QStringLiteral("应用锁仍然开启：关闭未能保存，下次启动仍需密码。") + cleared.error());
         } else {
             RvMsgDialogOptions options;
             options.title = QStringLiteral("应用锁已开启");

@@ -9,6 +9,9 @@
 namespace lock_dialog_steps_detail {
 
 const QString kRelink = QStringLiteral("重新设置");
+// No code can open a lock whose stored form is damaged; closing the window is the way out.
+const QString kDamaged = QStringLiteral("应用锁数据已损坏，无法验证密码。请关闭窗口退出 Pennova，"
+                                        "删除设置文件中的“sp_key_of_app_lock”一项后再打开");
 
 struct Texts {
     QString title;
@@ -40,7 +43,10 @@ using namespace lock_dialog_steps_detail;
 LockDialogSteps::LockDialogSteps(LockKind kind, LockAction action) : _kind(kind), _action(action)
 {
     _message = firstMessage();
-    refreshWait();
+    if (!refreshWait() && action != LockAction::setting && AppLockCode::isStoredDamaged()) {
+        _message = kDamaged;
+        _messageIsError = true;
+    }
 }
 
 QString LockDialogSteps::firstMessage() const
@@ -91,7 +97,6 @@ LockDialogSteps::Outcome LockDialogSteps::setting(const QString& code)
     if (const auto stored = AppLockCode::set(code); !stored.ok()) {
         // The code would lock the program without being kept: nothing is set, the first code stays.
         qWarning().noquote() << "app lock: the code was not stored:" << stored.error();
-        platform::ignoreResult(AppLockCode::clear(), "the lock stays off in this run either way");
         return refused(QStringLiteral("应用锁保存失败，请重试"), true);
     }
     _message = texts.setDone;
@@ -102,6 +107,9 @@ LockDialogSteps::Outcome LockDialogSteps::verify(const QString& code)
 {
     if (refreshWait())
         return refused(_message, true);
+    // Not a wrong code: nothing could be compared, so no wait is counted towards.
+    if (AppLockCode::isStoredDamaged())
+        return refused(kDamaged, true);
     if (AppLockCode::verify(code)) {
         AppLockBackOff::recordRight();
         _message = textsOf(_kind).verified;

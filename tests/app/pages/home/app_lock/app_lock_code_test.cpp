@@ -47,7 +47,7 @@ TEST_F(AppLockCodeTest, OnlyASaltedKeyIsStoredAndOnlyTheCodeMatchesIt)
     EXPECT_FALSE(AppLockCode::verify(""));
 }
 
-TEST_F(AppLockCodeTest, DamagedStoredFormsMatchNothingButTheirOwnText)
+TEST_F(AppLockCodeTest, DamagedStoredFormsMatchNoCode)
 {
     const QString good = AppLockCode::hash("1234");
     QStringList parts = good.split('$');
@@ -61,12 +61,20 @@ TEST_F(AppLockCodeTest, DamagedStoredFormsMatchNothingButTheirOwnText)
         {"salt not Base64", QStringList{parts[0], parts[1], "***", parts[3]}.join('$')},
         {"key cut short", QStringList{parts[0], parts[1], parts[2], parts[3].left(8)}.join('$')},
         {"a part missing", QStringList{parts[0], parts[1], parts[3]}.join('$')},
+        // Would hold the window for minutes at every unlock (AnEditedIterationCountIsRefused).
+        {"an iteration count beyond the bound", QStringList{parts[0], "2147483647", parts[2], parts[3]}.join('$')},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_FALSE(AppLockCode::isHashed(row.stored));
         EXPECT_FALSE(AppLockCode::matches(row.stored, "1234"));
+        // A value of our own form that cannot be read is damage, never a code in the clear; one of
+        // another form is an earlier version's clear code, which opens with its own text.
+        const bool ours = row.stored.startsWith("pbkdf2-sha256$");
+        EXPECT_EQ(AppLockCode::isDamaged(row.stored), ours);
+        EXPECT_EQ(AppLockCode::matches(row.stored, row.stored), !ours);
     }
+    EXPECT_FALSE(AppLockCode::isDamaged("1234")) << "a code in the clear is an earlier version's, not damage";
     EXPECT_TRUE(AppLockCode::matches(good, "1234"));
     EXPECT_TRUE(AppLockCode::matches("1234", "1234")) << "a code still in the clear opens (its rewrite failed)";
     EXPECT_FALSE(AppLockCode::matches("1234", "12345"));

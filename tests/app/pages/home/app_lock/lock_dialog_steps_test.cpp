@@ -1,5 +1,7 @@
 #include "app/pages/home/app_lock/lock_dialog_steps.h"
 
+#include "app/pages/home/app_lock/app_lock_back_off.h"
+#include "app/utils/write_sp_util.h"
 #include "app_lock_fixture.h"
 
 namespace {
@@ -158,6 +160,27 @@ TEST_F(LockDialogStepsTest, VerifyingWithNoStoredCodeNeverSucceeds)
         EXPECT_FALSE(outcome.succeeded);
         EXPECT_EQ(steps.message(), "密码错误");
     }
+}
+
+// A stored code whose hashed form is damaged (an edited iteration count, say) opens with no code:
+// the lock says so from the start, in red, with the way out, and no attempt counts as wrong.
+TEST_F(LockDialogStepsTest, ADamagedStoredCodeIsToldAndNeverCountsAsWrong)
+{
+    const QStringList parts = AppLockCode::hash("123456").split('$');
+    ASSERT_TRUE(WriteSpUtil::setAppLockPwd(QStringList{parts[0], "2147483647", parts[2], parts[3]}.join('$')).ok());
+    for (LockAction action : {LockAction::verifyStart, LockAction::verifyClose}) {
+        LockDialogSteps steps(LockKind::number, action);
+        EXPECT_TRUE(steps.message().startsWith("应用锁数据已损坏")) << steps.message().toStdString();
+        EXPECT_TRUE(steps.message().contains("关闭窗口"));
+        EXPECT_TRUE(steps.messageIsError());
+        for (int i = 0; i < AppLockBackOff::kFreeTries + 2; ++i) {
+            EXPECT_FALSE(steps.complete("123456").succeeded);
+            EXPECT_TRUE(steps.message().startsWith("应用锁数据已损坏"));
+        }
+        EXPECT_EQ(AppLockBackOff::remainingMs(), 0) << "no wait: nothing was compared";
+    }
+    LockDialogSteps setting(LockKind::number, LockAction::setting);
+    EXPECT_EQ(setting.message(), "请输入6位数密码");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/overlay_fixture.h"
 #include "support/wait_until.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -167,6 +168,27 @@ TEST_F(LockViewsTest, TheKindChoiceIsStoredAtOnceAndAPinLockIsRemovedByItsCode)
     EXPECT_EQ(changed, 2);
     EXPECT_FALSE(AppLockCode::isSet());
     EXPECT_EQ(lastToast(), "应用锁已关闭");
+}
+
+// Removing the lock may fail to store (the preferences' folder is gone): the lock stays on, in this
+// run as at the next start, and the toast says so (ALockThatCouldNotBeRemovedSaysItIsStillOn).
+TEST_F(LockViewsTest, ALockThatCouldNotBeRemovedSaysItIsStillOn)
+{
+    ASSERT_TRUE(AppLockCode::set("246810").ok());
+    ASSERT_TRUE(RvSpUtil::setInt("app_lock_type", 1).ok());
+    const QString stored = WriteSpUtil::getAppLockPwd();
+    int changed = 0;
+    AppLockSetting::show([&] { ++changed; });
+    auto* view = settingPad<NumberDialogView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QDir(prefs.path()).removeRecursively());
+    typePin(view->pad(), "246810");
+    ASSERT_TRUE(waitUntil([&] { return settingBody() == nullptr; }, 3000));
+    EXPECT_TRUE(lastToast().startsWith("应用锁仍然开启")) << lastToast().toStdString();
+    EXPECT_FALSE(lastToast().contains("应用锁已关闭"));
+    EXPECT_TRUE(AppLockCode::isSet()) << "the switch shows the lock on";
+    EXPECT_EQ(WriteSpUtil::getAppLockPwd(), stored);
+    EXPECT_EQ(changed, 1);
 }
 
 TEST_F(LockViewsTest, ADialogClosedWithoutACodeChangesNothing)
