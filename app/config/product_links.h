@@ -6,9 +6,9 @@
 struct ProductLinks {
     // The download page of the product (desktop and mobile), also in the recommendation text.
     static inline const QString downloadPage = QStringLiteral("https://www.pennova.cn/download");
-    // The user agreement and the privacy policy, opened from the settings tab.
+    // The user agreement, opened from the settings tab (the privacy policy is a web page of
+    // WebPages, shared with the login pages).
     static inline const QString agreementPage = QStringLiteral("https://www.pennova.cn/agreement");
-    static inline const QString privacyPage = QStringLiteral("https://www.pennova.cn/privacy");
     // The users' chat group copied when the server lists none.
     static inline const QString builtInQqGroup = QStringLiteral("826403617");
 };

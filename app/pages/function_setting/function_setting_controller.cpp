@@ -18,6 +18,7 @@
 #include "app/utils/eventbus/font_bold_change_event.h"
 #include "app/utils/eventbus/font_size_change_event.h"
 #include "app/utils/eventbus/theme_change_event.h"
+#include "app/config/web_pages.h"
 #include "app/utils/theme_utils.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/dialog_util.h"
@@ -305,7 +306,8 @@ void FunctionSettingController::goAgreement()
 
 void FunctionSettingController::goPrivacy()
 {
-    RouteMap::goWebPage(u"《Pennova》隐私政策"_s, ThemeUtils::wrapUrlWithDarkMode(ProductLinks::privacyPage));
+    // The login pages' consent link opens the same page.
+    RouteMap::goWebPage(WebPages::kPrivacyPolicyTitle, ThemeUtils::wrapUrlWithDarkMode(WebPages::privacyPolicyUrl()));
 }
 
 void FunctionSettingController::goAbout()

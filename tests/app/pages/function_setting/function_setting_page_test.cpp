@@ -4,6 +4,8 @@
 #include "settings_fixture.h"
 
 #include "app/pages/function_setting/function_setting_controller.h"
+#include "app/pages/function_setting/login/account_widgets.h"
+#include "app/router/route_map.h"
 #include "app/pages/function_setting/theme_choice_grid.h"
 #include "app/pages/home/home_module_pages.h"
 #include "app/utils/account_util.h"
@@ -180,6 +182,19 @@ TEST_F(FunctionSettingPageTest, AThemeTileStoresItsThemeAndTheSheetStaysOpen)
         return name && page->row(u"主题风格"_s)->findChildren<QLabel*>().last()->text() == u"翡翠绿"_s;
     }));
     EXPECT_EQ(host->findChildren<ThemeChoiceGrid*>().size(), 1) << "the sheet stays open";
+}
+
+TEST_F(FunctionSettingPageTest, TheSettingsTabAndTheLoginPagesOpenOnePrivacyPolicyPage)
+{
+    QStringList opened;
+    RouteMap::setUrlOpener([&opened](const QString& url) { opened << url; return true; });
+    tapRow(show(), u"隐私政策"_s);
+    // What the login pages' consent link runs (pressed on the real link in the login flow test).
+    AccountWidgets::openPrivacyPolicy();
+    RouteMap::setUrlOpener({});
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], opened[1]);
+    EXPECT_TRUE(opened[0].contains(u"/Orvex/PennovaPrivacy"_s)) << opened[0].toStdString();
 }
 
 } // namespace

@@ -216,7 +216,12 @@ TEST_F(LoginFlowTest, ThePrivacyLinkOpensThePolicyWebPage)
     RouteMap::goLoginPage();
     auto* choice = topPage<LoginPage>();
     ASSERT_NE(choice, nullptr);
-    AccountWidgets::openPrivacyPolicy();
+    RvUnderlineButton* link = nullptr;
+    for (auto* button : choice->findChildren<RvUnderlineButton*>())
+        if (button->label()->text() == AccountWidgets::kPrivacyLink)
+            link = button;
+    ASSERT_NE(link, nullptr);
+    press(link);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened[0].startsWith(u"https://"_s));
     EXPECT_TRUE(opened[0].contains(u"/Orvex/PennovaPrivacy?darkmode="_s)) << opened[0].toStdString();
