@@ -110,14 +110,12 @@ void RvImage::showPlaceholder()
 
 void RvImage::startWebLoad()
 {
-    QNetworkRequest request{QUrl(_src)};
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    _reply = RvWebPictures::network()->get(request);
+    _reply = RvWebPictures::get(QUrl(_src));
     connect(_reply, &QNetworkReply::finished, this, [this, reply = _reply.data()] {
         reply->deleteLater();
         QImage image;
-        if (reply->error() == QNetworkReply::NoError)
-            image.loadFromData(reply->readAll());
+        if (const auto bytes = RvWebPictures::body(reply))
+            image.loadFromData(*bytes);
         if (image.isNull()) {
             showError();
         } else {

@@ -22,6 +22,29 @@ QNetworkAccessManager* RvWebPictures::network()
     return manager;
 }
 
+QNetworkReply* RvWebPictures::get(const QUrl& address, qint64 maxBytes)
+{
+    QNetworkRequest request{address};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    QNetworkReply* reply = network()->get(request);
+    // The announced length comes with the first progress report, before the body is kept.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64 total) {
+        if (received > maxBytes || total > maxBytes)
+            reply->abort();
+    });
+    return reply;
+}
+
+std::optional<QByteArray> RvWebPictures::body(QNetworkReply* reply, qint64 maxBytes)
+{
+    // The last progress report comes with the end of the body, when aborting no longer fails the
+    // answer: a body that arrived whole beyond the limit is refused here.
+    const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (reply->error() != QNetworkReply::NoError || reply->bytesAvailable() > maxBytes || announced > maxBytes)
+        return std::nullopt;
+    return reply->readAll();
+}
+
 RvWebPictures& RvWebPictures::shared()
 {
     static QPointer<RvWebPictures> pictures;
@@ -46,15 +69,13 @@ void RvWebPictures::load(const QString& address)
             it = it->state == State::Loading ? std::next(it) : _pictures.erase(it);
     }
     _pictures.insert(address, {});
-    QNetworkRequest request{QUrl(address)};
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    QNetworkReply* reply = network()->get(request);
+    QNetworkReply* reply = get(QUrl(address));
     connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
         reply->deleteLater();
         QImage image;
-        if (reply->error() == QNetworkReply::NoError) {
+        if (const auto bytes = body(reply)) {
             QBuffer data;
-            data.setData(reply->readAll());
+            data.setData(*bytes);
             data.open(QIODevice::ReadOnly);
             QImageReader reader(&data);
             reader.setAutoTransform(true);

@@ -8,8 +8,11 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
+class QUrl;
 
 class RvWebPictures : public QObject {
     Q_OBJECT
@@ -25,9 +28,17 @@ public:
     // cache when asked for).
     static constexpr int kMaxKept = 512;
 
+    // A picture's answer is read up to this many bytes; a longer one is a failed load.
+    static constexpr qint64 kMaxBytes = 16 * 1024 * 1024;
+
     static RvWebPictures& shared();
     // The network access every web picture goes through, with its disk cache.
     static QNetworkAccessManager* network();
+    // Starts loading a picture: preferring the cache, and aborted as soon as the answer announces
+    // or brings more than `maxBytes` (it then ends with an error).
+    static QNetworkReply* get(const QUrl& address, qint64 maxBytes = kMaxBytes);
+    // The finished answer's body; none when it failed or brought more than `maxBytes`.
+    static std::optional<QByteArray> body(QNetworkReply* reply, qint64 maxBytes = kMaxBytes);
 
     // The picture at the address; the first ask starts its load.
     Picture picture(const QString& address);

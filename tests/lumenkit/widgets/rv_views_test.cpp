@@ -17,6 +17,22 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace {
+
+// A PNG picture of one colour.
+QByteArray pngOf(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+} // namespace
+
 TEST(RvImageTest, EmptySourceShowsTheErrorImageAtOnce)
 {
     RvImageOptions options;
@@ -87,12 +103,7 @@ TEST(RvImageTest, anImageDestroyedWhileLoadingReportsNothing)
 
 TEST(RvWebPicturesTest, EachAddressLoadsOnceLargePicturesShrinkAndFailuresAreKept)
 {
-    QImage big(1200, 600, QImage::Format_RGB32);
-    big.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    big.save(&buffer, "PNG");
+    const QByteArray png = pngOf(QSize(1200, 600));
     HttpFake server;
     server.on("GET", QStringLiteral("/big.png"), FakeAnswer(200, png, {{"Content-Type", "image/png"}}));
     server.on("GET", QStringLiteral("/gone.png"), FakeAnswer(404));
@@ -113,6 +124,43 @@ TEST(RvWebPicturesTest, EachAddressLoadsOnceLargePicturesShrinkAndFailuresAreKep
     EXPECT_TRUE(pictures.picture(gone).image.isNull());
     QTest::qWait(20);
     EXPECT_EQ(server.requests().size(), 2) << "one request per address; a failure is not asked again";
+}
+
+// A picture answer is read only up to a byte limit, whether its length is announced or not: what
+// lies beyond is a failed load, for the views with one picture and for the painted lists alike.
+TEST(RvWebPicturesTest, AnAnswerBeyondTheByteLimitIsAFailedLoad)
+{
+    const QByteArray png = pngOf(QSize(8, 8));
+    // A valid picture followed by padding: decodable, were it read whole.
+    const QByteArray huge = png + QByteArray(RvWebPictures::kMaxBytes + 1 - png.size(), '\0');
+    HttpFake server;
+    server.on("GET", QStringLiteral("/ok.png"), FakeAnswer(200, png));
+    server.on("GET", QStringLiteral("/announced.png"), FakeAnswer(200, png).announcing(RvWebPictures::kMaxBytes + 1));
+    server.on("GET", QStringLiteral("/streamed.png"), FakeAnswer(200, huge).withoutLength());
+    struct Row {
+        const char* what;
+        QString path;
+        bool loads;
+    };
+    const Row rows[] = {
+        {"nominal: a picture under the limit", QStringLiteral("/ok.png"), true},
+        {"robustness: a length announced beyond the limit", QStringLiteral("/announced.png"), false},
+        {"robustness: no length, more bytes than the limit", QStringLiteral("/streamed.png"), false},
+    };
+    RvWebPictures& pictures = RvWebPictures::shared();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        RvImage image(server.url(row.path));
+        QSignalSpy loaded(&image, &RvImage::loaded);
+        ASSERT_TRUE(loaded.wait(10000));
+        EXPECT_EQ(image.shown(), row.loads ? RvImage::Shown::Image : RvImage::Shown::Error);
+
+        const QString painted = server.url(row.path) + QStringLiteral("?list");
+        pictures.picture(painted);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pictures.picture(painted).state != RvWebPictures::State::Loading; },
+                                    10000));
+        EXPECT_EQ(pictures.picture(painted).state, row.loads ? RvWebPictures::State::Ready : RvWebPictures::State::Failed);
+    }
 }
 
 TEST(RvViewsTest, EmptyViewText)
