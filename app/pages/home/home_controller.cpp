@@ -315,14 +315,6 @@ void HomeController::doLock()
 
 void HomeController::onUnlocked()
 {
-    if (std::exchange(_timedLock, false)) {
-        // The timed lock only covered the page: the ready steps ran at start already.
-        state.lockPwd.reset();
-        _context.session.setIsAppLockShowing(false);
-        state.blurTime = 0;
-        update();
-        return;
-    }
     state.lockPwd.reset();
     _context.session.setIsAppLockShowing(false);
     state.blurTime = 0;

@@ -30,7 +30,7 @@ struct HomeState {
     platform::state::Rx<QString> updateProgress; // installer download progress
     std::optional<QString> userName;
     QString userNo;
-    std::optional<QString> lockPwd;               // while non-empty the lock overlay covers the page
+    std::optional<QString> lockPwd;               // while non-empty the start-up lock covers the page
     int lockType = 0;                             // 0 gesture pattern, 1 PIN
     qint64 blurTime = 0;                          // ms when the window lost focus; 0 when not away
 };
@@ -67,7 +67,7 @@ public:
     void checkAliYunOverDated();
     // The settings tab's "立即锁定(应用锁)".
     void doLock();
-    // The lock overlay took the right code.
+    // The start-up or lock-now lock took the right code.
     void onUnlocked();
     // The settings tab's "检查更新" calls this by hand; the download's progress shows in
     // state.updateProgress.
@@ -88,7 +88,7 @@ public:
     // The only orderly end of the program: refused during a sync, at once while the lock overlay
     // is up, else after the confirmation, the editor's save and a sync.
     void onWindowClose();
-    // The lock after a spell away, on the lock overlay; false when no lock code is set.
+    // The lock after a spell away, over the window and all its pages; false without a lock code.
     bool showTimedLock();
 
     void didPopNext() override;
@@ -118,5 +118,5 @@ private:
     QPointer<platform::desktop::WindowControl> _window;
     QTimer* _sizeTimer = nullptr;
     QSize _pendingSize;
-    bool _timedLock = false; // the lock overlay is up for the timed lock, not the start-up lock
+    bool _timedLock = false; // the timed lock is up
 };

@@ -2,12 +2,14 @@
 // window size, and the close path that saves, syncs and ends the program.
 #include "app/config/app_context.h"
 #include "app/pages/com_service/pin_zi/pin_zi_home_controller.h"
+#include "app/pages/home/app_lock/app_lock_cover.h"
 #include "app/pages/home/home_controller.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/utils/toast_util.h"
+#include "lumenkit/widgets/overlay/rv_modal_route.h"
 #include "platform/desktop/window_control.h"
 #include "platform/state/registry.h"
 
@@ -73,17 +75,34 @@ void HomeController::onWindowBlur()
 
 bool HomeController::showTimedLock()
 {
-    if (_context.session.isAppLockShowing())
+    if (_timedLock || _context.session.isAppLockShowing())
         return true;
-    const QString pwd = WriteSpUtil::getAppLockPwd();
+    const auto& factory = _context.neighbours.lockView;
     // Without a code or without views to ask for it there is nothing to lock with.
-    if (pwd.isEmpty() || !_context.neighbours.lockView)
+    if (WriteSpUtil::getAppLockPwd().isEmpty() || !factory)
         return false;
-    _context.session.setIsAppLockShowing(true);
+    QPointer<HomeController> self(this);
+    auto route = std::make_shared<QPointer<RvModalRoute>>();
+    QWidget* view = factory(int(RvSpUtil::getInt(kAppLockType, 0)), [self, route] {
+        // The spell away ends before the lock goes: closing gives the window its focus back,
+        // which would otherwise find the old spell and lock again.
+        if (self)
+            self->state.blurTime = 0;
+        if (*route)
+            (*route)->close();
+    });
+    *route = AppLockCover::showOverWindow(view);
+    if (!*route)
+        return false;
     _timedLock = true;
-    state.lockPwd = pwd;
-    state.lockType = int(RvSpUtil::getInt(kAppLockType, 0));
-    update();
+    _context.session.setIsAppLockShowing(true);
+    // However the lock ends (its code, the program's end), it no longer shows.
+    AppSession* session = &_context.session;
+    connect(*route, &RvModalRoute::closed, session, [self, session] {
+        session->setIsAppLockShowing(false);
+        if (self)
+            self->_timedLock = false;
+    });
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/config/app_context.h"
 #include "app/config/global.h"
+#include "app/pages/home/app_lock/app_lock_cover.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/home/home_module_pages.h"
 #include "app/pages/home/vn_left_nav_bar.h"
@@ -9,6 +10,7 @@
 #include "app/router/route_map.h"
 #include "app/utils/account_util.h"
 #include "app/utils/theme_utils.h"
+#include "app/widgets/rounded_square.h"
 #include "app/widgets/vn_card_view.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_svg_image.h"
@@ -17,6 +19,9 @@
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/appbar/rv_window_caption.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/overlay/rv_keyboard_hold.h"
+#include "lumenkit/widgets/overlay/rv_modal_route.h"
+#include "lumenkit/widgets/overlay/rv_overlay_host.h"
 #include "lumenkit/widgets/view/rv_image.h"
 #include "platform/desktop/desktop_services.h"
 
@@ -26,11 +31,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace home_page_detail {
+
+constexpr double kStartLockSigma = 5;
 
 QColor commonColor(std::optional<QRgb> value, QRgb fallback)
 {
@@ -55,78 +62,6 @@ protected:
 
 private:
     QColor _color;
-};
-
-// A rounded square of one colour behind the logo.
-class RoundedSquare : public QWidget {
-public:
-    RoundedSquare(const QColor& color, double radius) : _color(color), _radius(radius) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(_color);
-        p.drawRoundedRect(QRectF(rect()), _radius, _radius);
-    }
-
-private:
-    QColor _color;
-    double _radius;
-};
-
-// The lock overlay: a barrier that takes every click, the page blurred beneath, and the
-// verification box in the middle.
-class LockOverlay : public QWidget {
-public:
-    LockOverlay(QWidget* page, QWidget* verification) : QWidget(page)
-    {
-        setAttribute(Qt::WA_NoMousePropagation);
-        _backdrop = new QLabel(this);
-        auto* blur = new QGraphicsBlurEffect(_backdrop);
-        blur->setBlurRadius(15); // a Gaussian of sigma 5
-        _backdrop->setGraphicsEffect(blur);
-        _box = new RoundedSquare(ThemeUtils::isDarkMode() ? Qt::black : Qt::white, 10);
-        _box->setParent(this);
-        _box->setFixedSize(400, 550);
-        auto* shadow = new QGraphicsDropShadowEffect(_box);
-        QColor shade = ThemeUtils::isDarkMode() ? Qt::white : Qt::black;
-        shade.setAlphaF(0.1f);
-        shadow->setColor(shade);
-        shadow->setOffset(2, 4);
-        shadow->setBlurRadius(6);
-        _box->setGraphicsEffect(shadow);
-        auto* layout = new QVBoxLayout(_box);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(verification);
-    }
-
-    void cover(QWidget* page)
-    {
-        // Grabbing a page not laid out yet delivers its pending resize first, which covers again.
-        if (_covering)
-            return;
-        QScopedValueRollback covering(_covering, true);
-        hide();
-        const QPixmap shot = page->grab();
-        setGeometry(page->rect());
-        _backdrop->setPixmap(shot);
-        show();
-        _backdrop->setGeometry(rect());
-        _box->move((width() - _box->width()) / 2, (height() - _box->height()) / 2);
-        raise();
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent*) override {}
-    void mouseReleaseEvent(QMouseEvent*) override {}
-
-private:
-    QLabel* _backdrop;
-    QWidget* _box;
-    bool _covering = false;
 };
 
 } // namespace home_page_detail
@@ -362,17 +297,148 @@ void HomePage::syncLockOverlay(HomeController& controller)
         }, Qt::QueuedConnection);
         return;
     }
-    auto* overlay = new LockOverlay(this, factory(controller.state.lockType, [c] {
+    // Over the page only: the close path ends the program at once while this lock is up.
+    auto* overlay = new AppLockCover(factory(controller.state.lockType, [c] {
         if (c)
             c->onUnlocked();
-    }));
+    }), kStartLockSigma, Qt::transparent, this);
     _lockOverlay = overlay;
-    overlay->cover(this);
+    overlay->setGeometry(rect());
+    overlay->show();
+    overlay->raise();
 }
 
 void HomePage::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (auto* overlay = static_cast<LockOverlay*>(_lockOverlay.data()))
-        overlay->cover(this);
+    if (_lockOverlay)
+        _lockOverlay->setGeometry(rect());
 }
+
+// ---- The lock cover (app_lock_cover.h) ------------------------------------------------------
+
+namespace app_lock_cover_detail {
+
+// The timed lock's barrier: black at 10 %.
+const QColor kTimedBarrier(0, 0, 0, 26);
+constexpr double kTimedSigma = 10;
+
+// What `layer`'s parent shows beneath `layer`: its background and the children stacked below.
+// Drawn without hiding the layer, so the focus inside the lock stays where it is.
+QPixmap pictureBelow(QWidget* layer, const QColor& tint)
+{
+    QWidget* parent = layer->parentWidget();
+    if (!parent || parent->size().isEmpty())
+        return {};
+    const double ratio = parent->devicePixelRatioF();
+    QPixmap shot(parent->size() * ratio);
+    shot.setDevicePixelRatio(ratio);
+    shot.fill(parent->palette().window().color());
+    for (QObject* child : parent->children()) {
+        if (child == layer)
+            break;
+        auto* below = qobject_cast<QWidget*>(child);
+        if (below && below->isVisible() && !below->isWindow())
+            below->render(&shot, below->pos());
+    }
+    if (tint.alpha() > 0) {
+        QPainter p(&shot);
+        p.fillRect(QRect(QPoint(0, 0), parent->size()), tint);
+    }
+    return shot;
+}
+
+} // namespace app_lock_cover_detail
+
+using namespace app_lock_cover_detail;
+
+AppLockCover::AppLockCover(QWidget* verification, double sigma, const QColor& tint, QWidget* parent)
+    : QWidget(parent), _tint(tint)
+{
+    setObjectName(QStringLiteral("appLockCover"));
+    setAttribute(Qt::WA_NoMousePropagation);
+    setFocusPolicy(Qt::StrongFocus);
+    _backdrop = new QLabel(this);
+    auto* blur = new QGraphicsBlurEffect(_backdrop);
+    blur->setBlurRadius(3 * sigma); // the effect's radius spans about three sigmas
+    _backdrop->setGraphicsEffect(blur);
+    const bool dark = ThemeUtils::isDarkMode();
+    _box = new RoundedSquare(dark ? Qt::black : Qt::white, 10, this);
+    _box->setFixedSize(kBoxWidth, kBoxHeight);
+    auto* shadow = new QGraphicsDropShadowEffect(_box);
+    QColor shade = dark ? Qt::white : Qt::black;
+    shade.setAlphaF(0.1f);
+    shadow->setColor(shade);
+    shadow->setOffset(2, 4);
+    shadow->setBlurRadius(6);
+    _box->setGraphicsEffect(shadow);
+    auto* layout = new QVBoxLayout(_box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(verification);
+    new RvKeyboardHold(this);
+}
+
+RvModalRoute* AppLockCover::showOverWindow(QWidget* verification)
+{
+    RvOverlayHost* host = RvOverlayHost::global();
+    if (!host) {
+        delete verification;
+        return nullptr;
+    }
+    auto* route = new RvModalRoute(new AppLockCover(verification, kTimedSigma, kTimedBarrier),
+                                   RvModalRoute::Placement::Anchored);
+    route->setObjectName(QStringLiteral("timedAppLock"));
+    route->setPlacer([](QSize area) { return QRect(QPoint(0, 0), area); });
+    route->setBarrierColor(kTimedBarrier);
+    route->setBarrierDismissible(false);
+    host->push(route);
+    return route;
+}
+
+QPixmap AppLockCover::backdrop() const
+{
+    return _backdrop->pixmap();
+}
+
+QWidget* AppLockCover::layer() const
+{
+    auto* route = qobject_cast<RvModalRoute*>(parentWidget());
+    return route ? static_cast<QWidget*>(route) : const_cast<AppLockCover*>(this);
+}
+
+void AppLockCover::takeBackdrop()
+{
+    _backdrop->setPixmap(pictureBelow(layer(), _tint));
+    layOut();
+}
+
+void AppLockCover::layOut()
+{
+    // The picture is of the layer's parent; the cover may lie inside a route at the same place.
+    _backdrop->setGeometry(QRect(-pos(), _backdrop->pixmap().deviceIndependentSize().toSize()));
+    _box->move((width() - _box->width()) / 2, (height() - _box->height()) / 2);
+}
+
+void AppLockCover::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    takeBackdrop();
+}
+
+void AppLockCover::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+    // The pages beneath lay themselves out for the new size first.
+    if (std::exchange(_backdropQueued, true))
+        return;
+    QMetaObject::invokeMethod(this, [this] {
+        _backdropQueued = false;
+        if (isVisible())
+            takeBackdrop();
+    }, Qt::QueuedConnection);
+}
+
+void AppLockCover::mousePressEvent(QMouseEvent*) {}
+
+void AppLockCover::mouseReleaseEvent(QMouseEvent*) {}

@@ -2,11 +2,16 @@
 #include "support/wait_until.h"
 
 #include "lumenkit/config/rv_loading_hook.h"
+#include "lumenkit/widgets/overlay/rv_keyboard_hold.h"
 #include "lumenkit/widgets/overlay/rv_loading_overlay.h"
 #include "lumenkit/widgets/overlay/rv_modal_route.h"
 #include "platform/state/controller.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QShortcut>
 #include <QSignalSpy>
 
 namespace {
@@ -92,6 +97,67 @@ TEST_F(OverlayHostTest, ClicksBelowAModalRouteNeverReachThePage)
     route->close();
     clickAt(QPoint(20, 20));
     EXPECT_EQ(pageClicks.count(), 1);
+}
+
+// A route that holds the keyboard as its barrier holds the mouse: Tab goes round its own fields,
+// Space and shortcuts never reach the page, and a dialog opened over it keeps its keyboard.
+TEST_F(OverlayHostTest, ARouteThatHoldsTheKeyboardKeepsItFromThePageBeneath)
+{
+    QSignalSpy pageClicks(page, &QPushButton::clicked);
+    int shortcuts = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), page);
+    QObject::connect(shortcut, &QShortcut::activated, [&shortcuts] { ++shortcuts; });
+    // Keys go to the active window only.
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    page->setFocus();
+
+    auto* content = card(300, 200);
+    auto* first = new QLineEdit(content);
+    auto* second = new QLineEdit(content);
+    second->move(0, 40);
+    auto* route = new RvModalRoute(content);
+    route->setBarrierDismissible(false);
+    new RvKeyboardHold(route);
+    overlay->push(route);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() && route->isAncestorOf(QApplication::focusWidget()); }));
+
+    QSet<QWidget*> focused;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focused << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(focused, (QSet<QWidget*>{first, second})) << "Tab goes round the route's own fields";
+    page->setFocus(); // a page beneath asking for the focus on its own
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(route->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_EQ(pageClicks.count(), 0);
+    EXPECT_EQ(shortcuts, 0);
+
+    struct Case {
+        const char* what;
+        const QWidget* widget;
+        bool over;
+    };
+    auto* above = new RvModalRoute(card(100, 100));
+    overlay->push(above);
+    const Case cases[] = {
+        {"inside the route", second, true},
+        {"the page beneath", page, false},
+        {"a dialog opened over it", above->content(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RvKeyboardHold::liesOver(c.widget, route), c.over);
+    }
+    above->close();
+    route->close();
+    QCoreApplication::processEvents();
+    QTest::keyClick(page, Qt::Key_Space);
+    EXPECT_EQ(pageClicks.count(), 1) << "the page has its keyboard back";
 }
 
 TEST_F(OverlayHostTest, LoadingSwallowsClicksAndIsSingle)

@@ -53,7 +53,10 @@ protected:
         ctx = std::make_unique<AppContext>();
         ctx->neighbours = HomeNeighbours{sync, {}, {}, {}};
         ctx->neighbours.editor = editor;
-        ctx->neighbours.lockView = [](int, std::function<void()>) { return new QWidget; };
+        ctx->neighbours.lockView = [this](int, std::function<void()> onSuccess) {
+            unlock = std::move(onSuccess);
+            return new QWidget;
+        };
         ctx->session.exitProcess = [this](int code) { log->append(QStringLiteral("exit(%1)").arg(code)); };
     }
     void TearDown() override
@@ -78,7 +81,14 @@ protected:
         ASSERT_TRUE(RvSpUtil::setInt(AliYunDiskUtil::kLoginTime, QDateTime::currentMSecsSinceEpoch()).ok());
     }
     RvConfirmDialog* dialog() const { return top<RvConfirmDialog>(); }
-    int dialogs() const { return int(overlay->routes().size()); }
+    // The exit confirmations open (a lock is a route too).
+    int dialogs() const
+    {
+        int n = 0;
+        for (RvModalRoute* route : overlay->routes())
+            n += qobject_cast<RvConfirmDialog*>(route->content()) ? 1 : 0;
+        return n;
+    }
     static bool shows(QWidget* widget, const QString& text)
     {
         for (auto* label : widget->findChildren<QLabel*>())
@@ -94,6 +104,8 @@ protected:
     std::shared_ptr<FakeEditor> editor;
     std::unique_ptr<AppContext> ctx;
     std::unique_ptr<HomeController> controller;
+    // What the lock's view calls once the right code was entered.
+    std::function<void()> unlock;
 };
 
 TEST_F(HomeWindowEventsTest, TheHomePageHoldsEveryCloseRequest)
@@ -111,10 +123,11 @@ TEST_F(HomeWindowEventsTest, TheHomePageHoldsEveryCloseRequest)
 
 TEST_F(HomeWindowEventsTest, CloseRequests)
 {
+    enum class Lock { none, startUp, timed };
     struct Row {
         const char* what;
         bool syncing;
-        bool locked;
+        Lock lock;
         bool editorOpen;
         bool confirm;          // tap "确认" on the dialog when there is one
         int dialogs;           // exit confirmations shown after two requests
@@ -122,13 +135,15 @@ TEST_F(HomeWindowEventsTest, CloseRequests)
         QString toast;
     };
     const Row rows[] = {
-        {"nominal: confirmed with the editor open saves, syncs, then ends", false, false, true, true, 1,
+        {"nominal: confirmed with the editor open saves, syncs, then ends", false, Lock::none, true, true, 1,
          {"editor.saveBeforeExit", "sync(byHand=0)", "exit(0)"}, {}},
-        {"nominal: confirmed with no editor open syncs, then ends", false, false, false, true, 1,
+        {"nominal: confirmed with no editor open syncs, then ends", false, Lock::none, false, true, 1,
          {"sync(byHand=0)", "exit(0)"}, {}},
-        {"nominal: two requests show one confirmation; cancelled, nothing runs", false, false, true, false, 1, {}, {}},
-        {"edge: during a sync the window stays", true, false, false, false, 0, {}, QStringLiteral("正在同步数据，请稍后...")},
-        {"edge: with the lock overlay up it ends at once", false, true, true, false, 0, {"exit(0)"}, {}},
+        {"nominal: two requests show one confirmation; cancelled, nothing runs", false, Lock::none, true, false, 1, {}, {}},
+        {"edge: during a sync the window stays", true, Lock::none, false, false, 0, {}, QStringLiteral("正在同步数据，请稍后...")},
+        {"edge: with the start-up lock up it ends at once", false, Lock::startUp, true, false, 0, {"exit(0)"}, {}},
+        {"edge: with the timed lock up it asks, saves and syncs as always (ATimedLockKeepsTheClosePath)", false,
+         Lock::timed, true, true, 1, {"editor.saveBeforeExit", "sync(byHand=0)", "exit(0)"}, {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -137,10 +152,12 @@ TEST_F(HomeWindowEventsTest, CloseRequests)
             overlay->removeToast(toast);
         editor->open = row.editorOpen;
         ctx->sync.setIsSyncing(row.syncing);
-        if (row.locked) {
+        if (row.lock != Lock::none)
             ASSERT_TRUE(WriteSpUtil::setAppLockPwd(QStringLiteral("1234")).ok());
+        if (row.lock == Lock::startUp)
             home.doLock();
-        }
+        if (row.lock == Lock::timed)
+            ASSERT_TRUE(home.showTimedLock());
         desktop.window->close();
         desktop.window->close();
         EXPECT_EQ(dialogs(), row.dialogs);
@@ -159,6 +176,8 @@ TEST_F(HomeWindowEventsTest, CloseRequests)
         EXPECT_EQ(desktop.window->destroyed, row.steps.contains("exit(0)"));
         EXPECT_EQ(desktop.tray->destroyed, row.steps.contains("exit(0)"));
         // The next row starts from a fresh run, window and no lock.
+        while (overlay->popTop()) {
+        }
         ASSERT_TRUE(WriteSpUtil::setAppLockPwd(QString()).ok());
         desktop.window->destroyed = desktop.tray->destroyed = false;
         freshContext();
@@ -229,12 +248,17 @@ TEST_F(HomeWindowEventsTest, TheTimedLockAfterASpellAway)
         now += row.awayMs - 5000;
         Q_EMIT desktop.window->focused();
         QCoreApplication::processEvents();
-        EXPECT_EQ(home.isLocked(), row.locks);
+        EXPECT_EQ(overlay->routes().size(), row.locks ? 1 : 0) << "on the window, over every page";
+        EXPECT_FALSE(home.isLocked()) << "the start-up lock and the ready steps are not involved";
         EXPECT_EQ(ctx->session.isAppLockShowing(), row.locks);
         EXPECT_EQ(home.state.blurTime != 0, row.locks) << "blurTime stays while the lock is up";
         if (row.locks) {
-            home.onUnlocked();
-            EXPECT_FALSE(home.isLocked());
+            Q_EMIT desktop.window->focused();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(overlay->routes().size(), 1) << "a second spell away shows no second lock";
+            unlock();
+            EXPECT_TRUE(overlay->routes().isEmpty());
+            EXPECT_FALSE(ctx->session.isAppLockShowing());
             EXPECT_EQ(home.state.blurTime, 0);
         }
         freshContext();

@@ -7,6 +7,9 @@
 #include "app/pages/home/home_controller.h"
 #include "app/pages/home/home_page.h"
 #include "app/utils/account_util.h"
+#include "app/pages/my_book/my_book_page.h"
+#include "lumenkit/widgets/overlay/rv_modal_route.h"
+#include "lumenkit/widgets/overlay/rv_overlay_host.h"
 #include "app/utils/write_sp_util.h"
 #include "app_lock_fixture.h"
 #include "lock_input.h"
@@ -16,10 +19,14 @@
 #include "support/wait_until.h"
 #include "../../../utils/memory_credential_store.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -62,6 +69,59 @@ protected:
         const QImage shot = window->grab().toImage();
         ASSERT_FALSE(shot.isNull());
         EXPECT_TRUE(shot.save(QStringLiteral("/tmp/pennova_app_lock_%1.png").arg(name)));
+    }
+
+    QImage picture() const
+    {
+        QCoreApplication::processEvents();
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+    // Whether the colour shows anywhere in the picture, looked for on a fine grid.
+    static bool shows(const QImage& picture, const QColor& colour)
+    {
+        for (int y = 0; y < picture.height(); y += 3)
+            for (int x = 0; x < picture.width(); x += 3)
+                if (picture.pixelColor(x, y) == colour)
+                    return true;
+        return false;
+    }
+    // The timed lock on the window's overlay host, when it is up.
+    RvModalRoute* timedLock() const
+    {
+        for (RvModalRoute* route : RvOverlayHost::global()->routes())
+            if (route->objectName() == QStringLiteral("timedAppLock"))
+                return route;
+        return nullptr;
+    }
+    // A spell away from the window: longer than the timed lock allows.
+    void awayAndBack()
+    {
+        Q_EMIT fakes.window->blurred();
+        nowMs += HomeController::kTimedLockAfterMs + 1000;
+        Q_EMIT fakes.window->focused();
+    }
+    // What a user can do with the keyboard alone: Tab and Shift+Tab round the window with Space
+    // and Enter on whatever takes the focus, and a shortcut of the page beneath.
+    static void useTheKeyboard()
+    {
+        auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+            if (target)
+                QTest::keyClick(target, k, mods);
+        };
+        for (int i = 0; i < 30; ++i) {
+            key(i % 5 == 4 ? Qt::Key_Backtab : Qt::Key_Tab, i % 5 == 4 ? Qt::ShiftModifier : Qt::NoModifier);
+            key(Qt::Key_Space);
+            key(Qt::Key_Return);
+        }
+        key(Qt::Key_N, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+    }
+    // Whether the widget that has the keyboard lies in the lock.
+    static bool keyboardIn(const QWidget* lock)
+    {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == lock || lock->isAncestorOf(focus));
     }
 
     AppContext context;
@@ -178,6 +238,97 @@ TEST_F(UnlockWithCredentialStoreTest, AUnlockNeverRunsTheCredentialStoreInsideIt
         app.reset();
         window.reset();
     }
+}
+
+// A page pushed over the home page (the editor, say): one colour that no lock picture has, a
+// button and a shortcut.
+class PushedPage : public QWidget {
+public:
+    static inline const QColor kColour = QColor(255, 0, 255);
+    PushedPage()
+    {
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, kColour);
+        setPalette(p);
+        button = new QPushButton(QStringLiteral("写作"), this);
+        auto* column = new QVBoxLayout(this);
+        column->addWidget(button, 0, Qt::AlignLeft | Qt::AlignTop);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++used; });
+        auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+        QObject::connect(shortcut, &QShortcut::activated, [this] { ++used; });
+    }
+    QPushButton* button;
+    int used = 0;
+};
+
+TEST_F(HomeLockOverlayTest, ATimedLockCoversEveryPageOfTheWindowAsTheUserSeesIt)
+{
+    ASSERT_TRUE(AppLockCode::set("135790").ok());
+    ASSERT_TRUE(RvSpUtil::setInt(HomeController::kAppLockType, 1).ok());
+    ASSERT_TRUE(WriteSpUtil::setAutoAppLock(true).ok());
+    HomePage* home = open();
+    ASSERT_NE(lockView<NumberDialogView>(home), nullptr) << "the start-up lock";
+    typePin(lockView<NumberDialogView>(home)->pad(), "135790");
+    ASSERT_TRUE(waitUntil([&] { return home->lockOverlay() == nullptr; }, 3000));
+
+    auto* page = new PushedPage;
+    window->navigator()->pushPage(page, QStringLiteral("/Pushed"));
+    page->button->setFocus();
+    ASSERT_TRUE(shows(picture(), PushedPage::kColour));
+
+    awayAndBack();
+    ASSERT_TRUE(waitUntil([&] { return timedLock() != nullptr; }, 3000)) << "the lock is over the pushed page";
+    RvModalRoute* lock = timedLock();
+    auto* view = lock->findChild<NumberDialogView*>();
+    ASSERT_NE(view, nullptr) << "the stored kind's pad";
+    EXPECT_TRUE(context.session.isAppLockShowing());
+    EXPECT_FALSE(home->controller()->isLocked()) << "the start-up lock stays down";
+    const QImage shot = picture();
+    save("timed_over_pushed_page");
+    EXPECT_FALSE(shows(shot, PushedPage::kColour)) << "nothing of the page shows clearly";
+    const QRect box(QPoint((window->width() - 400) / 2, (window->height() - 550) / 2), QSize(400, 550));
+    EXPECT_EQ(shot.pixelColor(box.left() + 20, box.bottom() - 20), QColor(Qt::white)) << "the box is on top";
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(box.contains(QRect(view->mapTo(window.get(), QPoint(0, 0)), view->size())));
+
+    // Nothing beneath takes the keyboard (ALockHoldsTheKeyboard).
+    useTheKeyboard();
+    EXPECT_EQ(page->used, 0);
+    EXPECT_TRUE(keyboardIn(lock));
+    EXPECT_EQ(window->navigator()->current()->page, page);
+    EXPECT_EQ(RvOverlayHost::global()->routes(), QList<RvModalRoute*>{lock});
+
+    typePin(view->pad(), "000000");
+    EXPECT_EQ(view->messageLabel()->text(), "密码错误");
+    typePin(view->pad(), "135790");
+    ASSERT_TRUE(waitUntil([&] { return timedLock() == nullptr; }, 3000));
+    EXPECT_FALSE(context.session.isAppLockShowing());
+    EXPECT_EQ(home->controller()->state.blurTime, 0);
+    EXPECT_TRUE(shows(picture(), PushedPage::kColour)) << "the page is back";
+    EXPECT_EQ(page->used, 0);
+}
+
+TEST_F(HomeLockOverlayTest, NothingUnderTheStartUpLockTakesTheKeyboard)
+{
+    ASSERT_TRUE(AppLockCode::set("01258").ok());
+    HomePage* home = open();
+    ASSERT_NE(home->lockOverlay(), nullptr);
+    int used = 0;
+    for (auto* button : home->findChildren<QAbstractButton*>())
+        if (!home->lockOverlay()->isAncestorOf(button))
+            QObject::connect(button, &QAbstractButton::clicked, [&used] { ++used; });
+    auto* shelf = home->findChild<MyBookPage*>();
+    ASSERT_NE(shelf, nullptr) << "the shelf is the first module";
+    ASSERT_NE(shelf->addButton(), nullptr);
+    const int depth = window->navigator()->depth();
+
+    useTheKeyboard();
+    EXPECT_EQ(used, 0) << "no button beneath was pressed (the shelf's add button among them)";
+    EXPECT_TRUE(keyboardIn(home->lockOverlay()));
+    EXPECT_TRUE(RvOverlayHost::global()->routes().isEmpty()) << "no dialog opened";
+    EXPECT_EQ(window->navigator()->depth(), depth) << "no page pushed";
+    EXPECT_TRUE(home->controller()->isLocked());
 }
 
 } // namespace
