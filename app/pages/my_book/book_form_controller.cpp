@@ -6,6 +6,7 @@
 #include "app/utils/tools_clock.h"
 #include "app/utils/write_sp_util.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -55,19 +56,39 @@ QString BookFormController::shownCover() const
     return kPlaceholderCover;
 }
 
+BookFormController::~BookFormController()
+{
+    discardPick();
+}
+
+void BookFormController::discardPick()
+{
+    if (_pendingPath.isEmpty())
+        return;
+    QFile::remove(_pendingPath);  // one that cannot go stays in the waiting place, unused
+    _pendingPath.clear();
+}
+
 platform::Status BookFormController::pickCover(const QString& pickedPath)
 {
-    auto copied = BookCoverCopy::copyInto(pickedPath, _coverFolder, ToolsClock::currentTimeMillis());
+    const QString waiting = BookCoverCopy::pendingFolder(_coverFolder);
+    auto copied = BookCoverCopy::copyInto(pickedPath, waiting, ToolsClock::currentTimeMillis());
     if (!copied.ok())
         return platform::Status::failure(copied.error());
+    // The new pick may have the name of an earlier one whose file went: that name is the new file's now.
+    if (waiting + copied.value() == _pendingPath)
+        _pendingPath.clear();
+    discardPick();
     _coverFileName = copied.value();
-    _coverPath = _coverFolder + _coverFileName;
+    _pendingPath = waiting + _coverFileName;
+    _coverPath = _pendingPath;
     Q_EMIT coverChanged();
     return platform::Status::success();
 }
 
 void BookFormController::removeCover()
 {
+    discardPick();
     _coverFileName.clear();
     _coverPath.clear();
     Q_EMIT coverChanged();
@@ -78,6 +99,28 @@ platform::Status BookFormController::saveBook()
     // The name is kept as typed: a name of spaces is a name.
     if (name.isEmpty())
         return platform::Status::failure(kEmptyName);
+    if (_pendingPath.isEmpty())
+        return storeBook();
+    // The pick joins the cover folder only with the save, so that no clean-up before it can take it.
+    auto adopted = BookCoverCopy::adopt(_pendingPath, _coverFolder);
+    if (!adopted.ok())
+        return platform::Status::failure(adopted.error());
+    const QString waitingName = _coverFileName;
+    _coverFileName = adopted.value();
+    const QString adoptedPath = _coverFolder + _coverFileName;
+    const platform::Status stored = storeBook();
+    // Not stored: back to waiting, as no book uses it yet and the form may save again.
+    if (!stored.ok() && QFile::rename(adoptedPath, _pendingPath)) {
+        _coverFileName = waitingName;
+        return stored;
+    }
+    _pendingPath.clear();
+    _coverPath = adoptedPath;
+    return stored;
+}
+
+platform::Status BookFormController::storeBook()
+{
     if (isNew()) {
         auto added = WriteBookDao::addBook(name, author, _coverFileName, label, description, _pid);
         if (!added.ok())

@@ -1,7 +1,9 @@
 #pragma once
 // The logic of the book form, in both forms: a new book inside a category, or the edit of an
 // existing book. It keeps the four texts and the cover until the form is saved, copies a picked
-// cover into the cover folder, and saves. A form with a store error keeps what was typed.
+// cover into the cover folder's waiting place (BookCoverCopy) and moves it into the cover folder
+// when the form is saved, and saves. A pick not saved goes with the form. A form with a store
+// error keeps what was typed and its pick.
 #include "app/database/tables/write_book_box.h"
 #include "platform/core/result.h"
 
@@ -35,14 +37,21 @@ public:
     platform::Status pickCover(const QString& pickedPath);
     void removeCover();
 
-    // Saves the form; the error is the toast to show (the form stays open).
+    // Saves the form; the error is the toast to show (the form stays open). A picked cover whose
+    // file is gone is refused with BookCoverCopy::kPickGone.
     platform::Status saveBook();
+
+    ~BookFormController() override;
 
 Q_SIGNALS:
     void coverChanged();
 
 private:
     BookFormController(std::optional<qint64> bookId, qint64 pid, const QString& coverFolder, QObject* parent);
+    // The waiting pick, deleted (none: nothing).
+    void discardPick();
+    // Writes the form's row (the cover name as it now stands).
+    platform::Status storeBook();
 
     std::optional<qint64> _bookId;
     qint64 _pid = 0;
@@ -50,5 +59,6 @@ private:
     std::optional<WriteBookBox> _book;
     QString _coverFileName;
     QString _coverPath;
+    QString _pendingPath;  // the pick waiting for the save, empty when none
     QString _defaultCover;
 };

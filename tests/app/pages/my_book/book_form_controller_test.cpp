@@ -3,6 +3,8 @@
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/pages/my_book/book_cover_copy.h"
+#include "app/config/global.h"
+#include "app/utils/backup_util.h"
 #include "app/utils/write_sp_util.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -84,9 +86,18 @@ TEST_F(BookFormControllerTest, TwoBooksPickingTheSamePictureNameKeepTwoCovers)
     must(second->pickCover(picture));
 
     EXPECT_NE(first->coverFileName(), second->coverFileName());
+    EXPECT_EQ(QImage(first->shownCover()).pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(QImage(second->shownCover()).pixelColor(0, 0), QColor(Qt::blue));
+    const QString waiting = BookCoverCopy::pendingFolder(folder);
+    EXPECT_EQ(QDir(waiting).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+
+    first->name = u"一"_s;
+    second->name = u"二"_s;
+    must(first->saveBook());
+    must(second->saveBook());
     EXPECT_EQ(QImage(folder + first->coverFileName()).pixelColor(0, 0), QColor(Qt::red));
     EXPECT_EQ(QImage(folder + second->coverFileName()).pixelColor(0, 0), QColor(Qt::blue));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2) << "no temporary file left";
+    EXPECT_TRUE(QDir(waiting).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "both saved picks moved in";
 }
 
 TEST_F(BookFormControllerTest, AFileThatIsNoPictureIsRefusedAndTheFormStaysAsItWas)
@@ -169,6 +180,66 @@ TEST_F(BookFormControllerTest, RemovedCoverThenCancelLeavesTheStoredBook)
     EXPECT_FALSE(form->hasCover());
     form.reset(); // cancelled
     EXPECT_EQ(must(WriteBookDao::getBookById(id)).value().picUrl, before.picUrl);
+}
+
+// Focus coming back from the file dialog may start a sync, whose backup deletes the covers no
+// book uses: a pick not saved yet is not one of them, and the saved book points at its file.
+TEST_F(BookFormControllerTest, APendingCoverPickSurvivesACleanUp)
+{
+    must(WriteSpUtil::setSavePath(files.path() + u'/'));
+    const QString covers = Global::getCoverImagePath();
+    const qint64 id = addBook(u"书"_s);
+    std::unique_ptr<BookFormController> edit(BookFormController::forBook(id, covers));
+    std::unique_ptr<BookFormController> added(BookFormController::forNewBook(0, covers));
+    must(edit->pickCover(picture));
+    must(added->pickCover(picture));
+    ASSERT_TRUE(BackupUtil::clearNoUseCover());
+    EXPECT_TRUE(QFileInfo(edit->shownCover()).isFile());
+    EXPECT_TRUE(QFileInfo(added->shownCover()).isFile());
+
+    added->name = u"新书"_s;
+    must(edit->saveBook());
+    must(added->saveBook());
+    ASSERT_TRUE(BackupUtil::clearNoUseCover());
+    const WriteBookBox edited = must(WriteBookDao::getBookById(id)).value();
+    EXPECT_TRUE(QFileInfo(covers + edited.picUrl.value_or(QString())).isFile());
+    for (const WriteBookBox& book : must(WriteBookDao::getAllWithPid(0))) {
+        SCOPED_TRACE(book.name.toStdString());
+        ASSERT_FALSE(book.picUrl.value_or(QString()).isEmpty());
+        EXPECT_TRUE(QFileInfo(covers + *book.picUrl).isFile());
+    }
+}
+
+TEST_F(BookFormControllerTest, APickNotSavedGoesWithItsForm)
+{
+    {
+        std::unique_ptr<BookFormController> form(BookFormController::forNewBook(0, folder));
+        must(form->pickCover(picture));
+        must(form->pickCover(picture));  // the first pick is replaced
+        EXPECT_EQ(QDir(BookCoverCopy::pendingFolder(folder)).entryList(QDir::Files).size(), 1);
+    } // cancelled
+    EXPECT_TRUE(QDir(BookCoverCopy::pendingFolder(folder)).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BookFormControllerTest, ASaveWhoseCoverFileIsGoneSaysSo)
+{
+    const qint64 id = addBook(u"书"_s);
+    std::unique_ptr<BookFormController> edit(BookFormController::forBook(id, folder));
+    std::unique_ptr<BookFormController> added(BookFormController::forNewBook(0, folder));
+    added->name = u"新书"_s;
+    for (BookFormController* form : {edit.get(), added.get()}) {
+        must(form->pickCover(picture));
+        ASSERT_TRUE(QFile::remove(form->shownCover()));
+        EXPECT_EQ(form->saveBook().error(), BookCoverCopy::kPickGone);
+    }
+    EXPECT_EQ(must(WriteBookDao::count()), 1) << "the new book is not stored";
+    EXPECT_TRUE(must(WriteBookDao::getBookById(id)).value().picUrl.value_or(QString()).isEmpty());
+
+    // Picked again, the form saves.
+    must(edit->pickCover(picture));
+    must(edit->saveBook());
+    EXPECT_TRUE(QFileInfo(folder + must(WriteBookDao::getBookById(id)).value().picUrl.value_or(QString())).isFile());
 }
 
 TEST_F(BookFormControllerTest, NewBookShowsTheDefaultCoverButStoresNoPicture)
