@@ -407,8 +407,10 @@ void EditChapterController::oneKeyReformat()
     }
     if (!_field)
         return;
-    const int caret = _field->selectionStart();
-    setText(WriteFormatUtil::autoFormat(_app.settings, _field->text(), std::nullopt), false, std::nullopt, caret);
+    const QString formatted = WriteFormatUtil::autoFormat(_app.settings, _field->text(), std::nullopt);
+    // One edit of the whole text, like a replace: a single undo brings the chapter before it back.
+    if (formatted != _field->text())
+        replaceInField({{0, _field->textLength(), formatted}});
 }
 
 void EditChapterController::showOrHideTools()

@@ -275,6 +275,28 @@ TEST_F(EditChapterShortcutsTest, UndoWithAnEmptyHistorySaysSoAndFocusesTheText)
     EXPECT_EQ(edit->toPlainText(), before + u"风"_s);
 }
 
+// The typesetting of the whole chapter is an edit like any other: one undo step, stored like typing.
+TEST_F(EditChapterShortcutsTest, OneKeyTypesettingIsOneUndoStep)
+{
+    const qint64 id = addBookWithFirstChapter();
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    ChapterContentEdit* edit = content(page);
+    caretToEnd(edit);
+    commit(edit, u"\n第一段  \n\n\n第二段"_s);
+    const QString typed = edit->toPlainText();
+    page->controller()->contentSaveTimer()->stop();
+
+    page->controller()->oneKeyReformat();
+    const QString typeset = edit->toPlainText();
+    ASSERT_NE(typeset, typed);
+    EXPECT_TRUE(page->controller()->contentSaveTimer()->isActive()) << "stored like typing";
+    page->controller()->undo();
+    EXPECT_EQ(edit->toPlainText(), typed) << "one undo brings the text before it back";
+    page->controller()->redo();
+    EXPECT_EQ(edit->toPlainText(), typeset);
+}
+
 TEST_F(EditChapterShortcutsTest, TheHelpDialogListsTheKeys)
 {
     const qint64 id = addBookWithFirstChapter();
