@@ -8,6 +8,8 @@
 #include "app/widgets/floating_add_button.h"
 #include "app/widgets/page_scroll_area.h"
 #include "app/widgets/vn_capture_box.h"
+
+#include <QVBoxLayout>
 #include "app/widgets/vn_head_button.h"
 #include "app/widgets/vn_scaffold.h"
 #include "app/widgets/vn_svg_image.h"
@@ -65,7 +67,15 @@ QWidget* ExportLongPicPage::buildView(ExportLongPicController& controller)
 
     _column = new LongPicColumn;
     _column->showState(controller.state, WriteSpUtil::getExportWaterText());
-    _scroll = makePageScrollArea(new VnCaptureBox(_column, controller.captureController()));
+    // The box keeps the column's own height, however short the chapter: the preview shows exactly
+    // the picture, and the picture ends 20 below its frame instead of at the window's bottom.
+    auto* holder = new QWidget;
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    holderLayout->setSpacing(0);
+    holderLayout->addWidget(new VnCaptureBox(_column, controller.captureController()));
+    holderLayout->addStretch(1);
+    _scroll = makePageScrollArea(holder);
 
     auto* save = new FloatingAddButton(u"保存长图"_s, FloatingAddButton::Glyph::check);
     connect(save, &QAbstractButton::clicked, this, call(&ExportLongPicController::shareLongPic));

@@ -127,7 +127,7 @@ TEST_F(ExportLongPicPageTest, APictureHigherThanTheCapIsSavedInPartsCutBetweenTe
     EXPECT_EQ(first.pixelColor(2, 2).rgb(), column->background().rgb());
 }
 
-TEST_F(ExportLongPicPageTest, APictureUnderTheCapIsOneFile)
+TEST_F(ExportLongPicPageTest, AShortChaptersPictureIsOneFileEndingAtItsFrame)
 {
     ExportLongPicPage* page = open(u"短"_s, lines(3));
     ASSERT_NE(page, nullptr);
@@ -137,6 +137,14 @@ TEST_F(ExportLongPicPageTest, APictureUnderTheCapIsOneFile)
     EXPECT_EQ(entries(folder.path()), QStringList{u"短.png"_s});
     const QImage image = QImageReader(path).read();
     EXPECT_EQ(image.height(), int(std::ceil(page->column()->height() * page->column()->devicePixelRatioF())));
+    // A short chapter's picture ends with the 20 around its frame (the line drawn 4 inside it), not
+    // at the bottom of the window.
+    const QColor ground = image.pixelColor(image.width() / 2, image.height() - 1);
+    int lowest = image.height() - 1;
+    while (lowest > 0 && image.pixelColor(image.width() / 2, lowest) == ground)
+        --lowest;
+    EXPECT_LE(image.height() - 1 - lowest, int(std::ceil((20 + 4) * page->column()->devicePixelRatioF())))
+        << "the frame's bottom line is the last thing drawn";
 }
 
 TEST_F(ExportLongPicPageTest, AFailedPartLeavesNoFileAndSaysSo)
