@@ -337,6 +337,9 @@ public:
     platform::desktop::HotKeyService* hotKeys = nullptr;
     std::function<void()> toggleLeftSideBar;
     std::function<void()> toggleRightSideBar;
+    // Sets both side bars to the online background picture's width ratios and stores them; with
+    // `onlyWhileBothOpen`, only while neither bar is collapsed.
+    std::function<void(std::pair<double, double> ratios, bool onlyWhileBothOpen)> applySideBarRatios;
     // The twenty-two hot keys, each acting when its combination is released: registered at the
     // end of onInit, unregistered in onClose.
     void registerShortcuts();

@@ -14,6 +14,7 @@
 #include "lumenkit/utils/rv_sp_util.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 void EditChapterController::initFormat(bool needCal)
 {
@@ -67,9 +68,21 @@ void EditChapterController::initTheme(bool isFirst)
         }
         state.bgPicAlpha = WriteSpUtil::getBgPicAlpha();
     }
-    Q_UNUSED(isFirst);
     updateBiaoJi();
     update();
+    // An online picture gives the side bars their share of the window: once after the first frame
+    // while both bars are open, and at once after a change of the theme settings.
+    if (const auto ratios = state.onlinePicRatios; ratios && applySideBarRatios) {
+        if (isFirst) {
+            QPointer<EditChapterController> self(this);
+            afterNextFrame([self, ratios] {
+                if (self && self->applySideBarRatios && self->state.onlinePicRatios == ratios)
+                    self->applySideBarRatios(*ratios, true);
+            });
+        } else {
+            applySideBarRatios(*ratios, false);
+        }
+    }
 }
 
 void EditChapterController::updateInfoFontSize(bool rebuild)

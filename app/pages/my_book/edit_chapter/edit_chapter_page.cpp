@@ -163,6 +163,13 @@ EditChapterPage::EditChapterPage(AppContext& context, QWidget* parent) : QWidget
     _splitController = new SplitViewController(this);
     controller.toggleLeftSideBar = [this] { _splitController->toggleLeft(); };
     controller.toggleRightSideBar = [this] { _splitController->toggleRight(); };
+    controller.applySideBarRatios = [this](std::pair<double, double> ratios, bool onlyWhileBothOpen) {
+        SplitViewState* split = _split ? _split->state() : nullptr;
+        if (!split || (onlyWhileBothOpen && (split->isLeftCollapsed() || split->isRightCollapsed())))
+            return;
+        _splitController->adjustLeftAndRightRatio(ratios.first, ratios.second);
+        _split->reconfigure(_splitController);
+    };
     controller.toolbarScreens.customSide = [this] { openSideTabSetting(); };
     controller.toolbarScreens.readingPreview = read_chapter_dialog::show;
     controller.toolbarScreens.fullBookSearch = &FullBookSearchDialog::show;
@@ -576,14 +583,9 @@ void EditChapterPage::onWindowResized()
     if (!controller)
         return;
     SplitViewState* split = _split ? _split->state() : nullptr;
-    if (split && !split->isLeftCollapsed() && !split->isRightCollapsed()) {
+    // initTheme sets both side panes to an online picture's width ratios.
+    if (split && !split->isLeftCollapsed() && !split->isRightCollapsed())
         controller->initTheme();
-        // An online picture sets both side panes to its width ratios.
-        if (const auto ratios = controller->state.onlinePicRatios) {
-            _splitController->adjustLeftAndRightRatio(ratios->first, ratios->second);
-            _split->reconfigure(_splitController);
-        }
-    }
     // The highlight boxes and attention lines follow the new line breaks: measured once the
     // column has its new size, on the next turn, after the layout the resize posts.
     QTimer::singleShot(0, this, [this] {

@@ -88,9 +88,10 @@ TEST_F(EditChapterPageEventsTest, SwitchingAwayAndBackSavesStopsTheTimeAndBlursW
     }
 }
 
-// The side panes start at 200 and 270 pixels; with an online background picture a resize gives
-// them the picture's share of the window, unless one of them is collapsed.
-TEST_F(EditChapterPageEventsTest, SidePaneWidthsAtStartAndAfterAResizeWithAnOnlinePicture)
+// The side panes start at 200 and 270 pixels; with an online background picture they take the
+// picture's share of the window after the first frame and after a resize, unless one of them is
+// collapsed, and at once after a change in the theme settings; the four keys are stored.
+TEST_F(EditChapterPageEventsTest, SidePaneWidthsFollowAnOnlinePictureFromTheFirstFrame)
 {
     HttpFake server;
     server.on("GET", u"/bg.png"_s, FakeAnswer::hang());
@@ -98,7 +99,7 @@ TEST_F(EditChapterPageEventsTest, SidePaneWidthsAtStartAndAfterAResizeWithAnOnli
         const char* name;
         bool onlinePicture;
         std::optional<std::pair<double, double>> storedRatios;
-        bool collapseLeft;
+        bool leftCollapsedAtStart;
         double left;
         double right;
     };
@@ -110,10 +111,12 @@ TEST_F(EditChapterPageEventsTest, SidePaneWidthsAtStartAndAfterAResizeWithAnOnli
         {"edge: a collapsed pane keeps both widths", true, std::pair(0.25, 0.3), true, 200, 270},
     };
     const qint64 id = addBookWithFirstChapter();
+    const auto key = [](const char* name) { return EditChapterPage::kKeyPrefix + QLatin1String(name); };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const char* key : {"leftWidth", "rightWidth", "isLeftCollapsed", "isRightCollapsed"})
-            ASSERT_TRUE(RvSpUtil::remove(EditChapterPage::kKeyPrefix + QLatin1String(key)).ok());
+        for (const char* name : {"leftWidth", "rightWidth", "isLeftCollapsed", "isRightCollapsed"})
+            ASSERT_TRUE(RvSpUtil::remove(key(name)).ok());
+        ASSERT_TRUE(RvSpUtil::setBool(key("isLeftCollapsed"), row.leftCollapsedAtStart).ok());
         ASSERT_TRUE(WriteSpUtil::setOnlineBgPic(row.onlinePicture ? server.url(u"/bg.png"_s) : QString(), false).ok());
         if (row.storedRatios) {
             ASSERT_TRUE(RvSpUtil::setDouble(u"leftOnlinePicRatioLight"_s, row.storedRatios->first).ok());
@@ -122,19 +125,32 @@ TEST_F(EditChapterPageEventsTest, SidePaneWidthsAtStartAndAfterAResizeWithAnOnli
         EditChapterPage* page = openEditor(id);
         ASSERT_NE(page, nullptr);
         page->controller()->isNightMode = [] { return false; };
+        settle();
         SplitViewState* split = page->splitView()->state();
-        EXPECT_EQ(split->leftWidth(), 200);
-        EXPECT_EQ(split->rightWidth(), 270);
-        EXPECT_FALSE(split->isLeftCollapsed());
+        EXPECT_DOUBLE_EQ(split->leftWidth(), row.left) << "after the first frame";
+        EXPECT_DOUBLE_EQ(split->rightWidth(), row.right);
+        EXPECT_EQ(split->isLeftCollapsed(), row.leftCollapsedAtStart);
         EXPECT_FALSE(split->isRightCollapsed());
-        if (row.collapseLeft)
-            page->controller()->toggleLeftSideBar();
+        if (row.onlinePicture && !row.leftCollapsedAtStart) {
+            EXPECT_DOUBLE_EQ(RvSpUtil::getDouble(key("leftWidth"), 0), row.left) << "stored";
+            EXPECT_DOUBLE_EQ(RvSpUtil::getDouble(key("rightWidth"), 0), row.right);
+        }
 
         Q_EMIT desktop.window->resized(host->size());
         settle();
-        EXPECT_DOUBLE_EQ(split->leftWidth(), row.left);
+        EXPECT_DOUBLE_EQ(split->leftWidth(), row.left) << "after a resize";
         EXPECT_DOUBLE_EQ(split->rightWidth(), row.right);
-        EXPECT_EQ(split->isLeftCollapsed(), row.collapseLeft);
+        EXPECT_EQ(split->isLeftCollapsed(), row.leftCollapsedAtStart);
+
+        // A change in the theme settings applies the picture's share at once, opening both panes.
+        page->controller()->initTheme(false);
+        if (row.onlinePicture) {
+            const auto [left, right] = row.storedRatios.value_or(std::pair(0.1875, 0.1875));
+            EXPECT_DOUBLE_EQ(split->leftWidth(), window * left) << "after a theme change";
+            EXPECT_DOUBLE_EQ(split->rightWidth(), window * right);
+            EXPECT_FALSE(split->isLeftCollapsed());
+            EXPECT_FALSE(RvSpUtil::getBool(key("isLeftCollapsed"), true));
+        }
         closePages();
     }
 }
