@@ -2,30 +2,142 @@
 
 #include <QStringDecoder>
 #include <QSysInfo>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <vector>
 
 namespace platform::text {
 
-Result<QString> decodeUtf8Strict(const QByteArray& bytes)
+namespace strict_decoder_cpp {
+
+const QString kNotGbk = QStringLiteral("文件不是有效的 GBK 文本");
+
+iconv_t openGbkToUtf16()
 {
-    // The check stops at the first bad sequence, so text in another encoding is turned away
-    // without decoding all of it first.
-    if (!bytes.isValidUtf8())
-        return Error{QStringLiteral("文件不是有效的 UTF-8 文本")};
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return Error{QStringLiteral("文件不是有效的 UTF-8 文本")};
-    return text;
+    // Straight into UTF-16 in this machine's byte order, the layout of QString's storage.
+    return iconv_open(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE", "GBK");
 }
 
-Result<QString> decodeGbkStrict(const QByteArray& bytes)
+// What iconv makes of one short byte sequence on its own: the UTF-16 units, or why it failed
+// (EILSEQ malformed, EINVAL incomplete).
+struct Piece {
+    int error = 0;
+    std::vector<char16_t> units;
+};
+
+Piece convertAlone(iconv_t cd, const char* bytes, size_t size)
 {
-    if (bytes.isEmpty())
-        return QString();
-    // Straight into the string's UTF-16 storage, in this machine's byte order.
-    iconv_t cd = iconv_open(QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "UTF-16LE" : "UTF-16BE", "GBK");
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh start for every sequence
+    char16_t out[8];
+    char* in = const_cast<char*>(bytes);
+    size_t inLeft = size;
+    char* dst = reinterpret_cast<char*>(out);
+    size_t outLeft = sizeof out;
+    Piece piece;
+    if (iconv(cd, &in, &inLeft, &dst, &outLeft) == size_t(-1))
+        piece.error = errno;
+    else if (inLeft != 0)
+        piece.error = EILSEQ;
+    piece.units.assign(out, reinterpret_cast<char16_t*>(dst));
+    return piece;
+}
+
+// iconv's GBK as a table, asked of iconv once per byte and per byte pair, so that decoding a
+// long text is a lookup per character instead of a pass through iconv's generic converter (a
+// third of a whole book's import). GBK is stateless and every character is one or two bytes, so
+// decoding by the table gives exactly iconv's text, and fails exactly where iconv fails. Should
+// this iconv's GBK not fit that shape, `usable` stays false and iconv decodes as before.
+struct GbkTable {
+    bool usable = false;
+    // For bytes 0x80…0xFF: the character of a byte that stands alone (0: none).
+    std::array<char16_t, 128> single{};
+    // Whether a byte 0x80…0xFF begins a pair.
+    std::array<bool, 128> lead{};
+    // For a lead byte and any second byte: the character (0: not a character).
+    std::vector<char16_t> pairs = std::vector<char16_t>(128 * 256, 0);
+};
+
+GbkTable buildGbkTable()
+{
+    GbkTable table;
+    iconv_t cd = openGbkToUtf16();
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return table;
+    bool fits = true;
+    for (int b = 0; b < 0x80 && fits; ++b) {
+        const char byte = char(b);
+        const Piece p = convertAlone(cd, &byte, 1);
+        fits = p.error == 0 && p.units.size() == 1 && p.units[0] == char16_t(b);
+    }
+    for (int b = 0x80; b < 0x100 && fits; ++b) {
+        const char byte = char(b);
+        const Piece alone = convertAlone(cd, &byte, 1);
+        if (alone.error == 0) {
+            fits = alone.units.size() == 1 && alone.units[0] != 0;
+            if (fits)
+                table.single[b - 0x80] = alone.units[0];
+            continue;
+        }
+        if (alone.error != EINVAL)
+            continue;  // never a character
+        table.lead[b - 0x80] = true;
+        for (int t = 0; t < 0x100 && fits; ++t) {
+            const char pair[2] = {char(b), char(t)};
+            const Piece p = convertAlone(cd, pair, 2);
+            if (p.error != 0)
+                continue;
+            // One character of two bytes, in the basic plane; anything else is not the GBK
+            // this table can stand for.
+            fits = p.units.size() == 1 && p.units[0] != 0 && !QChar::isSurrogate(p.units[0]);
+            if (fits)
+                table.pairs[(b - 0x80) * 256 + t] = p.units[0];
+        }
+    }
+    iconv_close(cd);
+    table.usable = fits;
+    return table;
+}
+
+const GbkTable& gbkTable()
+{
+    static const GbkTable table = buildGbkTable();
+    return table;
+}
+
+Result<QString> decodeGbkByTable(const GbkTable& table, const QByteArray& bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);  // never more characters than bytes
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const uchar* const end = p + bytes.size();
+    while (p < end) {
+        const uchar b = *p;
+        if (b < 0x80) {
+            *dst++ = b;
+            ++p;
+            continue;
+        }
+        if (const char16_t alone = table.single[b - 0x80]) {
+            *dst++ = alone;
+            ++p;
+            continue;
+        }
+        if (!table.lead[b - 0x80] || p + 1 == end)
+            return Error{kNotGbk};
+        const char16_t c = table.pairs[(b - 0x80) * 256 + p[1]];
+        if (!c)
+            return Error{kNotGbk};
+        *dst++ = c;
+        p += 2;
+    }
+    out.truncate(dst - reinterpret_cast<char16_t*>(out.data()));
+    return out;
+}
+
+Result<QString> decodeGbkByIconv(const QByteArray& bytes)
+{
+    iconv_t cd = openGbkToUtf16();
     if (cd == reinterpret_cast<iconv_t>(-1))
         return Error{QStringLiteral("系统不支持 GBK 解码")};
     // Every GBK character (one or two bytes) is one UTF-16 unit, so as many units as input bytes
@@ -61,9 +173,47 @@ Result<QString> decodeGbkStrict(const QByteArray& bytes)
     }
     iconv_close(cd);
     if (failed)
-        return Error{QStringLiteral("文件不是有效的 GBK 文本")};
+        return Error{kNotGbk};
     out.truncate(qsizetype(written / sizeof(char16_t)));
     return out;
+}
+
+} // namespace strict_decoder_cpp
+
+using namespace strict_decoder_cpp;
+
+Result<QString> decodeUtf8Strict(const QByteArray& bytes)
+{
+    // The check stops at the first bad sequence, so text in another encoding is turned away
+    // without decoding all of it first.
+    if (!bytes.isValidUtf8())
+        return Error{QStringLiteral("文件不是有效的 UTF-8 文本")};
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return Error{QStringLiteral("文件不是有效的 UTF-8 文本")};
+    return text;
+}
+
+Result<QString> decodeGbkStrict(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    if (const GbkTable& table = gbkTable(); table.usable)
+        return decodeGbkByTable(table, bytes);
+    return decodeGbkByIconv(bytes);
+}
+
+Result<QString> decodeGbkStrictByIconv(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return QString();
+    return decodeGbkByIconv(bytes);
+}
+
+bool gbkDecodesByTable()
+{
+    return gbkTable().usable;
 }
 
 } // namespace platform::text

@@ -33,3 +33,57 @@ TEST(StrictDecoder, GbkDecodesChineseAndRefusesMalformedOrTruncated)
         many += "\xD6\xD0";
     EXPECT_EQ(decodeGbkStrict(many).value(), QString(5000, QChar(0x4E2D)));
 }
+
+// The GBK decoder is a table taken from iconv; it must give iconv's own text, and fail (with the
+// same message) exactly where iconv fails.
+TEST(StrictDecoder, GbkTableDecodesExactlyAsIconv)
+{
+    ASSERT_TRUE(gbkDecodesByTable()) << "this system's iconv GBK fits the table, so the table is what runs";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } samples[] = {
+        {"Chinese prose with punctuation", "\xB5\xDA\xD2\xBB\xD5\xC2\xA3\xAC\xC9\xD9\xC4\xEA\xA1\xA3"},
+        {"ASCII, line ends and NUL", QByteArray("a\r\nb\0c\t", 7)},
+        {"ideographic spaces", "\xA1\xA1\xA1\xA1"},
+        {"the one-byte euro sign", "x\x80y"},
+        {"a pair with a second byte below 0x80", "\x81\x40\x81\x7E"},
+        {"the last pair of the table", "\xFE\x4F"},
+        {"malformed: 0xFF", "\xFF\xFF"},
+        {"malformed: a lead byte and a space", "\x81\x20"},
+        {"malformed: a lead byte and 0x7F", "\x81\x7F"},
+        {"malformed: a lead byte and 0xFF", "\xB0\xFF"},
+        {"malformed: a lead byte at the end", "abc\xB5"},
+        {"malformed: a bad byte far into the text", QByteArray(100000, 'a') + "\xD6\xD0\xFF"},
+        {"a pair GBK leaves empty", "\xA2\xA0"},
+        {"user-defined area", "\xAA\xA1\xF8\xFE"},
+    };
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.what);
+        const auto table = decodeGbkStrict(s.bytes);
+        const auto iconv = decodeGbkStrictByIconv(s.bytes);
+        ASSERT_EQ(table.ok(), iconv.ok());
+        if (table.ok())
+            EXPECT_EQ(*table, *iconv);
+        else
+            EXPECT_EQ(table.error(), iconv.error());
+    }
+    // Every byte and every pair of bytes, each alone and followed by ASCII.
+    int differences = 0;
+    for (int a = 0; a < 256; ++a) {
+        for (int b = -1; b < 256; ++b) {
+            QByteArray bytes(1, char(a));
+            if (b >= 0)
+                bytes += char(b);
+            for (const QByteArray& input : {bytes, QByteArray(bytes + "z")}) {
+                const auto table = decodeGbkStrict(input);
+                const auto iconv = decodeGbkStrictByIconv(input);
+                if (table.ok() != iconv.ok() || (table.ok() && *table != *iconv)) {
+                    if (++differences <= 5)
+                        ADD_FAILURE() << "bytes " << input.toHex().constData();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
