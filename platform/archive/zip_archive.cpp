@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <zip.h>
@@ -60,37 +61,77 @@ std::optional<qint64> ratioCap(zip_t* za, zip_uint64_t index, const ZipLimits& l
     return std::max(limits.ratioFloorBytes, stored * limits.maxCompressionRatio);
 }
 
+const QString kRatioBomb = QStringLiteral("压缩包内的文件压缩比异常，可能是恶意文件");
+const QString kTooBig = QStringLiteral("压缩包解压后过大");
+
+QString entryTooBig(const QString& name)
+{
+    return QStringLiteral("压缩包内的文件过大：%1").arg(name);
+}
+
+// The unpacked bytes done so far and those announced, reported as the work goes.
+struct Meter {
+    const ZipProgress& progress;
+    qint64 total = 0;
+    qint64 done = 0;
+    bool goOn() const { return !progress || progress(done, total); }
+};
+
+// The sizes the central directory announces, checked before any entry is unpacked: an archive
+// that says it holds more than the limits allow is refused at once. Returns the announced total.
+Result<qint64> checkAnnouncedSizes(zip_t* za, zip_uint64_t count, const ZipLimits& limits)
+{
+    qint64 total = 0;
+    for (zip_uint64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+            continue;  // unpacking counts what it really produces anyway
+        const qint64 size = st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                                       : qint64(st.size);
+        if (const std::optional<qint64> cap = ratioCap(za, i, limits); cap && size > *cap)
+            return Error{kRatioBomb};
+        if (limits.maxEntryBytes > 0 && size > limits.maxEntryBytes)
+            return Error{entryTooBig(entryName(za, i))};
+        total = size > limits.maxTotalBytes - total ? limits.maxTotalBytes + 1 : total + size;
+        if (total > limits.maxTotalBytes)
+            return Error{kTooBig};
+    }
+    return total;
+}
+
 // Reads one entry with the remaining byte budget; the declared size in the header is not
 // trusted, the bytes actually produced are counted.
-Result<QByteArray> readEntry(zip_t* za, zip_uint64_t index, qint64& budget, const ZipLimits& limits)
+Result<QByteArray> readEntry(zip_t* za, zip_uint64_t index, qint64& budget, const ZipLimits& limits, Meter& meter)
 {
     const std::optional<qint64> cap = ratioCap(za, index, limits);
     zip_file_t* zf = zip_fopen_index(za, index, 0);
     if (!zf)
         return Error{QStringLiteral("压缩包已损坏：%1").arg(libzipError(za))};
+    struct Closer {
+        zip_file_t* zf;
+        ~Closer() { zip_fclose(zf); }
+    } closer{zf};
     QByteArray data;
     char buffer[64 * 1024];
     while (true) {
+        if (!meter.goOn())
+            return Error{kStopped};
         const zip_int64_t n = zip_fread(zf, buffer, sizeof buffer);
-        if (n < 0) {
-            const QString why = QString::fromUtf8(zip_file_strerror(zf));
-            zip_fclose(zf);
-            return Error{QStringLiteral("压缩包已损坏：%1").arg(why)};
-        }
+        if (n < 0)
+            return Error{QStringLiteral("压缩包已损坏：%1").arg(QString::fromUtf8(zip_file_strerror(zf)))};
         if (n == 0)
             break;
         budget -= n;
-        if (budget < 0) {
-            zip_fclose(zf);
-            return Error{QStringLiteral("压缩包解压后过大")};
-        }
+        if (budget < 0)
+            return Error{kTooBig};
+        if (cap && data.size() + n > *cap)
+            return Error{kRatioBomb};
+        if (limits.maxEntryBytes > 0 && data.size() + n > limits.maxEntryBytes)
+            return Error{entryTooBig(entryName(za, index))};
         data.append(buffer, qsizetype(n));
-        if (cap && data.size() > *cap) {
-            zip_fclose(zf);
-            return Error{QStringLiteral("压缩包内的文件压缩比异常，可能是恶意文件")};
-        }
+        meter.done += n;
     }
-    zip_fclose(zf);
     return data;
 }
 
@@ -101,6 +142,11 @@ Result<QList<ZipEntry>> readAll(zip_t* za, const ZipLimits& limits)
         return Error{QStringLiteral("压缩包已损坏")};
     if (count > limits.maxEntries)
         return Error{QStringLiteral("压缩包内的文件过多")};
+    const Result<qint64> announced = checkAnnouncedSizes(za, zip_uint64_t(count), limits);
+    if (!announced)
+        return Error{announced.error()};
+    const ZipProgress none;
+    Meter meter{none, *announced};
     QList<ZipEntry> entries;
     entries.reserve(qsizetype(count));
     qint64 budget = limits.maxTotalBytes;
@@ -109,7 +155,7 @@ Result<QList<ZipEntry>> readAll(zip_t* za, const ZipLimits& limits)
         entry.name = entryName(za, i);
         entry.isDir = entry.name.endsWith(QLatin1Char('/'));
         if (!entry.isDir) {
-            auto data = readEntry(za, i, budget, limits);
+            auto data = readEntry(za, i, budget, limits, meter);
             if (!data)
                 return Error{data.error()};
             entry.data = std::move(data).value();
@@ -215,7 +261,8 @@ Result<QList<ZipEntry>> readZipBytes(const QByteArray& bytes, const ZipLimits& l
     return entries;
 }
 
-Result<ExtractSummary> extractZip(const QString& archivePath, const QString& destination, const ZipLimits& limits)
+Result<ExtractSummary> extractZip(const QString& archivePath, const QString& destination, const ZipLimits& limits,
+                                  const ZipProgress& progress)
 {
     QString openError;
     zip_t* za = openForReading(archivePath, openError);
@@ -231,6 +278,10 @@ Result<ExtractSummary> extractZip(const QString& archivePath, const QString& des
         return Error{QStringLiteral("压缩包已损坏")};
     if (count > limits.maxEntries)
         return Error{QStringLiteral("压缩包内的文件过多")};
+    const Result<qint64> announced = checkAnnouncedSizes(za, zip_uint64_t(count), limits);
+    if (!announced)
+        return Error{announced.error()};
+    Meter meter{progress, *announced};
 
     const QString destAbs = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
     if (!QDir().mkpath(destAbs))
@@ -256,7 +307,7 @@ Result<ExtractSummary> extractZip(const QString& archivePath, const QString& des
             ++summary.foldersCreated;
             continue;
         }
-        auto data = readEntry(za, i, budget, limits);
+        auto data = readEntry(za, i, budget, limits, meter);
         if (!data)
             return Error{data.error()};
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
@@ -267,6 +318,8 @@ Result<ExtractSummary> extractZip(const QString& archivePath, const QString& des
         out.close();
         ++summary.filesWritten;
     }
+    if (!meter.goOn())
+        return Error{kStopped};
     if (auto merged = mergeInto(staging.path(), destAbs); !merged)
         return Error{merged.error()};
     return summary;

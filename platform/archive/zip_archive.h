@@ -5,14 +5,18 @@
 // written by Chinese Windows tools, decoded to Unicode), folder flags and uncompressed contents.
 // Extraction never writes outside the destination: names with "..", absolute paths, drive
 // letters, "\" separators and symbolic links are refused (skipped and listed); the entry count and
-// the total unpacked size are capped; everything is unpacked into a temporary folder beside the
-// destination and moved into place only when the whole archive unpacked.
+// the total unpacked size are capped, and so, when asked, are an entry's size and its compression
+// ratio; the sizes the headers announce are checked before anything is unpacked (an archive that
+// owns up to being a bomb is refused at once) and the bytes really produced while unpacking (one
+// that lies is stopped as soon as it passes a bound). Everything is unpacked into a temporary
+// folder beside the destination and moved into place only when the whole archive unpacked.
 #include "platform/core/result.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct zip;
 
@@ -34,7 +38,14 @@ struct ZipLimits {
     // more than ratioFloorBytes pass whatever their ratio, as small runs of one byte do.
     qint64 maxCompressionRatio = 0;
     qint64 ratioFloorBytes = 1024 * 1024;
+    // The most one entry may unpack to (0: no limit of its own).
+    qint64 maxEntryBytes = 0;
 };
+
+// Told how many unpacked bytes are done of how many the headers announce; answering false stops
+// the work with kStopped. Called between reads, from the thread that unpacks.
+using ZipProgress = std::function<bool(qint64 done, qint64 total)>;
+inline const QString kStopped = QStringLiteral("已取消");
 
 struct ExtractSummary {
     int filesWritten = 0;
@@ -47,7 +58,7 @@ Result<QList<ZipEntry>> readZipBytes(const QByteArray& bytes, const ZipLimits& l
 
 // Entries already present in the destination are replaced; other files there stay.
 Result<ExtractSummary> extractZip(const QString& archivePath, const QString& destination,
-                                  const ZipLimits& limits = {});
+                                  const ZipLimits& limits = {}, const ZipProgress& progress = {});
 
 // True when an entry name may be unpacked under a folder: relative, "/" separated, no ".." part.
 bool isSafeEntryName(const QString& name);

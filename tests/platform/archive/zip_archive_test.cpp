@@ -229,3 +229,50 @@ TEST_F(ZipTest, DestinationWithATrailingSeparatorGetsNoStagingFolderInside)
     ASSERT_TRUE(extractZip(path("t.zip"), dest).ok());
     EXPECT_EQ(QDir(path("slash")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"x.txt"});
 }
+
+// An archive whose headers own up to a bomb (or to an entry over the entry bound) is refused
+// before a single byte is unpacked; one that is stopped half way leaves nothing behind.
+TEST_F(ZipTest, AnnouncedBombsAndOversizedEntriesAreRefusedBeforeUnpackingAndAStopLeavesNothing)
+{
+    writeRawZip(path("bomb.zip"), {{"book/ch.txt", QByteArray(4 * 1024 * 1024, 'z')}});
+    writeRawZip(path("big.zip"), {{"book/small.txt", "a"}, {"book/big.txt", QByteArray(3000, 'q')}});
+    ZipLimits ratio;
+    ratio.maxCompressionRatio = 100;
+    ZipLimits entry;
+    entry.maxEntryBytes = 2000;
+    const struct {
+        const char* what;
+        QString archive;
+        ZipLimits limits;
+        QString error;
+    } cases[] = {
+        {"ratio bomb", path("bomb.zip"), ratio, QStringLiteral("压缩包内的文件压缩比异常，可能是恶意文件")},
+        {"entry over its bound", path("big.zip"), entry, QStringLiteral("压缩包内的文件过大：book/big.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        qint64 unpacked = 0;
+        const ZipProgress progress = [&](qint64 done, qint64) {
+            unpacked = done;
+            return true;
+        };
+        auto extracted = extractZip(c.archive, path("out"), c.limits, progress);
+        ASSERT_FALSE(extracted.ok());
+        EXPECT_EQ(extracted.error(), c.error);
+        EXPECT_EQ(unpacked, 0) << "refused from the headers";
+        EXPECT_FALSE(QFileInfo::exists(path("out/book")));
+        auto read = readZip(c.archive, c.limits);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), c.error);
+    }
+
+    qint64 total = 0;
+    auto stopped = extractZip(path("big.zip"), path("out"), {}, [&](qint64 done, qint64 announced) {
+        total = announced;
+        return done == 0;  // stops after the first entry
+    });
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_EQ(stopped.error(), kStopped);
+    EXPECT_EQ(total, 3001) << "the announced total";
+    EXPECT_FALSE(QFileInfo::exists(path("out/book")));
+}
