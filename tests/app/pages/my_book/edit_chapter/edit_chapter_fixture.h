@@ -213,7 +213,14 @@ protected:
         auto* toast = toasts.isEmpty() ? nullptr : qobject_cast<ToastChild*>(toasts.last());
         return toast ? toast->text() : QString();
     }
-    static void fire(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
+    // As a real time-out: a single-shot timer is no longer running when it fires (else it would
+    // fire once more, later, on its own).
+    static void fire(QTimer* timer)
+    {
+        if (timer->isSingleShot())
+            timer->stop();
+        QMetaObject::invokeMethod(timer, "timeout");
+    }
     static void settle() { QCoreApplication::processEvents(); }
 
     QTemporaryDir prefs;

@@ -146,7 +146,14 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !builder->rebuildPending(); }));
         settle();
     }
-    static void fire(QTimer* timer) { QMetaObject::invokeMethod(timer, "timeout"); }
+    // As a real time-out: a single-shot timer is no longer running when it fires (else it would
+    // fire once more, later, on its own).
+    static void fire(QTimer* timer)
+    {
+        if (timer->isSingleShot())
+            timer->stop();
+        QMetaObject::invokeMethod(timer, "timeout");
+    }
     // The page's first build and the controller's next-turn work.
     static void settle()
     {
