@@ -1,14 +1,27 @@
 // Importing a long book from a GBK text file: about 20 MB in about 3,000 chapters, generated here,
-// into a fresh store each time (reading, decoding, cutting, counting and one transaction).
+// into a fresh store each time, through the shelf's import flow: reading, decoding, normalising and
+// cutting on a worker thread, then counting and storing in one transaction on this (the UI) thread.
+//
+// The floor, measured in the same run and the same iterations: the very rows the import wrote
+// (book, volume, chapters, day record) inserted with raw SQLite into the same tables and indexes of
+// a fresh file, WAL and synchronous=FULL as the store, in one transaction. The import's figure is
+// reported with the floor's and their ratio.
+#include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
+#include "app/pages/my_book/book_import_flow.h"
 #include "app/utils/import_util.h"
 #include "bench/bench_store.h"
 #include "tests/support/gbk_text.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
+#include <sqlite3.h>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -54,27 +67,175 @@ struct BookFile {
     qint64 size = 0;
 };
 
+void check(int rc, sqlite3* db, const char* what)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        std::fprintf(stderr, "sqlite (%s): %s\n", what, db ? sqlite3_errmsg(db) : "?");
+        std::abort();
+    }
+}
+
+// The schema and the rows one import writes into a fresh store, read back from the store's file.
+struct ImportedRows {
+    using Value = std::variant<std::monostate, sqlite3_int64, double, QByteArray>;
+    struct Table {
+        QByteArray name;
+        int columns = 0;
+        std::vector<std::vector<Value>> rows;
+    };
+    std::vector<QByteArray> schema;  // CREATE TABLE and CREATE INDEX statements
+    std::vector<Table> tables;
+    qint64 rowCount = 0;
+
+    explicit ImportedRows(const QString& bookPath)
+    {
+        BenchStore bench;
+        must(ImportUtil::importTxtBook(bookPath, 0));
+        sqlite3* db = nullptr;
+        check(sqlite3_open_v2(QFile::encodeName(bench.dir.filePath(QStringLiteral("data.db"))).constData(), &db,
+                              SQLITE_OPEN_READONLY, nullptr),
+              db, "open");
+        sqlite3_stmt* tablesQuery = nullptr;
+        check(sqlite3_prepare_v2(db,
+                                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                 "AND name NOT LIKE 'objectstore%'",
+                                 -1, &tablesQuery, nullptr),
+              db, "tables");
+        std::vector<QByteArray> names;
+        while (sqlite3_step(tablesQuery) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(tablesQuery, 0)));
+        sqlite3_finalize(tablesQuery);
+        for (const QByteArray& name : names)
+            readTable(db, name);
+        sqlite3_close(db);
+    }
+
+    void readTable(sqlite3* db, const QByteArray& name)
+    {
+        Table table{name, 0, {}};
+        sqlite3_stmt* rows = nullptr;
+        check(sqlite3_prepare_v2(db, "SELECT * FROM \"" + name + "\"", -1, &rows, nullptr), db, "rows");
+        table.columns = sqlite3_column_count(rows);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            std::vector<Value> row;
+            for (int c = 0; c < table.columns; ++c) {
+                switch (sqlite3_column_type(rows, c)) {
+                case SQLITE_INTEGER: row.emplace_back(sqlite3_column_int64(rows, c)); break;
+                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(rows, c)); break;
+                case SQLITE_NULL: row.emplace_back(std::monostate()); break;
+                default:
+                    row.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(rows, c)),
+                                                sqlite3_column_bytes(rows, c)));
+                }
+            }
+            table.rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(rows);
+        if (table.rows.empty())
+            return;
+        rowCount += qint64(table.rows.size());
+        sqlite3_stmt* ddl = nullptr;
+        check(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
+                                     "ORDER BY type = 'index'",
+                                 -1, &ddl, nullptr),
+              db, "schema");
+        sqlite3_bind_text(ddl, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(ddl) == SQLITE_ROW)
+            schema.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(ddl, 0)));
+        sqlite3_finalize(ddl);
+        tables.push_back(std::move(table));
+    }
+};
+
+// The floor once: a fresh file with the schema (not timed), then the rows in one transaction (timed).
+double rawSqliteFloorSeconds(const ImportedRows& imported)
+{
+    QTemporaryDir dir;
+    sqlite3* db = nullptr;
+    check(sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("floor.db"))).constData(), &db), db, "open");
+    check(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db, "wal");
+    check(sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), db, "sync");
+    for (const QByteArray& statement : imported.schema)
+        check(sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr), db, "schema");
+
+    const auto start = std::chrono::steady_clock::now();
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
+    for (const ImportedRows::Table& table : imported.tables) {
+        QByteArray sql = "INSERT INTO \"" + table.name + "\" VALUES (?";
+        for (int c = 1; c < table.columns; ++c)
+            sql += ",?";
+        sql += ")";
+        sqlite3_stmt* insert = nullptr;
+        check(sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr), db, "insert");
+        for (const auto& row : table.rows) {
+            for (int c = 0; c < table.columns; ++c) {
+                const ImportedRows::Value& v = row[size_t(c)];
+                if (const auto* i = std::get_if<sqlite3_int64>(&v))
+                    sqlite3_bind_int64(insert, c + 1, *i);
+                else if (const auto* d = std::get_if<double>(&v))
+                    sqlite3_bind_double(insert, c + 1, *d);
+                else if (const auto* t = std::get_if<QByteArray>(&v))
+                    sqlite3_bind_text(insert, c + 1, t->constData(), int(t->size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(insert, c + 1);
+            }
+            check(sqlite3_step(insert), db, "step");
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+    }
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    sqlite3_close(db);
+    return seconds;
+}
+
+// The import as the shelf runs it, waiting for its end in the event loop as the UI thread would.
+qint64 importThroughTheFlow(const QString& path)
+{
+    QObject shelf;
+    bool ended = false;
+    const platform::BackgroundTask task = BookImportFlow::importBookFile(path, 0, &shelf, [&] { ended = true; });
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const QList<WriteBookBox> books = must(WriteBookDao::getAllWithPid(0));
+    if (books.size() != 1)
+        std::abort();
+    return books[0].id;
+}
+
 void BM_ImportGbkTxtBook(benchmark::State& state)
 {
     static const BookFile book;
+    static const ImportedRows imported(book.path);
     qint64 chapters = 0;
+    double importSeconds = 0;
+    double floorSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto bench = std::make_unique<BenchStore>();
         state.ResumeTiming();
-        const qint64 bookId = must(ImportUtil::importTxtBook(book.path, 0));
+        const auto start = std::chrono::steady_clock::now();
+        const qint64 bookId = importThroughTheFlow(book.path);
+        importSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         chapters = must(WriteChapterDao::getAllChapter(bookId)).size();
         bench.reset();
+        floorSeconds += rawSqliteFloorSeconds(imported);
         state.ResumeTiming();
     }
+    state.counters["import_ms"] = importSeconds * 1000 / double(state.iterations());
+    state.counters["floor_ms"] = floorSeconds * 1000 / double(state.iterations());
+    state.counters["ratio"] = importSeconds / floorSeconds;
     state.SetBytesProcessed(state.iterations() * book.size);
-    state.SetLabel(QStringLiteral("GBK text file of %1 MB (%2 bytes), %3 chapters")
+    state.SetLabel(QStringLiteral("GBK text file of %1 MB (%2 bytes), %3 chapters; floor: raw SQLite, same %4 rows, "
+                                  "tables and indexes, WAL + synchronous FULL")
                        .arg(double(book.size) / 1e6, 0, 'f', 1)
                        .arg(book.size)
                        .arg(chapters)
+                       .arg(imported.rowCount)
                        .toStdString());
 }
-BENCHMARK(BM_ImportGbkTxtBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportGbkTxtBook)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace

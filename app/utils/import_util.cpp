@@ -9,13 +9,14 @@
 #include "app/utils/tools_util.h"
 #include "lumenkit/utils/file_util.h"
 #include "platform/archive/zip_archive.h"
-#include "platform/core/bounded_read.h"
+#include "platform/core/background_task.h"
 #include "platform/core/result_try.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 using platform::Error;
 using platform::Result;
@@ -84,31 +85,46 @@ bool hasRealTitle(const QList<TitleMatch>& matches)
     return false;
 }
 
-// An outline item read from a ".txt" file directly in a book folder.
-struct OutlineFile {
-    QString name;
-    QString text;
-};
+constexpr qsizetype kStopCheckEvery = 256;  // title matches between two looks at the stop flag
 
-// What one book folder of a ZIP file becomes, read completely before anything is stored.
-struct BookFolder {
-    QString name;
-    struct Entry {
-        std::optional<OutlineFile> outline;  // set for an outline file
-        QString juanFolder;                  // set for a volume folder
-    };
-    QList<Entry> entries;  // in name order
-};
-
-Result<BookFolder> readBookFolder(const QFileInfo& folder)
+// The answer of a stopped reading, which nobody is waiting for any more.
+Error stopped()
 {
-    BookFolder book;
+    return Error{platform::archive::kStopped};
+}
+
+bool stopRequested(const platform::BackgroundControl* control)
+{
+    return control && control->stopRequested();
+}
+
+void report(platform::BackgroundControl* control, double fraction)
+{
+    if (control)
+        control->setProgress(fraction);
+}
+
+Status checkLength(const QString& name, const QString& text, const ImportLimits& limits)
+{
+    if (text.size() <= limits.maxChapterChars)
+        return Status::success();
+    return Error{ImportUtil::kChapterTooLong.arg(name, QString::number(limits.maxChapterChars / 10000))};
+}
+
+Result<ImportUtil::ZipBook> readBookFolder(const QFileInfo& folder, const ImportLimits& limits)
+{
+    ImportUtil::ZipBook book;
     book.name = Tools::safeDecode(FileSystemEntityExt::fileName(folder));
     const QFileInfoList entries = Tools::entriesInNameOrder(
         folder.filePath(), QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo& entry : entries) {
         if (entry.isDir()) {
-            book.entries.append({std::nullopt, entry.filePath()});
+            auto juan = WriteJuanDao::readJuanFolder(entry.filePath());
+            if (!juan)
+                return Error{QStringLiteral("%1/%2/%3").arg(book.name, Tools::safeDecode(entry.fileName()), juan.error())};
+            for (const ImportUtil::TxtChapter& chapter : juan->chapters)
+                TRY(checkLength(QStringLiteral("%1/%2/%3").arg(book.name, juan->name, chapter.title), chapter.body, limits));
+            book.entries.append({std::nullopt, std::move(juan).value()});
             continue;
         }
         if (!entry.filePath().endsWith(QStringLiteral(".txt")))
@@ -116,26 +132,26 @@ Result<BookFolder> readBookFolder(const QFileInfo& folder)
         auto text = FileUtil::readFileAsStringAutoEncoding(entry.filePath());
         if (!text)
             return Error{QStringLiteral("%1/%2").arg(book.name, text.error())};
-        book.entries.append({OutlineFile{ImportUtil::nameFromFileName(entry.fileName()),
-                                         ImportUtil::normalize(std::move(text).value())},
-                             QString()});
+        ImportUtil::TxtChapter outline{ImportUtil::nameFromFileName(entry.fileName()),
+                                       ImportUtil::normalize(std::move(text).value())};
+        TRY(checkLength(QStringLiteral("%1/%2").arg(book.name, outline.title), outline.body, limits));
+        book.entries.append({std::move(outline), std::nullopt});
     }
     return book;
 }
 
-Status storeBookFolder(const BookFolder& book, qint64 pid, QList<qint64>& bookIds)
+Status storeBook(const ImportUtil::ZipBook& book, qint64 pid, QList<qint64>& bookIds)
 {
     LET(bookId, WriteBookDao::importBook(book.name, pid));
     bookIds.append(bookId);
-    for (const BookFolder::Entry& entry : book.entries) {
+    for (const ImportUtil::ZipBook::Entry& entry : book.entries) {
         if (entry.outline) {
-            TRY(WriteChapterDao::addChapter(bookId, -1, Tools::nanoTime(), 0, true, false, entry.outline->name,
-                                                entry.outline->text));
+            TRY(WriteChapterDao::addChapter(bookId, -1, Tools::nanoTime(), 0, true, false, entry.outline->title,
+                                            entry.outline->body));
             continue;
         }
-        if (Status juan = WriteJuanDao::importJuan(bookId, entry.juanFolder); !juan)
-            return Error{QStringLiteral("%1/%2/%3")
-                             .arg(book.name, Tools::safeDecode(StringExt::fileName(entry.juanFolder)), juan.error())};
+        if (Status juan = WriteJuanDao::importJuan(bookId, *entry.juan); !juan)
+            return Error{QStringLiteral("%1/%2/%3").arg(book.name, entry.juan->name, juan.error())};
     }
     return Status::success();
 }
@@ -144,21 +160,42 @@ Status storeBookFolder(const BookFolder& book, qint64 pid, QList<qint64>& bookId
 
 using namespace import_util_cpp;
 
+platform::archive::ZipLimits ImportLimits::defaultZip()
+{
+    platform::archive::ZipLimits zip;
+    zip.maxTotalBytes = qint64(512) * 1024 * 1024;
+    zip.maxEntries = 100000;
+    zip.maxCompressionRatio = 200;
+    // UTF-8 needs at most three bytes for one UTF-16 unit; a little more for dropped "\r" and NULs.
+    zip.maxEntryBytes = qint64(4) * kDefaultMaxChapterChars;
+    return zip;
+}
+
 QString ImportUtil::normalize(QString text)
 {
-    // One pass, so that nothing removed can bring a "\r" and a "\n" together afterwards:
+    // Most text has neither NUL nor "\r": then it is returned as it came, without a copy.
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    qsizetype first = 0;
+    while (first < size && begin[first] != 0 && begin[first] != u'\r')
+        ++first;
+    if (first == size)
+        return text;
+    // One pass in place, so that nothing removed can bring a "\r" and a "\n" together afterwards:
     // "\r\0\n" and "\r\r\n" end as "\n" like "\r\n".
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : std::as_const(text)) {
-        if (c == QChar(0))
+    char16_t* const d = reinterpret_cast<char16_t*>(text.data());
+    qsizetype w = first;
+    for (qsizetype r = first; r < size; ++r) {
+        const char16_t c = d[r];
+        if (c == 0)
             continue;
         if (c == u'\n')
-            while (out.endsWith(u'\r'))
-                out.chop(1);
-        out += c;
+            while (w > first && d[w - 1] == u'\r')
+                --w;
+        d[w++] = c;
     }
-    return out;
+    text.truncate(w);
+    return text;
 }
 
 QString ImportUtil::nameFromFileName(const QString& fileName)
@@ -168,13 +205,16 @@ QString ImportUtil::nameFromFileName(const QString& fileName)
     return Tools::safeDecode(name);
 }
 
-std::optional<QList<ImportUtil::TxtChapter>> ImportUtil::splitChapters(const QString& text, TitleRules rules)
+std::optional<QList<ImportUtil::TxtChapter>> ImportUtil::splitChapters(const QString& text, TitleRules rules,
+                                                                      const platform::BackgroundControl* control)
 {
     const QList<TitlePattern>& patterns = titlePatterns(rules);
     for (qsizetype p = 0; p < patterns.size(); ++p) {
         const TitlePattern& pattern = patterns[p];
         QList<TitleMatch> matches;
         for (auto it = pattern.re.globalMatch(text); it.hasNext();) {
+            if (matches.size() % kStopCheckEvery == 0 && stopRequested(control))
+                return std::nullopt;
             const QRegularExpressionMatch m = it.next();
             matches.append({m.capturedStart(), m.capturedEnd(),
                             trimUnicode(pattern.titleIsGroup ? m.capturedView(1) : m.capturedView(0))});
@@ -196,72 +236,78 @@ std::optional<QList<ImportUtil::TxtChapter>> ImportUtil::splitChapters(const QSt
     return std::nullopt;
 }
 
-Result<QString> ImportUtil::readTxt(const QString& path)
+Result<QString> ImportUtil::readTxt(const QString& path, platform::BackgroundControl* control)
 {
+    const QString cannotRead = QStringLiteral("无法读取文件：%1").arg(QDir::toNativeSeparators(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("无法读取文件：%1").arg(QDir::toNativeSeparators(path))};
+        return Error{cannotRead};
     // A whole book of ten million characters is about 30 MB in UTF-8; reading stays within
     // this size and the text decoded from it (two bytes a character) within twice that.
     constexpr qint64 kMaxTxtBytes = 256 * 1024 * 1024;
-    const std::optional<QByteArray> bytes = platform::readAtMost(file, kMaxTxtBytes);
-    if (!bytes)
-        return Error{QStringLiteral("文件过大（超过 %1 MB），无法导入：%2").arg(kMaxTxtBytes / (1024 * 1024)).arg(QDir::toNativeSeparators(path))};
-    if (file.error() != QFileDevice::NoError)
-        return Error{QStringLiteral("无法读取文件：%1").arg(QDir::toNativeSeparators(path))};
-    auto text = FileUtil::decodeAutoEncoding(*bytes);
+    const auto tooBig = [&] {
+        return Error{QStringLiteral("文件过大（超过 %1 MB），无法导入：%2")
+                         .arg(kMaxTxtBytes / (1024 * 1024))
+                         .arg(QDir::toNativeSeparators(path))};
+    };
+    // Read in pieces, so a stop is seen and the progress moves while a big file comes in; the
+    // size the file system gives is only a hint for the buffer, the bytes read are what count.
+    constexpr qint64 kPiece = 4 * 1024 * 1024;
+    const qint64 expected = std::max<qint64>(file.size(), 1);
+    if (expected > kMaxTxtBytes)
+        return tooBig();
+    QByteArray bytes;
+    bytes.reserve(expected + kPiece);  // the last read that finds the end needs room too
+    while (true) {
+        if (stopRequested(control))
+            return stopped();
+        const qint64 room = std::min(kPiece, kMaxTxtBytes + 1 - bytes.size());
+        const qsizetype before = bytes.size();
+        bytes.resize(before + room);
+        const qint64 n = file.read(bytes.data() + before, room);
+        if (n < 0)
+            return Error{cannotRead};
+        bytes.resize(before + n);
+        if (bytes.size() > kMaxTxtBytes)
+            return tooBig();
+        report(control, 0.4 * double(bytes.size()) / double(std::max(expected, qint64(bytes.size()))));
+        if (n == 0)
+            break;
+    }
+    if (stopRequested(control))
+        return stopped();
+    auto text = FileUtil::decodeAutoEncoding(bytes);
+    bytes = QByteArray();  // the bytes go before the text is copied on
     if (!text)
         return Error{text.error()};
+    report(control, 0.55);
     return normalize(std::move(text).value());
 }
 
-Result<qint64> ImportUtil::importTxtBook(const QString& filePath, qint64 pid)
+Result<ImportUtil::TxtPlan> ImportUtil::readTxtPlan(const QString& path, const QString& fileName, TitleRules rules,
+                                                    platform::BackgroundControl* control, const Limits& limits)
 {
-    LET(text, readTxt(filePath));
-    const QString name = nameFromFileName(StringExt::fileName(filePath));
-    const auto chapters = splitChapters(text, TitleRules::Book);
-
-    qint64 bookId = 0;
-    TRY(dao::inTransaction([&]() -> Status {
-        LET(newBookId, WriteBookDao::importBook(name, pid));
-        bookId = newBookId;
-        LET(juanId, WriteJuanDao::importJuanByName(bookId));
-        if (!chapters)
-            return WriteChapterDao::addChapter(bookId, juanId, Tools::nanoTime(), 0, false, false, name,
-                                               trimUnicode(text));
-        return WriteChapterDao::addTextChapters(*chapters, bookId, juanId,
-                                                [](qsizetype i, const QString&) { return qint64(i); });
-    }));
-    return bookId;
+    LET(text, readTxt(path, control));
+    report(control, 0.6);
+    TxtPlan plan;
+    plan.name = nameFromFileName(fileName);
+    plan.chapters = splitChapters(text, rules, control);
+    if (stopRequested(control))
+        return stopped();
+    report(control, 0.9);
+    if (plan.chapters) {
+        for (const TxtChapter& chapter : *plan.chapters)
+            TRY(checkLength(chapter.title, chapter.body, limits));
+    } else {
+        plan.wholeText = trimUnicode(text);
+        TRY(checkLength(plan.name, plan.wholeText, limits));
+    }
+    report(control, 1);
+    return plan;
 }
 
-Status ImportUtil::importTxtToJuan(const QString& fileName, const QString& fullPath, qint64 bookId, qint64 juanId)
-{
-    LET(text, readTxt(fullPath));
-    const QString name = nameFromFileName(fileName);
-    const auto chapters = splitChapters(text, TitleRules::Juan);
-
-    return dao::inTransaction([&]() -> Status {
-        if (!chapters)
-            return WriteChapterDao::addChapter(bookId, juanId, Tools::nanoTime(), 0, false, false, name,
-                                               trimUnicode(text));
-        LET(running, WriteChapterDao::chapterCountOfJuan(juanId));
-        // A title with a number takes it as its place; the others are numbered on after the
-        // volume's existing rows.
-        return WriteChapterDao::addTextChapters(*chapters, bookId, juanId, [&](qsizetype, const QString& title) {
-            if (const auto number = Tools::getChapterNum(title))
-                return *number;
-            return running++;
-        });
-    });
-}
-
-Result<QList<qint64>> ImportUtil::importZipBook(const QString& zipPath, qint64 pid)
-{
-    return importZipBookIn(zipPath, pid, Global::getTempUnZipPath());
-}
-
-Result<QList<qint64>> ImportUtil::importZipBookIn(const QString& zipPath, qint64 pid, const QString& workFolder)
+Result<QList<ImportUtil::ZipBook>> ImportUtil::readZipPlan(const QString& zipPath, const QString& workFolder,
+                                                           platform::BackgroundControl* control, const Limits& limits)
 {
     if (FileUtil::existDir(workFolder))
         TRY(FileUtil::deleteDir(workFolder));
@@ -275,27 +321,95 @@ Result<QList<qint64>> ImportUtil::importZipBookIn(const QString& zipPath, qint64
         }
     } cleanup{workFolder};
 
-    LET(summary, platform::archive::extractZip(zipPath, workFolder));
+    const platform::archive::ZipProgress progress = [control](qint64 done, qint64 total) {
+        report(control, total > 0 ? 0.7 * double(std::min(done, total)) / double(total) : 0.0);
+        return !stopRequested(control);
+    };
+    LET(summary, platform::archive::extractZip(zipPath, workFolder, limits.zip, progress));
     if (!summary.refused.isEmpty())
         return Error{kUnsafeEntry.arg(summary.refused.first())};
 
-    QList<BookFolder> books;
+    QList<ZipBook> books;
     const QFileInfoList top =
         Tools::entriesInNameOrder(workFolder, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QFileInfo& folder : top) {
-        if (folder.fileName().contains(QStringLiteral("__MACOSX")))
+    for (qsizetype i = 0; i < top.size(); ++i) {
+        if (stopRequested(control))
+            return stopped();
+        report(control, 0.7 + 0.3 * double(i) / double(top.size()));
+        if (top[i].fileName().contains(QStringLiteral("__MACOSX")))
             continue;
-        LET(book, readBookFolder(folder));
+        LET(book, readBookFolder(top[i], limits));
         books.append(std::move(book));
     }
     if (books.isEmpty())
         return Error{kNoBookFolder};
+    report(control, 1);
+    return books;
+}
 
+Result<qint64> ImportUtil::storeTxtBook(const TxtPlan& plan, qint64 pid)
+{
+    qint64 bookId = 0;
+    TRY(dao::inTransaction([&]() -> Status {
+        LET(newBookId, WriteBookDao::importBook(plan.name, pid));
+        bookId = newBookId;
+        LET(juanId, WriteJuanDao::importJuanByName(bookId));
+        if (!plan.chapters)
+            return WriteChapterDao::addChapter(bookId, juanId, Tools::nanoTime(), 0, false, false, plan.name,
+                                               plan.wholeText);
+        return WriteChapterDao::addTextChapters(*plan.chapters, bookId, juanId,
+                                                [](qsizetype i, const QString&) { return qint64(i); });
+    }));
+    return bookId;
+}
+
+Status ImportUtil::storeTxtInJuan(const TxtPlan& plan, qint64 bookId, qint64 juanId)
+{
+    return dao::inTransaction([&]() -> Status {
+        if (!plan.chapters)
+            return WriteChapterDao::addChapter(bookId, juanId, Tools::nanoTime(), 0, false, false, plan.name,
+                                               plan.wholeText);
+        LET(running, WriteChapterDao::chapterCountOfJuan(juanId));
+        // A title with a number takes it as its place; the others are numbered on after the
+        // volume's existing rows.
+        return WriteChapterDao::addTextChapters(*plan.chapters, bookId, juanId, [&](qsizetype, const QString& title) {
+            if (const auto number = Tools::getChapterNum(title))
+                return *number;
+            return running++;
+        });
+    });
+}
+
+Result<QList<qint64>> ImportUtil::storeZipBooks(const QList<ZipBook>& books, qint64 pid)
+{
     QList<qint64> bookIds;
     TRY(dao::inTransaction([&]() -> Status {
-        for (const BookFolder& book : books)
-            TRY(storeBookFolder(book, pid, bookIds));
+        for (const ZipBook& book : books)
+            TRY(storeBook(book, pid, bookIds));
         return Status::success();
     }));
     return bookIds;
+}
+
+Result<qint64> ImportUtil::importTxtBook(const QString& filePath, qint64 pid)
+{
+    LET(plan, readTxtPlan(filePath, StringExt::fileName(filePath), TitleRules::Book));
+    return storeTxtBook(plan, pid);
+}
+
+Status ImportUtil::importTxtToJuan(const QString& fileName, const QString& fullPath, qint64 bookId, qint64 juanId)
+{
+    LET(plan, readTxtPlan(fullPath, fileName, TitleRules::Juan));
+    return storeTxtInJuan(plan, bookId, juanId);
+}
+
+Result<QList<qint64>> ImportUtil::importZipBook(const QString& zipPath, qint64 pid)
+{
+    return importZipBookIn(zipPath, pid, Global::getTempUnZipPath());
+}
+
+Result<QList<qint64>> ImportUtil::importZipBookIn(const QString& zipPath, qint64 pid, const QString& workFolder)
+{
+    LET(books, readZipPlan(zipPath, workFolder));
+    return storeZipBooks(books, pid);
 }

@@ -32,6 +32,14 @@ public:
     // name order (Tools::entriesInNameOrder). Every file is read before anything is stored, and
     // the volume with its chapters is stored in one transaction.
     static platform::Status importJuan(qint64 bookId, const QString& folder);
+    // The two halves of importJuan: reading the folder (files only, no store, so it may run on a
+    // worker thread) and storing what was read.
+    struct JuanFolder {
+        QString name;
+        QList<WriteChapterDao::TextChapter> chapters;
+    };
+    static platform::Result<JuanFolder> readJuanFolder(const QString& folder);
+    static platform::Status importJuan(qint64 bookId, const JuanFolder& juan);
     static platform::Result<qint64> importJuanByName(qint64 bookId);
     // Volumes whose name contains the text (exact case), with their book's name; volumes of a
     // book that no longer exists are left out.

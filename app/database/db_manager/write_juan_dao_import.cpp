@@ -27,9 +27,9 @@ QString folderName(const QString& folder)
 
 } // namespace write_juan_dao_import_cpp
 
-Status WriteJuanDao::importJuan(qint64 bookId, const QString& folder)
+Result<WriteJuanDao::JuanFolder> WriteJuanDao::readJuanFolder(const QString& folder)
 {
-    QList<WriteChapterDao::TextChapter> files;
+    JuanFolder juan{write_juan_dao_import_cpp::folderName(folder), {}};
     const QFileInfoList entries = Tools::entriesInNameOrder(folder, QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& entry : entries) {
         if (!entry.filePath().endsWith(QStringLiteral(".txt")))
@@ -37,14 +37,24 @@ Status WriteJuanDao::importJuan(qint64 bookId, const QString& folder)
         LET(text, FileUtil::readFileAsStringAutoEncoding(entry.filePath()));
         QString name = entry.fileName();
         name.remove(QStringLiteral(".txt"));
-        files.append({Tools::safeDecode(name), std::move(text)});
+        juan.chapters.append({Tools::safeDecode(name), std::move(text)});
     }
+    return juan;
+}
 
+Status WriteJuanDao::importJuan(qint64 bookId, const QString& folder)
+{
+    LET(juan, readJuanFolder(folder));
+    return importJuan(bookId, juan);
+}
+
+Status WriteJuanDao::importJuan(qint64 bookId, const JuanFolder& juan)
+{
     TRY(dao::inTransaction([&]() -> Status {
-        LET(juanId, addJuan(bookId, write_juan_dao_import_cpp::folderName(folder)));
-        if (files.isEmpty())
+        LET(juanId, addJuan(bookId, juan.name));
+        if (juan.chapters.isEmpty())
             return Status::success();
-        return WriteChapterDao::addTextChapters(files, bookId, juanId,
+        return WriteChapterDao::addTextChapters(juan.chapters, bookId, juanId,
                                                 [](qsizetype i, const QString&) { return qint64(i); });
     }));
     dao::stampEditTime();

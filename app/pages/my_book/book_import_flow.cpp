@@ -1,31 +1,42 @@
 #include "app/pages/my_book/book_import_flow.h"
 
+#include "app/config/global.h"
 #include "app/extention/extension.h"
 #include "app/utils/import_util.h"
+#include "lumenkit/resources/l10n/rv_intl.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "platform/desktop/desktop_services.h"
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QTimer>
 
 namespace book_import_flow_cpp {
 
-// Runs the import on the next turn, so the loading overlay is on screen while it works.
-void runUnderLoading(std::function<platform::Status()> work, std::function<void()> onRefresh)
+// Reads on a worker thread under the loading overlay with its progress, then stores on this
+// thread and says how it went. A stopped or abandoned reading stores, says and refreshes nothing;
+// only the overlay comes down.
+template <class Plan>
+platform::BackgroundTask runUnderLoading(QObject* context,
+                                         std::function<platform::Result<Plan>(platform::BackgroundControl&)> read,
+                                         std::function<platform::Status(const Plan&)> store,
+                                         std::function<void()> onRefresh)
 {
     RvDialog::showLoading();
-    QTimer::singleShot(0, qApp, [work = std::move(work), onRefresh = std::move(onRefresh)] {
-        const platform::Status done = work();
-        RvDialog::closeLoading();
-        if (done)
-            RvToast::showSuccess(BookImportFlow::kSuccess);
-        else
-            RvToast::showError(BookImportFlow::kFailed + done.error());
-        if (onRefresh)
-            onRefresh();
-    });
+    return platform::runInBackground<platform::Result<Plan>>(
+        context ? context : qApp, std::move(read),
+        [store = std::move(store), onRefresh = std::move(onRefresh)](platform::Result<Plan> plan) {
+            const platform::Status done = plan ? store(*plan) : platform::Status::failure(plan.error());
+            RvDialog::closeLoading();
+            if (done)
+                RvToast::showSuccess(BookImportFlow::kSuccess);
+            else
+                RvToast::showError(BookImportFlow::kFailed + done.error());
+            if (onRefresh)
+                onRefresh();
+        },
+        [](double fraction) { RvDialog::showProgress(fraction, RvIntl::currentResource().loading()); },
+        [] { RvDialog::closeLoading(); });
 }
 
 // Asks for one file to open; `chosen` runs only when a file was picked while `context` (if any) lives.
@@ -79,8 +90,8 @@ void BookImportFlow::importBook(qint64 pid, QObject* context, std::function<void
             if (hadContext && !guard)
                 return;
             chooseFileThen(kChooseBookTitle, kBookExtensions, guard,
-                           [pid, onRefresh = std::move(onRefresh)](const QString& path) {
-                               importBookFile(path, pid, onRefresh);
+                           [pid, guard, onRefresh = std::move(onRefresh)](const QString& path) {
+                               importBookFile(path, pid, guard, onRefresh);
                            });
         },
         options);
@@ -88,41 +99,60 @@ void BookImportFlow::importBook(qint64 pid, QObject* context, std::function<void
 
 void BookImportFlow::importChapterToJuan(const WriteJuanBox& juan, QObject* context, std::function<void()> onRefresh)
 {
+    QPointer<QObject> guard(context);
     chooseFileThen(kChooseChapterTitle, kChapterExtensions, context,
-                   [bookId = juan.bookId, juanId = juan.id, onRefresh = std::move(onRefresh)](const QString& path) {
-                       importChapterFile(path, bookId, juanId, onRefresh);
+                   [bookId = juan.bookId, juanId = juan.id, guard,
+                    onRefresh = std::move(onRefresh)](const QString& path) {
+                       importChapterFile(path, bookId, juanId, guard, onRefresh);
                    });
 }
 
-void BookImportFlow::importBookFile(const QString& path, qint64 pid, std::function<void()> onRefresh)
+platform::BackgroundTask BookImportFlow::importBookFile(const QString& path, qint64 pid, QObject* context,
+                                                        std::function<void()> onRefresh)
 {
+    using Rules = ImportUtil::TitleRules;
     switch (kindOf(path)) {
     case FileKind::Txt:
-        runUnderLoading([path, pid]() -> platform::Status {
-            const auto book = ImportUtil::importTxtBook(path, pid);
-            return book ? platform::Status::success() : platform::Status::failure(book.error());
-        }, std::move(onRefresh));
-        return;
+        return runUnderLoading<ImportUtil::TxtPlan>(
+            context,
+            [path](platform::BackgroundControl& control) {
+                return ImportUtil::readTxtPlan(path, StringExt::fileName(path), Rules::Book, &control);
+            },
+            [pid](const ImportUtil::TxtPlan& plan) -> platform::Status {
+                const auto book = ImportUtil::storeTxtBook(plan, pid);
+                return book ? platform::Status::success() : platform::Status::failure(book.error());
+            },
+            std::move(onRefresh));
     case FileKind::Zip:
-        runUnderLoading([path, pid]() -> platform::Status {
-            const auto books = ImportUtil::importZipBook(path, pid);
-            return books ? platform::Status::success() : platform::Status::failure(books.error());
-        }, std::move(onRefresh));
-        return;
+        return runUnderLoading<QList<ImportUtil::ZipBook>>(
+            context,
+            [path, workFolder = Global::getTempUnZipPath()](platform::BackgroundControl& control) {
+                return ImportUtil::readZipPlan(path, workFolder, &control);
+            },
+            [pid](const QList<ImportUtil::ZipBook>& books) -> platform::Status {
+                const auto ids = ImportUtil::storeZipBooks(books, pid);
+                return ids ? platform::Status::success() : platform::Status::failure(ids.error());
+            },
+            std::move(onRefresh));
     case FileKind::Unsupported:
         RvToast::showNormal(kUnsupported);
-        return;
+        return {};
     }
+    return {};
 }
 
-void BookImportFlow::importChapterFile(const QString& path, qint64 bookId, qint64 juanId,
-                                       std::function<void()> onRefresh)
+platform::BackgroundTask BookImportFlow::importChapterFile(const QString& path, qint64 bookId, qint64 juanId,
+                                                           QObject* context, std::function<void()> onRefresh)
 {
     if (kindOf(path) != FileKind::Txt) {
         RvToast::showNormal(kUnsupported);
-        return;
+        return {};
     }
-    runUnderLoading([path, bookId, juanId] {
-        return ImportUtil::importTxtToJuan(StringExt::fileName(path), path, bookId, juanId);
-    }, std::move(onRefresh));
+    return runUnderLoading<ImportUtil::TxtPlan>(
+        context,
+        [path](platform::BackgroundControl& control) {
+            return ImportUtil::readTxtPlan(path, StringExt::fileName(path), ImportUtil::TitleRules::Juan, &control);
+        },
+        [bookId, juanId](const ImportUtil::TxtPlan& plan) { return ImportUtil::storeTxtInJuan(plan, bookId, juanId); },
+        std::move(onRefresh));
 }

@@ -1,5 +1,7 @@
 #include "app/utils/import_util.h"
 
+#include "app/extention/extension.h"
+
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
@@ -423,6 +425,70 @@ TEST_F(ImportUtilTest, ZipStoreFailurePartWayLeavesTheStoreAsItWas)
     ASSERT_FALSE(ids.ok());
     EXPECT_TRUE(ids.error().startsWith(u"B/卷/"_s)) << ids.error().toStdString();
     EXPECT_TRUE(snapshot() == before);
+}
+
+// A book ZIP that is a compression-ratio bomb (small on disk, one huge chapter inside) is refused
+// from its headers with a message about the archive, before anything is unpacked or stored.
+TEST_F(ImportUtilTest, ARatioBombZipIsRefusedEarlyAndStoresNothing)
+{
+    seedStore();
+    const Snapshot before = snapshot();
+    const QString zip = files.filePath(u"bomb.zip"_s);
+    writeRawZip(zip, {{"作品/分卷/第1章.txt", QByteArray(8 * 1024 * 1024, 'a')}, {"作品/大纲.txt", "设定"}});
+    ASSERT_LT(QFileInfo(zip).size(), 64 * 1024) << "a ratio far past 200";
+    const auto ids = ImportUtil::importZipBookIn(zip, 0, workFolder());
+    ASSERT_FALSE(ids.ok());
+    EXPECT_EQ(ids.error(), u"压缩包内的文件压缩比异常，可能是恶意文件"_s);
+    EXPECT_TRUE(snapshot() == before);
+    EXPECT_FALSE(QFileInfo::exists(workFolder()));
+}
+
+// A chapter over the bound is refused with its own message wherever it comes from, and nothing is
+// stored: the store can take no value that long, and the editor should not get one.
+TEST_F(ImportUtilTest, AnOverLongChapterIsRefusedWithItsOwnMessageAndStoresNothing)
+{
+    seedStore();
+    const Snapshot before = snapshot();
+    // The real bound, through the whole import.
+    const QString longBook =
+        writeFile(u"长书.txt"_s, u"第1章 开端\n短\n第2章 长\n"_s.toUtf8() + QByteArray(ImportLimits::kDefaultMaxChapterChars + 1, 'a'));
+    const auto book = ImportUtil::importTxtBook(longBook, 0);
+    ASSERT_FALSE(book.ok());
+    EXPECT_EQ(book.error(), u"章节「第2章 长」过长（超过 1000 万字），无法导入"_s);
+    EXPECT_TRUE(snapshot() == before);
+
+    // A smaller bound for the other ways in.
+    ImportLimits limits;
+    limits.maxChapterChars = 20000;
+    const QByteArray tooLong(20001, 'b');
+    const QString untitled = writeFile(u"短篇.txt"_s, tooLong);
+    const QString inZip = files.filePath(u"juan.zip"_s);
+    writeRawZip(inZip, {{"作品/分卷/第1章.txt", "甲"}, {"作品/分卷/第2章.txt", tooLong}});
+    const QString outlineZip = files.filePath(u"outline.zip"_s);
+    writeRawZip(outlineZip, {{"作品/大纲.txt", tooLong}});
+    const auto textError = [&](const QString& path, TitleRules rules) {
+        const auto plan = ImportUtil::readTxtPlan(path, StringExt::fileName(path), rules, nullptr, limits);
+        return plan.ok() ? QString() : plan.error();
+    };
+    const auto zipError = [&](const QString& path) {
+        const auto plan = ImportUtil::readZipPlan(path, workFolder(), nullptr, limits);
+        return plan.ok() ? QString() : plan.error();
+    };
+    const struct {
+        const char* what;
+        QString error;
+        QString expected;
+    } cases[] = {
+        {"a book without titles", textError(untitled, TitleRules::Book), u"章节「短篇」过长（超过 2 万字），无法导入"_s},
+        {"a file into a volume", textError(untitled, TitleRules::Juan), u"章节「短篇」过长（超过 2 万字），无法导入"_s},
+        {"a volume chapter of a ZIP", zipError(inZip), u"章节「作品/分卷/第2章」过长（超过 2 万字），无法导入"_s},
+        {"an outline file of a ZIP", zipError(outlineZip), u"章节「作品/大纲」过长（超过 2 万字），无法导入"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.error, c.expected);
+    }
+    EXPECT_FALSE(QFileInfo::exists(workFolder()));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/write_juan_dao.h"
+#include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/toast_util.h"
+#include "lumenkit/widgets/overlay/rv_loading_overlay.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/dialog/rv_confirm_dialog.h"
 #include "support/fake_desktop.h"
@@ -16,7 +18,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QScrollArea>
+#include <QThreadPool>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 using Kind = BookImportFlow::FileKind;
@@ -68,7 +72,7 @@ protected:
 TEST_F(BookImportFlowTest, ImportRunsUnderTheLoadingOverlayThenToastsAndRefreshes)
 {
     const QString path = writeFile(u"新书.txt"_s, u"第1章 开端\n正文"_s.toUtf8());
-    BookImportFlow::importBookFile(path, 0, countRefresh());
+    BookImportFlow::importBookFile(path, 0, page, countRefresh());
     EXPECT_NE(overlay->loading(), nullptr) << "the overlay is up before the import runs";
     EXPECT_EQ(must(WriteBookDao::count()), 0);
 
@@ -83,7 +87,7 @@ TEST_F(BookImportFlowTest, ImportRunsUnderTheLoadingOverlayThenToastsAndRefreshe
 TEST_F(BookImportFlowTest, FailedImportSaysWhyAndStillRefreshes)
 {
     const QString path = writeFile(u"坏.txt"_s, QByteArray("\x81\x20\xFF"));
-    BookImportFlow::importBookFile(path, 0, countRefresh());
+    BookImportFlow::importBookFile(path, 0, page, countRefresh());
     ASSERT_TRUE(waitUntil([&] { return refreshed == 1; })) << "refreshed == 1";
     EXPECT_EQ(overlay->loading(), nullptr);
     EXPECT_EQ(toastText(), u"导入失败：文件既不是 UTF-8 也不是 GBK 编码的文本"_s);
@@ -93,11 +97,11 @@ TEST_F(BookImportFlowTest, FailedImportSaysWhyAndStillRefreshes)
 TEST_F(BookImportFlowTest, UnsupportedFileIsRefusedAtOnce)
 {
     const QString path = writeFile(u"BOOK.TXT"_s, "第1章 开端\n正文");
-    BookImportFlow::importBookFile(path, 0, countRefresh());
+    BookImportFlow::importBookFile(path, 0, page, countRefresh());
     EXPECT_EQ(toastText(), u"作品格式不支持"_s);
     EXPECT_EQ(overlay->loading(), nullptr);
 
-    BookImportFlow::importChapterFile(writeFile(u"书.zip"_s, "zip"), 1, 2, countRefresh());
+    BookImportFlow::importChapterFile(writeFile(u"书.zip"_s, "zip"), 1, 2, page, countRefresh());
     EXPECT_EQ(toastText(), u"作品格式不支持"_s) << "a volume takes only text files";
     QCoreApplication::processEvents();
     EXPECT_EQ(refreshed, 0);
@@ -109,12 +113,92 @@ TEST_F(BookImportFlowTest, ChapterFileJoinsTheVolume)
     const qint64 bookId = must(WriteBookDao::importBook(u"书"_s, 0));
     const qint64 juanId = must(WriteJuanDao::addJuan(bookId, u"卷"_s));
     const QString path = writeFile(u"番外.txt"_s, u"没有标题的番外"_s.toUtf8());
-    BookImportFlow::importChapterFile(path, bookId, juanId, countRefresh());
+    BookImportFlow::importChapterFile(path, bookId, juanId, page, countRefresh());
     ASSERT_TRUE(waitUntil([&] { return refreshed == 1; })) << "refreshed == 1";
     EXPECT_EQ(toastText(), u"导入成功！"_s);
     const QList<WriteChapterBox> chapters = must(WriteChapterDao::getAllChapterByJuanId(juanId, false));
     ASSERT_EQ(chapters.size(), 1);
     EXPECT_EQ(chapters[0].name, u"番外"_s);
+}
+
+// A named pipe stands for a big file that is still coming in: the reading waits on it off the UI
+// thread, and the test decides when it ends.
+class PipeFile {
+public:
+    explicit PipeFile(const QString& path) : _path(path)
+    {
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    // Opening waits until the import opens the other end.
+    void write(const QByteArray& bytes)
+    {
+        if (!_writer.isOpen()) {
+            _writer.setFileName(_path);
+            ASSERT_TRUE(_writer.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        }
+        ASSERT_EQ(_writer.write(bytes), bytes.size());
+    }
+    void close() { _writer.close(); }
+
+private:
+    QString _path;
+    QFile _writer;
+};
+
+// More than one piece of the reading, so the first piece is read and reported while the rest is
+// still to come.
+QByteArray firstPieceOfABook()
+{
+    QByteArray text = u"第1章 开端\n"_s.toUtf8();
+    while (text.size() <= 4 * 1024 * 1024)
+        text += u"正文一正文一正文一正文一\n"_s.toUtf8();
+    return text;
+}
+
+TEST_F(BookImportFlowTest, TheWindowKeepsRunningWhileABigBookIsReadAndTheBookIsStoredAtTheEnd)
+{
+    PipeFile file(files.filePath(u"长书.txt"_s));
+    BookImportFlow::importBookFile(files.filePath(u"长书.txt"_s), 0, page, countRefresh());
+    file.write(firstPieceOfABook());
+    ASSERT_TRUE(waitUntil([&] { return overlay->loading() && overlay->loading()->progress().value_or(0) > 0; }))
+        << "the overlay shows how far the reading got while the UI thread runs";
+    EXPECT_EQ(refreshed, 0);
+    EXPECT_EQ(must(WriteBookDao::count()), 0);
+
+    file.write(u"第2章 风起\n正文二\n"_s.toUtf8());
+    file.close();
+    ASSERT_TRUE(waitUntil([&] { return refreshed == 1; })) << "refreshed == 1";
+    EXPECT_EQ(overlay->loading(), nullptr);
+    EXPECT_EQ(toastText(), u"导入成功！"_s);
+    const QList<WriteBookBox> books = must(WriteBookDao::getAllWithPid(0));
+    ASSERT_EQ(books.size(), 1);
+    EXPECT_EQ(must(WriteChapterDao::getAllChapter(books[0].id)).size(), 2);
+}
+
+TEST_F(BookImportFlowTest, AClosedPageOrACancelStopsTheReadingAndStoresNothing)
+{
+    for (const bool byCancel : {false, true}) {
+        SCOPED_TRACE(byCancel ? "cancel" : "page closed");
+        const QString path = files.filePath(byCancel ? u"甲.txt"_s : u"乙.txt"_s);
+        PipeFile file(path);
+        auto* shelf = new QObject;
+        const auto toastBefore = RvToast::lastToast();
+        platform::BackgroundTask task = BookImportFlow::importBookFile(path, 0, shelf, countRefresh());
+        file.write(firstPieceOfABook());
+        if (byCancel)
+            task.cancel();
+        else
+            delete shelf;
+        file.close();  // the reading sees the end of the file, then the stop
+        EXPECT_EQ(overlay->loading(), nullptr) << "the overlay comes down with the work";
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(refreshed, 0);
+        EXPECT_EQ(must(WriteBookDao::count()), 0);
+        EXPECT_EQ(RvToast::lastToast(), toastBefore) << "nothing is said about a reading nobody waits for";
+        if (byCancel)
+            delete shelf;
+    }
 }
 
 } // namespace
