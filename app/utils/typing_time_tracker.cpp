@@ -46,6 +46,13 @@ void TypingTimeTracker::stopAll()
     _switchTimer->stop();
 }
 
+void TypingTimeTracker::closeSpans()
+{
+    _switchTimer->stop();
+    stopTypingTimer();
+    stopIdleTimer();
+}
+
 void TypingTimeTracker::startTypingTimer()
 {
     _isTyping = true;

@@ -24,6 +24,10 @@ public:
     void onTextChanged();
     // Cancels the three timers; adds and reports nothing, and leaves the span flags as they are.
     void stopAll();
+    // Ends the open typing or idle span at the current time (added and reported as a switch would)
+    // and cancels the timers; the next change opens a typing span again. The owner calls it before
+    // it stores the totals, so that no tick after that reports time it did not store.
+    void closeSpans();
 
     bool isTyping() const { return _isTyping; }
     bool isIdle() const { return _isIdle; }

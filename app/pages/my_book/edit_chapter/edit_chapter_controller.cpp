@@ -11,6 +11,7 @@
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_formatter_env.h"
 #include "app/pages/my_book/edit_chapter/field_scroll_lift.h"
+#include "app/pages/my_book/edit_chapter/save_delay.h"
 #include "app/utils/rich_editor.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/typing_time_tracker.h"
@@ -53,17 +54,17 @@ EditChapterController::EditChapterController(AppContext& app, AppDataAccessConte
       _tracker(new TypingTimeTracker(this)),
       _audio(new AudioPlayerUtil(app.settings, app.soundPlayers, this)),
       _stayTimer(makeTimer(this, kStayTickMs, false)),
-      _contentSaveTimer(makeTimer(this, kSaveDelayMs, true)),
-      _titleSaveTimer(makeTimer(this, kSaveDelayMs, true)),
-      _floatingSaveTimer(makeTimer(this, kSaveDelayMs, true)),
+      _contentSave(new SaveDelay(kSaveDelayMs, this)),
+      _titleSave(new SaveDelay(kSaveDelayMs, this)),
+      _floatingSave(new SaveDelay(kSaveDelayMs, this)),
       _attentionTimer(makeTimer(this, 80, true))
 {
-    connect(_contentSaveTimer, &QTimer::timeout, this, [this] {
+    connect(_contentSave->timer(), &QTimer::timeout, this, [this] {
         saveIfNeeded();
         update();
     });
-    connect(_floatingSaveTimer, &QTimer::timeout, this, [this] { saveIfNeeded(); });
-    connect(_titleSaveTimer, &QTimer::timeout, this, [this] {
+    connect(_floatingSave->timer(), &QTimer::timeout, this, [this] { saveIfNeeded(); });
+    connect(_titleSave->timer(), &QTimer::timeout, this, [this] {
         saveIfNeeded();
         if (EditorChapterTree* chapters = tree())
             chapters->onRefresh();
@@ -124,6 +125,10 @@ void EditChapterController::attachContentField(EditChapterField* field)
     field->onSelectionChanged = [this] { onCaretChanged(); };
 }
 
+QTimer* EditChapterController::contentSaveTimer() const { return _contentSave->timer(); }
+QTimer* EditChapterController::titleSaveTimer() const { return _titleSave->timer(); }
+QTimer* EditChapterController::floatingSaveTimer() const { return _floatingSave->timer(); }
+
 void EditChapterController::attachPinnedPanes(EditChapterPinnedPane* left, EditChapterPinnedPane* right)
 {
     _fixLeft = left;
@@ -166,19 +171,21 @@ void EditChapterController::onInit()
     _app.wordListsEditor = this;
     _app.typing.curTimeCharQty = 0;
     _app.typing.curTimeTextQty = 0;
+    // The tracker reports its totals since the editor opened; the state holds the part not yet
+    // added to today's record, so that storing it twice (leaving, then closing) adds it once.
     _tracker->onActiveTimeUpdate = [this](qint64 t) {
-        state.activeDuration = t;
+        state.activeDuration = t - _activeStored;
         state.activeDurationText = Tools::formatDuration(t);
-        if (state.activeDuration > 0) {
+        if (t > 0) {
             const qint64 q = state.countType == 1 ? _app.typing.curTimeCharQty() : _app.typing.curTimeTextQty();
-            const double perMs = double(q) / double(state.activeDuration);
+            const double perMs = double(q) / double(t);
             state.speedMinuteText = QString::number(qRound64(perMs * 60 * 1000)) + QStringLiteral(" 字/分");
             state.speedHourText = QString::number(qRound64(perMs * 3600 * 1000)) + QStringLiteral(" 字/时");
         }
         judgeNeedCloseBlackHouse(2);
     };
     _tracker->onIdleTimeUpdate = [this](qint64 t) {
-        state.idleDuration = t;
+        state.idleDuration = t - _idleStored;
         state.idleDurationText = Tools::formatDuration(t);
     };
     state.countType = int(WriteSpUtil::getTextCountShowType());
@@ -210,16 +217,16 @@ void EditChapterController::onClose()
 {
     // Closing is a way of leaving: the composition and every pending delay end in a save.
     flushAndSave({});
-    saveActiveAndIdleDuration();
     _app.typing.isEditingGang = false;
     stopTimer();
+    saveActiveAndIdleDuration();
     _tracker->stopAll();
-    _contentSaveTimer->stop();
-    _titleSaveTimer->stop();
+    _contentSave->stop();
+    _titleSave->stop();
     _attentionTimer->stop();
     _editorContext.setOpenEditorLookup({});
     disconnect(_storeChanges);
-    _floatingSaveTimer->stop();
+    _floatingSave->stop();
     if (_app.settingsEditor == this)
         _app.settingsEditor = nullptr;
     if (_app.planningEditor == this)
@@ -386,10 +393,12 @@ void EditChapterController::changeChapter(qint64 id, bool needSave)
         return;
     if (EditorChapterTree* chapters = tree())
         chapters->onRefresh();
-    // The chapter leaves its pinned pane for the main editor: the pane saves, and the book forgets it.
+    // The chapter leaves its pinned pane for the main editor: the pane saves, and the book forgets
+    // it. A refused save keeps it in the pane, and the main editor its own chapter, rather than
+    // opening the older stored text beside the pane's.
     for (PinSide side : {PinSide::Right, PinSide::Left})
-        if (pinnedId(side) == id)
-            cancelFixSizeBar(side);
+        if (pinnedId(side) == id && !cancelFixSizeBar(side))
+            return;
     if (_field)
         _field->clearUndo();
     initData({.newChapterId = id});
@@ -407,7 +416,7 @@ void EditChapterController::onFieldTextChanged(int pos, const QString& removed, 
     followSearchEdit(pos, int(removed.size()), int(added.size()));
     onValueChanged(false);
     followMinGanEdit(pos, int(removed.size()), int(added.size()));
-    _contentSaveTimer->start();
+    _contentSave->changed();
 }
 
 void EditChapterController::onValueChanged(bool fromSync)
@@ -481,7 +490,7 @@ void EditChapterController::setText(const QString& text, bool fromSync, const st
     onValueChanged(fromSync);
     onSearchText(false);
     if (!fromSync)
-        _contentSaveTimer->start();
+        _contentSave->changed();
 }
 
 void EditChapterController::onTitleChanged(const QString& title)
@@ -494,7 +503,7 @@ void EditChapterController::onTitleChanged(const QString& title)
                 tag->title = title;
         _tagSelector->rename(state.chapter->id, title);
     }
-    _titleSaveTimer->start();
+    _titleSave->changed();
 }
 
 // ---- What sync and typesetting call --------------------------------------------------------------

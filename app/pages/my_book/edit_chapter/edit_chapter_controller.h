@@ -1,6 +1,7 @@
 #pragma once
 // The chapter editor's controller: opens a chapter (or outline item) of a book in the main editor,
-// follows every change of the title and content fields, saves shortly after typing stops, keeps
+// follows every change of the title and content fields, saves shortly after typing stops (and,
+// while it goes on, within SaveDelay::kLongestWaitMs of the oldest unsaved change), keeps
 // history snapshots, the live counts and the time spent, keeps the open books and chapter tags,
 // and reads the format, theme and highlight rules the page is drawn with. The data lives in
 // EditChapterState; the page reaches the fields' widgets, the controller only the narrow
@@ -53,6 +54,7 @@ class HotKeyService;
 class MyUndoHistoryController;
 class QTimer;
 class RichPatternTextController;
+class SaveDelay;
 class SensitiveWordMatcher;
 class TagSelectorController;
 class TypingTimeTracker;
@@ -110,8 +112,8 @@ public:
     MyUndoHistoryController& undoHistory() { return *_undo; }
     TagSelectorController& tagSelector() { return *_tagSelector; }
     TypingTimeTracker& tracker() { return *_tracker; }
-    QTimer* contentSaveTimer() const { return _contentSaveTimer; }
-    QTimer* titleSaveTimer() const { return _titleSaveTimer; }
+    QTimer* contentSaveTimer() const;
+    QTimer* titleSaveTimer() const;
     QTimer* stayTimer() const { return _stayTimer; }
 
     // ---- Opening and changes -----------------------------------------------------------------
@@ -185,7 +187,7 @@ public:
     // The floating view's reports; the position is stored once, when a drag ends.
     void onFloatingPositionChanged(const RvFloatingPosition& position);
     RvFloatingViewDragDelegate& floatingDrag() { return _floatingDrag; }
-    QTimer* floatingSaveTimer() const { return _floatingSaveTimer; }
+    QTimer* floatingSaveTimer() const;
 
     // ---- Pinned panes (edit_chapter_controller_pinned.cpp) ----------------------------------------
     // Pins a chapter in that side bar: it leaves the main editor (saved first), the floating window
@@ -197,8 +199,9 @@ public:
     // it as its lastFixLeftId or lastFixRightId.
     void startFixSizeBar(PinSide side, std::optional<qint64> chapterId, bool needSaveToBook = true);
     // Unpins the side: its pane saves with a history entry and lets the chapter go; with
-    // needSaveToBook the book forgets the side's chapter.
-    void cancelFixSizeBar(PinSide side, bool needSaveToBook = true);
+    // needSaveToBook the book forgets the side's chapter. False, with the side still pinned and
+    // the pane keeping its text, when the store refused the pane's typing.
+    bool cancelFixSizeBar(PinSide side, bool needSaveToBook = true);
     void cancelFixLeftSizeBar(bool needSaveToBook = true) { cancelFixSizeBar(PinSide::Left, needSaveToBook); }
     void cancelFixRightSizeBar(bool needSaveToBook = true) { cancelFixSizeBar(PinSide::Right, needSaveToBook); }
     // The side's pinned chapter id, none when the side pins nothing.
@@ -227,6 +230,11 @@ public:
     void countBookOrTodayQty(bool forceFromDb = false);
     // The automatic claim of the daily tasks, at the end of the recount after a save.
     void claimDailyTasks();
+    // Today's counts of the typing in any of the editor's fields (the formatter collects them),
+    // written by whichever save comes first, inside its transaction; once that transaction is
+    // committed the saver calls pendingDayRecordStored, so a refused save keeps them.
+    platform::Status writePendingDayRecord() const;
+    void pendingDayRecordStored();
     void updateFirstAndLastTypingTime();
     void startTimer();
     void stopTimer();
@@ -638,6 +646,8 @@ private:
     bool savedBeforeSwitch(bool floatingToo, const SaveOptions& options);
     bool savedBeforeSwitch(bool floatingToo) { return savedBeforeSwitch(floatingToo, SaveOptions{}); }
     platform::Status historyStep(bool forceAdd);
+    // Writes today's pending counts on their own (a flush with no chapter to save).
+    void storePendingDayRecord();
     void afterNextFrame(std::function<void()> work);
     void closeChapterDeletedForGood();
     void undoOrRedo(bool redo);
@@ -682,14 +692,14 @@ private:
     EditChapterField* _floatingField = nullptr;
     // The floated chapter's text waits in its record for the window's field.
     bool _floatingTextPending = false;
-    QTimer* _floatingSaveTimer;
+    SaveDelay* _floatingSave;
     RvFloatingViewDragDelegate _floatingDrag;
     bool _floatingDragging = false;
     // The editor's own save runs: the store's notices of it are not taken back.
     bool _savingOwn = false;
     QMetaObject::Connection _storeChanges;
     // Floating window steps (edit_chapter_controller_floating.cpp).
-    void unpinForFloating(qint64 chapterId);
+    bool unpinForFloating(qint64 chapterId);
     // Closes the window without a save (its chapter was deleted for good).
     void dropFloating();
     void forgetFloating();
@@ -704,12 +714,15 @@ private:
     MyUndoHistoryController* _undo;
     TagSelectorController* _tagSelector;
     TypingTimeTracker* _tracker;
+    // The tracker's active and idle totals already added to today's record.
+    qint64 _activeStored = 0;
+    qint64 _idleStored = 0;
     // The token of the daily tasks' automatic claims, cancelled when the editor closes: the server
     // pipeline does not cancel a controller's token group on its own.
     platform::http::CancelTokenPtr _dailyTaskToken;
     QTimer* _stayTimer;
-    QTimer* _contentSaveTimer;
-    QTimer* _titleSaveTimer;
+    SaveDelay* _contentSave;
+    SaveDelay* _titleSave;
     QTimer* _attentionTimer;
     qint64 _liveChars = 0;
     qint64 _liveWords = 0;

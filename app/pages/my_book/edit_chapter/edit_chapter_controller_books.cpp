@@ -64,7 +64,8 @@ bool EditChapterController::changeToBook(qint64 bookId)
     if (auto left = tabOf(leftBookId); left != state.bookTabs.end())
         left->shownChapterId = state.chapter ? state.chapter->id : 0;
     const std::optional<qint64> shown = tabOf(bookId)->shownChapterId;
-    if (!savedBeforeSwitch(true, {.needCountTodayQty = false}))
+    // The pinned panes were stored with the rest; one the store refused keeps the book open.
+    if (!savedBeforeSwitch(true, {.needCountTodayQty = false}) || !pinnedPanesSaved())
         return false;
     if (_field)
         _field->clearUndo();
@@ -77,10 +78,11 @@ bool EditChapterController::changeToBook(qint64 bookId)
         attachFloatingField(nullptr);
         Q_EMIT floatingClosed();
     }
-    // The panes keep nothing of the book left; its memory of them is not touched.
+    // The panes keep nothing of the book left; its memory of them is not touched. Their typing
+    // was stored just above, so letting go has nothing left that the store could refuse.
     for (EditChapterPinnedPane* pane : {_fixLeft, _fixRight})
         if (pane)
-            pane->letGo();
+            (void)pane->letGo();
     state.fixLeftId.reset();
     state.fixRightId.reset();
     state.book = book;

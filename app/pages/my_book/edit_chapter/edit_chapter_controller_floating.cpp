@@ -8,6 +8,7 @@
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/save_delay.h"
 #include "app/utils/tools_clock.h"
 #include "app/utils/typing_time_tracker.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -36,7 +37,7 @@ void EditChapterController::attachFloatingField(EditChapterField* field)
         return;
     field->onTextChanged = [this](int, const QString&, const QString&) {
         onValueChangedFloating();
-        _floatingSaveTimer->start();
+        _floatingSave->changed();
     };
     if (_floatingTextPending && state.floatingChapter) {
         _floatingTextPending = false;
@@ -66,7 +67,8 @@ void EditChapterController::onFloating(qint64 chapterId, bool needSaveToBook)
 
 bool EditChapterController::initDataFloating(qint64 chapterId, bool needSaveToBook)
 {
-    unpinForFloating(chapterId);
+    if (!unpinForFloating(chapterId))
+        return false;
     auto read = WriteChapterDao::getChapterById(chapterId);
     if (!read.ok()) {
         toast(read.error());
@@ -108,13 +110,15 @@ bool EditChapterController::initDataFloating(qint64 chapterId, bool needSaveToBo
     return true;
 }
 
-void EditChapterController::unpinForFloating(qint64 chapterId)
+bool EditChapterController::unpinForFloating(qint64 chapterId)
 {
     // A chapter stands in one pane only: floating a pinned chapter unpins it, and the book no
-    // longer reopens it pinned.
+    // longer reopens it pinned. A pane that could not store its typing keeps the chapter.
     for (PinSide side : {PinSide::Right, PinSide::Left})
         if (pinnedId(side) == chapterId || (pinnedPane(side) && pinnedPane(side)->chapterId() == chapterId))
-            cancelFixSizeBar(side);
+            if (!cancelFixSizeBar(side))
+                return false;
+    return true;
 }
 
 void EditChapterController::onValueChangedFloating()
@@ -155,7 +159,7 @@ void EditChapterController::setFloatingText(const QString& text, bool fromSync, 
     }
     if (!fromSync) {
         state.isFloatingDirty = true;
-        _floatingSaveTimer->start();
+        _floatingSave->changed();
     }
 }
 
@@ -199,7 +203,7 @@ void EditChapterController::dropFloating()
 
 void EditChapterController::forgetFloating()
 {
-    _floatingSaveTimer->stop();
+    _floatingSave->stop();
     state.floatingChapter.reset();
     state.isFloatingDirty = false;
     _floatingTextPending = false;

@@ -48,8 +48,8 @@ void EditChapterController::onStick(PinSide side, qint64 chapterId)
         if (state.floatingChapter)
             return;
     }
-    if (pinnedId(otherSide(side)) == chapterId)
-        cancelFixSizeBar(otherSide(side));
+    if (pinnedId(otherSide(side)) == chapterId && !cancelFixSizeBar(otherSide(side)))
+        return;
     startFixSizeBar(side, chapterId);
 }
 
@@ -59,12 +59,13 @@ void EditChapterController::startFixSizeBar(PinSide side, std::optional<qint64> 
         cancelFixSizeBar(side, needSaveToBook);
         return;
     }
+    // A pane on show takes the new chapter now (or, refused, keeps its own and the side stays as
+    // it is); a pane still to be shown loads it itself.
+    if (EditChapterPinnedPane* pane = pinnedPane(side); pane && !pane->changeToChapter(*chapterId))
+        return;
     (side == PinSide::Left ? state.fixLeftId : state.fixRightId) = *chapterId;
     if (needSaveToBook)
         storePinnedInBook(side, *chapterId);
-    // A pane on show takes the new chapter now; a pane still to be shown loads it itself.
-    if (EditChapterPinnedPane* pane = pinnedPane(side))
-        pane->changeToChapter(*chapterId);
     update();
     if (side == PinSide::Left)
         afterNextFrame([this] {
@@ -73,14 +74,18 @@ void EditChapterController::startFixSizeBar(PinSide side, std::optional<qint64> 
         });
 }
 
-void EditChapterController::cancelFixSizeBar(PinSide side, bool needSaveToBook)
+bool EditChapterController::cancelFixSizeBar(PinSide side, bool needSaveToBook)
 {
-    if (EditChapterPinnedPane* pane = pinnedPane(side))
-        pane->letGo();
+    // A pane whose typing the store refused keeps its chapter: unpinning would take the pane away
+    // with the text (the side host rebuilds without it), and the chapter would open elsewhere
+    // with the older stored text.
+    if (EditChapterPinnedPane* pane = pinnedPane(side); pane && !pane->letGo())
+        return false;
     if (needSaveToBook)
         storePinnedInBook(side, std::nullopt);
     (side == PinSide::Left ? state.fixLeftId : state.fixRightId).reset();
     update();
+    return true;
 }
 
 void EditChapterController::storePinnedInBook(PinSide side, std::optional<qint64> chapterId)

@@ -12,6 +12,7 @@
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_formatter_env.h"
+#include "app/pages/my_book/edit_chapter/save_delay.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/typing_time_tracker.h"
 #include "app/utils/write_count_util.h"
@@ -54,7 +55,7 @@ void EditChapterController::saveIfNeeded(const SaveOptions& options)
     if (_field && _field->isComposing()) {
         // The composition is not text yet; the save comes back once it is.
         if (state.isDirty())
-            _contentSaveTimer->start();
+            _contentSave->retry();
         return;
     }
     save(options);
@@ -64,14 +65,42 @@ void EditChapterController::saveIfNeeded(const SaveOptions& options)
 void EditChapterController::flushAndSave(const SaveOptions& options)
 {
     commitCompositions();
-    _contentSaveTimer->stop();
-    _titleSaveTimer->stop();
-    _floatingSaveTimer->stop();
+    _contentSave->stop();
+    _titleSave->stop();
+    _floatingSave->stop();
     for (EditChapterPinnedPane* pane : {_fixLeft, _fixRight})
         if (pane)
             pane->flushPendingSave();
     if (state.chapter || state.floatingChapter)
         save(options);
+    else
+        storePendingDayRecord();
+}
+
+Status EditChapterController::writePendingDayRecord() const
+{
+    return _env->pendingDayRecord().write();
+}
+
+void EditChapterController::pendingDayRecordStored()
+{
+    _env->pendingDayRecord().clear();
+}
+
+void EditChapterController::storePendingDayRecord()
+{
+    // Counts typed where no save of a chapter follows (every field's save writes them too).
+    if (_env->pendingDayRecord().isEmpty())
+        return;
+    const Status status = dao::inTransaction([this] { return writePendingDayRecord(); });
+    if (!status.ok()) {
+        // Kept for the next save, which writes them with its chapter.
+        warnIfFailed(status, "today's counts");
+        return;
+    }
+    pendingDayRecordStored();
+    countBookOrTodayQty();
+    claimDailyTasks();
 }
 
 Status EditChapterController::flushPendingSaves()
@@ -109,7 +138,7 @@ bool EditChapterController::save(const SaveOptions& options)
     const bool wasSavingOwn = std::exchange(_savingOwn, true);
     const Status status = dao::inTransaction([&]() -> Status {
         // Today's counts of the typing since the last save.
-        if (const Status step = _env->pendingDayRecord().write(); !step.ok())
+        if (const Status step = writePendingDayRecord(); !step.ok())
             return step;
         if (state.chapter) {
             const int scrollY = _field ? _field->scrollY() : 0;
@@ -213,7 +242,14 @@ bool EditChapterController::save(const SaveOptions& options)
         toast(kSaveFailed);
         return false;
     }
-    _env->pendingDayRecord().clear();
+    pendingDayRecordStored();
+    // What a delay was waiting for is stored: the next change starts a new wait.
+    if (savedMain) {
+        _contentSave->stop();
+        _titleSave->stop();
+    }
+    if (savedFloating)
+        _floatingSave->stop();
     if (savedMain) {
         savedMain->content = QString();
         state.chapter = std::move(*savedMain);
@@ -265,7 +301,8 @@ void EditChapterController::closeChapterDeletedForGood()
 
 void EditChapterController::countBookOrTodayQty(bool forceFromDb)
 {
-    if (!state.chapter && !state.floatingChapter)
+    // A pinned pane's typing counts too, also while the main editor and the window are empty.
+    if (!state.chapter && !state.floatingChapter && !state.fixLeftId && !state.fixRightId)
         return;
     if (state.showBookQty) {
         std::optional<qint64> count;
@@ -329,17 +366,24 @@ void EditChapterController::stopTimer()
 
 void EditChapterController::saveActiveAndIdleDuration()
 {
+    // The running spans are closed first (the time up to now counts, and no tick after this
+    // reports more); what is added is only what no earlier call added.
+    _tracker->closeSpans();
     if (state.idleDuration > 0) {
         const Status added = WriteDayRecordDao::addIdleDuration(state.idleDuration);
         warnIfFailed(added, "idle time");
-        if (added.ok())
+        if (added.ok()) {
+            _idleStored += state.idleDuration;
             state.idleDuration = 0;
+        }
     }
     if (state.activeDuration > 0) {
         const Status added = WriteDayRecordDao::addRealDuration(state.activeDuration);
         warnIfFailed(added, "active time");
-        if (added.ok())
+        if (added.ok()) {
+            _activeStored += state.activeDuration;
             state.activeDuration = 0;
+        }
     }
 }
 
@@ -381,9 +425,9 @@ void EditChapterController::onAppInactive()
 {
     // The pending delays are flushed rather than left to run while the author is away; a
     // composition in progress stays the input method's and is saved once it ends.
-    _contentSaveTimer->stop();
-    _titleSaveTimer->stop();
-    _floatingSaveTimer->stop();
+    _contentSave->stop();
+    _titleSave->stop();
+    _floatingSave->stop();
     for (EditChapterPinnedPane* pane : {_fixLeft, _fixRight})
         if (pane)
             pane->flushPendingSave();

@@ -10,6 +10,7 @@
 #include "app/pages/my_book/edit_chapter/chapter_export_flow.h"
 #include "app/pages/my_book/edit_chapter/edit_action_menu_dialog.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
+#include "app/pages/my_book/edit_chapter/save_delay.h"
 #include "app/pages/my_book/edit_chapter/entity/edit_action_menu_data.h"
 #include "app/pages/my_book/edit_chapter/menu_config_store.h"
 #include "app/router/route_map.h"
@@ -293,8 +294,8 @@ void EditChapterController::justRestoreHistory(qint64 historyId)
     updateTextQty(WriteTextCountUtil::charCount(row.content), WriteTextCountUtil::textCount(row.content));
     // The restored text is stored before the version leaves the history, both or neither: a
     // failed save keeps the version to restore again.
-    _contentSaveTimer->stop();
-    _titleSaveTimer->stop();
+    _contentSave->stop();
+    _titleSave->stop();
     state.isDirty = true;
     bool stored = false;
     const Status status = dao::inTransaction([&]() -> Status {

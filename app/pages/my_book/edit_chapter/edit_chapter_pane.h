@@ -26,11 +26,13 @@ public:
     // own text, so that its next save writes none of the old values back.
     virtual void takeStoredFields(const WriteChapterBox& stored) = 0;
     // The pane's chapter leaves it (it goes to the recycle bin, or the pane is unpinned): the pane
-    // saves it with a history entry. The editor unpins the side next.
-    virtual void letGo() = 0;
+    // saves it with a history entry and empties. False when the store refused the typing: the pane
+    // keeps the chapter and its text, and the editor leaves the side pinned.
+    virtual bool letGo() = 0;
     // The side now pins another chapter: the one shown is saved with a history entry and the pane
-    // shows the new one (nothing when it is gone).
-    virtual void changeToChapter(qint64 chapterId) = 0;
+    // shows the new one (nothing when it is gone). False when the pane keeps the chapter it shows:
+    // the store refused the typing, or the new chapter could not be read.
+    virtual bool changeToChapter(qint64 chapterId) = 0;
 };
 
 // The fields of a stored row that a pane's copy of the chapter takes; the copy keeps its own text.

@@ -6,6 +6,7 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
 #include "app/pages/my_book/edit_chapter/field_scroll_lift.h"
+#include "app/pages/my_book/edit_chapter/save_delay.h"
 #include "app/utils/theme_utils.h"
 #include "app/utils/tools_util.h"
 #include "app/utils/write_count_util.h"
@@ -43,11 +44,11 @@ ChapterPreviewController::ChapterPreviewController(PinSide side, EditChapterCont
       _editor(editor),
       _typing(typing),
       _undo(new MyUndoHistoryController(this)),
-      _saveTimer(singleShotTimer(this, kSaveDelayMs)),
+      _save(new SaveDelay(kSaveDelayMs, this)),
       _heightTimer(singleShotTimer(this, kHeightStoreDelayMs)),
       _lift(new FieldScrollLift(kAutoScrollMs, this))
 {
-    connect(_saveTimer, &QTimer::timeout, this, [this] {
+    connect(_save->timer(), &QTimer::timeout, this, [this] {
         saveIfNeeded();
         update();
     });
@@ -68,7 +69,7 @@ void ChapterPreviewController::attachField(EditChapterField* field)
         return;
     field->onTextChanged = [this](int, const QString&, const QString&) {
         onValueChanged(false);
-        _saveTimer->start();
+        _save->changed();
         if (_field->selectionStart() != state.loadCaret)
             autoScroll();
     };
@@ -77,6 +78,8 @@ void ChapterPreviewController::attachField(EditChapterField* field)
             autoScroll();
     };
 }
+
+QTimer* ChapterPreviewController::saveTimer() const { return _save->timer(); }
 
 bool ChapterPreviewController::isAutoScrolling() const { return _lift->isRunning(); }
 
@@ -166,19 +169,19 @@ void ChapterPreviewController::initData()
     autoScroll();
 }
 
-void ChapterPreviewController::changeToChapter(qint64 chapterId)
+bool ChapterPreviewController::changeToChapter(qint64 chapterId)
 {
     saveIfNeeded(true);
     // The store refused the typing (the author was told): the text stays with its chapter rather
     // than being replaced by another one's.
     if (state.unsaved())
-        return;
+        return false;
     if (_field)
         _field->clearUndo();
     auto read = WriteChapterDao::getChapterById(chapterId);
     if (!read.ok()) {
         qWarning("pinned chapter: %s", qPrintable(read.error()));
-        return;
+        return false;
     }
     state.chapter = std::move(read.value());
     if (state.chapter) {
@@ -188,6 +191,7 @@ void ChapterPreviewController::changeToChapter(qint64 chapterId)
         state.empty = true;
     }
     update();
+    return true;
 }
 
 void ChapterPreviewController::initFormat()
@@ -261,20 +265,20 @@ void ChapterPreviewController::setEditorDirty(bool dirty)
 
 void ChapterPreviewController::flushPendingSave()
 {
-    _saveTimer->stop();
+    _save->stop();
     if (_field && _field->isComposing())
         _field->commitComposition();
     if (state.unsaved())
         saveIfNeeded();
 }
 
-void ChapterPreviewController::letGo()
+bool ChapterPreviewController::letGo()
 {
     if (_field && _field->isComposing())
         _field->commitComposition();
     saveIfNeeded(true);
     if (state.unsaved())
-        return;
+        return false;
     state.chapter.reset();
     state.empty = true;
     if (_field) {
@@ -282,6 +286,7 @@ void ChapterPreviewController::letGo()
         _field->clearUndo();
     }
     update();
+    return true;
 }
 
 ChapterPreviewController::Stored ChapterPreviewController::storeTyping()
@@ -311,6 +316,12 @@ ChapterPreviewController::Stored ChapterPreviewController::storeTyping()
         row.textCount = WriteTextCountUtil::textCount(row.content);
         if (const Status written = WriteChapterDao::update(&row); !written.ok())
             return written;
+        // Today's counts of the typing since the last save, whichever field of the editor typed
+        // it: with the main editor empty (its chapter pinned here) no other save would write them.
+        if (_editor) {
+            if (const Status written = _editor->writePendingDayRecord(); !written.ok())
+                return written;
+        }
         saved = std::move(row);
         return Status::success();
     });
@@ -324,6 +335,8 @@ ChapterPreviewController::Stored ChapterPreviewController::storeTyping()
         RvToast::showNormal(EditChapterController::kChapterGoneUnsaved);
         return Stored::gone;
     }
+    if (_editor)
+        _editor->pendingDayRecordStored();
     saved->content = QString();
     state.chapter = std::move(*saved);
     return Stored::written;
@@ -336,11 +349,12 @@ void ChapterPreviewController::saveIfNeeded(bool needHistory)
     if (_field && _field->isComposing()) {
         // The composition is not text yet; the save comes back once it is.
         if (state.unsaved())
-            _saveTimer->start();
+            _save->retry();
         return;
     }
-    _saveTimer->stop();
-    if (state.unsaved() && _field) {
+    _save->stop();
+    const bool typedNow = state.unsaved() && _field;
+    if (typedNow) {
         const Stored stored = storeTyping();
         if (stored == Stored::failed)
             return;
@@ -372,8 +386,12 @@ void ChapterPreviewController::saveIfNeeded(bool needHistory)
     if (needHistory && _typedSinceHistory)
         addToHistory();
     setEditorDirty(false);
-    if (_editor)
+    if (_editor) {
         _editor->countBookOrTodayQty();
+        // The pane's typing counts towards today's tasks as the main editor's does.
+        if (typedNow)
+            _editor->claimDailyTasks();
+    }
 }
 
 void ChapterPreviewController::addToHistory()
@@ -390,6 +408,9 @@ void ChapterPreviewController::addToHistory()
 void ChapterPreviewController::cancelFixSizeBar()
 {
     saveIfNeeded(true);
+    // Refused (the author was told): unpinning would close the pane over the text.
+    if (state.unsaved())
+        return;
     if (_editor)
         _editor->cancelFixSizeBar(_side);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One pinned chapter pane of the editor's side bars: a small editor of its own beside the main
 // one, showing the chapter (or outline item) pinned on its side, with its own undo history, its
-// own save half a second after typing stops, a history entry when the chapter leaves the pane, and
+// own save half a second after typing stops (and within SaveDelay's longest wait while it goes
+// on), a history entry when the chapter leaves the pane, and
 // the caret kept clear of the pane's lower edge. The two sides are one implementation with the
 // side as a parameter; ChapterPreviewLeftController and ChapterPreviewRightController are the
 // types the registry knows them by.
@@ -23,6 +24,7 @@ class EditChapterField;
 class FieldScrollLift;
 class MyUndoHistoryController;
 class QTimer;
+class SaveDelay;
 struct ChapterChanges;
 struct WriterTypingState;
 
@@ -48,7 +50,8 @@ struct ChapterPreviewState {
 class ChapterPreviewController : public RvPageController, public EditChapterPinnedPane {
     Q_OBJECT
 public:
-    // The field's own delay after the last change before the pane saves.
+    // The field's own delay after the last change before the pane saves; steady typing is stored
+    // within SaveDelay::kLongestWaitMs all the same.
     static constexpr int kSaveDelayMs = 500;
     // The reported pane height is stored once it stood this long.
     static constexpr int kHeightStoreDelayMs = 1000;
@@ -73,7 +76,7 @@ public:
     void attachField(EditChapterField* field);
     EditChapterField* field() const { return _field; }
     MyUndoHistoryController& undoHistory() { return *_undo; }
-    QTimer* saveTimer() const { return _saveTimer; }
+    QTimer* saveTimer() const;
     QTimer* heightStoreTimer() const { return _heightTimer; }
     bool isAutoScrolling() const;
 
@@ -91,7 +94,8 @@ public:
     void autoScroll();
     void initFormat();
     void initTheme();
-    // The close button: saved with a history entry, then the side is unpinned.
+    // The close button: saved with a history entry, then the side is unpinned; a refused save
+    // keeps the pane and its text.
     void cancelFixSizeBar();
     // The field took the focus: the formatter types for an outline item or a chapter.
     void onFocusIn();
@@ -108,8 +112,8 @@ public:
         setText(text, fromSync, newChapter);
     }
     void takeStoredFields(const WriteChapterBox& stored) override;
-    void letGo() override;
-    void changeToChapter(qint64 chapterId) override;
+    bool letGo() override;
+    bool changeToChapter(qint64 chapterId) override;
 
 protected:
     void onInit() override;
@@ -129,7 +133,7 @@ private:
     WriterTypingState& _typing;
     EditChapterField* _field = nullptr;
     MyUndoHistoryController* _undo;
-    QTimer* _saveTimer;
+    SaveDelay* _save;
     QTimer* _heightTimer;
     FieldScrollLift* _lift;
     // Typing not yet kept by a history entry.

@@ -122,12 +122,17 @@ public:
         shownFromSync = fromSync;
     }
     void takeStoredFields(const WriteChapterBox& stored) override { storedRows.append(stored); }
-    void letGo() override
+    bool letGo() override
     {
         ++letGos;
         id = 0;
+        return true;
     }
-    void changeToChapter(qint64 chapterId) override { id = chapterId; }
+    bool changeToChapter(qint64 chapterId) override
+    {
+        id = chapterId;
+        return true;
+    }
     qint64 id;
     int flushes = 0;
     QList<WriteChapterBox> storedRows;

@@ -7,6 +7,7 @@
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/database/db_manager/write_juan_dao.h"
 #include "app/utils/write_count_util.h"
+#include "app/pages/my_book/edit_chapter/save_delay.h"
 #include "app/pages/my_book/edit_chapter/setting/chapter_preview_sides.h"
 #include "lumenkit/utils/rv_sp_util.h"
 
@@ -187,6 +188,25 @@ TEST_F(ChapterPreviewTest, TheDelayedSaveStoresTypingWithoutAHistoryRow)
     EXPECT_EQ(stored(pinned).lastSelection, 2);
 }
 
+TEST_F(ChapterPreviewTest, ASteadyKeyStreamInAPaneIsStoredWithinTheLongestWait)
+{
+    // A key every 300 ms, the event loop turned after each one and no real time passing: the
+    // pane's pause never ends, its longest wait does.
+    openMain();
+    controller->onStickLeft(pinned);
+    show(PinSide::Left);
+    const qint64 start = ctx.currentTimeMillis();
+    for (int n = 1; n <= 60; ++n) {
+        ctx.advanceMillis(300);
+        typeAtEnd(PinSide::Left, u"字"_s);
+        settle();
+        const qsizetype kept = stored(pinned).content.size() - u"　　钉住的字"_s.size();
+        const qint64 due = std::max<qint64>(0, (ctx.currentTimeMillis() - SaveDelay::kLongestWaitMs - start) / 300);
+        ASSERT_GE(kept, due) << "key " << n;
+    }
+    EXPECT_EQ(historyRows(pinned), 0) << "the pane's delayed saves keep no history";
+}
+
 TEST_F(ChapterPreviewTest, TextFromOutsideReachesThePaneAndIsSavedAsItCame)
 {
     struct Row {
@@ -334,6 +354,51 @@ TEST_F(ChapterPreviewTest, OpeningThePinnedChapterInTheMainEditorUnpinsIt)
     EXPECT_FALSE(controller->state.fixLeftId.has_value());
     EXPECT_FALSE(storedBook().lastFixLeftId.has_value());
     EXPECT_EQ(historyRows(pinned), 1);
+}
+
+TEST_F(ChapterPreviewTest, ARefusedPaneSaveKeepsThePinnedPaneAndItsText)
+{
+    // Each way of taking the chapter out of the pane, with the store refusing the pane's text: the
+    // side stays pinned (its host keeps the pane), the pane keeps the chapter and what was typed,
+    // and the chapter opens nowhere else with the older stored text.
+    struct Row {
+        const char* name;
+        std::function<void(ChapterPreviewController&)> act;
+    };
+    const Row rows[] = {
+        {"the pane's close button", [](ChapterPreviewController& pane) { pane.cancelFixSizeBar(); }},
+        {"the chapter opened in the main editor", [this](ChapterPreviewController&) { controller->changeChapter(pinned); }},
+        {"the chapter floated", [this](ChapterPreviewController&) { controller->onFloating(pinned); }},
+        {"the chapter pinned on the other side", [this](ChapterPreviewController&) { controller->onStickRight(pinned); }},
+        {"the side unpinned by the editor", [this](ChapterPreviewController&) { controller->cancelFixLeftSizeBar(); }},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        openMain();
+        controller->onStickLeft(pinned);
+        ChapterPreviewController& pane = show(PinSide::Left);
+        const QString typed = u"拒"_s + QString::number(++n);
+        failWritesWhere("WriteChapterBox", "$ROW.content = '" + (u"　　钉住的字"_s + typed).toUtf8() + "'");
+        typeAtEnd(PinSide::Left, typed);
+        row.act(pane);
+
+        EXPECT_EQ(lastToastText(), u"保存失败，请重试"_s);
+        EXPECT_EQ(controller->state.fixLeftId, std::optional<qint64>(pinned)) << "the side is still pinned";
+        EXPECT_EQ(controller->pinnedPane(PinSide::Left), &pane);
+        EXPECT_EQ(storedBook().lastFixLeftId, std::optional<qint64>(pinned));
+        EXPECT_EQ(pane.chapterId(), pinned);
+        EXPECT_EQ(leftField.value, u"　　钉住的字"_s + typed) << "the pane keeps the typing";
+        EXPECT_TRUE(pane.state.unsaved());
+        EXPECT_TRUE(controller->state.isFixLeftDirty()) << "the save indicator still shows it";
+        EXPECT_EQ(stored(pinned).content, u"　　钉住的字"_s);
+        ASSERT_TRUE(controller->state.chapter.has_value());
+        EXPECT_EQ(controller->state.chapter->id, main) << "the main editor keeps its own chapter";
+        EXPECT_EQ(field.value, u"　　主文"_s);
+        EXPECT_FALSE(controller->state.floatingChapter.has_value());
+        EXPECT_FALSE(controller->state.fixRightId.has_value());
+        closeAll();
+    }
 }
 
 TEST_F(ChapterPreviewTest, APinnedPaneFollowsTheStoredPinWhenItIsShownLaterOrChanged)
