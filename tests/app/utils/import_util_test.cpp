@@ -451,7 +451,7 @@ TEST_F(ImportUtilTest, AnOverLongChapterIsRefusedWithItsOwnMessageAndStoresNothi
     const Snapshot before = snapshot();
     // The real bound, through the whole import.
     const QString longBook =
-        writeFile(u"长书.txt"_s, u"第1章 开端\n短\n第2章 长\n"_s.toUtf8() + QByteArray(ImportLimits::kDefaultMaxChapterChars + 1, 'a'));
+        writeFile(u"长书.txt"_s, u"第1章 开端\n短短的正文在这里写着。\n第2章 长\n"_s.toUtf8() + QByteArray(ImportLimits::kDefaultMaxChapterChars + 1, 'a'));
     const auto book = ImportUtil::importTxtBook(longBook, 0);
     ASSERT_FALSE(book.ok());
     EXPECT_EQ(book.error(), u"章节「第2章 长」过长（超过 1000 万字），无法导入"_s);
