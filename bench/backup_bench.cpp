@@ -110,7 +110,7 @@ void BM_ImportIntoFreshStore(benchmark::State& state)
         state.PauseTiming();
         auto fresh = std::make_unique<BenchStore>();
         state.ResumeTiming();
-        must(BackupImport::importArchive(QFileInfo(archive).fileName(), archive));
+        must(BackupImport::importArchive(QFileInfo(archive).fileName(), archive).status());
         state.PauseTiming();
         if (must(WriteChapterDao::getAllChapterAndGang()).size() != kVolumes * kPerVolume)
             state.SkipWithError("chapters lost on the way");

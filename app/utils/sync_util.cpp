@@ -10,6 +10,7 @@
 #include "app/utils/backup/aliyun_backup_store.h"
 #include "app/utils/backup/backup_import.h"
 #include "app/utils/backup/remote_failure_text.h"
+#include "app/utils/backup/unreadable_archives.h"
 #include "app/utils/backup/webdav_backup_store.h"
 #include "app/utils/backup_util.h"
 #include "app/utils/tools_util.h"
@@ -38,23 +39,25 @@ private:
     void startWithAccount(bool configured);
     void list();
     void pruneFrom(QList<RemoteBackupFile> files, qsizetype index);
-    void pick(const QList<RemoteBackupFile>& files);
-    void download(const RemoteBackupFile& file, const QString& nameKey);
+    void pick(QList<RemoteBackupFile> files);
+    void download(const RemoteBackupFile& file, const QString& nameKey, QList<RemoteBackupFile> files);
+    void passOver(const RemoteBackupFile& file, const QString& why, QList<RemoteBackupFile> files);
     void uploadStep();
     void report();
     void finishOk();
     void fail(const RemoteFailure& failure);
-    bool seen(const QString& name, bool asSecond) const;
 
     SyncUtil& _util;
     bool _byHand;
     HomeSyncDriver::Handlers _handlers;
     std::unique_ptr<SyncUtil::RunClaim> _claim;
     std::unique_ptr<RemoteBackupStore> _store;
-    bool _downloadAttempted = false;
-    bool _downloadOk = false;
+    bool _merged = false;
+    bool _downloadFailed = false;
     bool _uploadNeeded = false;
     bool _uploadOk = true;
+    // What the report adds: the archives passed over (name and why), pictures not restored.
+    QStringList _notes;
 };
 
 void SyncRun::start()
@@ -132,38 +135,48 @@ void SyncRun::pruneFrom(QList<RemoteBackupFile> files, qsizetype index)
     });
 }
 
-bool SyncRun::seen(const QString& name, bool asSecond) const
+// The newest readable archive is merged when this device has not seen it; unreadable ones are as
+// if they were not there.
+void SyncRun::pick(QList<RemoteBackupFile> files)
 {
-    QStringList known{RvSpUtil::getString(SyncUtil::kLastSyncFileName), RvSpUtil::getString(BackupUtil::kLastUploadFileName),
-                      RvSpUtil::getString(BackupUtil::kLastLastUploadFileName)};
-    if (asSecond)
-        known.append(RvSpUtil::getString(SyncUtil::kLastSyncFileName2));
-    return known.contains(name);
-}
-
-void SyncRun::pick(const QList<RemoteBackupFile>& files)
-{
-    const RemoteBackupFile& newest = files.first();
-    if (!seen(newest.name, false)) {
-        download(newest, SyncUtil::kLastSyncFileName);
+    files = UnreadableArchives::without(std::move(files));
+    if (files.isEmpty()) {
+        uploadStep();
         return;
     }
-    if (_byHand && files.size() >= 2 && !seen(files.at(1).name, true)) {
-        download(files.at(1), SyncUtil::kLastSyncFileName2);
+    const RemoteBackupFile newest = files.first();
+    if (!SyncUtil::isKnownArchive(newest.name, false)) {
+        download(newest, SyncUtil::kLastSyncFileName, std::move(files));
+        return;
+    }
+    if (_byHand && files.size() >= 2 && !SyncUtil::isKnownArchive(files.at(1).name, true)) {
+        const RemoteBackupFile second = files.at(1);
+        download(second, SyncUtil::kLastSyncFileName2, std::move(files));
         return;
     }
     uploadStep();
 }
 
-void SyncRun::download(const RemoteBackupFile& file, const QString& nameKey)
+// An archive that can never be imported is remembered, named in the report, and the run goes on
+// with the archives left: it neither stops this run nor is fetched by the next.
+void SyncRun::passOver(const RemoteBackupFile& file, const QString& why, QList<RemoteBackupFile> files)
 {
-    _downloadAttempted = true;
+    qWarning().noquote() << "sync: passed over the unreadable archive" << file.name << ":" << why;
+    platform::ignoreResult(UnreadableArchives::remember(file.name),
+                           "a name not kept makes the next run fetch the archive once more and pass over it again");
+    _notes << QStringLiteral("已跳过无法导入的备份文件“%1”（%2）").arg(file.name, why);
+    files.removeIf([&](const RemoteBackupFile& listed) { return listed.name == file.name; });
+    pick(std::move(files));
+}
+
+void SyncRun::download(const RemoteBackupFile& file, const QString& nameKey, QList<RemoteBackupFile> files)
+{
     const QString localFile = FileUtil::getTempDownloadPath() + file.name;
     auto progress = [](qint64 received, qint64 total) {
         if (total > 0)
             RvDialog::showProgress(double(received) / double(total), QStringLiteral("正在拉取同步内容，请稍后..."));
     };
-    _store->download(file, localFile, this, [this, file, localFile, nameKey](const std::optional<RemoteFailure>& failure) {
+    _store->download(file, localFile, this, [this, file, localFile, nameKey, files = std::move(files)](const std::optional<RemoteFailure>& failure) mutable {
         if (failure) {
             QFile::remove(localFile);
             if (_store->kind() == AccountUtils::kBackupWebDav) {
@@ -172,19 +185,26 @@ void SyncRun::download(const RemoteBackupFile& file, const QString& nameKey)
             }
             // A drive archive that cannot be had is a failed download of the report, not a failed run.
             RvToast::showNormal(QStringLiteral("备份文件下载失败，请检查网络或账号配置"));
-            _downloadOk = false;
+            _downloadFailed = true;
             uploadStep();
             return;
         }
-        const platform::Status imported = SyncUtil::importBackupZip(file.name, localFile);
+        const ImportOutcome imported = SyncUtil::importBackupZip(file.name, localFile);
         QFile::remove(localFile);
-        if (!imported) {
+        if (imported.isUnreadable()) {
+            passOver(file, imported.error(), std::move(files));
+            return;
+        }
+        if (!imported.recordsMerged()) {
+            // This device's own trouble (the store, a temporary folder): the archive may merge later.
             fail(RemoteFailure{imported.error(), std::nullopt});
             return;
         }
         platform::ignoreResult(RvSpUtil::setString(nameKey, file.name),
                                "a name not kept makes the next run merge the same archive again, which changes nothing");
-        _downloadOk = true;
+        if (!imported.ok())
+            _notes << imported.error();
+        _merged = true;
         uploadStep();
     }, progress);
 }
@@ -192,7 +212,7 @@ void SyncRun::download(const RemoteBackupFile& file, const QString& nameKey)
 void SyncRun::uploadStep()
 {
     _uploadNeeded = SyncUtil::uploadIsDue();
-    if (!_uploadNeeded || (_downloadAttempted && !_downloadOk)) {
+    if (!_uploadNeeded || _downloadFailed) {
         report();
         return;
     }
@@ -215,16 +235,20 @@ void SyncRun::uploadStep()
 void SyncRun::report()
 {
     RvDialog::closeLoading();
-    const bool downloadOk = _downloadAttempted ? _downloadOk : true;
+    const bool downloadAttempted = _merged || _downloadFailed || !_notes.isEmpty();
+    const bool downloadOk = !_downloadFailed;
     const bool uploadOk = _uploadNeeded ? _uploadOk : true;
-    if (_downloadAttempted || _uploadNeeded) {
+    if (downloadAttempted || _uploadNeeded) {
         QString suffix;
         if (!downloadOk)
             suffix = QStringLiteral("，下载失败，请检查网络后重试");
         else if (!uploadOk)
             suffix = QStringLiteral("，上传失败，请检查网络后重试");
-        RvToast::showNormal(QStringLiteral("同步") + (downloadOk && uploadOk ? QStringLiteral("成功") : QStringLiteral("失败"))
-                            + QStringLiteral("！") + suffix);
+        QString text = QStringLiteral("同步") + (downloadOk && uploadOk ? QStringLiteral("成功") : QStringLiteral("失败"))
+            + QStringLiteral("！") + suffix;
+        if (!_notes.isEmpty())
+            text += (suffix.isEmpty() ? QString() : QStringLiteral("；")) + _notes.join(QStringLiteral("；"));
+        RvToast::showNormal(text);
     } else if (_byHand) {
         RvToast::showNormal(QStringLiteral("无需同步，若数据未同步过来，可尝试在其他端随意编辑一下，等待其他端同步完成再同步"));
     }
@@ -352,24 +376,28 @@ void SyncUtil::isNeedSync(std::function<void(bool needBackup, bool needDownload)
                 qWarning().noquote() << "sync check:" << failure->message;
                 return;
             }
-            bool needDownload = false;
-            if (!files.isEmpty()) {
-                const QString newest = files.first().name;
-                needDownload = newest != RvSpUtil::getString(kLastSyncFileName)
-                    && newest != RvSpUtil::getString(BackupUtil::kLastUploadFileName)
-                    && newest != RvSpUtil::getString(BackupUtil::kLastLastUploadFileName);
-            }
+            const QList<RemoteBackupFile> readable = UnreadableArchives::without(files);
+            const bool needDownload = !readable.isEmpty() && !isKnownArchive(readable.first().name, false);
             _cachedNeedDownload = needDownload;
             callback(needBackup, needDownload);
         });
     });
 }
 
-platform::Status SyncUtil::importBackupZip(const QString& fileName, const QString& archivePath)
+bool SyncUtil::isKnownArchive(const QString& name, bool asSecond)
+{
+    QStringList known{RvSpUtil::getString(kLastSyncFileName), RvSpUtil::getString(BackupUtil::kLastUploadFileName),
+                      RvSpUtil::getString(BackupUtil::kLastLastUploadFileName)};
+    if (asSecond)
+        known.append(RvSpUtil::getString(kLastSyncFileName2));
+    return known.contains(name);
+}
+
+ImportOutcome SyncUtil::importBackupZip(const QString& fileName, const QString& archivePath)
 {
     RvDialog::showLoading(QStringLiteral("正在导入同步内容..."));
-    const platform::Status imported = BackupImport::importArchive(fileName, archivePath);
-    if (!imported)
+    const ImportOutcome imported = BackupImport::importArchive(fileName, archivePath);
+    if (!imported.recordsMerged())
         return imported;
     auto& registry = platform::state::Registry::instance();
     if (auto* shelf = registry.findOrNull<MyBookController>())

@@ -4,6 +4,10 @@
 // archive when local edits or settings are newer than the last upload, and tells the user the
 // outcome. Sync is this exchange of whole archives; each record merges by the data layer's rules.
 //
+// An archive that can never be imported (UnreadableArchives) does not stop sync: the run names it
+// in its report, remembers it so that it is never fetched again, merges the newest readable
+// archive instead when there is one, and still uploads this device's state.
+//
 // One run at a time: the running flag is held by a claim (RunClaim) that a run takes when it
 // starts and gives back when it ends, however it ends; it shows in the coordinator's isSyncing.
 // The backup files page takes the same claim for its imports. Every run is one object owning its
@@ -17,6 +21,7 @@
 #include <memory>
 #include <optional>
 
+class ImportOutcome;
 class SyncCoordinator;
 
 class SyncUtil : public QObject, public HomeSyncDriver {
@@ -62,7 +67,10 @@ public:
 
     // Imports one downloaded archive (its listed name and local path), all or nothing, showing
     // "正在导入同步内容..." and refreshing the open screens that show what it changed.
-    static platform::Status importBackupZip(const QString& fileName, const QString& archivePath);
+    static ImportOutcome importBackupZip(const QString& fileName, const QString& archivePath);
+    // Whether this device wrote or merged the archive of that name already: the last merged name,
+    // the last two uploaded names and, for the second newest (asSecond), the last one merged as such.
+    static bool isKnownArchive(const QString& name, bool asSecond);
     // Whether an upload is due: no edit ever recorded, or an edit or a settings change newer than
     // the last upload to the chosen store.
     static bool uploadIsDue();

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <zip.h>
@@ -178,6 +179,30 @@ zip_t* openForReading(const QString& path, QString& error)
     return za;
 }
 
+struct ZipDiscard {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+
+// An archive opened for reading, with its entry count within the entry limit.
+struct CountedZip {
+    std::unique_ptr<zip_t, ZipDiscard> za;
+    zip_uint64_t count = 0;
+};
+
+Result<CountedZip> openCounted(const QString& path, const ZipLimits& limits)
+{
+    QString openError;
+    std::unique_ptr<zip_t, ZipDiscard> za(openForReading(path, openError));
+    if (!za)
+        return Error{QStringLiteral("无法打开压缩包：%1").arg(openError)};
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    if (count < 0)
+        return Error{QStringLiteral("压缩包已损坏")};
+    if (count > limits.maxEntries)
+        return Error{QStringLiteral("压缩包内的文件过多")};
+    return CountedZip{std::move(za), zip_uint64_t(count)};
+}
+
 // Moves everything under `from` into `to`, replacing files of the same relative path.
 Status mergeInto(const QString& from, const QString& to)
 {
@@ -261,27 +286,46 @@ Result<QList<ZipEntry>> readZipBytes(const QByteArray& bytes, const ZipLimits& l
     return entries;
 }
 
+// An archive opened with its entry count and announced sizes within the limits; the announced
+// total is what progress is measured against.
+Result<std::pair<CountedZip, qint64>> openChecked(const QString& path, const ZipLimits& limits)
+{
+    auto opened = openCounted(path, limits);
+    if (!opened)
+        return Error{opened.error()};
+    const Result<qint64> announced = checkAnnouncedSizes(opened->za.get(), opened->count, limits);
+    if (!announced)
+        return Error{announced.error()};
+    return std::pair<CountedZip, qint64>(std::move(opened).value(), *announced);
+}
+
+Status checkZip(const QString& archivePath, const ZipLimits& limits)
+{
+    auto opened = openChecked(archivePath, limits);
+    if (!opened)
+        return Error{opened.error()};
+    zip_t* za = opened->first.za.get();
+    const ZipProgress none;
+    Meter meter{none, opened->second};
+    qint64 budget = limits.maxTotalBytes;
+    for (zip_uint64_t i = 0; i < opened->first.count; ++i) {
+        if (entryName(za, i).endsWith(QLatin1Char('/')))
+            continue;
+        if (auto data = readEntry(za, i, budget, limits, meter); !data)
+            return Error{data.error()};
+    }
+    return Status::success();
+}
+
 Result<ExtractSummary> extractZip(const QString& archivePath, const QString& destination, const ZipLimits& limits,
                                   const ZipProgress& progress)
 {
-    QString openError;
-    zip_t* za = openForReading(archivePath, openError);
-    if (!za)
-        return Error{QStringLiteral("无法打开压缩包：%1").arg(openError)};
-    struct Closer {
-        zip_t* za;
-        ~Closer() { zip_discard(za); }
-    } closer{za};
-
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    if (count < 0)
-        return Error{QStringLiteral("压缩包已损坏")};
-    if (count > limits.maxEntries)
-        return Error{QStringLiteral("压缩包内的文件过多")};
-    const Result<qint64> announced = checkAnnouncedSizes(za, zip_uint64_t(count), limits);
-    if (!announced)
-        return Error{announced.error()};
-    Meter meter{progress, *announced};
+    auto opened = openChecked(archivePath, limits);
+    if (!opened)
+        return Error{opened.error()};
+    zip_t* za = opened->first.za.get();
+    const zip_uint64_t count = opened->first.count;
+    Meter meter{progress, opened->second};
 
     const QString destAbs = QDir::cleanPath(QFileInfo(destination).absoluteFilePath());
     if (!QDir().mkpath(destAbs))
@@ -294,7 +338,7 @@ Result<ExtractSummary> extractZip(const QString& archivePath, const QString& des
     ExtractSummary summary;
     qint64 budget = limits.maxTotalBytes;
     const QDir stage(staging.path());
-    for (zip_uint64_t i = 0; i < zip_uint64_t(count); ++i) {
+    for (zip_uint64_t i = 0; i < count; ++i) {
         const QString name = entryName(za, i);
         if (!isSafeEntryName(name) || isSymlink(za, i)) {
             summary.refused.append(name);

@@ -60,6 +60,11 @@ Result<QList<ZipEntry>> readZipBytes(const QByteArray& bytes, const ZipLimits& l
 Result<ExtractSummary> extractZip(const QString& archivePath, const QString& destination,
                                   const ZipLimits& limits = {}, const ZipProgress& progress = {});
 
+// Whether every entry of the archive reads whole within the limits, with nothing written and no
+// more than one entry held at a time. An extraction can also fail for the destination's sake (a
+// full disk); this tells whether the archive itself is at fault.
+Status checkZip(const QString& archivePath, const ZipLimits& limits = {});
+
 // True when an entry name may be unpacked under a folder: relative, "/" separated, no ".." part.
 bool isSafeEntryName(const QString& name);
 

@@ -44,6 +44,9 @@ Error describe(Error error, const QString& remotePath)
         case 404:
             error.message = QStringLiteral("WebDAV 服务器上没有 %1（HTTP 404）").arg(where);
             break;
+        case 412:
+            error.message = QStringLiteral("WebDAV 服务器上已有同名文件（HTTP 412）");
+            break;
         case 409:
             error.message = QStringLiteral("WebDAV 服务器上 %1 的上级文件夹不存在（HTTP 409）").arg(where);
             break;
@@ -183,6 +186,25 @@ void Client::upload(const QString& localFile, const QString& remotePath, QObject
     r.setHeader("Content-Type", "application/octet-stream");
     r.onSendProgress = std::move(onProgress);
     send(std::move(r), remotePath, context, std::move(done));
+}
+
+void Client::move(const QString& fromPath, const QString& toPath, bool overwrite, QObject* context, StatusCallback done)
+{
+    const auto from = RemotePath::resolve(_options.address, fromPath, false);
+    if (!from)
+        return failLater(from.error(), context, std::move(done));
+    const auto to = RemotePath::resolve(_options.address, toPath, false);
+    if (!to)
+        return failLater(to.error(), context, std::move(done));
+    // The credentials travel in the Authorization header only, never in the Destination.
+    QUrl destination = *to;
+    destination.setUserInfo(QString());
+    http::Request r;
+    r.method = "MOVE";
+    r.path = from->toString(QUrl::FullyEncoded);
+    r.setHeader("Destination", destination.toString(QUrl::FullyEncoded).toUtf8());
+    r.setHeader("Overwrite", overwrite ? "T" : "F");
+    send(std::move(r), fromPath, context, std::move(done));
 }
 
 void Client::download(const QString& remotePath, const QString& localFile, QObject* context, StatusCallback done,

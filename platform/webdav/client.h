@@ -1,6 +1,6 @@
 #pragma once
 // A WebDAV client on platform/http: ping, make a folder, list a folder (PROPFIND of depth 1),
-// remove, upload a file and download to a file with progress, with HTTP basic authentication and
+// remove, upload a file, rename (move) a file and download to a file with progress, with HTTP basic authentication and
 // connect, receive and send time-outs.
 //
 // Remote paths follow RemotePath's rule: they are read from the server address's own path, with or
@@ -53,6 +53,9 @@ public:
     void remove(const QString& remotePath, QObject* context, StatusCallback done);
     void upload(const QString& localFile, const QString& remotePath, QObject* context, StatusCallback done,
                 http::ProgressCallback onProgress = {});
+    // Renames a file on the server in one step (MOVE), so that it appears under its new name only
+    // whole. Without overwrite, a file already at the target is an error (HTTP 412) and stays.
+    void move(const QString& fromPath, const QString& toPath, bool overwrite, QObject* context, StatusCallback done);
     // Replaces localFile (its folder is created) once the whole file has arrived.
     void download(const QString& remotePath, const QString& localFile, QObject* context, StatusCallback done,
                   http::ProgressCallback onProgress = {});

@@ -27,6 +27,9 @@ void AliYunBackupStore::prepare(QObject* context, Done done)
 
 void AliYunBackupStore::listArchives(QObject* context, Listed done)
 {
+    // The newest kKeep (the folder keeps no more), not only the newest two: passing over unreadable
+    // archives and uploads never completed must still leave the newest readable ones in view.
+    const int limit = kKeep;
     AliYunDiskUtil::getNewestBackupFile(context, [this, done = std::move(done)](const AliYunDiskUtil::Items& items) {
         QList<RemoteBackupFile> files;
         _listed.clear();
@@ -34,12 +37,15 @@ void AliYunBackupStore::listArchives(QObject* context, Listed done)
             const QString name = item.name.value_or(QString());
             if (!BackupArchiveName::isArchiveName(name))
                 continue;
+            // An upload that was never completed holds no bytes yet: it is no archive.
+            if (item.size.value_or(0) <= 0)
+                continue;
             _listed.insert(name, item);
             files.append(RemoteBackupFile{name, item.file_id.value_or(QString()), item.size.value_or(0)});
         }
         std::sort(files.begin(), files.end(), [](const RemoteBackupFile& a, const RemoteBackupFile& b) { return a.name > b.name; });
         done(files, std::nullopt);
-    });
+    }, limit);
 }
 
 void AliYunBackupStore::remove(const RemoteBackupFile& file, QObject* context, Done done)

@@ -1,7 +1,9 @@
 #pragma once
 // The archives in the cloud drive's backups folder, through AliYunDiskUtil. Before a run lists
-// anything the access token is renewed; the listing gives the newest two archives. An upload is
-// followed by a prune of the folder to its newest 30 archives, not waited for.
+// anything the access token is renewed; the listing gives the newest 30 archives in one request
+// (not only two, so that unreadable archives passed over never hide the newest readable one),
+// leaving out entries without bytes: an upload that was never completed is no archive. An upload is followed by a prune of the folder to its newest 30
+// archives, not waited for.
 #include "app/network/entity/items_entity.h"
 #include "app/utils/backup/remote_backup_store.h"
 

@@ -2,6 +2,7 @@
 
 #include "app/utils/tools_clock.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -42,4 +43,11 @@ QStringList BackupArchiveName::newestFirst(const QStringList& names)
     }
     std::sort(archives.begin(), archives.end(), std::greater<QString>());
     return archives;
+}
+
+QString BackupArchiveName::uploadNameFor(const QString& archiveName)
+{
+    const quint32 random = QRandomGenerator::global()->generate();
+    return QLatin1Char('.') + archiveName + QLatin1Char('.') + QString::number(random, 16).rightJustified(8, QLatin1Char('0'))
+        + QStringLiteral(".part");
 }

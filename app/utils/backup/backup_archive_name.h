@@ -18,4 +18,10 @@ public:
     static QString baseOf(const QString& fileName);
     // The archive names among the names, newest first.
     static QStringList newestFirst(const QStringList& names);
+    // The name an archive is uploaded under before it is renamed to its own once whole: a dot,
+    // the name, a random part (two devices uploading in the same second never share it) and
+    // ".part". No listing takes it for an archive, and it sorts before every archive name (a dot
+    // comes before the digits), so even a reader that does not filter names never takes it for
+    // the newest.
+    static QString uploadNameFor(const QString& archiveName);
 };

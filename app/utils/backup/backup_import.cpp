@@ -132,18 +132,25 @@ platform::archive::ZipLimits BackupImport::limits()
     return limits;
 }
 
-Status BackupImport::mergeDocument(BackupEntity d)
+namespace backup_import_cpp {
+
+// The settings rows the archive would write (none when its settings are older than this
+// device's), or why one of them does not read.
+platform::Result<QList<QPair<QString, QJsonValue>>> settingsToRestore(const BackupEntity& d)
+{
+    QList<QPair<QString, QJsonValue>> changes;
+    if (d.settingUpdateTime.value_or(0) < WriteSpUtil::getSettingUpdateTime())
+        return changes;
+    const QString root = d.rootFilePath.value_or(QString());
+    LET(common, BackupUtil::settingChanges(d.settings, root));
+    LET(pc, BackupUtil::settingChanges(d.settingPC, root));
+    return common + pc;
+}
+
+// The merge of a read document whose settings rows were read already.
+Status mergeRead(BackupEntity d, const QList<QPair<QString, QJsonValue>>& settingsChanges)
 {
     const QString root = d.rootFilePath.value_or(QString());
-    LET(settingsChanges, [&]() -> platform::Result<QList<QPair<QString, QJsonValue>>> {
-        QList<QPair<QString, QJsonValue>> changes;
-        if (d.settingUpdateTime.value_or(0) < WriteSpUtil::getSettingUpdateTime())
-            return changes;
-        LET(common, BackupUtil::settingChanges(d.settings, root));
-        LET(pc, BackupUtil::settingChanges(d.settingPC, root));
-        return common + pc;
-    }());
-
     if (d.books && root.contains(QLatin1String("storage/"))) {
         const QString prefix = root + QStringLiteral("/Pennova/cover/");
         for (auto& book : *d.books)
@@ -197,34 +204,58 @@ Status BackupImport::mergeDocument(BackupEntity d)
     return merged;
 }
 
-Status BackupImport::importArchive(const QString& fileName, const QString& archivePath)
+} // namespace backup_import_cpp
+
+Status BackupImport::mergeDocument(BackupEntity d)
+{
+    LET(settingsChanges, settingsToRestore(d));
+    return mergeRead(std::move(d), settingsChanges);
+}
+
+ImportOutcome BackupImport::importArchive(const QString& fileName, const QString& archivePath)
 {
     if (!QFileInfo(archivePath).isFile())
-        return Error{QStringLiteral("备份文件下载失败，请检查网络或账号配置")};
+        return ImportOutcome::notMerged(QStringLiteral("备份文件下载失败，请检查网络或账号配置"));
     if (!BackupArchiveName::isArchiveName(fileName))
-        return Error{QStringLiteral("“%1”不是备份文件的名称，未导入任何内容").arg(fileName)};
+        return ImportOutcome::unreadable(QStringLiteral("“%1”不是备份文件的名称，未导入任何内容").arg(fileName));
 
     QTemporaryDir unpack(QDir(FileUtil::getTempDirPath()).filePath(QStringLiteral("import-XXXXXX")));
     if (!unpack.isValid())
-        return Error{QStringLiteral("无法创建导入用的临时文件夹：%1").arg(unpack.errorString())};
+        return ImportOutcome::notMerged(QStringLiteral("无法创建导入用的临时文件夹：%1").arg(unpack.errorString()));
     auto unpacked = platform::archive::extractZip(archivePath, unpack.filePath(QStringLiteral("archive")), limits());
-    if (!unpacked)
-        return Error{QStringLiteral("备份文件无法解压，未导入任何内容：%1").arg(unpacked.error())};
+    if (!unpacked) {
+        const QString why = QStringLiteral("备份文件无法解压，未导入任何内容：%1").arg(unpacked.error());
+        // Unpacking also fails for this device's sake (a full disk, a folder it cannot write): only
+        // an archive that does not read by itself is never worth fetching again.
+        if (!platform::archive::checkZip(archivePath, limits()))
+            return ImportOutcome::unreadable(why);
+        return ImportOutcome::notMerged(why);
+    }
     if (!unpacked->refused.isEmpty())
-        return Error{QStringLiteral("备份文件中含有不安全的文件名，已拒绝导入")};
+        return ImportOutcome::unreadable(QStringLiteral("备份文件中含有不安全的文件名，已拒绝导入"));
 
     const QString base = BackupArchiveName::baseOf(fileName);
     const QDir archive(unpack.filePath(QStringLiteral("archive")));
     const QString jsonPath = archive.filePath(base + QStringLiteral(".json"));
     if (!QFileInfo(jsonPath).isFile())
-        return Error{QStringLiteral("备份文件中没有找到数据（文件可能被改过名），未导入任何内容")};
+        return ImportOutcome::unreadable(QStringLiteral("备份文件中没有找到数据（文件可能被改过名），未导入任何内容"));
     QFile json(jsonPath);
     if (!json.open(QIODevice::ReadOnly))
-        return Error{QStringLiteral("无法读取备份数据：%1").arg(json.errorString())};
-    LET(document, BackupEntity::fromJsonText(json.readAll()));
+        return ImportOutcome::notMerged(QStringLiteral("无法读取备份数据：%1").arg(json.errorString()));
+    auto document = BackupEntity::fromJsonText(json.readAll());
     json.close();
+    if (!document)
+        return ImportOutcome::unreadable(document.error());
+    auto pictures = unpackCovers(archive.filePath(base + QStringLiteral("_cover.zip")), unpack.filePath(QStringLiteral("covers")));
+    if (!pictures)
+        return ImportOutcome::unreadable(pictures.error());
+    auto settingsChanges = settingsToRestore(*document);
+    if (!settingsChanges)
+        return ImportOutcome::unreadable(settingsChanges.error());
 
-    LET(pictures, unpackCovers(archive.filePath(base + QStringLiteral("_cover.zip")), unpack.filePath(QStringLiteral("covers"))));
-    TRY(mergeDocument(std::move(document)));
-    return moveCovers(pictures);
+    if (const Status merged = mergeRead(std::move(document).value(), *settingsChanges); !merged)
+        return ImportOutcome::notMerged(merged.error());
+    if (const Status moved = moveCovers(*pictures); !moved)
+        return ImportOutcome::mergedWithoutPictures(moved.error());
+    return ImportOutcome::merged();
 }

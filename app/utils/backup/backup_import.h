@@ -12,10 +12,45 @@
 
 #include <QString>
 
+// How an import ended. An unreadable archive can never be merged, here or on any device: its
+// bytes are no archive (cut, foreign), it breaks the unpacking limits or holds unsafe names, it has
+// no document under its own name (renamed, missing) or a document or setting that does not read.
+// Anything else that stops a merge is this device's (a temporary folder, the store, the settings
+// file) and a later try may succeed. Either way nothing stored was changed.
+class ImportOutcome {
+public:
+    enum class Kind {
+        Merged,
+        MergedWithoutPictures,  // the records are in; some cover or background pictures are not
+        Unreadable,
+        NotMerged,
+    };
+    static ImportOutcome merged() { return ImportOutcome(Kind::Merged, {}); }
+    static ImportOutcome unreadable(QString why) { return ImportOutcome(Kind::Unreadable, std::move(why)); }
+    static ImportOutcome notMerged(QString why) { return ImportOutcome(Kind::NotMerged, std::move(why)); }
+    static ImportOutcome mergedWithoutPictures(QString why) { return ImportOutcome(Kind::MergedWithoutPictures, std::move(why)); }
+
+    Kind kind() const { return _kind; }
+    // Merged whole, pictures included.
+    bool ok() const { return _kind == Kind::Merged; }
+    // The records are in the store (the archive need not be merged again).
+    bool recordsMerged() const { return _kind == Kind::Merged || _kind == Kind::MergedWithoutPictures; }
+    bool isUnreadable() const { return _kind == Kind::Unreadable; }
+    // Why not (or, merged without pictures, what is missing), in words for the user.
+    const QString& error() const { return _why; }
+    // Merged whole, or why not.
+    platform::Status status() const { return ok() ? platform::Status::success() : platform::Status::failure(_why); }
+
+private:
+    ImportOutcome(Kind kind, QString why) : _kind(kind), _why(std::move(why)) {}
+    Kind _kind;
+    QString _why;
+};
+
 class BackupImport {
 public:
     // fileName: the archive's name as it was listed, which names its entries.
-    static platform::Status importArchive(const QString& fileName, const QString& archivePath);
+    static ImportOutcome importArchive(const QString& fileName, const QString& archivePath);
     // The merge of a read document (books, volumes, chapters of a known book and volume, then the
     // other lists in their fixed order) and the restore of its settings, as one transaction.
     static platform::Status mergeDocument(BackupEntity document);

@@ -42,7 +42,9 @@ public:
     // Replaces localFile once the whole archive arrived and matched its listed size.
     virtual void download(const RemoteBackupFile& file, const QString& localFile, QObject* context, Done done,
                           platform::http::ProgressCallback onProgress) = 0;
-    // Uploads the archive under its name (and prunes afterwards when the store does so).
+    // Uploads the archive under its name (and prunes afterwards when the store does so). The name
+    // lists as an archive only once the whole archive is there: a cut upload leaves nothing that
+    // another device would take for one.
     virtual void upload(const QString& localFile, const QString& name, QObject* context, Done done,
                         platform::http::ProgressCallback onProgress) = 0;
     // The sync run prunes this store to its newest kKeep archives before it downloads (WebDAV);

@@ -93,28 +93,101 @@ void WebDavBackupStore::download(const RemoteBackupFile& file, const QString& lo
         std::move(onProgress));
 }
 
+// One upload: the folders, the archive under its upload name, the size the server holds checked,
+// then one MOVE to the archive's own name. An upload cut at any point leaves at most a file under
+// the upload name, which no listing takes for an archive; the archive's own name only ever names a
+// whole file. A failed step removes the upload-name file as far as the server lets it.
+namespace webdav_backup_store_cpp {
+
+struct Upload {
+    platform::webdav::Client* client = nullptr;
+    QPointer<QObject> context;
+    QString localFile;
+    QString target;     // the archive's own remote path
+    QString temporary;  // its upload-name path, in the same folder
+    RemoteBackupStore::Done done;
+    platform::http::ProgressCallback onProgress;
+};
+
+void giveUp(const std::shared_ptr<Upload>& up, const RemoteFailure& failure)
+{
+    // The run is told only once the removal has had its answer: told at once, it would end and
+    // take the client, and the removal with it, before the server saw it. Best effort: a file left
+    // under the upload name is never taken for an archive.
+    up->client->remove(up->temporary, up->context, [up, failure](const std::optional<platform::webdav::Error>&) {
+        up->done(failure);
+    });
+}
+
+void moveIntoPlace(const std::shared_ptr<Upload>& up)
+{
+    // Never over a file of that name: it is another device's archive, whole.
+    up->client->move(up->temporary, up->target, false, up->context, [up](const std::optional<platform::webdav::Error>& error) {
+        if (error) {
+            giveUp(up, *failureOf(error));
+            return;
+        }
+        up->done(std::nullopt);
+    });
+}
+
+void checkSize(const std::shared_ptr<Upload>& up)
+{
+    const qint64 expected = QFileInfo(up->localFile).size();
+    const QString name = up->temporary.mid(up->temporary.lastIndexOf(QLatin1Char('/')) + 1);
+    up->client->list(WebDavBackupStore::kFolder, up->context,
+                     [up, expected, name](const QList<platform::webdav::FileInfo>& files,
+                                          const std::optional<platform::webdav::Error>& error) {
+        if (error) {
+            giveUp(up, *failureOf(error));
+            return;
+        }
+        const auto held = std::find_if(files.begin(), files.end(),
+                                        [&](const platform::webdav::FileInfo& file) { return !file.isDir && file.name == name; });
+        if (held == files.end() || held->size != expected) {
+            giveUp(up, RemoteFailure{QStringLiteral("备份文件上传不完整，请检查网络后重试"), std::nullopt});
+            return;
+        }
+        moveIntoPlace(up);
+    });
+}
+
+void send(const std::shared_ptr<Upload>& up)
+{
+    up->client->upload(up->localFile, up->temporary, up->context, [up](const std::optional<platform::webdav::Error>& error) {
+        if (error) {
+            giveUp(up, *failureOf(error));
+            return;
+        }
+        checkSize(up);
+    }, std::move(up->onProgress));
+}
+
+} // namespace webdav_backup_store_cpp
+
 void WebDavBackupStore::upload(const QString& localFile, const QString& name, QObject* context, Done done,
                                platform::http::ProgressCallback onProgress)
 {
-    QPointer<QObject> guard(context);
-    auto* client = _client.get();
+    auto up = std::make_shared<Upload>();
+    up->client = _client.get();
+    up->context = context;
+    up->localFile = localFile;
+    up->target = kFolder + QLatin1Char('/') + name;
+    up->temporary = kFolder + QLatin1Char('/') + BackupArchiveName::uploadNameFor(name);
+    up->done = std::move(done);
+    up->onProgress = std::move(onProgress);
     // The folder and its parent are made first; either already being there is no error.
-    client->makeFolder(QStringLiteral("/Pennova"), context,
-                       [client, guard, localFile, name, done = std::move(done), onProgress = std::move(onProgress)](
-                           const std::optional<platform::webdav::Error>& error) mutable {
+    up->client->makeFolder(QStringLiteral("/Pennova"), context, [up](const std::optional<platform::webdav::Error>& error) {
         if (error) {
-            done(failureOf(error));
+            up->done(failureOf(error));
             return;
         }
-        client->makeFolder(kFolder, guard, [client, guard, localFile, name, done = std::move(done),
-                                            onProgress = std::move(onProgress)](const std::optional<platform::webdav::Error>& error) mutable {
+        up->client->makeFolder(kFolder, up->context, [up](const std::optional<platform::webdav::Error>& error) {
             if (error) {
-                done(failureOf(error));
+                up->done(failureOf(error));
                 return;
             }
-            client->upload(localFile, kFolder + QLatin1Char('/') + name, guard,
-                           [done = std::move(done)](const std::optional<platform::webdav::Error>& error) { done(failureOf(error)); },
-                           std::move(onProgress));
+            send(up);
         });
     });
 }

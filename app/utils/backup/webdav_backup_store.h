@@ -1,6 +1,8 @@
 #pragma once
 // The archives in the user's WebDAV folder "/Pennova/backups", through the platform's client.
-// Uploads make the folder first (an existing one is no error). Failures keep the server's answer
+// Uploads make the folder first (an existing one is no error), send the archive under its upload
+// name (BackupArchiveName::uploadNameFor), check the size the server holds and only then rename it
+// to its own name, so a cut upload never leaves a file under an archive's name. Failures keep the server's answer
 // text (the sync driver tells an exhausted transfer quota by it) and never show the address's
 // user info.
 #include "app/utils/backup/remote_backup_store.h"

@@ -276,3 +276,37 @@ TEST_F(ZipTest, AnnouncedBombsAndOversizedEntriesAreRefusedBeforeUnpackingAndASt
     EXPECT_EQ(total, 3001) << "the announced total";
     EXPECT_FALSE(QFileInfo::exists(path("out/book")));
 }
+
+TEST_F(ZipTest, CheckTellsAnArchiveAtFaultFromADestinationThatCannotBeWritten)
+{
+    writeRawZip(path("good.zip"), {{"book/", ""}, {"book/a.txt", QByteArray(600, 'a')}, {"b.txt", QByteArray(600, 'b')}});
+    // A destination under a plain file cannot be made: the extraction fails, the archive is sound.
+    writeFile(path("blocker"), "a file, not a folder");
+    ASSERT_FALSE(extractZip(path("good.zip"), path("blocker/out")).ok());
+    EXPECT_TRUE(checkZip(path("good.zip")).ok());
+
+    const QByteArray whole = readFile(path("good.zip"));
+    writeFile(path("cut.zip"), whole.left(whole.size() / 2));
+    writeFile(path("foreign.zip"), "%PDF-1.4 not an archive");
+    ZipLimits size;
+    size.maxTotalBytes = 1000;
+    ZipLimits count;
+    count.maxEntries = 2;
+    const struct {
+        const char* what;
+        QString file;
+        ZipLimits limits;
+    } atFault[] = {
+        {"cut part way", path("cut.zip"), {}},
+        {"foreign bytes", path("foreign.zip"), {}},
+        {"missing", path("missing.zip"), {}},
+        {"over the byte limit", path("good.zip"), size},
+        {"over the entry limit", path("good.zip"), count},
+    };
+    for (const auto& c : atFault) {
+        SCOPED_TRACE(c.what);
+        const auto checked = checkZip(c.file, c.limits);
+        ASSERT_FALSE(checked.ok());
+        EXPECT_FALSE(checked.error().isEmpty());
+    }
+}

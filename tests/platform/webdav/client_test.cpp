@@ -163,6 +163,38 @@ TEST_F(WebDavClientTest, EveryOperationAgainstARealServer)
     EXPECT_TRUE(empty.files.isEmpty());
 }
 
+TEST_F(WebDavClientTest, MoveRenamesAFileAndKeepsAnExistingTargetWithoutOverwrite)
+{
+    Client client(optionsFor(peer));
+    QObject context;
+    writeFile(peer.root() + u"/backups/.2024_01_01_00_00_00.zip.part"_s, "whole");
+    writeFile(peer.root() + u"/backups/taken.zip"_s, "other device");
+
+    Waiter moved = run([&](Waiter& w) {
+        client.move(u"/backups/.2024_01_01_00_00_00.zip.part"_s, u"backups/2024_01_01_00_00_00.zip"_s, false, &context, w.status());
+    });
+    ASSERT_FALSE(moved.error) << moved.error->message.toStdString();
+    EXPECT_EQ(readFile(peer.root() + u"/backups/2024_01_01_00_00_00.zip"_s), "whole");
+    EXPECT_FALSE(QFileInfo::exists(peer.root() + u"/backups/.2024_01_01_00_00_00.zip.part"_s));
+
+    Waiter refused = run([&](Waiter& w) {
+        client.move(u"/backups/2024_01_01_00_00_00.zip"_s, u"/backups/taken.zip"_s, false, &context, w.status());
+    });
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->response.status, 412);
+    EXPECT_EQ(refused.error->message, u"WebDAV 服务器上已有同名文件（HTTP 412）"_s);
+    EXPECT_EQ(readFile(peer.root() + u"/backups/taken.zip"_s), "other device");
+
+    Waiter replaced = run([&](Waiter& w) {
+        client.move(u"/backups/2024_01_01_00_00_00.zip"_s, u"/backups/taken.zip"_s, true, &context, w.status());
+    });
+    ASSERT_FALSE(replaced.error) << replaced.error->message.toStdString();
+    EXPECT_EQ(readFile(peer.root() + u"/backups/taken.zip"_s), "whole");
+
+    Waiter outside = run([&](Waiter& w) { client.move(u"/backups/taken.zip"_s, u"/../taken.zip"_s, true, &context, w.status()); });
+    EXPECT_TRUE(outside.error) << "a target outside the address's folder is refused before anything is sent";
+}
+
 TEST_F(WebDavClientTest, WrongPasswordIsReportedAsSuch)
 {
     ClientOptions o = optionsFor(peer);

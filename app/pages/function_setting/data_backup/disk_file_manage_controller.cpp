@@ -5,6 +5,7 @@
 #include "app/utils/aliyun_disk_util.h"
 #include "app/utils/sync_util.h"
 #include "app/utils/backup/backup_archive_name.h"
+#include "app/utils/backup/backup_import.h"
 #include "app/utils/backup/remote_failure_text.h"
 #include "app/utils/backup/webdav_backup_store.h"
 #include "app/utils/backup/webdav_plain_http.h"
@@ -220,7 +221,7 @@ public:
                 finish(platform::Status::failure(*failure));
                 return;
             }
-            const platform::Status imported = SyncUtil::importBackupZip(_name, localFile);
+            const platform::Status imported = SyncUtil::importBackupZip(_name, localFile).status();
             // Imported or not, the copy has done its work; one that failed is never used again.
             QFile::remove(localFile);
             finish(imported);

@@ -292,6 +292,8 @@ TEST_F(BackupImportTest, HostileOrBrokenArchivesLeaveStoreAndPreferencesAsTheyWe
         const char* what;
         QString fileName;
         std::function<QString()> make;
+        // The archive's own fault, so that no device ever merges it (else this device's trouble).
+        bool unreadable = true;
     };
     const QList<Case> cases{
         {"an entry that climbs out", name, [&] { return archive(name, {{json, docWithBook(goodSettings)}, {"../evil.txt", "x"}}); }},
@@ -319,7 +321,7 @@ TEST_F(BackupImportTest, HostileOrBrokenArchivesLeaveStoreAndPreferencesAsTheyWe
         {"hostile names in the cover archive", name, [&] {
              return archive(name, {{json, docWithBook(goodSettings)}, {"2025_02_02_02_02_02_cover.zip", hostileCovers}});
          }},
-        {"a missing file", name, [&] { return current->tmp() + u"/in/none/"_s + name; }},
+        {"a missing file", name, [&] { return current->tmp() + u"/in/none/"_s + name; }, false},
     };
     const auto storeBefore = storeSnapshot();
     const QByteArray prefsBefore = preferencesFile();
@@ -329,7 +331,8 @@ TEST_F(BackupImportTest, HostileOrBrokenArchivesLeaveStoreAndPreferencesAsTheyWe
         QDir(current->tmp() + u"/in"_s).removeRecursively();
         const QString path = c.make();
         auto imported = BackupImport::importArchive(c.fileName, path);
-        ASSERT_FALSE(imported.ok());
+        ASSERT_FALSE(imported.recordsMerged());
+        EXPECT_EQ(imported.isUnreadable(), c.unreadable);
         EXPECT_FALSE(imported.error().isEmpty());
         EXPECT_TRUE(storeSnapshot() == storeBefore);
         EXPECT_EQ(preferencesFile(), prefsBefore);
@@ -364,7 +367,8 @@ TEST_F(BackupImportTest, AStoreFailurePartWayRollsBackTheRecordsAndTheSettings)
     const QString path = archive(name, {{"2025_03_03_03_03_03.json",
                                          docWithBook(R"("notes":[)" + json(NoteBox{.id = 77, .updateTime = 1}) + R"(],"settings":[{"key":"sp_key_of_tts_enable","type":"1","value":"true"}])")}});
     auto imported = BackupImport::importArchive(name, path);
-    ASSERT_FALSE(imported.ok());
+    ASSERT_FALSE(imported.recordsMerged());
+    EXPECT_FALSE(imported.isUnreadable()) << "the store's failure is no fault of the archive";
     EXPECT_TRUE(storeSnapshot() == storeBefore) << "the book merged before the failure is rolled back";
     EXPECT_EQ(preferencesFile(), prefsBefore);
 }

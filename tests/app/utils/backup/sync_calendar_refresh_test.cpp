@@ -3,6 +3,7 @@
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/pages/data_count/count_calendar_controller.h"
 #include "app/pages/data_count/count_calendar_page.h"
+#include "app/utils/backup/backup_import.h"
 #include "app/utils/backup_util.h"
 #include "app/utils/sync_util.h"
 #include "app/widgets/custom_calendar.h"

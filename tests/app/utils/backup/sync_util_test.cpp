@@ -1,12 +1,15 @@
 // Two devices syncing through a real WebDAV server (rclone on 127.0.0.1): the first upload, a
 // chapter taken from the other device with this device's text kept in its history, the run with
-// nothing to do, pruning to 30 archives by name pattern, a transfer cut off and the run after it,
-// a settings-only change, and the refusals (no account, a plain http address, a run under way).
+// nothing to do, pruning to 30 archives by name pattern, an upload cut by a server stopped part way,
+// unreadable archives passed over, a settings-only change, and the refusals (no account, a plain
+// http address, a run under way).
 #include "app/config/sync_coordinator.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/utils/account_util.h"
 #include "app/utils/aliyun_disk_util.h"
 #include "app/utils/backup/backup_archive_name.h"
+#include "app/utils/backup/backup_import.h"
+#include "app/utils/backup/unreadable_archives.h"
 #include "app/utils/backup/webdav_backup_store.h"
 #include "app/utils/backup/webdav_plain_http.h"
 #include "app/utils/backup_util.h"
@@ -15,13 +18,55 @@
 #include "lumenkit/utils/file_util.h"
 #include "support/overlay_fixture.h"
 #include "support/raw_zip.h"
+#include "support/require_peer.h"
 #include "support/wait_until.h"
 #include "support/webdav_peer.h"
+#include "platform/archive/zip_archive.h"
 #include "platform/webdav/client.h"
 
 using namespace Qt::StringLiterals;
 
 namespace sync_util_test {
+
+// The real store as a run sees it, with the downloads counted by name and, when asked, the server
+// stopped once the upload has sent its first bytes (a server going down in the middle of it).
+class WatchedStore : public RemoteBackupStore {
+public:
+    struct Watch {
+        QStringList downloads;
+        std::function<void()> onUploadUnderWay;  // called once, then dropped
+    };
+    WatchedStore(std::unique_ptr<RemoteBackupStore> inner, std::shared_ptr<Watch> watch)
+        : _inner(std::move(inner)), _watch(std::move(watch))
+    {
+    }
+    qint64 kind() const override { return _inner->kind(); }
+    bool prunesBeforeSync() const override { return _inner->prunesBeforeSync(); }
+    void prepare(QObject* context, Done done) override { _inner->prepare(context, std::move(done)); }
+    void listArchives(QObject* context, Listed done) override { _inner->listArchives(context, std::move(done)); }
+    void remove(const RemoteBackupFile& file, QObject* context, Done done) override { _inner->remove(file, context, std::move(done)); }
+    void download(const RemoteBackupFile& file, const QString& localFile, QObject* context, Done done,
+                  platform::http::ProgressCallback onProgress) override
+    {
+        _watch->downloads << file.name;
+        _inner->download(file, localFile, context, std::move(done), std::move(onProgress));
+    }
+    void upload(const QString& localFile, const QString& name, QObject* context, Done done,
+                platform::http::ProgressCallback onProgress) override
+    {
+        auto watch = _watch;
+        _inner->upload(localFile, name, context, std::move(done), [watch, onProgress](qint64 sent, qint64 total) {
+            if (sent > 0 && sent < total && watch->onUploadUnderWay)
+                std::exchange(watch->onUploadUnderWay, {})();
+            if (onProgress)
+                onProgress(sent, total);
+        });
+    }
+
+private:
+    std::unique_ptr<RemoteBackupStore> _inner;
+    std::shared_ptr<Watch> _watch;
+};
 
 struct Outcome {
     bool done = false;
@@ -35,8 +80,7 @@ protected:
     void SetUp() override
     {
         OverlayFixtureOn<BackupTest>::SetUp();
-        const auto started = peer.start();
-        ASSERT_TRUE(started.ok()) << started.error().toStdString();
+        REQUIRE_PEER_STARTED(peer.start());
         a = current;
         b = &addDevice();
         for (BackupDevice* device : {a, b}) {
@@ -131,9 +175,30 @@ protected:
         ASSERT_TRUE(dao::box<WriteChapterBox>().put(chapter).ok());
     }
 
+    // Noise that does not compress: a chapter of it makes an archive big enough to be cut in transit.
+    static QString noise(int characters)
+    {
+        QString text;
+        quint32 x = 2463534242u;
+        for (int i = 0; i < characters; ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            text += QChar(0x4E00 + int(x % 20000));
+        }
+        return text;
+    }
+
     WebDavPeer peer;
     SyncCoordinator coordinator;
-    SyncUtil util{coordinator};
+    std::shared_ptr<WatchedStore::Watch> watch = std::make_shared<WatchedStore::Watch>();
+    SyncUtil util{coordinator, SyncUtil::Stores{[watch = watch](std::optional<RemoteFailure>& why) -> std::unique_ptr<RemoteBackupStore> {
+                                                     auto store = WebDavBackupStore::forAccount(why);
+                                                     if (!store)
+                                                         return nullptr;
+                                                     return std::make_unique<WatchedStore>(std::move(store), watch);
+                                                 },
+                                                 {}}};
     BackupDevice* a = nullptr;
     BackupDevice* b = nullptr;
 };
@@ -227,22 +292,6 @@ TEST_F(SyncUtilTest, TheFolderIsPrunedTo30ArchivesByNameAndOtherFilesAreLeftAlon
         EXPECT_TRUE(remoteNames().contains(stray)) << stray.toStdString();
 }
 
-TEST_F(SyncUtilTest, AHostileArchiveOnTheServerFailsTheRunAndChangesNothing)
-{
-    ASSERT_TRUE(RvSpUtil::setBool(u"sp_key_of_tts_enable"_s, false).ok());
-    const QString hostile = current->tmp() + u"/hostile.zip"_s;
-    writeRawZip(hostile, {{"2030_01_01_00_00_00.json", R"({"books":[{"id":9,"name":"x"}]})"}, {"../../escape", "x"}});
-    putRemote(u"2030_01_01_00_00_00.zip"_s, readBytes(hostile));
-    const QByteArray prefsBefore = preferencesFile();
-    Outcome run = sync(true);
-    ASSERT_TRUE(run.error);
-    EXPECT_FALSE(run.done);
-    EXPECT_FALSE(dao::box<WriteBookBox>().get(9).value().has_value());
-    EXPECT_EQ(preferencesFile(), prefsBefore) << "no sync name is stored, no upload name changes";
-    EXPECT_TRUE(QDir(FileUtil::getTempDownloadPath()).entryList(QDir::Files).isEmpty()) << "the failed file is deleted";
-    EXPECT_EQ(remoteArchives().size(), 1) << "nothing is uploaded after a failed merge";
-}
-
 TEST_F(SyncUtilTest, RefusalsWithoutAccountWithAPlainHttpAddressAndWhileARunIsUnderWay)
 {
     // No account, by hand: told, and the run ends as done.
@@ -286,42 +335,138 @@ TEST_F(SyncUtilTest, RefusalsWithoutAccountWithAPlainHttpAddressAndWhileARunIsUn
     EXPECT_FALSE(coordinator.isSyncing());
 }
 
-TEST_F(SyncUtilTest, ACutTransferFailsTheRunAndTheNextRunMergesTheArchive)
+TEST_F(SyncUtilTest, ACutUploadNeverWedgesSync)
 {
-    // B publishes an archive big enough to be cut off on its way.
-    use(*b);
     WriteBookBox book{.id = 1, .updateTime = 5, .name = u"长篇"_s};
     ASSERT_TRUE(dao::box<WriteBookBox>().put(book).ok());
     WriteJuanBox volume{.id = 2, .updateTime = 5, .bookId = 1, .name = u"卷"_s};
     ASSERT_TRUE(dao::box<WriteJuanBox>().put(volume).ok());
-    QString noise;
-    quint32 x = 2463534242u;
-    for (int i = 0; i < 600000; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        noise += QChar(0x4E00 + int(x % 20000));
-    }
-    putChapter(1, noise);
-    Outcome published = sync(false);
-    ASSERT_FALSE(published.error);
+    ASSERT_FALSE(sync(false).error);
+    use(*b);
+    ASSERT_FALSE(sync(false).error);
 
-    use(*a);
-    const QString archivePath = peer.root() + u"/Pennova/backups/"_s + remoteArchives().first();
-    const QString archiveName = QFileInfo(archivePath).fileName();
-    const QByteArray whole = readBytes(archivePath);
-    // The server holds a copy cut off part way (an upload broken off on the other device).
-    putRemote(archiveName, whole.left(whole.size() / 3));
+    // B writes a long chapter; the server goes down while B's archive is on its way, and comes back.
+    const QString text = noise(2500000);
+    ctx.advanceMillis(1000);  // an edit after B's last upload
+    putChapter(1, text);
+    stampEdit();
+    const QStringList before = remoteArchives();
+    watch->onUploadUnderWay = [&] { peer.stop(); };
     Outcome cut = sync(false);
-    ASSERT_TRUE(cut.error);
-    EXPECT_FALSE(dao::box<WriteChapterBox>().get(3).value().has_value());
-    EXPECT_TRUE(RvSpUtil::getString(SyncUtil::kLastSyncFileName).isNull());
+    ASSERT_FALSE(cut.error) << cut.error->message.toStdString();
+    EXPECT_TRUE(cut.toasts.contains(u"同步失败！，上传失败，请检查网络后重试"_s)) << cut.toasts.join('|').toStdString();
+    ASSERT_FALSE(watch->onUploadUnderWay) << "the server was stopped part way";
+    ASSERT_TRUE(peer.start().ok());
+    EXPECT_EQ(remoteArchives(), before) << "no archive name was given to a part of an archive";
+    for (const QString& name : remoteArchives())
+        EXPECT_TRUE(platform::archive::readZip(peer.root() + u"/Pennova/backups/"_s + name).ok()) << name.toStdString();
 
-    putRemote(archiveName, whole);
-    Outcome good = sync(false);
-    ASSERT_FALSE(good.error) << good.error->message.toStdString();
-    EXPECT_EQ(dao::box<WriteChapterBox>().get(3).value()->content, noise);
-    EXPECT_EQ(RvSpUtil::getString(SyncUtil::kLastSyncFileName), QFileInfo(archivePath).fileName());
+    // What another device's cut upload leaves lies under an upload name, which no listing takes.
+    const QString later = BackupArchiveName::stampOf(QDateTime::fromMSecsSinceEpoch(ctx.currentTimeMillis() + 3600000)) + u".zip"_s;
+    putRemote(BackupArchiveName::uploadNameFor(later), "PK\x03\x04 cut short");
+    EXPECT_EQ(remoteArchives(), before);
+
+    // Both devices go on: B's edit leaves it in its next run and A takes it.
+    use(*a);
+    Outcome aRun = sync(false);
+    ASSERT_FALSE(aRun.error) << aRun.error->message.toStdString();
+    use(*b);
+    Outcome retry = sync(false);
+    ASSERT_FALSE(retry.error) << retry.error->message.toStdString();
+    EXPECT_TRUE(retry.toasts.contains(u"同步成功！"_s)) << retry.toasts.join('|').toStdString();
+    use(*a);
+    Outcome taken = sync(false);
+    ASSERT_FALSE(taken.error) << taken.error->message.toStdString();
+    ASSERT_TRUE(dao::box<WriteChapterBox>().get(3).value().has_value());
+    EXPECT_EQ(dao::box<WriteChapterBox>().get(3).value()->content, text);
+}
+
+TEST_F(SyncUtilTest, AnUnreadableArchiveIsPassedOverRememberedAndNeverFetchedAgain)
+{
+    // An archive of B's with a book that must never arrive through any of the broken copies below.
+    use(*b);
+    WriteBookBox stray{.id = 900, .updateTime = 5, .name = u"不该出现"_s};
+    ASSERT_TRUE(dao::box<WriteBookBox>().put(stray).ok());
+    const auto poisonedPath = BackupUtil::localBackup();
+    ASSERT_TRUE(poisonedPath.ok()) << poisonedPath.error().toStdString();
+    const QByteArray poisoned = readBytes(*poisonedPath);
+    const auto poisonedEntries = platform::archive::readZipBytes(poisoned);
+    ASSERT_TRUE(poisonedEntries.ok());
+    QByteArray document;
+    for (const auto& entry : *poisonedEntries) {
+        if (entry.name.endsWith(u".json"_s))
+            document = entry.data;
+    }
+    ASSERT_FALSE(document.isEmpty());
+    ASSERT_TRUE(dao::box<WriteBookBox>().remove(900).ok());
+
+    auto zipOf = [&](const QList<RawZipEntry>& entries) {
+        const QString path = current->tmp() + u"/made.zip"_s;
+        QFile::remove(path);
+        writeRawZip(path, entries);
+        return readBytes(path);
+    };
+    struct Row {
+        const char* what;
+        std::function<QByteArray(const QByteArray& base)> bytes;  // base: the name less ".zip"
+    };
+    const QList<Row> rows{
+        {"truncated", [&](const QByteArray&) { return poisoned.left(poisoned.size() / 2); }},
+        {"a foreign file", [&](const QByteArray&) { return QByteArray("%PDF-1.4 不是备份"); }},
+        {"over the unpacking limits", [&](const QByteArray& base) {
+             return zipOf({{base + ".json", document}, {"filler.bin", QByteArray(3 * 1024 * 1024, '\0')}});
+         }},
+        {"an entry outside the folder", [&](const QByteArray& base) { return zipOf({{base + ".json", document}, {"../escape.txt", "x"}}); }},
+        {"no document", [&](const QByteArray&) { return zipOf({{"readme.txt", "x"}}); }},
+        {"renamed", [&](const QByteArray&) { return poisoned; }},
+    };
+    qint64 bookId = 10;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // B's readable archive with a new book, then the broken one, newer.
+        use(*b);
+        ctx.advanceMillis(1000);
+        WriteBookBox added{.id = ++bookId, .updateTime = 5, .name = u"书"_s};
+        ASSERT_TRUE(dao::box<WriteBookBox>().put(added).ok());
+        const auto readablePath = BackupUtil::localBackup();
+        ASSERT_TRUE(readablePath.ok());
+        const QString readable = QFileInfo(*readablePath).fileName();
+        putRemote(readable, readBytes(*readablePath));
+        ctx.advanceMillis(1000);
+        const QString broken = BackupArchiveName::stampNow() + u".zip"_s;
+        putRemote(broken, row.bytes(BackupArchiveName::baseOf(broken).toUtf8()));
+
+        use(*a);
+        stampEdit();
+        Outcome run = sync(false);
+        ASSERT_FALSE(run.error) << run.error->message.toStdString();
+        ASSERT_EQ(run.toasts.size(), 1);
+        EXPECT_TRUE(run.toasts.first().startsWith(u"同步成功！已跳过无法导入的备份文件“"_s + broken + u"”（"_s))
+            << run.toasts.first().toStdString();
+        EXPECT_TRUE(dao::box<WriteBookBox>().get(bookId).value().has_value()) << "the newest readable archive is merged";
+        EXPECT_FALSE(dao::box<WriteBookBox>().get(900).value().has_value());
+        EXPECT_EQ(RvSpUtil::getString(SyncUtil::kLastSyncFileName), readable);
+        EXPECT_TRUE(UnreadableArchives::contains(broken));
+        EXPECT_EQ(remoteArchives().first(), RvSpUtil::getString(BackupUtil::kLastUploadFileName)) << "this device's state is uploaded";
+        EXPECT_EQ(watch->downloads.count(broken), 1);
+    }
+
+    // With this device's uploads gone the newest archive is the last broken one: it is not fetched
+    // again, and no download is due.
+    for (const QString& name : remoteArchives()) {
+        if (name > RvSpUtil::getString(SyncUtil::kLastSyncFileName) && !UnreadableArchives::contains(name))
+            QFile::remove(peer.root() + u"/Pennova/backups/"_s + name);
+    }
+    ASSERT_TRUE(UnreadableArchives::contains(remoteArchives().first()));
+    const qsizetype fetched = watch->downloads.size();
+    Outcome again = sync(false);
+    ASSERT_FALSE(again.error);
+    EXPECT_EQ(watch->downloads.size(), fetched);
+    EXPECT_TRUE(again.toasts.isEmpty()) << again.toasts.join('|').toStdString();
+    std::optional<bool> needDownload;
+    util.isNeedSync([&](bool, bool download) { needDownload = download; });
+    ASSERT_TRUE(waitUntil([&] { return needDownload.has_value(); }));
+    EXPECT_FALSE(*needDownload);
 }
 
 namespace sync_util_test {
