@@ -5,25 +5,13 @@
 #include <QCoreApplication>
 #include <QLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QWidget>
 #include <cmath>
 
 namespace {
-
-// Notes every layout request that reaches a widget of the tree: a widget asking for one wants to
-// be laid out and painted again.
-class LayoutRequestWatch : public QObject {
-public:
-    bool requested = false;
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::LayoutRequest)
-            requested = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 void collect(QWidget* widget, QList<QWidget*>& out)
 {
@@ -49,6 +37,83 @@ void layOut(const QList<QWidget*>& tree)
     }
 }
 
+// One call's passes. It watches every widget of the tree for layout requests, which a widget
+// posts when it wants to be laid out and painted again; it goes with its context.
+class RenderRun : public QObject {
+public:
+    RenderRun(QWidget* widget, QSize size, double pixelRatio, OffScreenRender::Done done, QObject* context)
+        : QObject(context), _widget(widget), _size(size), _pixelRatio(pixelRatio), _done(std::move(done))
+    {
+    }
+
+    void pass()
+    {
+        using Out = platform::Result<OffScreenRender::Rendered>;
+        if (!_widget)
+            return finish(Out::failure(QStringLiteral("图片内容已关闭")));
+        // Widgets made since the last pass are watched as well.
+        QList<QWidget*> tree;
+        collect(_widget, tree);
+        for (QWidget* w : tree) {
+            if (!_watched.contains(w)) {
+                w->installEventFilter(this);
+                _watched.append(w);
+            }
+        }
+        layOut(tree);
+        _requested = false;
+
+        QImage image(int(std::ceil(_size.width() * _pixelRatio)), int(std::ceil(_size.height() * _pixelRatio)),
+                     QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull())
+            return finish(Out::failure(QStringLiteral("内存不足，无法生成图片")));
+        image.setDevicePixelRatio(_pixelRatio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        _widget->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        painter.end();
+        _out.image = std::move(image);
+        ++_out.passes;
+        QTimer::singleShot(OffScreenRender::kPassGapMs, this, [this] { afterWait(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            _requested = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void afterWait()
+    {
+        if (_widget && _requested && _out.passes < OffScreenRender::kMaxPasses)
+            return pass();
+        if (!_widget)
+            return finish(platform::Result<OffScreenRender::Rendered>::failure(QStringLiteral("图片内容已关闭")));
+        finish(std::move(_out));
+    }
+
+    void finish(platform::Result<OffScreenRender::Rendered> result)
+    {
+        for (const QPointer<QWidget>& w : std::as_const(_watched))
+            if (w)
+                w->removeEventFilter(this);
+        const OffScreenRender::Done done = std::move(_done);
+        deleteLater();
+        done(std::move(result));
+    }
+
+    QPointer<QWidget> _widget;
+    QSize _size;
+    double _pixelRatio;
+    OffScreenRender::Done _done;
+    QList<QPointer<QWidget>> _watched;
+    bool _requested = false;
+    OffScreenRender::Rendered _out;
+};
+
 } // namespace
 
 bool OffScreenRender::fits(QSize size, double pixelRatio)
@@ -59,43 +124,11 @@ bool OffScreenRender::fits(QSize size, double pixelRatio)
            w * h <= VnCaptureController::kMaxPixels;
 }
 
-platform::Result<OffScreenRender::Rendered> OffScreenRender::render(QWidget* widget, QSize size, double pixelRatio)
+void OffScreenRender::render(QWidget* widget, QSize size, double pixelRatio, QObject* context, Done done)
 {
-    using Out = platform::Result<Rendered>;
     Q_ASSERT(widget && !widget->isVisible());
     if (!fits(size, pixelRatio))
-        return Out::failure(QStringLiteral("图片尺寸过大"));
+        return done(platform::Result<Rendered>::failure(QStringLiteral("图片尺寸过大")));
     widget->resize(size);
-    LayoutRequestWatch watch;
-    Rendered out;
-    for (int pass = 1; pass <= kMaxPasses; ++pass) {
-        // Widgets made since the last pass are watched as well.
-        QList<QWidget*> tree;
-        collect(widget, tree);
-        for (QWidget* w : tree)
-            w->installEventFilter(&watch);
-        layOut(tree);
-        watch.requested = false;
-
-        QImage image(int(std::ceil(size.width() * pixelRatio)), int(std::ceil(size.height() * pixelRatio)),
-                     QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull())
-            return Out::failure(QStringLiteral("内存不足，无法生成图片"));
-        image.setDevicePixelRatio(pixelRatio);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        widget->render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-        painter.end();
-        out.image = std::move(image);
-        out.passes = pass;
-
-        // Requests posted while painting reach the tree now.
-        for (QWidget* w : tree)
-            QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
-        for (QWidget* w : tree)
-            w->removeEventFilter(&watch);
-        if (!watch.requested)
-            break;
-    }
-    return out;
+    (new RenderRun(widget, size, pixelRatio, std::move(done), context))->pass();
 }

@@ -1,15 +1,22 @@
 // Rendering a widget that is never shown: three physical pixels per logical one, whatever the
 // screen's own ratio; a static widget in one pass; one pass more for each layout request, and the
-// tenth pass's picture for a widget that never stops asking; layouts and child widgets laid out
-// as on screen; the capture cap.
+// tenth pass's picture for a widget that never stops asking; the passes spaced on the event loop,
+// so the window keeps painting; layouts and child widgets laid out as on screen; the capture cap;
+// a caller or a widget gone before the answer.
 #include "app/widgets/off_screen_render.h"
 
+#include "tests/support/rendered_off_screen.h"
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -48,7 +55,7 @@ protected:
 TEST(OffScreenRenderTest, StaticWidgetIsRenderedOnceAtThreeTimesItsSize)
 {
     Plain widget(Qt::blue);
-    const auto rendered = OffScreenRender::render(&widget, QSize(200, 100));
+    const auto rendered = renderedOffScreen(&widget, QSize(200, 100));
     ASSERT_TRUE(rendered.ok());
     EXPECT_EQ(rendered->passes, 1);
     EXPECT_EQ(widget.paints, 1);
@@ -74,7 +81,7 @@ TEST(OffScreenRenderTest, EachLayoutRequestBringsOneMorePassUpToTen)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Settling widget(row.asks);
-        const auto rendered = OffScreenRender::render(&widget, QSize(40, 30));
+        const auto rendered = renderedOffScreen(&widget, QSize(40, 30));
         ASSERT_TRUE(rendered.ok());
         EXPECT_EQ(rendered->passes, row.passes);
         EXPECT_EQ(rendered->image.pixelColor(5, 5), row.last);
@@ -91,7 +98,7 @@ TEST(OffScreenRenderTest, LayoutsAndChildrenAreLaidOutWithoutBeingShown)
     auto* right = new Plain(Qt::blue);
     layout->addWidget(left);
     layout->addWidget(right);
-    const auto rendered = OffScreenRender::render(&box, QSize(100, 20));
+    const auto rendered = renderedOffScreen(&box, QSize(100, 20));
     ASSERT_TRUE(rendered.ok());
     EXPECT_EQ(left->geometry(), QRect(0, 0, 50, 20));
     EXPECT_EQ(right->geometry(), QRect(50, 0, 50, 20));
@@ -110,9 +117,48 @@ TEST(OffScreenRenderTest, PicturesPastTheCaptureCapAreRefusedBeforeAnyPaint)
     EXPECT_FALSE(OffScreenRender::fits(QSize(0, 10), 3));
 
     Plain widget(Qt::blue);
-    const auto refused = OffScreenRender::render(&widget, QSize(20000, 10));
+    const auto refused = renderedOffScreen(&widget, QSize(20000, 10));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(widget.paints, 0);
+}
+
+TEST(OffScreenRenderTest, PassesRunOnTheEventLoopSoTheWindowKeepsPaintingMeanwhile)
+{
+    Settling widget(2);
+    QTimer ticker; // stands for the loading overlay's animation
+    int ticks = 0;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+    std::optional<platform::Result<OffScreenRender::Rendered>> answer;
+    QElapsedTimer clock;
+    clock.start();
+    OffScreenRender::render(&widget, QSize(40, 30), 3, nullptr, [&](auto rendered) { answer = std::move(rendered); });
+    EXPECT_FALSE(answer.has_value()) << "the answer comes from the event loop";
+    EXPECT_EQ(widget.paints, 1) << "the first pass is made at once";
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(answer->ok());
+    EXPECT_EQ(answer->value().passes, 3);
+    EXPECT_GE(clock.elapsed(), 3 * OffScreenRender::kPassGapMs) << "each pass is followed by its wait";
+    EXPECT_GE(ticks, 10) << "timers ran between the passes";
+}
+
+TEST(OffScreenRenderTest, NoAnswerReachesACallerThatIsGoneAndAWidgetGoneFails)
+{
+    auto context = std::make_unique<QObject>();
+    Plain widget(Qt::blue);
+    bool answered = false;
+    OffScreenRender::render(&widget, QSize(20, 20), 3, context.get(), [&](auto) { answered = true; });
+    context.reset();
+    Plain other(Qt::red); // the only way to see the loop go by: a second, unbound call
+    ASSERT_TRUE(renderedOffScreen(&other, QSize(20, 20)).ok());
+    EXPECT_FALSE(answered);
+
+    auto gone = std::make_unique<Settling>(1000);
+    std::optional<platform::Result<OffScreenRender::Rendered>> answer;
+    OffScreenRender::render(gone.get(), QSize(20, 20), 3, nullptr, [&](auto rendered) { answer = std::move(rendered); });
+    gone.reset();
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    EXPECT_FALSE(answer->ok());
 }
 
 } // namespace

@@ -132,38 +132,41 @@ void exportImg(const NodePtr& root, const QString& title, QObject* context, cons
         RvToast::showNormal(planned.error());
         return;
     }
-    const auto image = drawing.render(root, planned.value());
-    if (!image.ok()) {
-        fail(image.error());
-        return;
-    }
-    auto bytes = encodePng(image.value());
-    if (!bytes.ok()) {
-        fail(bytes.error());
-        return;
-    }
-    const QDateTime now = QDateTime::fromMSecsSinceEpoch(ToolsClock::currentTimeMillis(), ToolsClock::timeZone());
-    auto* dialogs = platform::desktop::DesktopServices::current().fileDialogs.get();
-    auto done = [fail, bytes = std::move(bytes).value()](std::optional<QString> path) {
-        if (!path) {
+    // The overlay stays up while the picture is made, asked for and written.
+    drawing.render(root, planned.value(), context, [fail, title, context](Result<QImage> image) {
+        if (!image.ok()) {
+            fail(image.error());
+            return;
+        }
+        auto bytes = encodePng(image.value());
+        if (!bytes.ok()) {
+            fail(bytes.error());
+            return;
+        }
+        const QDateTime now =
+            QDateTime::fromMSecsSinceEpoch(ToolsClock::currentTimeMillis(), ToolsClock::timeZone());
+        auto* dialogs = platform::desktop::DesktopServices::current().fileDialogs.get();
+        auto done = [fail, bytes = std::move(bytes).value()](std::optional<QString> path) {
+            if (!path) {
+                RvDialog::closeLoading();
+                RvToast::showNormal(ChapterExportFlow::kCancelled);
+                return;
+            }
+            // The dialog has confirmed replacing a file of that name; the old one stays whole
+            // unless the new one is written completely.
+            if (const Status written = FileUtil::writeFileAtomically(*path, bytes); !written.ok()) {
+                fail(written.error());
+                return;
+            }
             RvDialog::closeLoading();
-            RvToast::showNormal(ChapterExportFlow::kCancelled);
+            Tools::openInFinder(*path);
+        };
+        if (!dialogs) {
+            done(std::nullopt);
             return;
         }
-        // The dialog has confirmed replacing a file of that name; the old one stays whole
-        // unless the new one is written completely.
-        if (const Status written = FileUtil::writeFileAtomically(*path, bytes); !written.ok()) {
-            fail(written.error());
-            return;
-        }
-        RvDialog::closeLoading();
-        Tools::openInFinder(*path);
-    };
-    if (!dialogs) {
-        done(std::nullopt);
-        return;
-    }
-    dialogs->saveFile(kSaveTitle, fileName(title, now), {QStringLiteral("png")}, context, std::move(done));
+        dialogs->saveFile(kSaveTitle, fileName(title, now), {QStringLiteral("png")}, context, std::move(done));
+    });
 }
 
 } // namespace MindMapExport

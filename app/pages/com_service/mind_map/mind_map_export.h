@@ -57,10 +57,12 @@ QString fileName(const QString& title, const QDateTime& localTime);
 platform::Result<QByteArray> encodePng(const QImage& image);
 
 // What the export needs of the canvas: the export layout of the tree (fills exportRect) and the
-// picture of the plan (the map at plan.scale, centred in a box of the page colour).
+// picture of the plan (the map at plan.scale, centred in a box of the page colour), answered later
+// through `done` unless `context` (when given) is gone by then.
 struct Drawing {
+    using Done = std::function<void(platform::Result<QImage>)>;
     std::function<void(const NodePtr& root)> layout;
-    std::function<platform::Result<QImage>(const NodePtr& root, const Plan& plan)> render;
+    std::function<void(const NodePtr& root, const Plan& plan, QObject* context, Done done)> render;
 };
 
 // The export flow; nothing happens without a root. `context` bounds the save dialog's answer.

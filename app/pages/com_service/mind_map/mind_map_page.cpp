@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -86,17 +87,17 @@ MindMapPage::MindMapPage(Options options, MindMapController* controller, QWidget
         const MindMapTextMeasurer measurer;
         MindMapLayout::layoutRoot(root, QPointF(0, 0), measurer, &MindMapNodeBox::exportRect);
     };
-    _controller->drawing.render = [](const MindMapController::NodePtr& root,
-                                     const MindMapExport::Plan& plan) -> platform::Result<QImage> {
+    _controller->drawing.render = [](const MindMapController::NodePtr& root, const MindMapExport::Plan& plan,
+                                     QObject* context, MindMapExport::Drawing::Done done) {
         // The map at the plan's scale, centred in a box of the page colour. The canvas takes the
         // whole box, so the margin of 20 × scale is the same on each side and the outer boxes'
-        // borders are not clipped at the canvas's edge.
-        QWidget box;
-        box.setAutoFillBackground(true);
-        QPalette palette = box.palette();
+        // borders are not clipped at the canvas's edge. The box lives as long as the answer.
+        auto box = std::make_shared<QWidget>();
+        box->setAutoFillBackground(true);
+        QPalette palette = box->palette();
         palette.setColor(QPalette::Window, pageColor());
-        box.setPalette(palette);
-        auto* layout = new QVBoxLayout(&box);
+        box->setPalette(palette);
+        auto* layout = new QVBoxLayout(box.get());
         layout->setContentsMargins(0, 0, 0, 0);
         auto* canvas = new MindMapView;
         canvas->setEditable(false);
@@ -104,10 +105,12 @@ MindMapPage::MindMapPage(Options options, MindMapController* controller, QWidget
         canvas->setViewScale(plan.scale);
         canvas->setRoot(root);
         layout->addWidget(canvas);
-        auto rendered = OffScreenRender::render(&box, plan.size(), plan.pixelRatio);
-        if (!rendered.ok())
-            return platform::Error{rendered.error()};
-        return std::move(rendered).value().image;
+        OffScreenRender::render(box.get(), plan.size(), plan.pixelRatio, context,
+                                [box, done = std::move(done)](platform::Result<OffScreenRender::Rendered> rendered) {
+                                    if (!rendered.ok())
+                                        return done(platform::Error{rendered.error()});
+                                    done(std::move(rendered).value().image);
+                                });
     };
 
     auto* column = new QVBoxLayout(this);

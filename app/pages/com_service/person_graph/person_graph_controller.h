@@ -17,6 +17,7 @@
 #include "lumenkit/page/rv_page_controller.h"
 #include "platform/core/result.h"
 
+#include <QImage>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -106,6 +107,8 @@ protected:
     void onClose() override;
 
 private:
+    // Encodes the exported picture, asks where to save it and writes it; a null image failed.
+    void saveRendered(const QImage& image, const QString& name);
     void stopDrawing();
     bool failed(const platform::Status& status);
     void storePendingMap();

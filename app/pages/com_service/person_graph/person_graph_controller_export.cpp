@@ -90,14 +90,22 @@ void PersonGraphController::exportImg()
     }
 
     RvDialog::showLoading(u"正在导出..."_s);
-    std::unique_ptr<QWidget> picture(buildNodes(offset));
-    auto rendered = OffScreenRender::render(picture.get(), size, *ratio);
-    picture.reset();
+    // The picture lives as long as the answer; the overlay stays up until the file is written.
+    std::shared_ptr<QWidget> picture(buildNodes(offset));
+    const QString name = state.relation ? state.relation->name : u"角色关系图"_s;
+    OffScreenRender::render(picture.get(), size, *ratio, this,
+                            [this, picture, name](platform::Result<OffScreenRender::Rendered> rendered) {
+                                saveRendered(rendered.ok() ? rendered.value().image : QImage(), name);
+                            });
+}
+
+void PersonGraphController::saveRendered(const QImage& image, const QString& name)
+{
     QByteArray png;
-    if (rendered.ok()) {
+    if (!image.isNull()) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        if (!rendered.value().image.save(&buffer, "PNG"))
+        if (!image.save(&buffer, "PNG"))
             png.clear();
     }
     if (png.isEmpty()) {
@@ -105,7 +113,6 @@ void PersonGraphController::exportImg()
         RvToast::showNormal(kFailed);
         return;
     }
-    const QString name = state.relation ? state.relation->name : u"角色关系图"_s;
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(ToolsClock::currentTimeMillis(), ToolsClock::timeZone());
     auto done = [png](std::optional<QString> path) {
         RvDialog::closeLoading();

@@ -108,14 +108,15 @@ protected:
             ++layouts;
             node->exportRect = QRectF(0, 0, mapSize.width(), mapSize.height());
         };
-        drawing.render = [this](const MindMapExport::NodePtr&, const Plan& plan) -> platform::Result<QImage> {
+        drawing.render = [this](const MindMapExport::NodePtr&, const Plan& plan, QObject*,
+                                MindMapExport::Drawing::Done done) {
             plans.append(plan);
             if (renderFails)
-                return platform::Error{u"render"_s};
+                return done(platform::Error{u"render"_s});
             QImage image(plan.pixels(), QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
             image.setDevicePixelRatio(plan.pixelRatio);
-            return image;
+            done(image);
         };
     }
     void TearDown() override

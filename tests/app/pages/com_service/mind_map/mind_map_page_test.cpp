@@ -131,6 +131,8 @@ TEST_F(MindMapPageTest, ThePictureIsTheWholeMapAsAPng)
     const QString path = dir.filePath(u"图.png"_s);
     desktop.fileDialogs->answers = {path};
     page->chooseMore(u"0"_s);
+    EXPECT_TRUE(RvDialog::isLoadingShown()) << "the overlay is up while the passes run on the event loop";
+    ASSERT_TRUE(waitUntil([&] { return QFile::exists(path); }));
     ASSERT_EQ(desktop.fileDialogs->requests.size(), 1);
     QImageReader reader(path);
     ASSERT_TRUE(reader.canRead());
@@ -138,7 +140,6 @@ TEST_F(MindMapPageTest, ThePictureIsTheWholeMapAsAPng)
     const QSize expected = MindMapExport::plan(bounds.size()).value().pixels();
     EXPECT_EQ(reader.size(), expected);
     const QImage picture = reader.read();
-    picture.save(u"/tmp/mind_map_export.png"_s);
     EXPECT_EQ(picture.pixelColor(2, 2), QColor::fromRgba(RvThemeManager::getCommonConfig().pageBgColor.value_or(0xFFF5F5F5)));
     EXPECT_FALSE(RvDialog::isLoadingShown());
 }

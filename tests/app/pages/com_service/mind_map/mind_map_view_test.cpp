@@ -5,6 +5,7 @@
 #include "app/pages/com_service/mind_map/mind_map_style_config.h"
 #include "app/pages/com_service/mind_map/mind_map_view.h"
 #include "app/widgets/off_screen_render.h"
+#include "tests/support/rendered_off_screen.h"
 #include "mind_map_test_tree.h"
 
 #include <QApplication>
@@ -235,7 +236,7 @@ TEST(MindMapViewRenderTest, ANeverShownReadOnlyCanvasRendersItsCentredMap)
     view.setEditable(false);
     view.setBackground(QColor(Qt::white));
     view.setRoot(root);
-    const auto rendered = OffScreenRender::render(&view, QSize(400, 200));
+    const auto rendered = renderedOffScreen(&view, QSize(400, 200));
     ASSERT_TRUE(rendered.ok());
     EXPECT_EQ(rendered->passes, 1);
     EXPECT_EQ(rendered->image.size(), QSize(1200, 600));
