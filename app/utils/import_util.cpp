@@ -13,6 +13,7 @@
 #include "platform/core/result_try.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -309,29 +310,40 @@ Result<ImportUtil::TxtPlan> ImportUtil::readTxtPlan(const QString& path, const Q
 Result<QList<ImportUtil::ZipBook>> ImportUtil::readZipPlan(const QString& zipPath, const QString& workFolder,
                                                            platform::BackgroundControl* control, const Limits& limits)
 {
-    if (FileUtil::existDir(workFolder))
-        TRY(FileUtil::deleteDir(workFolder));
-    // The unpacked files are only a step on the way into the store: they go whatever happens.
+    // Each reading unpacks into a folder of its own inside the work folder: a cancelled reading
+    // still finishing on its worker must not clear the folder of the next one. The unpacked files
+    // are only a step on the way into the store: they go whatever happens, and so does the work
+    // folder once no other reading uses it.
+    if (!QDir().mkpath(workFolder))
+        return Error{kCannotUnpack.arg(QDir::toNativeSeparators(workFolder))};
     struct Cleanup {
-        QString folder;
+        explicit Cleanup(const QString& workFolder)
+            : workFolder(workFolder), run(QDir(workFolder).filePath(QStringLiteral("import-XXXXXX")))
+        {
+        }
         ~Cleanup()
         {
-            if (FileUtil::existDir(folder))
-                platform::ignoreResult(FileUtil::deleteDir(folder), "the next import clears the folder before it starts");
+            run.remove();
+            QDir().rmdir(workFolder); // fails while another reading is using it, as it should
         }
-    } cleanup{workFolder};
+        QString workFolder;
+        QTemporaryDir run;
+    } cleanup(workFolder);
+    if (!cleanup.run.isValid())
+        return Error{kCannotUnpack.arg(QDir::toNativeSeparators(workFolder))};
+    const QString folder = cleanup.run.path();
 
     const platform::archive::ZipProgress progress = [control](qint64 done, qint64 total) {
         report(control, total > 0 ? 0.7 * double(std::min(done, total)) / double(total) : 0.0);
         return !stopRequested(control);
     };
-    LET(summary, platform::archive::extractZip(zipPath, workFolder, limits.zip, progress));
+    LET(summary, platform::archive::extractZip(zipPath, folder, limits.zip, progress));
     if (!summary.refused.isEmpty())
         return Error{kUnsafeEntry.arg(summary.refused.first())};
 
     QList<ZipBook> books;
     const QFileInfoList top =
-        Tools::entriesInNameOrder(workFolder, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        Tools::entriesInNameOrder(folder, QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (qsizetype i = 0; i < top.size(); ++i) {
         if (stopRequested(control))
             return stopped();

@@ -109,6 +109,7 @@ public:
 
     static inline const QString kNoBookFolder = QStringLiteral("压缩包里没有作品文件夹（每个作品应是压缩包里的一个文件夹）");
     static inline const QString kUnsafeEntry = QStringLiteral("压缩包里有不安全的路径，已拒绝导入：%1");
+    static inline const QString kCannotUnpack = QStringLiteral("无法创建解压文件夹：%1");
     // The chapter's name and the bound in units of ten thousand characters.
     static inline const QString kChapterTooLong = QStringLiteral("章节「%1」过长（超过 %2 万字），无法导入");
 };

@@ -359,6 +359,22 @@ TEST_F(ImportUtilTest, ZipFoldersBecomeBooksVolumesChaptersAndOutlineItems)
     EXPECT_FALSE(QFileInfo::exists(workFolder())) << "the unpacked files are removed";
 }
 
+TEST_F(ImportUtilTest, AReadingLeavesTheFolderOfAnotherReadingAlone)
+{
+    // A cancelled reading still finishing on its worker unpacks into the same work folder.
+    const QString otherChapter = writeFile(u"unzip/import-other/作品/分卷/第1章.txt"_s, "乙");
+    const QString zip = files.filePath(u"book.zip"_s);
+    writeRawZip(zip, {{"作品/分卷/第1章.txt", "甲"}});
+
+    const auto plan = ImportUtil::readZipPlan(zip, workFolder());
+    ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+    ASSERT_EQ(plan.value().size(), 1);
+    EXPECT_EQ(plan.value().first().name, u"作品"_s);
+    EXPECT_TRUE(QFileInfo::exists(otherChapter)) << "the other reading's files are still there";
+    EXPECT_EQ(QDir(workFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{u"import-other"_s})
+        << "this reading's own folder is gone";
+}
+
 TEST_F(ImportUtilTest, ZipWithVolumeFoldersAtTheTopMakesEachABook)
 {
     const QString zip = files.filePath(u"v.zip"_s);
