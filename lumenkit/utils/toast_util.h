@@ -76,7 +76,8 @@ public:
     void show(int seconds);
     // Removes the entry when it is showing; a second call, or one after a replacement, does nothing.
     void dismiss();
-    bool isShowing() const { return _showing; }
+    // A toast whose overlay went with its window is not showing, whatever its flag says.
+    bool isShowing() const { return _showing && _entry; }
     ToastChild* entry() const { return _entry; }
     int seconds() const { return _seconds; }
 

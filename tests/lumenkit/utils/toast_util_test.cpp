@@ -130,3 +130,14 @@ TEST_F(ToastTest, NoOverlayShowsNothing)
     RvToast::show(QStringLiteral("无处可去"), &stray, RvToastGravity::center);
     EXPECT_EQ(shownToast()->text(), QStringLiteral("在屏幕上"));
 }
+
+TEST_F(ToastTest, AToastWhoseWindowWentIsNotShowing)
+{
+    RvToast::showNormal(QStringLiteral("在屏幕上"));
+    const auto toast = RvToast::lastToast();
+    ASSERT_TRUE(toast && toast->isShowing());
+    host.reset(); // a page's window closed with its toast still up
+    EXPECT_FALSE(toast->isShowing());
+    EXPECT_EQ(toast->entry(), nullptr);
+    toast->dismiss(); // what its timer does when it fires later
+}
