@@ -1,13 +1,11 @@
 // The chapter editor's controller with a shown chapter field on the real store: opening a
 // 3,000,000-character chapter until it is shown and focused (time and peak memory, beside a bare
-// QPlainTextEdit on the same text), a key in a 50,000-character chapter with everything the
-// controller does for it (counts, dirty flag, day record), a key in the 3,000,000-character
-// chapter beside a bare QPlainTextEdit (also with the dialogue highlight on, over text without
-// quotes, where the search for the next match finds none, and over text with a dialogue in every
-// paragraph, where every key moves thousands of regions), and switching between two open
-// 50,000-character tags.
+// QPlainTextEdit on the same text), a key through the editor page with its repaint in chapters of
+// 50,000, 500,000 and 3,000,000 characters beside a bare QPlainTextEdit in the same run (also with
+// the dialogue highlight on), and switching between two open 50,000-character tags.
 #include "bench_store.h"
 #include "chapter_page.h"
+#include "page_key.h"
 #include "shown_editor.h"
 
 #include "app/utils/rich_editor.h"
@@ -108,40 +106,24 @@ void BM_OpenBarePlainTextEdit3M(benchmark::State& st)
     st.counters["open_peak_rss_mb"] = openPeak;
 }
 
-void typeInto(benchmark::State& st, int size, bool dialogueRule = false, bool dialogueText = false)
+// A key through the editor page and its repaint, beside a bare field on the same text.
+void BM_KeyThroughPage(benchmark::State& st)
 {
-    EditorBench bench({size}, dialogueText);
-    must(WriteSpUtil::setHighLightJuHao(dialogueRule));
-    AppContext app;
-    ShownEditor editor(app, bench.ids.first());
-    editor.openAndShow();
-    QTextCursor c = editor.edit->textCursor();
-    c.setPosition(size / 2);
-    editor.edit->setTextCursor(c);
-    for (auto _ : st)
-        sendKey(editor.edit, QStringLiteral("字"));
-    st.counters["chapter_chars"] = size;
-    st.counters["regions"] = double(editor.controller.contentPatterns().regions().size());
+    page_key::typeThroughPage(st, {bench_chapter::chapterText(int(st.range(0)))});
 }
 
-void BM_KeyWithController50k(benchmark::State& st) { typeInto(st, kSmall); }
-void BM_KeyWithController3M(benchmark::State& st) { typeInto(st, kBig); }
-void BM_KeyWithController3MDialogueRuleNoQuotes(benchmark::State& st) { typeInto(st, kBig, true, false); }
-void BM_KeyWithController3MDialogueRuleDialogueText(benchmark::State& st) { typeInto(st, kBig, true, true); }
-
-void BM_KeyBarePlainTextEdit3M(benchmark::State& st)
+// The same with the dialogue highlight on, over text with a dialogue in every paragraph, where every
+// key moves thousands of regions.
+void BM_KeyThroughPageDialogueHighlight(benchmark::State& st)
 {
-    QPlainTextEdit edit;
-    edit.resize(900, 700);
-    edit.setPlainText(bench_chapter::chapterText(kBig));
-    edit.show();
-    QCoreApplication::processEvents();
-    QTextCursor c = edit.textCursor();
-    c.setPosition(kBig / 2);
-    edit.setTextCursor(c);
-    for (auto _ : st)
-        sendKey(&edit, QStringLiteral("字"));
-    st.counters["chapter_chars"] = kBig;
+    page_key::typeThroughPage(st, {dialogueText(int(st.range(0))), true});
+}
+
+// The same with the dialogue highlight on over text without quotes, where the search for the next
+// match finds none.
+void BM_KeyThroughPageDialogueRuleNoQuotes(benchmark::State& st)
+{
+    page_key::typeThroughPage(st, {bench_chapter::chapterText(int(st.range(0))), true});
 }
 
 void BM_SwitchTwoTags50kOneDirty(benchmark::State& st)
@@ -162,11 +144,9 @@ void BM_SwitchTwoTags50kOneDirty(benchmark::State& st)
 
 BENCHMARK(BM_OpenChapter3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(BM_OpenBarePlainTextEdit3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
-BENCHMARK(BM_KeyWithController50k)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
-BENCHMARK(BM_KeyWithController3M)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
-BENCHMARK(BM_KeyWithController3MDialogueRuleNoQuotes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
-BENCHMARK(BM_KeyWithController3MDialogueRuleDialogueText)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
-BENCHMARK(BM_KeyBarePlainTextEdit3M)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->Iterations(200);
+BENCHMARK(BM_KeyThroughPage)->Arg(kSmall)->Arg(500000)->Arg(kBig)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_KeyThroughPageDialogueHighlight)->Arg(kSmall)->Arg(500000)->Arg(kBig)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_KeyThroughPageDialogueRuleNoQuotes)->Arg(kBig)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_SwitchTwoTags50kOneDirty)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(50);
 
 } // namespace

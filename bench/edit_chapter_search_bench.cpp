@@ -3,6 +3,7 @@
 // replacing every occurrence until the field, the live counts and the matches have followed, with
 // the layout and painting that the change causes. Each replace-all is one undo step: undoing it
 // once brings the chapter back, which each iteration checks before it restores the text.
+#include "page_key.h"
 #include "shown_editor.h"
 
 #include "app/utils/write_count_util.h"
@@ -81,28 +82,16 @@ void BM_ReplaceAll30kIn3M(benchmark::State& st)
     st.counters["undone_by_one_step"] = benchmark::Counter(undoneByOneStep, benchmark::Counter::kAvgIterations);
 }
 
-// A key typed in the middle of the chapter while the search stands: the matches follow the edit
-// and their boxes are measured again.
-void BM_KeyWhileSearching3M(benchmark::State& st)
+// A key typed in the middle of the chapter through the editor page while the search bar stands
+// with its 30,000 matches, with the repaint it causes, beside a bare field on the same text: the
+// matches follow the edit and their boxes are measured again.
+void BM_KeyThroughPageWhileSearching3M(benchmark::State& st)
 {
-    EditorBench bench(EditorBench::Contents{{chapterWithTerm()}});
-    AppContext app;
-    ShownEditor editor(app, bench.ids.first());
-    editor.openAndShow();
-    editor.controller.findAndReplace();
-    editor.controller.searchFor(kTerm);
-    QTextCursor c = editor.edit->textCursor();
-    c.setPosition(kChars / 2);
-    editor.edit->setTextCursor(c);
-    for (auto _ : st) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("字"));
-        QApplication::sendEvent(editor.edit, &press);
-    }
-    st.counters["matches"] = double(editor.controller.state.searchMatches.size());
+    page_key::typeThroughPage(st, {chapterWithTerm(), false, kTerm});
 }
 
 BENCHMARK(BM_SearchChapter3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(BM_ReplaceAll30kIn3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(5);
-BENCHMARK(BM_KeyWhileSearching3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(20);
+BENCHMARK(BM_KeyThroughPageWhileSearching3M)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 } // namespace

@@ -6,6 +6,14 @@
 // below a reserved title row, and the last block ends with the room under the text, which the
 // view's scroll range counts, so that the last line can be scrolled up. Hit testing and painting
 // follow, as both read the lines' positions.
+//
+// The layout also knows where each block starts in pixels (the plain-text layout only counts lines,
+// and its scroll bar estimates the lines of blocks it has not laid out). The tops are summed once
+// and kept as checkpoints every few blocks; an edit keeps every checkpoint above the block it
+// touched, and moves those below by the change of that block's height when it stayed one block,
+// so a key costs the edited block and a question costs at most a stride of blocks, never the
+// chapter above.
+#include <QList>
 #include <QPlainTextDocumentLayout>
 
 class WriterDocumentLayout : public QPlainTextDocumentLayout {
@@ -25,11 +33,35 @@ public:
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
 
+    // Pixels from the top of the document to the block's top (the title row included); the
+    // blocks above are laid out.
+    qreal blockTop(const QTextBlock& block) const;
+    // The block that holds the height `y` (the last one below the text, the first one above it),
+    // and its top; the blocks above it are laid out.
+    QTextBlock blockAt(qreal y, qreal* top) const;
+
+    // Blocks between two checkpoints.
+    static constexpr int kTopsStride = 64;
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
 private:
     // Sets one of the spaces above (never below 0) and lays out again when it changed.
     void setSpace(qreal& space, qreal pixels);
     void relayout();
 
+    // Drops the checkpoints when what every block's height depends on changed since they were
+    // summed (the width, the margin); keeps the first one, the top of the text.
+    void checkTopsKey() const;
+    // Sums on from the last checkpoint until the checkpoint of block `index` (at most) is known.
+    void extendTops(int index) const;
+
+    // Checkpoint i is the top of block i * kTopsStride, for each i in order.
+    mutable QList<qreal> _tops;
+    mutable qreal _topsWidth = -1;
+    mutable qreal _topsMargin = -1;
+    int _blockCount = 0;
     qreal _leading = 0;
     qreal _titleHeight = 0;
     qreal _bottomPadding = 0;

@@ -1,10 +1,14 @@
 // The chapter field's document layout: line spacing between the lines of a paragraph and between
-// paragraphs, and the title row above the first paragraph, as painting and the caret see them.
+// paragraphs, and the title row above the first paragraph, as painting and the caret see them; and
+// the blocks' tops in pixels, kept across edits, against the tops summed afresh.
 #include "app/widgets/writer_document_layout.h"
 
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -60,6 +64,136 @@ TEST(WriterDocumentLayoutTest, LinesAreSpacedByTheLeadingAndTheFirstParagraphSta
         return c;
     }());
     EXPECT_EQ(spaced.edit.cursorForPosition(last.center() + QPoint(2, 0)).blockNumber(), 2);
+}
+
+// A long text of paragraphs of mixed lengths (many wrap at 200 pixels), spaced and with a title row.
+struct LongField {
+    LongField()
+    {
+        layout = new WriterDocumentLayout(edit.document());
+        edit.document()->setDocumentLayout(layout);
+        layout->setLineSpacing(7);
+        layout->setTitleHeight(40);
+        layout->setBottomPadding(90);
+        edit.resize(200, 300);
+        QString text;
+        for (int i = 0; i < 400; ++i)
+            text += QString(1 + (i * 37) % 45, QChar(u'字' + i % 7)) + u'\n';
+        edit.setPlainText(text);
+        edit.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    }
+    QTextDocument* document() { return edit.document(); }
+    QTextCursor at(int block, int offset = 0)
+    {
+        QTextCursor c(document());
+        const QTextBlock b = document()->findBlockByNumber(block);
+        c.setPosition(b.position() + std::min(offset, b.length() - 1));
+        return c;
+    }
+    // Every block's top as kept, against the heights summed from the first block.
+    void expectTopsAsSummedAfresh(const char* what)
+    {
+        qreal y = 0;
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+            ASSERT_EQ(layout->blockTop(b), y) << what << ", block " << b.blockNumber();
+            qreal top = -1;
+            ASSERT_EQ(layout->blockAt(y + 1, &top).blockNumber(), b.blockNumber()) << what;
+            ASSERT_EQ(top, y) << what;
+            y += layout->blockBoundingRect(b).height();
+        }
+    }
+    QPlainTextEdit edit;
+    WriterDocumentLayout* layout;
+};
+
+TEST(WriterDocumentLayoutTest, BlockTopsKeptAcrossEditsEqualTopsSummedAfresh)
+{
+    // Each sequence runs on tops already known for the whole text (summed once before it), so what
+    // is checked is what the edits left of them.
+    const struct {
+        const char* name;
+        std::function<void(LongField&)> edit;
+    } sequences[] = {
+        {"typing in a paragraph",
+         [](LongField& f) {
+             QTextCursor c = f.at(200, 3);
+             for (int i = 0; i < 30; ++i)
+                 c.insertText(u"字"_s);
+         }},
+        {"typing that wraps a paragraph above the tops asked for",
+         [](LongField& f) { f.at(3, 1).insertText(QString(80, u'新')); }},
+        {"Enter in a paragraph", [](LongField& f) { f.at(150, 5).insertText(u"\n"_s); }},
+        {"Enter at the end of the text",
+         [](LongField& f) {
+             QTextCursor c(f.document());
+             c.movePosition(QTextCursor::End);
+             c.insertText(u"尾\n"_s);
+         }},
+        {"Backspace across paragraphs",
+         [](LongField& f) {
+             QTextCursor c = f.at(64);
+             c.deletePreviousChar();
+             QTextCursor span = f.at(120, 2);
+             span.setPosition(f.at(127, 1).position(), QTextCursor::KeepAnchor);
+             span.removeSelectedText();
+         }},
+        {"a paste of many lines", [](LongField& f) { f.at(10, 2).insertText(QString(u"贴一行\n"_s).repeated(300)); }},
+        {"a replace-all in one edit block",
+         [](LongField& f) {
+             QTextCursor c(f.document());
+             c.beginEditBlock();
+             for (int block = 390; block >= 0; block -= 13) {
+                 QTextCursor at = f.at(block);
+                 at.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+                 at.insertText(QString(block % 50, u'换'));
+             }
+             c.endEditBlock();
+         }},
+        {"undo of a large paste",
+         [](LongField& f) {
+             f.at(20, 1).insertText(QString(u"长长的一段贴上来的文字\n"_s).repeated(500));
+             f.layout->blockTop(f.document()->lastBlock());
+             f.document()->undo();
+         }},
+        {"edits above and below the blocks asked for",
+         [](LongField& f) {
+             f.layout->blockTop(f.document()->findBlockByNumber(250));
+             f.at(2, 1).insertText(QString(50, u'上'));
+             f.at(330, 1).insertText(u"下\n下"_s);
+             f.layout->blockTop(f.document()->findBlockByNumber(250));
+             f.at(1).deletePreviousChar();
+         }},
+        {"typing that wraps the last paragraph, the room under the text below it",
+         [](LongField& f) {
+             QTextCursor c(f.document());
+             c.movePosition(QTextCursor::End);
+             c.insertText(QString(60, u'末'));
+         }},
+        {"redo of an undone paste",
+         [](LongField& f) {
+             f.at(40, 1).insertText(QString(u"再来一段\n"_s).repeated(200));
+             f.document()->undo();
+             f.layout->blockTop(f.document()->lastBlock());
+             f.document()->redo();
+         }},
+        {"a narrower view", [](LongField& f) { f.edit.resize(150, 300); }},
+        {"a larger font",
+         [](LongField& f) {
+             QFont font = f.edit.font();
+             font.setPixelSize(QFontInfo(font).pixelSize() + 8);
+             f.edit.setFont(font);
+         }},
+        {"other spacing", [](LongField& f) { f.layout->setLineSpacing(3); }},
+        {"a taller title row", [](LongField& f) { f.layout->setTitleHeight(75); }},
+    };
+    for (const auto& sequence : sequences) {
+        LongField f;
+        f.expectTopsAsSummedAfresh("before");
+        sequence.edit(f);
+        QCoreApplication::processEvents();
+        f.expectTopsAsSummedAfresh(sequence.name);
+    }
 }
 
 } // namespace

@@ -27,6 +27,10 @@ using namespace writer_text_edit_field;
 WriterTextEditField::WriterTextEditField(WriterTextEdit* edit, MyUndoHistoryController* undo, QObject* parent)
     : QObject(parent), _edit(edit), _undo(undo)
 {
+    // The field's pixel positions are the writer layout's; a field given a plain one gets a writer
+    // layout without spacing or title row, which lays the text out the same way.
+    if (!writerLayout(edit))
+        edit->document()->setDocumentLayout(new WriterDocumentLayout(edit->document()));
     connect(edit, &WriterTextEdit::textEdited, this, [this](int pos, const QString& removed, const QString& added) {
         if (onTextChanged)
             onTextChanged(pos, removed, added);
@@ -102,23 +106,8 @@ double WriterTextEditField::lineHeight() const
 double WriterTextEditField::blockTop(const QTextBlock& block) const
 {
     // The view lays blocks out only as it shows them, and its scroll bar counts estimated lines;
-    // pixels need the real heights of the blocks above. They are summed once: a later question
-    // about a block further down goes on from the last one while the text and its layout stay.
-    QTextDocument* document = _edit->document();
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    const auto* writer = writerLayout(_edit);
-    const TopsKey key{document->revision(), _edit->viewport()->width(), writer ? writer->lineSpacing() : 0,
-                      writer ? writer->titleHeight() : 0};
-    if (!(key == _topsKey) || block.blockNumber() < _topsBlock) {
-        _topsKey = key;
-        _topsBlock = 0;
-        _topsY = 0;
-    }
-    QTextBlock b = document->findBlockByNumber(_topsBlock);
-    for (; b.isValid() && b.blockNumber() < block.blockNumber(); b = b.next())
-        _topsY += layout->blockBoundingRect(b).height();
-    _topsBlock = block.blockNumber();
-    return _topsY;
+    // pixels need the real heights of the blocks above, which the layout keeps as the text changes.
+    return writerLayout(_edit)->blockTop(block);
 }
 
 std::optional<QRectF> WriterTextEditField::caretRect(int offset) const
@@ -184,24 +173,17 @@ void WriterTextEditField::setScrollY(int pixels)
 {
     if (!_edit)
         return;
-    QTextDocument* document = _edit->document();
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
     int topLine = 0;
-    double y = 0;
-    for (QTextBlock b = document->begin(); pixels > 0 && b.isValid(); b = b.next()) {
-        const double h = layout->blockBoundingRect(b).height();
-        if (y + h <= pixels && b.next().isValid()) {
-            y += h;
-            continue;
-        }
-        // The line of this block at that height; the blocks above are laid out now, so the
-        // view's line numbers above it are exact.
+    if (pixels > 0) {
+        // The line of the block at that height; the blocks above are laid out now, so the view's
+        // line numbers above it are exact.
+        double y = 0;
+        const QTextBlock b = writerLayout(_edit)->blockAt(pixels, &y);
         const QTextLayout* lines = b.layout();
         int k = 0;
         while (k + 1 < lines->lineCount() && y + lines->lineAt(k + 1).y() <= pixels)
             ++k;
         topLine = b.firstLineNumber() + k;
-        break;
     }
     _edit->verticalScrollBar()->setValue(topLine);
 }

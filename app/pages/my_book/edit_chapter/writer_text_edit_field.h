@@ -45,15 +45,4 @@ private:
 
     QPointer<WriterTextEdit> _edit;
     MyUndoHistoryController* _undo;
-    // The last block whose top was summed, and what it was summed for.
-    struct TopsKey {
-        int revision = -1;
-        int width = -1;
-        qreal leading = 0;
-        qreal title = 0;
-        bool operator==(const TopsKey&) const = default;
-    };
-    mutable TopsKey _topsKey;
-    mutable int _topsBlock = 0;
-    mutable double _topsY = 0;
 };
