@@ -17,6 +17,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     _navigator = new platform::state::Navigator(nullptr, this);
+    // The window itself is transparent (start-up asks for that): the page area paints the theme's
+    // page ground (the application palette's window colour, set again at every theme change) under
+    // every page, so a page or canvas that paints no ground of its own never shows the desktop, or
+    // black without a compositor, through the window.
+    _navigator->setAutoFillBackground(true);
     layout->addWidget(_navigator);
     platform::state::Navigator::setRoot(_navigator);
 
