@@ -213,5 +213,9 @@ void MyApp::build()
     font.setBold(_bold);
     QApplication::setFont(font);
     QApplication::setPalette(my_app_detail::paletteOfCurrentTheme());
+    // What reads the theme as it paints (bars, strips, page grounds) shows the new one now, even
+    // where the palette did not change.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->update();
     Q_EMIT rebuilt();
 }

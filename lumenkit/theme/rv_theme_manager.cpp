@@ -45,6 +45,11 @@ RvCommonThemeConfig RvThemeManager::getCommonConfig()
     return config.commonConfig ? *config.commonConfig : RvDefaultConfigUtils::defaultCommonConfig();
 }
 
+QColor RvThemeManager::primaryColor()
+{
+    return QColor::fromRgba(getCommonConfig().primaryColor.value_or(0xFF40A9FF));
+}
+
 std::optional<RvFormThemeConfig> RvThemeManager::getFormConfig()
 {
     return instance().getConfig().formConfig;

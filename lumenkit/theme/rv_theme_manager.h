@@ -4,6 +4,7 @@
 // no copy, so a theme switch shows at the next rebuild.
 #include "lumenkit/theme/configs/rv_theme_config.h"
 
+#include <QColor>
 #include <QHash>
 #include <QString>
 
@@ -21,6 +22,8 @@ public:
     bool isRvThemeConfig() const;
 
     static RvCommonThemeConfig getCommonConfig();
+    // The current theme's primary colour (sky blue when the theme names none).
+    static QColor primaryColor();
     // As stored: empty for a theme registered without a form part.
     static std::optional<RvFormThemeConfig> getFormConfig();
     static RvDialogThemeConfig getDialogConfig();

@@ -2,6 +2,7 @@
 
 #include "app/config/app_context.h"
 #include "app/config/global.h"
+#include "app/my_app.h"
 #include "app/pages/home/app_lock/app_lock_cover.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/home/home_module_pages.h"
@@ -52,17 +53,19 @@ QWidget* withOpacity(QWidget* widget, double opacity)
     return widget;
 }
 
-// A filled block of one colour (the product header).
-class ColorBlock : public QWidget {
-public:
-    explicit ColorBlock(const QColor& color) : _color(color) {}
-
+// The product header's ground: the theme's primary colour, read at every paint so that a theme
+// or night-mode change shows at once.
+class PrimaryBlock : public QWidget {
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), _color); }
-
-private:
-    QColor _color;
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), RvThemeManager::primaryColor()); }
 };
+
+QColor logoColor()
+{
+    QColor color = RvThemeManager::primaryColor();
+    color.setAlphaF(0.6f);
+    return color;
+}
 
 } // namespace home_page_detail
 
@@ -83,6 +86,15 @@ HomePage::HomePage(AppContext& context, QWidget* parent) : QWidget(parent), _con
         c->attachWindow(platform::desktop::DesktopServices::current().window.get());
     }
     builder->ensureBuilt();
+    // A theme or night-mode change, from any page, shows at the root application's rebuild: the
+    // colours kept in widgets are set again and the module entries rebuilt in the new colours.
+    if (auto* app = MyApp::instance()) {
+        connect(app, &MyApp::rebuilt, this, [this] {
+            followTheme();
+            if (HomeController* c = controller())
+                c->update();
+        });
+    }
 }
 
 HomePage::~HomePage() = default;
@@ -109,11 +121,9 @@ VnBottomTabBarItem HomePage::getTabItem(const QString& name, const QString& icon
     return VnBottomTabBarItem{title, new VnSvgImage(icon, color)};
 }
 
-QWidget* HomePage::header() const
+QWidget* HomePage::header()
 {
-    const auto common = RvThemeManager::getCommonConfig();
-    const QColor primary = commonColor(common.primaryColor, 0xFF40A9FF);
-    auto* block = new ColorBlock(primary);
+    auto* block = new PrimaryBlock;
     block->setFixedHeight(Global::titleBarHeight + 40);
     auto* column = new QVBoxLayout(block);
     column->setContentsMargins(0, Global::titleBarHeight, 0, 0);
@@ -125,11 +135,10 @@ QWidget* HomePage::header() const
     square.setAlphaF(0.6f);
     auto* logoBack = new RoundedSquare(square, 6);
     logoBack->setFixedSize(30, 30);
-    QColor logoColor = primary;
-    logoColor.setAlphaF(0.6f);
     auto* logoLayout = new QHBoxLayout(logoBack);
     logoLayout->setContentsMargins(0, 0, 0, 0);
-    logoLayout->addWidget(new VnSvgImage(QStringLiteral("assets/images/svg/logo.svg"), logoColor, 30), 0, Qt::AlignCenter);
+    _logo = new VnSvgImage(QStringLiteral("assets/images/svg/logo.svg"), logoColor(), 30);
+    logoLayout->addWidget(_logo, 0, Qt::AlignCenter);
     row->addWidget(logoBack, 0, Qt::AlignVCenter);
     auto* name = new QLabel;
     const QPixmap picture(QStringLiteral(":/assets/images/home/name.png"));
@@ -148,7 +157,6 @@ QWidget* HomePage::header() const
 
 QWidget* HomePage::userCard()
 {
-    const auto common = RvThemeManager::getCommonConfig();
     auto* content = new QWidget;
     auto* row = new QHBoxLayout(content);
     row->setContentsMargins(12, 12, 12, 12);
@@ -166,9 +174,6 @@ QWidget* HomePage::userCard()
     nameFont.setPixelSize(15);
     nameFont.setWeight(QFont::Medium);
     _userName->setFont(nameFont);
-    QPalette namePalette = _userName->palette();
-    namePalette.setColor(QPalette::WindowText, commonColor(common.mainTextColor, 0xFF262626));
-    _userName->setPalette(namePalette);
     _userNo = new QLabel;
     QFont noFont = _userNo->font();
     noFont.setPixelSize(13);
@@ -214,6 +219,7 @@ QWidget* HomePage::buildView(HomeController& controller)
         VnScaffoldOptions options;
         options.body = body;
         _view = new VnScaffold(options);
+        followTheme();
     }
     refresh(controller);
     return _view;
@@ -252,6 +258,15 @@ void HomePage::refresh(HomeController& controller)
     syncLockOverlay(controller);
 }
 
+void HomePage::followTheme()
+{
+    if (_logo)
+        _logo->setColor(logoColor());
+    QPalette namePalette = _userName->palette();
+    namePalette.setColor(QPalette::WindowText, commonColor(RvThemeManager::getCommonConfig().mainTextColor, 0xFF262626));
+    _userName->setPalette(namePalette);
+}
+
 void HomePage::showModule(const QString& id)
 {
     if (_shownModule == id && _content->count() > 0)
@@ -268,7 +283,6 @@ void HomePage::showModule(const QString& id)
             auto* column = new QVBoxLayout(page);
             column->setContentsMargins(0, 0, 0, 0);
             RvWindowCaptionOptions strip;
-            strip.background = commonColor(RvThemeManager::getCommonConfig().primaryColor, 0xFF40A9FF);
             column->addWidget(new RvWindowCaption(Global::titleBarHeight, strip));
             column->addStretch(1);
         }

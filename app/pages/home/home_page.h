@@ -15,6 +15,7 @@ class RvPageBuilderBase;
 class VnLeftNavBar;
 class QLabel;
 class RvImage;
+class VnSvgImage;
 
 class HomePage : public QWidget {
     Q_OBJECT
@@ -40,7 +41,9 @@ protected:
 private:
     QWidget* buildView(HomeController& controller);
     void refresh(HomeController& controller);
-    QWidget* header() const;
+    QWidget* header();
+    // Sets again the theme's colours that widgets keep (the logo's tint, the user name's ink).
+    void followTheme();
     QWidget* userCard();
     void showModule(const QString& id);
     void syncLockOverlay(HomeController& controller);
@@ -55,6 +58,7 @@ private:
     QLabel* _userName = nullptr;
     QLabel* _userNo = nullptr;
     QPointer<RvImage> _avatar;
+    VnSvgImage* _logo = nullptr;
     QString _avatarSource;
     QWidget* _avatarSlot = nullptr;
     QPointer<QWidget> _lockOverlay;

@@ -11,17 +11,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-namespace rv_app_bar_detail {
-
-constexpr QRgb kFallbackPrimary = 0xFF40A9FF;
-
-QColor themePrimary()
-{
-    return QColor::fromRgba(RvThemeManager::getCommonConfig().primaryColor.value_or(kFallbackPrimary));
-}
-
-} // namespace rv_app_bar_detail
-
 // ---- RvAppBarTitle -----------------------------------------------------------------------------
 
 RvAppBarTitle::RvAppBarTitle(const QString& text, Qt::Alignment alignment, double horizontalPadding, double fontSize,
@@ -70,7 +59,7 @@ void RvAppBarTitle::paintEvent(QPaintEvent*)
 // ---- RvAppBar ----------------------------------------------------------------------------------
 
 RvAppBar::RvAppBar(const RvAppBarOptions& options, QWidget* parent)
-    : QWidget(parent), _background(options.backgroundColor.value_or(rv_app_bar_detail::themePrimary())),
+    : QWidget(parent), _background(options.backgroundColor),
       _iconColor(options.iconColor), _titleAlignment(options.titleAlignment)
 {
     const int extra = int(std::lround(RvThemeManager::getCommonConfig().titleBarHeight));
@@ -79,7 +68,7 @@ RvAppBar::RvAppBar(const RvAppBarOptions& options, QWidget* parent)
     column->setSpacing(0);
     if (!options.hideCaption) {
         RvWindowCaptionOptions caption;
-        caption.background = options.captionBackground.value_or(rv_app_bar_detail::themePrimary());
+        caption.background = options.captionBackground;
         caption.buttonTint = options.windowButtonTint;
         _caption = new RvWindowCaption(extra, caption);
         column->addWidget(_caption);
@@ -145,7 +134,7 @@ QSize RvAppBar::sizeHint() const
 
 void RvAppBar::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), _background);
+    QPainter(this).fillRect(rect(), _background.value_or(RvThemeManager::primaryColor()));
 }
 
 bool RvAppBar::eventFilter(QObject* watched, QEvent* event)

@@ -74,7 +74,7 @@ protected:
 private:
     void placeTitle();
 
-    QColor _background;
+    std::optional<QColor> _background; // none: the theme's, read at every paint
     QColor _iconColor;
     Qt::Alignment _titleAlignment;
     int _titleInset = 0;

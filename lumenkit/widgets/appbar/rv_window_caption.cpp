@@ -1,5 +1,6 @@
 #include "lumenkit/widgets/appbar/rv_window_caption.h"
 
+#include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/utils/rv_library_assets.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "platform/desktop/desktop_services.h"
@@ -105,7 +106,7 @@ void RvWindowCaption::resizeEvent(QResizeEvent*) { placeChildren(); }
 
 void RvWindowCaption::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), _options.background);
+    QPainter(this).fillRect(rect(), _options.background.value_or(RvThemeManager::primaryColor()));
 }
 
 void RvWindowCaption::mousePressEvent(QMouseEvent* event)

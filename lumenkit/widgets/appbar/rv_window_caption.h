@@ -11,7 +11,9 @@
 class RvInkWell;
 
 struct RvWindowCaptionOptions {
-    QColor background;                     // the strip's colour
+    // The strip's colour; none: the theme's primary colour, read at every paint so that a theme
+    // change shows at once.
+    std::optional<QColor> background;
     std::optional<QColor> buttonTint;      // tint of the three button pictures
     bool hideButtons = false;
     QWidget* stripWidget = nullptr;        // shown 12 from the left edge

@@ -5,9 +5,14 @@
 #include "app/my_app.h"
 #include "app/pages/home/home_controller.h"
 #include "app/pages/home/home_page.h"
+#include "app/pages/function_setting/function_setting_controller.h"
 #include "app/pages/home/vn_left_nav_bar.h"
 #include "app/router/route_map.h"
 #include "app/utils/account_util.h"
+#include "app/utils/tessel_style_util.h"
+#include "app/utils/theme_utils.h"
+#include "lumenkit/theme/rv_theme_manager.h"
+#include "lumenkit/widgets/appbar/rv_app_bar.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/widgets/appbar/rv_window_caption.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
@@ -21,6 +26,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -175,6 +181,75 @@ TEST_F(HomePageTest, TheHomePageHoldsTheWindowsCloseRequestsForItsClosePath)
     fakes.window->close();
     EXPECT_FALSE(fakes.window->destroyed);
     EXPECT_TRUE(context.session.isExitDialogShowing()) << "the exit confirmation is up";
+}
+
+// The relative luminance of a colour as contrast ratios take it.
+double luminance(QColor colour)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(QColor a, QColor b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A theme change was half applied until a restart: the module bar's header and the module's app bar
+// kept the old blue, and in night mode "未登录" stayed dark grey on the black user card.
+TEST_F(HomePageTest, AThemeOrNightModeChangeRestylesTheHeaderTheAppBarAndTheUserCardAtOnce)
+{
+    HomePage* home = open();
+    ASSERT_NE(home, nullptr);
+    // The theme is the process's: what this test changes goes back whatever happens in it.
+    struct RestoreTheme {
+        ~RestoreTheme()
+        {
+            platform::ignoreResult(AccountUtils::setNightMode(2), "the preferences go with the test");
+            platform::ignoreResult(AccountUtils::setThemeId(RV_THEME_CONFIG_ID), "the preferences go with the test");
+            ThemeUtils::updateThemeConfigId(false);
+        }
+    } restore;
+    auto* appBar = home->contentArea()->findChild<RvAppBar*>();
+    ASSERT_NE(appBar, nullptr);
+    QLabel* name = home->userNameLabel();
+    // What the window shows now: the header's corner, the app bar's corner, the user card beside the
+    // name's text, the name's ink.
+    struct Look {
+        QColor header, appBar, card, nameInk;
+    };
+    auto look = [&] {
+        const QImage shot = window->grab().toImage();
+        const QPoint nameAt = name->mapTo(window.get(), QPoint(name->width() - 2, name->height() / 2));
+        return Look{shot.pixelColor(home->navBar()->mapTo(window.get(), QPoint(4, 4))),
+                    shot.pixelColor(appBar->mapTo(window.get(), QPoint(4, appBar->height() - 4))), shot.pixelColor(nameAt),
+                    name->palette().color(QPalette::WindowText)};
+    };
+    FunctionSettingController settings(context);
+    settings.start();
+
+    settings.pickTheme(TesselStyleUtil::themeGreen);
+    Look shown = look();
+    EXPECT_EQ(shown.header.rgba(), 0xFF6C9164u) << "the header takes 翡翠绿";
+    EXPECT_EQ(shown.appBar.rgba(), 0xFF6C9164u) << "the app bar takes 翡翠绿";
+    EXPECT_GE(contrast(shown.nameInk, shown.card), 4.5);
+
+    settings.updateDeepMode(1);
+    ASSERT_TRUE(waitUntil([&] { return contrast(look().nameInk, look().card) >= 4.5; }))
+        << "未登录 turns light on the dark card";
+    shown = look();
+    EXPECT_EQ(shown.header.rgba(), 0xFF111111u) << "the header turns dark with 常开";
+    EXPECT_EQ(shown.appBar.rgba(), 0xFF111111u) << "the app bar turns dark with 常开";
+    EXPECT_GE(contrast(shown.nameInk, shown.card), 4.5);
+
+    settings.updateDeepMode(2);
+    ASSERT_TRUE(waitUntil([&] { return contrast(look().nameInk, look().card) >= 4.5; }));
+    shown = look();
+    EXPECT_EQ(shown.header.rgba(), 0xFF6C9164u) << "back to 翡翠绿 with 常关";
+    EXPECT_GE(contrast(shown.nameInk, shown.card), 4.5);
+    settings.dispose();
 }
 
 } // namespace
