@@ -56,7 +56,10 @@ VnAppBar::VnAppBar(const VnAppBarOptions& options, QWidget* parent)
         _actions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         _actions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         _actions->setWidgetResizable(false);
-        _actions->setStyleSheet(QStringLiteral("background: transparent;"));
+        // Only the area and its row: a sheet without a selector would also reach the tooltips of
+        // the buttons (child windows of theirs), which then show as empty black boxes.
+        _actions->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         _actions->setWidget(content);
         _actions->setAlignment(options.actionsReversed ? (Qt::AlignRight | Qt::AlignVCenter)
                                                        : (Qt::AlignLeft | Qt::AlignVCenter));

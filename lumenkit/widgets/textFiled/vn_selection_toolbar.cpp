@@ -1,5 +1,7 @@
 #include "lumenkit/widgets/textFiled/vn_selection_toolbar.h"
 
+#include "lumenkit/utils/rv_translucency.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -21,19 +23,23 @@ bool darkTheme()
     return QApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 
-QString panelStyle(int width)
+// Translucent: a rounded, see-through panel. Otherwise square and opaque, since an uncomposed
+// window shows black through its corners and under any alpha.
+QString panelStyle(int width, bool translucent)
 {
     const bool dark = darkTheme();
-    const QString fill = dark ? QStringLiteral("rgba(48,48,48,178)") : QStringLiteral("rgba(255,255,255,178)");
+    const int alpha = translucent ? 178 : 255;
+    const QString fill = dark ? QStringLiteral("rgba(48,48,48,%1)").arg(alpha) : QStringLiteral("rgba(255,255,255,%1)").arg(alpha);
     const QString border = dark ? QStringLiteral("#5B5B5B") : QStringLiteral("#B8B8B8");
     const QString text = dark ? QStringLiteral("#FFFFFF") : QStringLiteral("rgba(0,0,0,222)");
-    return QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: 8px; padding: 6px; min-width: %4px; max-width: %4px; }"
+    return QStringLiteral("QMenu { background: %1; border: 1px solid %2; border-radius: %5px; padding: 6px; min-width: %4px; max-width: %4px; }"
                           "QMenu::item { color: %3; font-size: 14px; letter-spacing: -0.15px; min-height: 41px;"
                           " padding: 0px 20px 3px 20px; border-radius: 0px; }"
                           "QMenu::item:disabled { color: %3; }"
                           "QMenu::icon { padding-left: 20px; }")
         .arg(fill, border, text)
-        .arg(width - 14);
+        .arg(width - 14)
+        .arg(translucent ? 8 : 0);
 }
 
 } // namespace vn_selection_toolbar
@@ -148,8 +154,9 @@ VnDesktopTextSelectionToolbar::VnDesktopTextSelectionToolbar(const VnEditableTex
 {
     setFixedWidth(width);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setStyleSheet(vn_selection_toolbar::panelStyle(width));
+    const bool translucent = RvTranslucency::available();
+    setAttribute(Qt::WA_TranslucentBackground, translucent);
+    setStyleSheet(vn_selection_toolbar::panelStyle(width, translucent));
     bool hasSelectAll = false;
     for (const VnContextMenuButtonItem& item : state.contextMenuButtonItems()) {
         hasSelectAll = hasSelectAll || item.type == VnContextMenuButtonType::selectAll;

@@ -1,6 +1,7 @@
 #pragma once
 // The right-click menu of the library's text fields: a column of icon-and-label buttons on a
-// rounded, translucent panel. Its buttons are the field's standard items that apply now (cut, copy,
+// rounded, translucent panel (square and opaque where the platform cannot compose translucent
+// windows, RvTranslucency). Its buttons are the field's standard items that apply now (cut, copy,
 // paste, select all), then "全选" when the field has text and no select-all item is there.
 #include <QIcon>
 #include <QList>

@@ -11,8 +11,12 @@
 #include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/widgets/appbar/rv_window_caption.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
+#include "support/wait_until.h"
+#include "support/see_through_pixels.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QToolTip>
 #include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -225,6 +229,29 @@ TEST(VnHeadBarTest, ReversedActionsThatOverflowStayAnchoredAtTheRightEnd)
         const int lastRight = actions.last()->mapTo(&bar, QPoint(actions.last()->width(), 0)).x();
         EXPECT_EQ(lastRight, width - VnAppBar::kGap - 20);
     }
+}
+
+// A tooltip is a child window of its widget, so the actions area's see-through ground must not reach
+// it: on a display that does not compose windows it showed as an empty black box.
+TEST(VnHeadBarTest, TheTooltipOfAnActionIsOpaque)
+{
+    QList<QWidget*> actions;
+    VnHeadBar bar(withActions(3, true, actions));
+    bar.resize(600, bar.height());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    QWidget* action = actions.first();
+    QToolTip::showText(action->mapToGlobal(action->rect().center()), QStringLiteral("全局搜索"), action);
+    QWidget* tip = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowType() == Qt::ToolTip && w->isVisible())
+                tip = w;
+        return tip != nullptr;
+    }));
+    EXPECT_FALSE(tip->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(seeThroughPixels(tip->grab().toImage()), 0) << "of " << tip->width() << "x" << tip->height();
+    QToolTip::hideText();
 }
 
 TEST(VnSwitchButtonTest, WithoutACallbackItOnlyShowsItsValue)

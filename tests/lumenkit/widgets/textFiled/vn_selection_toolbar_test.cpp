@@ -1,12 +1,15 @@
 // The library fields' right-click menu: which items it offers, what they do, where it opens.
 #include "lumenkit/widgets/textFiled/vn_selection_toolbar.h"
 
+#include "lumenkit/utils/rv_translucency.h"
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
+#include "support/see_through_pixels.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -125,6 +128,38 @@ TEST(VnSelectionToolbar, LibraryFieldUsesIt)
     EXPECT_EQ(field.editor()->contextMenuPolicy(), Qt::CustomContextMenu);
     std::unique_ptr<VnDesktopTextSelectionToolbar> menu(field.createContextMenu());
     EXPECT_EQ(labelsOf(menu.get()).last(), kAll);
+}
+
+// An uncomposed window shows black wherever it paints nothing or paints with alpha: there the menu
+// is square and every pixel of it opaque; where windows are composed it keeps its rounded,
+// see-through panel.
+TEST(VnSelectionToolbar, TheMenuIsSquareAndOpaqueWhereWindowsCannotBeTranslucent)
+{
+    for (const bool translucent : {false, true}) {
+        SCOPED_TRACE(translucent ? "translucent windows" : "no translucent windows");
+        RvTranslucency::Override platform(translucent);
+        QLineEdit field(QStringLiteral("正文"));
+        std::unique_ptr<VnDesktopTextSelectionToolbar> menu(VnDesktopTextSelectionToolbar::editableText(&field));
+        menu->popup(QPoint(100, 100));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+        EXPECT_EQ(menu->testAttribute(Qt::WA_TranslucentBackground), translucent);
+        const QImage picture = menu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        if (translucent) {
+            EXPECT_LT(qAlpha(picture.pixel(0, 0)), 255) << "a rounded corner";
+            EXPECT_LT(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)), 255) << "a see-through panel";
+        } else {
+            EXPECT_EQ(seeThroughPixels(picture), 0);
+        }
+        menu->hide();
+    }
+}
+
+TEST(RvTranslucency, OnlyPlatformsThatComposeEveryWindowOfferIt)
+{
+    for (const char* name : {"windows", "cocoa", "wayland", "wayland-egl"})
+        EXPECT_TRUE(RvTranslucency::availableOn(QString::fromLatin1(name))) << name;
+    for (const char* name : {"xcb", "offscreen", "minimal", "linuxfb", "eglfs", "vnc", ""})
+        EXPECT_FALSE(RvTranslucency::availableOn(QString::fromLatin1(name))) << name;
 }
 
 } // namespace
