@@ -91,6 +91,7 @@ void RvDialog::showCustomDialog(std::function<QWidget*()> content, const RvCusto
     layout.rightBtnText = orDefault(options.rightBtnText, RvIntl::currentResource().confirm());
     layout.isShowLeft = options.isShowLeft;
     layout.isShowRight = options.isShowRight;
+    layout.isShowClose = options.isShowClose;
     layout.topSpace = options.customTopPadding.value_or(36);
     layout.bottomSpace = options.customBottomPadding.value_or(38);
     layout.expandContent = options.expandContent;
@@ -101,7 +102,7 @@ void RvDialog::showCustomDialog(std::function<QWidget*()> content, const RvCusto
     auto* view = new RvCustomDialog(layout, content(), onLeft, onRight);
     route->setContent(view);
     // Esc and Enter are the buttons shown.
-    if (options.isShowLeft)
+    if (options.isShowLeft || options.isShowClose)
         route->setOnEscape(std::move(onLeft));
     if (options.isShowRight)
         route->setOnEnter(std::move(onRight));

@@ -44,6 +44,7 @@ struct RvCustomDialogOptions {
     std::optional<double> height;
     bool isShowLeft = true;
     bool isShowRight = true;
+    bool isShowClose = false;                  // a close mark in the top end corner (Esc too)
     std::function<void()> onDismiss;
     std::function<void()> onRightTap;
     QString rightBtnText;

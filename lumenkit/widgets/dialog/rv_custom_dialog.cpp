@@ -3,9 +3,11 @@
 #include "lumenkit/theme/rv_theme_manager.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/resources/l10n/rv_intl.h"
+#include "lumenkit/widgets/view/rv_image.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -49,7 +51,7 @@ RvCustomDialog::RvCustomDialog(const RvCustomDialogLayout& layout, QWidget* cont
         if (layout.isShowLeft) {
             _left = RvDialogParts::button(RvIntl::currentResource().cancel(),
                                           RvDialogParts::colorOr(theme.leftBtnTextColor, QColor(0xFF8C8C8C)), 44,
-                                          std::move(onLeft));
+                                          onLeft);
             buttons.append(_left);
         }
         if (layout.isShowRight) {
@@ -60,4 +62,27 @@ RvCustomDialog::RvCustomDialog(const RvCustomDialogLayout& layout, QWidget* cont
         }
         column->addWidget(RvDialogParts::buttonRow(buttons, 44, 1.0));
     }
+    if (layout.isShowClose) {
+        auto* centre = new QWidget;
+        auto* centreLayout = new QHBoxLayout(centre);
+        centreLayout->setContentsMargins(0, 0, 0, 0);
+        centreLayout->addWidget(RvImage::libraryPicture(QStringLiteral("assets/images/common/ic_close.png"), kCloseIcon,
+                                                        RvDialogParts::colorOr(theme.titleColor, QColor(0xFF262626))),
+                                0, Qt::AlignCenter);
+        _close = new RvInkWell(centre, this);
+        _close->setRadius(100);
+        _close->setSplash(true);
+        _close->setTooltipText(QStringLiteral("关闭"));
+        _close->setOnTap(onLeft);
+        _close->setFixedSize(kCloseSize, kCloseSize);
+        _close->raise();
+    }
+}
+
+void RvCustomDialog::resizeEvent(QResizeEvent* event)
+{
+    RvDialogCard::resizeEvent(event);
+    // Over the content, clear of the rounded corner.
+    if (_close)
+        _close->move(width() - kCloseSize - kCloseInset, kCloseInset);
 }

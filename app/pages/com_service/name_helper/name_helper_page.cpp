@@ -52,6 +52,11 @@ QWidget* NameHelperPage::buildView(NameHelperController& controller)
     return new PcScrollConfig(new VnScaffold(scaffold));
 }
 
+double nameHelperDialogInset()
+{
+    return RvThemeManager::getCommonConfig().titleBarHeight;
+}
+
 void showNameHelperDialog()
 {
     QWidget* window = platform::state::Navigator::root() ? platform::state::Navigator::root()->window()
@@ -59,12 +64,16 @@ void showNameHelperDialog()
     RvCustomDialogOptions options;
     options.title = NameHelperPage::kTitle;
     if (window) {
-        options.width = window->width();
-        options.height = window->height();
+        // Nearly the whole window, but clear of its title bar on every side: the window's own
+        // buttons stay in sight and a click beside the sheet closes it.
+        const double inset = nameHelperDialogInset();
+        options.width = window->width() - 2 * inset;
+        options.height = window->height() - 2 * inset;
     }
     options.expandContent = true;
     options.isShowLeft = false;
     options.isShowRight = false;
+    options.isShowClose = true;
     options.customTopPadding = 12;
     options.customBottomPadding = 0;
     options.bgColor = QColor::fromRgba(RvThemeManager::getCommonConfig().cardBgColor.value_or(0xFFFFFFFF));

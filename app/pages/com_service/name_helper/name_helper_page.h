@@ -1,7 +1,7 @@
 #pragma once
 // The name generator "取名助手": a tab per kind of name over its page. As the route "/NameHelper"
 // it has its own head bar with a back button; `showNameHelperDialog` shows it without one in a
-// dialog as large as the window.
+// dialog nearly as large as the window.
 #include "lumenkit/page/rv_page_controller.h"
 #include "lumenkit/widgets/tab/tab_data_entity.h"
 
@@ -38,4 +38,7 @@ private:
     RvTabBarPageView* _tabs = nullptr;
 };
 
+// The generator in a dialog nearly as large as the window, kept nameHelperDialogInset() inside each
+// of its edges, with a close mark in its corner.
 void showNameHelperDialog();
+double nameHelperDialogInset();

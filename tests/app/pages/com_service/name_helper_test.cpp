@@ -4,6 +4,9 @@
 #include "app/pages/com_service/name_helper/name_helper_page.h"
 #include "app/pages/com_service/name_helper/random_name_page.h"
 #include "lumenkit/config/rv_global.h"
+#include "lumenkit/theme/rv_theme_manager.h"
+#include "lumenkit/widgets/button/rv_ink_well.h"
+#include "lumenkit/widgets/dialog/rv_custom_dialog.h"
 #include "lumenkit/widgets/tab/rv_tab_bar_page_view.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/widgets/form/rv_form_util.h"
@@ -208,6 +211,41 @@ TEST_F(NamePageTest, TheRouteShowsTwelveTabsUnderItsHeadBar)
     ASSERT_NE(page->tabs(), nullptr);
     EXPECT_EQ(page->findChildren<RandomNamePage*>().size(), 12);
     host->grab().save(u"/tmp/name_helper_page.png"_s);
+}
+
+// The dialog nearly fills the window: it leaves the window's title bar (and its buttons) in sight
+// and shows a close mark that nothing covers and that closes it.
+TEST_F(NamePageTest, TheDialogLeavesTheWindowsButtonsInSightAndShowsAWayOut)
+{
+    const QString id = RvThemeManager::themeConfigId();
+    const RvThemeConfig before = RvThemeManager::instance().getConfig();
+    struct Restore {
+        RvThemeConfig config;
+        QString id;
+        ~Restore() { RvThemeManager::instance().registerConfig(config, id); }
+    } restore{before, id};
+    RvThemeConfig withBar = before;
+    RvCommonThemeConfig common = RvThemeManager::getCommonConfig();
+    common.titleBarHeight = 40;
+    withBar.commonConfig = common;
+    RvThemeManager::instance().registerConfig(withBar, id);
+
+    showNameHelperDialog();
+    auto* dialog = top<RvCustomDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::processEvents();
+    const QRect area(dialog->mapTo(host.get(), QPoint(0, 0)), dialog->size());
+    EXPECT_EQ(area, host->rect().adjusted(40, 40, -40, -40));
+
+    RvInkWell* close = dialog->closeWell();
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(close->isVisible());
+    EXPECT_TRUE(dialog->rect().contains(close->geometry()));
+    QWidget* hit = dialog->childAt(close->geometry().center());
+    EXPECT_TRUE(hit == close || close->isAncestorOf(hit)) << (hit ? hit->metaObject()->className() : "nothing");
+    EXPECT_EQ(close->toolTip(), u"关闭"_s);
+    tap(close);
+    EXPECT_TRUE(waitUntil([&] { return overlay->topRoute() == nullptr; })) << "the close mark closes the dialog";
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "lumenkit/widgets/button/rv_outline_button.h"
 #include "lumenkit/widgets/dropDownMenu/rv_drop_down_menu.h"
 
+#include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,6 +25,51 @@ using SliderId = FormatSettingViewState::SliderId;
 using FlagId = FormatSettingViewState::FlagId;
 
 namespace parts = setting_panel_parts;
+
+namespace format_setting_view_detail {
+
+ValueRow::ValueRow(QWidget* box, QLabel* line, QWidget* button) : _box(box), _line(line), _button(button)
+{
+    _grid = new QGridLayout(this);
+    _grid->setContentsMargins(0, 0, 0, 0);
+    _grid->setHorizontalSpacing(kGap);
+    _grid->setVerticalSpacing(2);
+    _grid->setColumnStretch(1, 1);
+    place(true);
+}
+
+bool ValueRow::fitsOnOneRow(int width) const
+{
+    const int line = _line->fontMetrics().horizontalAdvance(_line->text());
+    return _box->sizeHint().width() + kGap + line + kGap + _button->sizeHint().width() <= width;
+}
+
+void ValueRow::place(bool oneRow)
+{
+    if (_oneRow == oneRow)
+        return;
+    _oneRow = oneRow;
+    for (QWidget* w : std::initializer_list<QWidget*>{_box, _line, _button})
+        _grid->removeWidget(w);
+    if (oneRow) {
+        _grid->addWidget(_box, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        _grid->addWidget(_line, 0, 1);
+    } else {
+        _grid->addWidget(_box, 0, 0, 1, 2, Qt::AlignLeft | Qt::AlignVCenter);
+        _grid->addWidget(_line, 1, 0, 1, 3);
+    }
+    _grid->addWidget(_button, 0, 2, Qt::AlignVCenter);
+}
+
+bool ValueRow::event(QEvent* event)
+{
+    // A new width or a new value (the label asks for a new layout) may move the value.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize)
+        place(fitsOnOneRow(width()));
+    return QWidget::event(event);
+}
+
+} // namespace format_setting_view_detail
 
 FormatSettingView::FormatSettingView(AppContext& app, const QColor& cardColor, std::optional<QColor> textColor,
                                      QWidget* parent)
@@ -171,18 +218,8 @@ QWidget* FormatSettingView::valueRow(FlagId id, QLabel*& line, std::function<voi
     line = new QLabel;
     line->setStyleSheet(QStringLiteral("color: %1;").arg(parts::css(ThemeUtils::withOpacity(text, 0.6))));
     line->setWordWrap(true);
-    auto* button = parts::smallButton(QStringLiteral("修改"), std::move(edit));
-    // The value takes all the width the box and the button leave, not just its own size hint (a
-    // wrapping label's hint is narrower than its text, which wrapped "章节目标字数：3500" at the
-    // panel's width); only a value longer than that wraps, and the row grows to show every line.
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
-    layout->addWidget(box(id, true), 0, Qt::AlignLeft | Qt::AlignVCenter);
-    layout->addWidget(line, 1);
-    layout->addWidget(button, 0, Qt::AlignVCenter);
-    return row;
+    return new format_setting_view_detail::ValueRow(box(id, true), line,
+                                                    parts::smallButton(QStringLiteral("修改"), std::move(edit)));
 }
 
 void FormatSettingView::editFee()

@@ -10,11 +10,38 @@
 #include <optional>
 
 struct AppContext;
+class QGridLayout;
 class QLabel;
 class VnCheckBox;
 class VnSeekBar;
 class VnPoint;
 class RvDropDownMenuController;
+
+namespace format_setting_view_detail {
+
+// A check box, its value line and a "修改" button: side by side while the line fits there on one
+// line, else the line goes under the box and the button, so it never wraps crowded between them.
+class ValueRow : public QWidget {
+public:
+    static constexpr int kGap = 8;
+    ValueRow(QWidget* box, QLabel* line, QWidget* button);
+    bool onOneRow() const { return _oneRow.value_or(true); }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    bool fitsOnOneRow(int width) const;
+    void place(bool oneRow);
+
+    QWidget* _box;
+    QLabel* _line;
+    QWidget* _button;
+    QGridLayout* _grid = nullptr;
+    std::optional<bool> _oneRow;
+};
+
+} // namespace format_setting_view_detail
 
 class FormatSettingView : public QWidget {
     Q_OBJECT

@@ -9,7 +9,6 @@
 #include "app/utils/theme_utils.h"
 #include "app/utils/write_sp_util.h"
 #include "app/widgets/setting_card_view.h"
-#include "app/widgets/sideways_scroll_area.h"
 #include "app/widgets/vn_check_box.h"
 #include "app/widgets/vn_seek_bar.h"
 #include "lumenkit/utils/dialog_util.h"
@@ -203,12 +202,18 @@ QWidget* OtherSettingView::autoChapterRow()
                                     .showBorder = true,
                                     .delayMilliseconds = 500});
     _autoChapter->setFixedWidth(60);
-    QWidget* line = parts::row({parts::label(QStringLiteral("超过"), _text), _autoChapter,
-                         parts::label(QStringLiteral("字，回车自动分章"), _text)},
-                        {0, 0, 0});
-    auto* area = new SidewaysScrollArea(line);
-    area->setFixedHeight(line->sizeHint().height());
-    return area;
+    // The words after the field take the rest of the row and wrap there when the panel is narrow,
+    // rather than running out of sight in a row scrolled sideways.
+    auto* tail = parts::label(QStringLiteral("字，回车自动分章"), _text);
+    tail->setWordWrap(true);
+    auto* line = new QWidget;
+    auto* layout = new QHBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(parts::label(QStringLiteral("超过"), _text), 0, Qt::AlignVCenter);
+    layout->addWidget(_autoChapter, 0, Qt::AlignVCenter);
+    layout->addWidget(tail, 1);
+    return line;
 }
 
 void OtherSettingView::openPhrases()

@@ -11,6 +11,9 @@
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/widgets/button/rv_outline_button.h"
 #include "app/pages/my_book/edit_chapter/setting/recording_settings_editor.h"
+#include "app/my_app.h"
+#include "support/cut_off_texts.h"
+#include "support/scoped_application_face.h"
 
 #include <QDir>
 #include <QLabel>
@@ -123,6 +126,11 @@ TEST_F(FormatSettingViewTest, OptionsFeeAndBlankLinesShowTheStore)
 
 TEST_F(FormatSettingViewTest, theValueRowsShowTheirWholeTextAtThePanelsWidth)
 {
+    // In the program's own (wider) face, where the lines first wrapped crowded beside their boxes.
+    ScopedApplicationFace face(MyApp::kDefaultFontFamily);
+    view = std::make_unique<FormatSettingView>(app, QColor(0xFF4CAF50), std::nullopt);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     view->resize(320, 900);
     view->state().setTargetText(u"3500"_s);
     QTest::qWait(50);
@@ -133,7 +141,6 @@ TEST_F(FormatSettingViewTest, theValueRowsShowTheirWholeTextAtThePanelsWidth)
         // And nothing cut: the label is as tall as its text needs at its width.
         EXPECT_GE(label->height(), label->heightForWidth(label->width()));
     }
-    EXPECT_TRUE(view->grab().save(QDir::temp().filePath(u"format_setting_view_320.png"_s)));
     // A value too long for one line wraps, and its row grows to show every line.
     view->state().setTargetText(u"123456789012345678"_s);
     QTest::qWait(50);
@@ -141,12 +148,20 @@ TEST_F(FormatSettingViewTest, theValueRowsShowTheirWholeTextAtThePanelsWidth)
     EXPECT_GE(target->height(), target->heightForWidth(target->width()));
 }
 
-TEST_F(FormatSettingViewTest, Picture)
+// In the program's face at the right side bar's default width and wider, every card shown whole
+// (tall enough for all of them): no text is cut off, the crowded value rows included.
+TEST_F(FormatSettingViewTest, NothingIsCutOffAtTheSideBarsWidths)
 {
-    // Tall enough to show every card.
-    view->resize(300, 1500);
-    QTest::qWait(50);
-    EXPECT_TRUE(view->grab().save(QDir::temp().filePath(u"format_setting_view.png"_s)));
+    ScopedApplicationFace face(MyApp::kDefaultFontFamily);
+    view = std::make_unique<FormatSettingView>(app, QColor(0xFF4CAF50), std::nullopt);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    for (const int width : {270, 320, 400}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 1600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cutOffTexts(view.get()), QStringList());
+    }
 }
 
 } // namespace

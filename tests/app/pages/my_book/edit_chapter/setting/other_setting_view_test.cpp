@@ -5,6 +5,7 @@
 #include "app/pages/my_book/edit_chapter/setting/other_setting_view.h"
 
 #include "app/config/app_context.h"
+#include "app/my_app.h"
 #include "app/pages/my_book/edit_chapter/setting/recording_settings_editor.h"
 #include "app/utils/audio_player_util.h"
 #include "app/utils/tools_clock.h"
@@ -14,7 +15,9 @@
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/rv_sp_util.h"
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
+#include "support/cut_off_texts.h"
 #include "support/fake_sound_player.h"
+#include "support/scoped_application_face.h"
 
 #include <QDir>
 #include <QLabel>
@@ -214,13 +217,22 @@ TEST_F(OtherSettingViewTest, WatermarkAndClipboard)
     EXPECT_TRUE(RvSpUtil::getBool(u"need_fix_clipboard"_s, false));
 }
 
-TEST_F(OtherSettingViewTest, Picture)
+// In the program's face at the right side bar's default width and wider, the auto-chapter line shows
+// whole: its last words wrap in the row instead of running out of sight in a row scrolled sideways.
+TEST_F(OtherSettingViewTest, TheAutoChapterLineShowsWholeAtTheSideBarsWidths)
 {
-    ASSERT_TRUE(app.settings.setKeyboardVoiceEnable(true).ok());
+    ScopedApplicationFace face(MyApp::kDefaultFontFamily);
     show();
-    view->resize(300, 1250);
-    QTest::qWait(50);
-    EXPECT_TRUE(view->grab().save(QDir::temp().filePath(u"other_setting_view.png"_s)));
+    for (const int width : {270, 320, 400}) {
+        SCOPED_TRACE(width);
+        view->resize(width, 1400);
+        QCoreApplication::processEvents();
+        QStringList cut;
+        for (const QString& entry : cutOffTexts(view.get()))
+            if (entry.contains(u"超过"_s) || entry.contains(u"回车自动分章"_s))
+                cut << entry;
+        EXPECT_EQ(cut, QStringList());
+    }
 }
 
 } // namespace
