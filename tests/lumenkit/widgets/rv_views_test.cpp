@@ -6,10 +6,13 @@
 #include "lumenkit/widgets/view/rv_tag_view.h"
 #include "lumenkit/widgets/view/rv_web_pictures.h"
 #include "support/http_fake.h"
+#include "support/wait_until.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -97,7 +100,11 @@ TEST(RvImageTest, anImageDestroyedWhileLoadingReportsNothing)
     QObject::connect(image, &RvImage::loaded, &receiver, [&calls] { ++calls; });
     ASSERT_TRUE(server.waitForRequests(1));
     delete image;
-    QCoreApplication::processEvents();
+    // The cancelled load leaves no reply and no connection behind; one still closing at exit would
+    // outlive the network access manager's thread.
+    EXPECT_TRUE(waitUntil([&server] {
+        return RvWebPictures::network()->findChildren<QNetworkReply*>().isEmpty() && server.openConnections() == 0;
+    }));
     EXPECT_EQ(calls, 0);
 }
 
