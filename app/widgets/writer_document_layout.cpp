@@ -23,6 +23,7 @@ void WriterDocumentLayout::setSpace(qreal& space, qreal pixels)
         return;
     space = pixels;
     _tops.clear();
+    _lastTopBlock = -1;
     relayout();
 }
 
@@ -63,6 +64,7 @@ void WriterDocumentLayout::checkTopsKey() const
         _topsWidth = width;
         _topsMargin = margin;
         _tops.clear();
+        _lastTopBlock = -1;
     }
     if (_tops.isEmpty())
         _tops.append(0);
@@ -92,10 +94,17 @@ qreal WriterDocumentLayout::blockTop(const QTextBlock& block) const
     const int number = block.blockNumber();
     extendTops(number / kTopsStride);
     const int checkpoint = std::min(number / kTopsStride, int(_tops.size()) - 1);
+    int from = checkpoint * kTopsStride;
     qreal y = _tops.at(checkpoint);
-    for (QTextBlock b = document()->findBlockByNumber(checkpoint * kTopsStride); b.isValid() && b.blockNumber() < number;
-         b = b.next())
+    if (_lastTopBlock >= from && _lastTopBlock <= number) {
+        from = _lastTopBlock;
+        y = _lastTop;
+    }
+    QTextBlock b = document()->findBlockByNumber(from);
+    for (int n = from; b.isValid() && n < number; b = b.next(), ++n)
         y += blockBoundingRect(b).height();
+    _lastTopBlock = number;
+    _lastTop = y;
     return y;
 }
 
@@ -124,6 +133,7 @@ QTextBlock WriterDocumentLayout::blockAt(qreal y, qreal* top) const
 
 void WriterDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
+    _lastTopBlock = -1;
     QTextDocument* doc = document();
     const int blockCount = doc->blockCount();
     const QTextBlock first = doc->findBlock(from);

@@ -59,6 +59,10 @@ private:
 
     // Checkpoint i is the top of block i * kTopsStride, for each i in order.
     mutable QList<qreal> _tops;
+    // The last top answered, until anything changes: questions in text order (every search match
+    // of a key) sum on from it instead of from their checkpoint.
+    mutable int _lastTopBlock = -1;
+    mutable qreal _lastTop = 0;
     mutable qreal _topsWidth = -1;
     mutable qreal _topsMargin = -1;
     int _blockCount = 0;
