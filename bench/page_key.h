@@ -6,6 +6,7 @@
 // size. Each iteration times one key on each, the page's figure is the benchmark's time and the
 // bare field's its floor.
 #include "editor_page_window.h"
+#include "paint_counter.h"
 
 #include "app/utils/rich_editor.h"
 #include "app/utils/write_sp_util.h"
@@ -23,21 +24,6 @@
 #include <functional>
 
 namespace page_key {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 inline void focusField(QWidget* window, QWidget* field)
 {

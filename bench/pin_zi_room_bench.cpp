@@ -12,6 +12,7 @@
 // (the common update of a running race).
 #include "app/pages/com_service/pin_zi/pin_zi_room_view.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
+#include "paint_counter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -69,20 +70,6 @@ PinZiRoomSnapshot raceOf(int members)
     return s;
 }
 
-// Counts the paint events delivered to any widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 struct Race {
     RvTextEditingController input;
     PinZiRoomView view{false, PinZiLook::of(std::nullopt), {}, &input};
@@ -122,8 +109,7 @@ void BM_PinZiLeaderboardUpdateAppliedAndPainted_Shown(benchmark::State& state)
     // Lets the first layout and paint (and any delayed list layout) happen before measuring.
     while (waited.elapsed() < 300)
         QCoreApplication::processEvents();
-    PaintCounter counter;
-    qApp->installEventFilter(&counter);
+    PaintCounter counter(qApp);
     int round = 0;
     for (auto _ : state) {
         if (!race.step(round++)) {
