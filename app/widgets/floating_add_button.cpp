@@ -10,7 +10,7 @@ constexpr int kDiameter = 52;
 
 QColor primary()
 {
-    return QColor::fromRgba(RvThemeManager::getCommonConfig().primaryColor.value_or(0xFF40A9FF));
+    return RvThemeManager::primaryColor();
 }
 
 } // namespace

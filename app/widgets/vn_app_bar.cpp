@@ -15,8 +15,7 @@
 
 VnAppBar::VnAppBar(const VnAppBarOptions& options, QWidget* parent)
     : QWidget(parent),
-      _background(options.backgroundColor.value_or(
-          QColor::fromRgba(RvThemeManager::getCommonConfig().primaryColor.value_or(0xFF40A9FF)))),
+      _background(options.backgroundColor),
       _actionsReversed(options.actionsReversed)
 {
     auto* column = new QVBoxLayout(this);
@@ -97,5 +96,6 @@ QSize VnAppBar::sizeHint() const
 
 void VnAppBar::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), _background);
+    // Without a colour of its own the bar reads the theme's as it paints: a theme change shows at once.
+    QPainter(this).fillRect(rect(), _background.value_or(RvThemeManager::primaryColor()));
 }

@@ -45,7 +45,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor _background;
+    std::optional<QColor> _background;
     RvWindowCaption* _strip = nullptr;
     QWidget* _leading = nullptr;
     QScrollArea* _actions = nullptr;

@@ -55,7 +55,7 @@ QWidget* DataCountPage::buildView(DataCountController& controller)
     // the leaving one's still registered.
     delete _tabPage.data();
     QPointer<DataCountController> c(&controller);
-    const QColor primary = QColor::fromRgba(RvThemeManager::getCommonConfig().primaryColor.value_or(0xFF40A9FF));
+    const QColor primary = RvThemeManager::primaryColor();
     VnToggleStyle style;
     style.borderColor = Qt::white;
     style.selectedBgColor = Qt::white;

@@ -324,7 +324,7 @@ void BookDetailController::hideOrShowJuan()
 void BookDetailController::chooseChapterSortType()
 {
     const qint64 current = WriteSpUtil::getChapterSortType();
-    const QColor accent = QColor::fromRgba(RvThemeManager::getCommonConfig().primaryColor.value_or(0xFF40A9FF));
+    const QColor accent = RvThemeManager::primaryColor();
     QList<RvActionListData> entries;
     for (int i = 0; i < chapterSortTypes().size(); ++i) {
         RvActionListData entry{chapterSortTypes().at(i), QString::number(i), std::nullopt, {}};
