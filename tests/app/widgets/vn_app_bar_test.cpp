@@ -20,12 +20,14 @@ TEST(VnAppBarTest, ABarWithoutItsOwnColourFollowsAThemeChangeAtTheNextPaint)
     VnAppBarOptions options;
     options.hideWindowButtons = true;
     VnAppBar bar(options);
-    bar.resize(400, 60);
-    const QColor before = bar.grab().toImage().pixelColor(200, 50);
+    bar.resize(400, bar.height());
+    // The bar's own height is fixed by the theme; its middle is ground in every theme.
+    const QPoint middle(bar.width() / 2, bar.height() / 2);
+    const QColor before = bar.grab().toImage().pixelColor(middle);
     EXPECT_EQ(before, RvThemeManager::primaryColor());
 
     RvThemeManager::themeConfigId() = QStringLiteral("vn_app_bar_test_green");
-    const QColor after = bar.grab().toImage().pixelColor(200, 50);
+    const QColor after = bar.grab().toImage().pixelColor(middle);
     RvThemeManager::themeConfigId() = previous;
     EXPECT_EQ(after, QColor(0xFF6C9164));
 }
