@@ -2,6 +2,8 @@
 
 #include "lumenkit/widgets/tab/tab_bar_geometry.h"
 
+#include <QGraphicsOpacityEffect>
+#include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -105,6 +107,12 @@ TabBar::TabBar(const TabBarOptions& options, QWidget* parent)
         _scrollAnimation->setEasingCurve(TabController::easeCurve());
         connect(_scrollAnimation, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant& v) { _scroll->horizontalScrollBar()->setValue(int(std::lround(v.toDouble()))); });
+        _edgeFade = new QGraphicsOpacityEffect(_scroll);
+        _scroll->setGraphicsEffect(_edgeFade);
+        QScrollBar* bar = _scroll->horizontalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, &TabBar::updateEdgeFade);
+        connect(bar, &QScrollBar::rangeChanged, this, &TabBar::updateEdgeFade);
+        updateEdgeFade();
     } else {
         _strip->setParent(this);
     }
@@ -140,6 +148,7 @@ void TabBar::resizeEvent(QResizeEvent* event)
         for (QWidget* tab : _options.tabs)
             natural += tab->sizeHint().width() + pad.left() + pad.right();
         _strip->resize(natural, height());
+        updateEdgeFade();
     } else {
         _strip->setGeometry(rect());
     }
@@ -296,6 +305,27 @@ void TabBar::handleRightTap(int index, const TabSecondaryTapDetails& details)
 {
     if (_options.onTabSecondaryTap)
         _options.onTabSecondaryTap(index, details);
+}
+
+void TabBar::updateEdgeFade()
+{
+    // A label the strip's edge cuts through fades out there, so it reads as "more this way"
+    // rather than as a broken glyph; an edge with nothing beyond it stays sharp.
+    const int width = _scroll->width();
+    const bool fadeLeft = scrollOffset() > 0;
+    const bool fadeRight = scrollOffset() < maxScrollOffset();
+    if (width <= 0 || (!fadeLeft && !fadeRight)) {
+        _edgeFade->setEnabled(false);
+        return;
+    }
+    const double fade = std::min(0.5, double(kEdgeFadeWidth) / width);
+    QLinearGradient mask(0, 0, width, 0);
+    mask.setColorAt(0, fadeLeft ? Qt::transparent : Qt::black);
+    mask.setColorAt(fade, Qt::black);
+    mask.setColorAt(1 - fade, Qt::black);
+    mask.setColorAt(1, fadeRight ? Qt::transparent : Qt::black);
+    _edgeFade->setOpacityMask(mask);
+    _edgeFade->setEnabled(true);
 }
 
 bool TabBar::eventFilter(QObject* watched, QEvent* event)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <optional>
 
+class QGraphicsOpacityEffect;
 class QScrollArea;
 class QVariantAnimation;
 
@@ -44,6 +45,8 @@ class TabBar : public QWidget {
 public:
     static constexpr int kTabHeight = 46;
     static constexpr int kScrollDurationMs = 300;
+    // How far in from a scrolling strip's edge a label cut by it fades out.
+    static constexpr int kEdgeFadeWidth = 24;
 
     explicit TabBar(const TabBarOptions& options, QWidget* parent = nullptr);
 
@@ -78,6 +81,7 @@ private:
     void onAnimationTicked();
     void refreshLabelColors();
     void scrollTo(double offset, bool animate);
+    void updateEdgeFade();
     QColor unselectedColor() const;
 
     TabBarOptions _options;
@@ -85,6 +89,7 @@ private:
     QWidget* _strip = nullptr;
     QScrollArea* _scroll = nullptr;
     QVariantAnimation* _scrollAnimation = nullptr;
+    QGraphicsOpacityEffect* _edgeFade = nullptr;
     QList<QWidget*> _cells;
     QList<double> _edges;
     int _currentIndex = 0;

@@ -141,6 +141,39 @@ TEST(TabBarTest, AFarTabOfAScrollingStripIsScrolledToTheMiddle)
     EXPECT_TRUE(waitUntil([&] { return f.tabs()->scrollOffset() == f.tabs()->maxScrollOffset(); }));
 }
 
+// Whether any pixel of `columns` above the underline is ink rather than the bar's white.
+bool inkIn(const QImage& picture, int fromColumn, int toColumn, int height)
+{
+    for (int x = fromColumn; x <= toColumn; ++x)
+        for (int y = 0; y < height; ++y)
+            if (qGray(picture.pixel(x, y)) < 200)
+                return true;
+    return false;
+}
+
+// The editor's side bar is narrower than its tabs: the strip's edge cut a label through its glyphs,
+// which showed as a broken character. The cut label now fades out towards that edge.
+TEST(TabBarTest, ALabelCutByTheStripsEdgeFadesOutThere)
+{
+    RvTabBarOptions options;
+    options.isScrollable = true;
+    BarFixture f({QStringLiteral("目录"), QStringLiteral("大纲"), QStringLiteral("卡片"), QStringLiteral("时间轴"),
+                  QStringLiteral("导图"), QStringLiteral("关系图")},
+                 200, options);
+    // Cut the fourth label in its middle.
+    QWidget* cut = f.tab(3);
+    const int width = f.cell(3)->x() + cut->x() + cut->width() / 2;
+    f.bar->resize(width, f.bar->height());
+    ASSERT_GT(f.tabs()->maxScrollOffset(), 0);
+    ASSERT_EQ(f.tabs()->scrollOffset(), 0);
+    const QImage picture = f.bar->grab().toImage();
+    const int labelsHeight = cut->y() + cut->height();
+    EXPECT_TRUE(inkIn(picture, f.cell(0)->x() + f.tab(0)->x(), f.cell(0)->x() + f.tab(0)->x() + f.tab(0)->width() - 1,
+                      labelsHeight))
+        << "a label away from the edge shows whole";
+    EXPECT_FALSE(inkIn(picture, width - 3, width - 1, labelsHeight)) << "the cut label has faded out at the edge";
+}
+
 TEST(TabBarTest, ALongLabelStaysOnOneLine)
 {
     BarFixture f({QStringLiteral("一个非常非常非常非常长的标签名字"), QStringLiteral("短")}, 200);
