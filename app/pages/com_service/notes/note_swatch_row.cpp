@@ -69,8 +69,11 @@ QSize NoteSwatchRow::sizeHint() const
 
 QSize NoteSwatchRow::minimumSizeHint() const
 {
+    // At its least width the row is one swatch a row and at its tallest: a layout reads this height
+    // as the least it may give, which would leave the row (and what shares its column) hundreds of
+    // pixels too tall. Its height follows its width through heightForWidth; the least is one row.
     const int width = _look.margins.left() + _look.margins.right() + _look.size;
-    return {width, heightForWidth(width)};
+    return {width, heightForWidth(sizeHint().width())};
 }
 
 QRect NoteSwatchRow::swatchRect(int index) const

@@ -18,6 +18,9 @@
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
 
 #include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QGuiApplication>
 
 namespace notes_controller_test {
@@ -136,6 +139,29 @@ TEST_F(NotesControllerTest, ANewNoteGoesToTheSelectedBookWithThePickedColour)
         EXPECT_TRUE(contents(c->state.notes).contains(text)) << "the page loaded again";
     }
     EXPECT_EQ(RvSpUtil::getInt(NotesController::kLastBookKey, -1), 0) << "the last choice is remembered";
+}
+
+// The colour row asked for the height of one swatch a row as its least height, so the dialog's
+// body grew by hundreds of pixels: the eight-line field stood at the bottom of an oversized box
+// and the card scrolled, its colours out of sight.
+TEST_F(NotesControllerTest, TheNewNoteDialogShowsItsEightLinesAndColoursWithoutScrolling)
+{
+    auto c = open(bookA);
+    laterClick();
+    c->onAddTap();
+    RvInputDialog* dialog = inputDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return dialog->isVisible(); }));
+    QCoreApplication::processEvents();
+    QPlainTextEdit* edit = dialog->field()->plainTextEdit();
+    ASSERT_NE(edit, nullptr);
+    auto* colours = dialog->findChild<NoteSwatchRow*>();
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(dialog->scrollArea()->verticalScrollBar()->maximum(), 0) << "the card does not scroll";
+    const QWidget* frame = edit->parentWidget();
+    EXPECT_LE(frame->height() - edit->height(), 30) << "the input box is as tall as its eight lines";
+    EXPECT_EQ(colours->visibleRegion().boundingRect().size(), colours->size()) << "the colours show whole";
+    EXPECT_EQ(colours->height(), colours->heightForWidth(colours->width()));
 }
 
 TEST_F(NotesControllerTest, AnEmptyTextIsRefusedWhenAddingAndWhenEditing)
