@@ -258,6 +258,27 @@ QPainterPath TarroPainter::headPictureClip(const QRectF& square)
     return clip;
 }
 
+QRectF TarroPainter::speechRect(const TarroFrame& frame, const std::vector<TarroShape>& shapes, QSizeF size)
+{
+    constexpr double kGap = 4;
+    QRectF text(*frame.head - QPointF(size.width() / 2, 3 * frame.sizes.R), size);
+    // The parts of the pet under the text's width: the text stands clear of all of them.
+    QRectF pet;
+    for (const TarroShape& shape : shapes) {
+        if (shape.name == u"ripple"_s || shape.name == u"food"_s || shape.path.isEmpty())
+            continue;
+        const QRectF bounds = shape.path.boundingRect();
+        if (bounds.right() >= text.left() && bounds.left() <= text.right())
+            pet = pet.united(bounds);
+    }
+    if (pet.isNull() || !text.intersects(pet))
+        return text;
+    text.moveBottom(pet.top() - kGap);
+    if (text.top() < 0)
+        text.moveTop(pet.bottom() + kGap);
+    return text;
+}
+
 void TarroPainter::paint(QPainter& painter, const TarroFrame& frame, const QPixmap* headPicture)
 {
     if (!frame.head)
@@ -265,7 +286,8 @@ void TarroPainter::paint(QPainter& painter, const TarroFrame& frame, const QPixm
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    for (const TarroShape& shape : shapes(frame)) {
+    const std::vector<TarroShape> parts = shapes(frame);
+    for (const TarroShape& shape : parts) {
         if (!shape.dots.isEmpty()) {
             const QImage& dot = dotPicture(shape.color, shape.dotRadius, ratio);
             const double reach = shape.dotRadius + 1;
@@ -289,10 +311,8 @@ void TarroPainter::paint(QPainter& painter, const TarroFrame& frame, const QPixm
         painter.setFont(font);
         painter.setPen(Qt::white);
         const QFontMetricsF metrics(font);
-        const double width = metrics.horizontalAdvance(frame.speech);
-        const QPointF topLeft = *frame.head - QPointF(width / 2, 3 * frame.sizes.R);
-        painter.drawText(QRectF(topLeft, QSizeF(width, metrics.height())), Qt::AlignCenter | Qt::TextSingleLine,
-                         frame.speech);
+        const QSizeF size(metrics.horizontalAdvance(frame.speech), metrics.height());
+        painter.drawText(speechRect(frame, parts, size), Qt::AlignCenter | Qt::TextSingleLine, frame.speech);
     }
     painter.restore();
 }

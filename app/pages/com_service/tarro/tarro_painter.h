@@ -15,6 +15,7 @@
 #include <QList>
 #include <QPointF>
 #include <QPainterPath>
+#include <QRectF>
 #include <QString>
 #include <vector>
 
@@ -50,6 +51,11 @@ public:
     static QRectF headPictureSquare(const TarroFrame& frame);
     // The outline a head picture is cut to inside that square (corner radius 100).
     static QPainterPath headPictureClip(const QRectF& square);
+
+    // Where a speech text of `size` stands: centred over the head, 3 R above it, and raised higher
+    // where the pet's body (a tail swung up over the head) would cover it; below the pet when
+    // that would leave the pond at the top.
+    static QRectF speechRect(const TarroFrame& frame, const std::vector<TarroShape>& shapes, QSizeF size);
 
     // Draws the frame over what is there (the pond's water is the view's). `headPicture` is the
     // picture already fitted and cut to headPictureSquare at the painter's pixel ratio; drawn only

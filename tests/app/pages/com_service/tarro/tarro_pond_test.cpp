@@ -157,6 +157,36 @@ TEST(TarroPainterTest, EachStageAddsItsBodyPartExactlyAtItsLevel)
     }
 }
 
+// The speech stood 3 R over the head whatever the pet's heading, so a tail swung up over the head
+// covered it. It now stands clear of every part of the pet, and where nothing is in the way it
+// keeps its place over the head.
+TEST(TarroPainterTest, TheSpeechStandsClearOfThePetAtEveryHeading)
+{
+    const QSizeF text(140, 20);
+    for (const qint64 level : {1, 40, 100}) {
+        TarroAnimation animation = startedAt(level);
+        animation.setStageLevel(level);
+        for (int heading = 0; heading < 360; heading += 30) {
+            SCOPED_TRACE(::testing::Message() << "level " << level << ", heading " << heading);
+            TarroFrame frame = animation.frame(false);
+            frame.heading = heading;
+            const std::vector<TarroShape> parts = TarroPainter::shapes(frame);
+            const QRectF above(*frame.head - QPointF(text.width() / 2, 3 * frame.sizes.R), text);
+            bool inTheWay = false;
+            const QRectF speech = TarroPainter::speechRect(frame, parts, text);
+            for (const TarroShape& shape : parts) {
+                if (shape.name == u"ripple"_s || shape.name == u"food"_s)
+                    continue;
+                EXPECT_FALSE(speech.intersects(shape.path.boundingRect())) << shape.name.toStdString();
+                inTheWay = inTheWay || above.intersects(shape.path.boundingRect());
+            }
+            EXPECT_EQ(speech.center().x(), frame.head->x()) << "centred over the head";
+            if (!inTheWay)
+                EXPECT_EQ(speech, above);
+        }
+    }
+}
+
 TEST(TarroPainterTest, AHeadPictureTakesThePlaceOfTheDrawnHeadEyesAndMouth)
 {
     TarroAnimation animation = startedAt(100);
