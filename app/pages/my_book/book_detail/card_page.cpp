@@ -1,5 +1,6 @@
 #include "app/pages/my_book/book_detail/card_page.h"
 
+#include "app/pages/my_book/book_detail/add_type_button.h"
 #include "app/pages/my_book/book_detail/card_list_delegate.h"
 #include "app/pages/my_book/book_detail/planning_paint.h"
 #include "app/pages/my_book/book_detail/shared_tab_controller.h"
@@ -19,33 +20,6 @@ namespace card_page_detail {
 
 constexpr int kStripHeight = 40;
 constexpr int kFreeBelow = 80;
-
-// The strip's add button: an outlined "+".
-class AddTypeButton : public QAbstractButton {
-public:
-    explicit AddTypeButton(QColor color, QWidget* parent = nullptr) : QAbstractButton(parent), _color(color)
-    {
-        setFixedSize(28, 28);
-        setCursor(Qt::PointingHandCursor);
-        setToolTip(u"新建卡片分类"_s);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(_color, 1));
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
-        const QPointF c = QRectF(rect()).center();
-        p.setPen(QPen(_color, 1.5, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(c.x() - 6, c.y()), QPointF(c.x() + 6, c.y()));
-        p.drawLine(QPointF(c.x(), c.y() - 6), QPointF(c.x(), c.y() + 6));
-    }
-
-private:
-    QColor _color;
-};
 
 } // namespace card_page_detail
 
@@ -73,7 +47,7 @@ CardPage::CardPage(PlanningTabHost host, QWidget* parent)
     _types->setReorderable(true);
     _types->setFixedHeight(kStripHeight);
     strip->addWidget(_types);
-    auto* add = new AddTypeButton(ThemeUtils::withOpacity(text, 0.6));
+    auto* add = new AddTypeButton(ThemeUtils::withOpacity(text, 0.6), u"新建卡片分类"_s);
     connect(add, &QAbstractButton::clicked, this, [c] {
         if (c)
             c->addCardType();
@@ -155,6 +129,7 @@ void CardPage::refresh()
     _typeModel->setRows(state.types);
     const int stripWidth = _types->contentExtent();
     _types->setMaximumWidth(stripWidth > 0 ? stripWidth + 2 : 0);
+    _types->updateGeometry();
     _cardDelegate->clearCache();
     _cardModel->setRows(state.cards);
     showEmpty(state.cards.isEmpty());

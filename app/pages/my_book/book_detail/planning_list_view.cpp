@@ -85,6 +85,13 @@ int PlanningListView::contentExtent() const
                                             : last.right() + 1 + horizontalOffset();
 }
 
+QSize PlanningListView::sizeHint() const
+{
+    if (flow() == QListView::TopToBottom)
+        return QListView::sizeHint();
+    return {contentExtent() + 2, QListView::sizeHint().height()};
+}
+
 void PlanningListView::contextMenuEvent(QContextMenuEvent* event)
 {
     const bool mouse = event->reason() == QContextMenuEvent::Mouse;

@@ -47,6 +47,9 @@ public:
     std::function<void(const QModelIndex&, QPoint)> onContextMenu;
     // The height of all rows (the strip's width for a left-to-right list).
     int contentExtent() const;
+    // A left-to-right list is as wide as its rows, so what follows it in a row stands after the
+    // last one until they fill the row.
+    QSize sizeHint() const override;
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

@@ -170,6 +170,18 @@ TimelineChipView::TimelineChipView(QWidget* parent) : QListView(parent)
     setStyleSheet(u"QListView { background: transparent; border: none; }"_s);
 }
 
+int TimelineChipView::contentExtent() const
+{
+    if (!model() || model()->rowCount() == 0)
+        return 0;
+    return visualRect(model()->index(model()->rowCount() - 1, 0)).right() + 1 + horizontalOffset();
+}
+
+QSize TimelineChipView::sizeHint() const
+{
+    return {contentExtent() + 2, height()};
+}
+
 void TimelineChipView::mousePressEvent(QMouseEvent* event)
 {
     _press.press(*this, *event);

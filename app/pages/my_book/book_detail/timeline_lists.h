@@ -59,6 +59,10 @@ class TimelineChipView : public QListView {
     Q_OBJECT
 public:
     explicit TimelineChipView(QWidget* parent = nullptr);
+    // The width of all chips, scrolled or not.
+    int contentExtent() const;
+    // As wide as its chips: the row's "+" follows the last one until the chips fill the row.
+    QSize sizeHint() const override;
     std::function<void(int from, int to)> onReorder;
     std::function<void(const QModelIndex&, QPoint viewportPos)> onContextMenu;
 

@@ -1,5 +1,6 @@
 #include "app/pages/my_book/book_detail/timeline_page.h"
 
+#include "app/pages/my_book/book_detail/add_type_button.h"
 #include "app/pages/my_book/book_detail/book_gang_list.h"
 #include "app/pages/my_book/book_detail/category_list_view.h"
 #include "app/pages/my_book/book_detail/shared_tab_controller.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -70,18 +70,15 @@ TimelinePage::TimelinePage(PlanningTabHost host, QWidget* parent)
             if (_controller)
                 _controller->selectType(type);
         });
-    auto* plus = new QToolButton;
-    plus->setText(u"+"_s);
-    plus->setToolTip(u"新建时间轴分类"_s);
-    plus->setAutoRaise(true);
-    plus->setCursor(Qt::PointingHandCursor);
-    plus->setFixedSize(28, 28);
-    connect(plus, &QToolButton::clicked, this, [self] {
+    auto* plus = new AddTypeButton(ThemeUtils::withOpacity(text, 0.6), u"新建时间轴分类"_s);
+    connect(plus, &QAbstractButton::clicked, this, [self] {
         if (self && self->_controller)
             self->_controller->addTimelineType();
     });
-    typeLine->addWidget(_chips, 1);
+    // The "+" follows the last chip; the chips scroll once they fill the row.
+    typeLine->addWidget(_chips);
     typeLine->addWidget(plus);
+    typeLine->addStretch(1);
     column->addWidget(_typeRow);
 
     auto* addRow = new QWidget;
@@ -178,6 +175,7 @@ void TimelinePage::refresh()
     _typeRow->setVisible(!searching);
     _add->setVisible(!searching);
     _typeModel->reset();
+    _chips->updateGeometry();
     _listModel->reset();
     _body->setCurrentWidget(_loaded && state.timelines.isEmpty() ? _empty : static_cast<QWidget*>(_list));
 }

@@ -175,24 +175,33 @@ TEST_F(PlanningTabsPageTest, EmptyTabsSayHowToBegin)
     ASSERT_TRUE(waitUntil([&] { return marks->emptyView()->isVisible(); }));
 }
 
-TEST_F(PlanningTabsPageTest, Screenshots)
+// The type list kept Qt's default width whatever its chips, so with more chips than that width the
+// strip scrolled them while the row stood half empty; the "+" follows the last chip in both forms.
+TEST_F(PlanningTabsPageTest, TheAddTypeButtonFollowsTheLastChipInBothForms)
 {
     fillCards();
     fillMarks();
-    struct Shot {
+    for (const QString& name : {u"门派势力"_s, u"功法秘籍"_s, u"灵兽坐骑"_s})
+        type(bookId, name);
+    struct Form {
         const char* name;
         std::optional<QColor> color;
     };
-    for (const Shot& shot : {Shot{"detail", std::nullopt}, Shot{"side", QColor(0x33, 0x33, 0x33)}}) {
-        auto* cards = show(new CardPage(tabHost(bookId, shot.color)), {360, 560});
+    for (const Form& form : {Form{"detail", std::nullopt}, Form{"side", QColor(0x33, 0x33, 0x33)}}) {
+        SCOPED_TRACE(form.name);
+        auto* cards = show(new CardPage(tabHost(bookId, form.color)), {640, 560});
         ASSERT_TRUE(waitUntil([&] { return cards->cardModel()->rowCount() == 2; }));
-        QTest::qWait(30);
-        frame->grab().save(u"/tmp/cards_tab_%1.png"_s.arg(QLatin1String(shot.name)));
+        QCoreApplication::processEvents();
+        PlanningListView* types = cards->typeList();
+        ASSERT_EQ(cards->typeModel()->rowCount(), 6);
+        const QRect last = types->visualRect(cards->typeModel()->index(5, 0));
+        const int chipsEnd = types->viewport()->mapTo(cards->typeStrip(), last.topRight()).x();
+        const int plusAt = cards->addTypeButton()->mapTo(cards->typeStrip(), QPoint(0, 0)).x();
+        EXPECT_GE(plusAt - chipsEnd, 0) << "the last chip shows whole";
+        EXPECT_LE(plusAt - chipsEnd, 12) << "the + follows it";
         frame.reset();
-        auto* marks = show(new FuBiPage(tabHost(bookId, shot.color)), {360, 560});
+        auto* marks = show(new FuBiPage(tabHost(bookId, form.color)), {360, 560});
         ASSERT_TRUE(waitUntil([&] { return marks->markModel()->rowCount() == 2; }));
-        QTest::qWait(30);
-        frame->grab().save(u"/tmp/cards_marks_%1.png"_s.arg(QLatin1String(shot.name)));
         frame.reset();
     }
 }

@@ -1,5 +1,6 @@
 // The timelines tab on screen: chips and cards from the store, the search hiding the type row,
 // the menus of both forms, the empty view, and pictures of both forms.
+#include "app/pages/my_book/book_detail/add_type_button.h"
 #include "app/pages/my_book/book_detail/book_gang_list.h"
 #include "app/pages/my_book/book_detail/timeline_event_page.h"
 #include "lumenkit/widgets/appbar/rv_head_button.h"
@@ -59,12 +60,35 @@ TEST_F(TimelinePageTest, ShowsTheTypesAsChipsAndTheSelectedTypesTimelinesAsCards
     EXPECT_EQ(page->typeModel()->rowCount(), 3);
     EXPECT_TRUE(page->typeModel()->index(0).data(TimelineTypeModel::SelectedRole).toBool());
     EXPECT_TRUE(page->typeRow()->isVisible());
-    host->grab().save(u"/tmp/timeline_tab.png"_s);
 
     page->controller()->setSearchText(u"成长"_s);
     EXPECT_FALSE(page->typeRow()->isVisible());
     EXPECT_FALSE(page->addButton()->isVisible());
     EXPECT_EQ(page->listModel()->rowCount(), 1);
+}
+
+// The "+" stood at the far end of the row, a few pixels of text, wherever the chips ended. It now
+// follows the last chip, as large as the card page's, and follows it as types come and go.
+TEST_F(TimelinePageTest, TheAddTypeButtonFollowsTheLastChip)
+{
+    fill();
+    TimelinePage* page = open();
+    ASSERT_TRUE(waitUntil([&] { return page->typeModel()->rowCount() == 3; }));
+    auto* plus = page->typeRow()->findChild<AddTypeButton*>();
+    ASSERT_NE(plus, nullptr);
+    TimelineChipView* chips = page->chipView();
+    const auto gapAfterChips = [&] {
+        QCoreApplication::processEvents();
+        const QRect last = chips->visualRect(page->typeModel()->index(page->typeModel()->rowCount() - 1));
+        return plus->x() - chips->mapTo(page->typeRow(), chips->viewport()->mapTo(chips, last.topRight())).x();
+    };
+    EXPECT_GE(plus->width(), 24);
+    EXPECT_LE(gapAfterChips(), 12);
+    type(u"四"_s);
+    page->reload();
+    ASSERT_TRUE(waitUntil([&] { return page->typeModel()->rowCount() == 4; }));
+    EXPECT_LE(gapAfterChips(), 12) << "after a new type";
+    EXPECT_GE(gapAfterChips(), 0);
 }
 
 TEST_F(TimelinePageTest, TheMenuHasSixItemsInTheBookDetailFormAndSevenInTheSidePanel)
