@@ -22,6 +22,7 @@
 #include "lumenkit/widgets/textFiled/rv_text_filed.h"
 #include "lumenkit/widgets/view/rv_horizontal_progress_bar.h"
 #include "platform/state/registry.h"
+#include "support/cut_off_texts.h"
 #include "support/fake_desktop.h"
 #include "support/overlay_fixture.h"
 #include "support/wait_until.h"
@@ -386,7 +387,8 @@ TEST_F(MyTarroPageTest, AnswersAfterThePageClosedChangeNothing)
     EXPECT_EQ(requestsTo(kSignPath), 0);
 }
 
-TEST_F(MyTarroPageTest, Screenshot)
+// A pet of level 45 with food in the pond: the figures above the pond show whole.
+TEST_F(MyTarroPageTest, TheFiguresOfALevel45PetShowWhole)
 {
     ASSERT_TRUE(app.settings.setTarroLevel(45).ok());
     fake.on("GET", kLevelPath,
@@ -396,7 +398,7 @@ TEST_F(MyTarroPageTest, Screenshot)
     ASSERT_TRUE(waitUntil([&] { return loaded(*page) && settled(1); }));
     page->controller()->tarro().addFood(6);
     ASSERT_TRUE(waitUntil([&] { return page->controller()->tarro().animation().headPoint().has_value(); }));
-    EXPECT_TRUE(host->grab().save(u"/tmp/my_tarro_page.png"_s));
+    EXPECT_EQ(cutOffTexts(page), QStringList());
 }
 
 } // namespace

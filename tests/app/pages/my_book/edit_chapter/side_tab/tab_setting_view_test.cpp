@@ -14,6 +14,7 @@
 #include "lumenkit/widgets/dialog/rv_custom_dialog.h"
 #include "lumenkit/widgets/dialog/rv_reason_dialog.h"
 #include "lumenkit/widgets/list/rv_drag_list_view.h"
+#include "support/cut_off_texts.h"
 #include "support/overlay_fixture.h"
 #include "support/wait_until.h"
 
@@ -405,13 +406,15 @@ TEST_F(TabSettingViewTest, TheCrossOfTheOnlyRowShowsTheToastAndKeepsIt)
     EXPECT_EQ(told, 0);
 }
 
-TEST_F(TabSettingViewTest, Screenshot)
+// With nine tabs on one side the dialog shows every title and control whole.
+TEST_F(TabSettingViewTest, AFullSideShowsEveryTitleWhole)
 {
     store(TabConfigStore::kLeftKey, stored("menu,gang,card,timeline,mindmap,mark,format,theme,other", u"left"_s));
     store(TabConfigStore::kRightKey, stored("notes,relation", u"right"_s));
-    ASSERT_NE(open(), nullptr);
+    QWidget* view = open();
+    ASSERT_NE(view, nullptr);
     settle();
-    EXPECT_TRUE(host->grab().save(QDir::temp().filePath(u"side_tab_setting_dialog.png"_s)));
+    EXPECT_EQ(cutOffTexts(view), QStringList());
 }
 
 } // namespace
