@@ -1,7 +1,11 @@
 // The one test main: a QApplication on the offscreen platform, so widget tests run without a
-// display, and a HOME of its own so no test touches the real one.
+// display, a HOME of its own so no test touches the real one, and no way off this machine: every
+// connection to another host goes to a proxy on a closed loopback port and fails there (Qt never
+// sends loopback connections through a proxy), so a test that forgets to start its fake, or a
+// default address the program ships with, cannot reach a real server.
 #include <QApplication>
 #include <QDir>
+#include <QNetworkProxy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -21,6 +25,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pennova"));
     QApplication::setOrganizationName(QStringLiteral("Pennova"));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), 9));
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -3,6 +3,7 @@
 #include "support/http_fake.h"
 
 #include <QLoggingCategory>
+#include <QNetworkProxy>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -450,4 +451,27 @@ TEST_F(HttpClientTest, LogCarriesMethodPathAndStatusButNoQueryBodyOrErrorText)
     for (const QString& line : log)
         for (const char* secret : {"QUERY-SECRET", "PASSWORD", "ANSWER-BODY", "SERVER-SECRET", "token"})
             EXPECT_FALSE(line.contains(secret)) << line.toStdString();
+}
+
+// Every test executable keeps its traffic on this machine: a request for another host goes to the
+// closed loopback proxy the test main sets and fails there, while loopback fakes are reached
+// directly.
+TEST_F(HttpClientTest, ARequestForAnotherHostNeverLeavesThisMachine)
+{
+    const QList<QNetworkProxy> outside =
+        QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(QUrl(QStringLiteral("https://api.pennova.app/Orvex/"))));
+    ASSERT_FALSE(outside.isEmpty());
+    EXPECT_EQ(outside.first().hostName(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(outside.first().port(), 9);
+    const QList<QNetworkProxy> loopback = QNetworkProxyFactory::proxyForQuery(QNetworkProxyQuery(fake.baseUrl()));
+    ASSERT_FALSE(loopback.isEmpty());
+    EXPECT_EQ(loopback.first().type(), QNetworkProxy::NoProxy);
+
+    Request r;
+    r.path = QStringLiteral("http://example.com/x");
+    Waiter w;
+    client.send(r, &context, w.callback());
+    ASSERT_TRUE(w.wait());
+    ASSERT_FALSE(w.outcome->ok());
+    EXPECT_EQ(w.outcome->error.kind, HttpError::Kind::Transport);
 }
