@@ -19,6 +19,12 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+constexpr int kSizedPerTurn = 40;
+
+} // namespace
+
 TimelineEventPage* TimelineEventPage::fromRoute()
 {
     Options options;
@@ -77,6 +83,10 @@ TimelineEventPage::TimelineEventPage(Options options, TimelineEventController* c
     _list = new BookGangListView;
     _list->setModel(_model);
     _list->setItemDelegate(new TimelineEventDelegate(this));
+    // Sizing an event wraps its title and remark; a long timeline is sized a batch at a time on
+    // the following turns, so the page shows its first events at once instead of sizing them all.
+    _list->setLayoutMode(QListView::Batched);
+    _list->setBatchSize(kSizedPerTurn);
     _list->onReorder = [self](int from, int to) {
         if (self)
             self->_controller->swap(from, to);

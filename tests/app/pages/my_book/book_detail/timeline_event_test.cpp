@@ -2,6 +2,7 @@
 // (−1 above the first, the order shown kept for a descending timeline), the sides alternating,
 // the form's refusals and edits, restoring a trashed timeline and deleting it for good (whole or
 // not at all), and a picture of the page.
+#include "app/pages/my_book/book_detail/book_gang_list.h"
 #include "app/pages/my_book/book_detail/timeline_event_controller.h"
 #include "app/pages/my_book/book_detail/timeline_event_form.h"
 #include "app/pages/my_book/book_detail/timeline_event_list.h"
@@ -163,8 +164,49 @@ TEST_F(TimelineEventTest, ThePageShowsTheEventsOnBothSides)
     navigator->pushPage(page, u"/TimelineEventUnderTest"_s);
     ASSERT_TRUE(waitUntil([&] { return page->model()->rowCount() == 3; }));
     QCoreApplication::processEvents();
-    host->grab().save(u"/tmp/timeline_events_page.png"_s);
     EXPECT_EQ(page->eventMenu(c->state.events.value(0)).size(), 3);
+    navigator->closeAll();
+}
+
+// Opening a timeline sized every event (wrapping its title and remark) before the first paint: a
+// long timeline held the window for tens of milliseconds. The first events show at once and the
+// rest are sized on the following turns, after which every event is in place and the list scrolls
+// to the last one.
+TEST_F(TimelineEventTest, ALongTimelineShowsItsFirstEventsAtOnceAndSizesTheRestAfter)
+{
+    constexpr int kEvents = 300;
+    QList<TimeLineEventBox> events;
+    for (int i = 0; i < kEvents; ++i)
+        events.append(TimeLineEventBox{.id = 1000 + i,
+                                       .events = u"第%1件事"_s.arg(i),
+                                       .showTime = u"某时"_s,
+                                       .remark = u"事件的经过写在这里，有两三行那么长，好让卡片换行。"_s,
+                                       .isRight = i % 2,
+                                       .timeLineId = line.id,
+                                       .bookId = line.bookId,
+                                       .sortIndex = i});
+    must(TimeLineEventDao::putAll(events));
+    TimelineEventPage::Options options;
+    options.timeline = line;
+    auto* page = new TimelineEventPage(options);
+    host->resize(700, 640);
+    navigator->pushPage(page, u"/TimelineEventUnderTest"_s);
+    ASSERT_TRUE(waitUntil([&] { return page->model()->rowCount() == kEvents; }));
+    BookGangListView* list = page->listView();
+    const QModelIndex last = page->model()->index(kEvents - 1);
+    EXPECT_FALSE(list->visualRect(page->model()->index(0)).isEmpty()) << "the first event is in place";
+
+    ASSERT_TRUE(waitUntil([&] { return list->visualRect(last).isValid() && !list->visualRect(last).isEmpty(); }));
+    const int top = list->visualRect(page->model()->index(0)).top();
+    int total = 0;
+    for (int row = 0; row < kEvents; ++row) {
+        const QRect rect = list->visualRect(page->model()->index(row));
+        EXPECT_EQ(rect.top() - top, total) << "row " << row;
+        total += rect.height();
+    }
+    list->scrollTo(last);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(last))) << "the last event can be reached";
     navigator->closeAll();
 }
 
