@@ -7,11 +7,13 @@
 #include "app/pages/my_book/book_detail/card_controller.h"
 #include "app/pages/my_book/book_detail/card_page.h"
 #include "app/pages/my_book/book_detail/planning_tab_host.h"
+#include "bench/bare_list_floor.h"
 #include "bench/bench_store.h"
 #include "lumenkit/config/rv_global.h"
 #include "platform/state/registry.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -68,22 +70,39 @@ void BM_CardControllerLoad(benchmark::State& state)
     state.SetLabel(QStringLiteral("%1 cards in one type").arg(kCards).toStdString());
 }
 
+// Its floor, in the same iterations: a bare QListView of uniform rows over as many names, laid out
+// and painted at the same size.
 void BM_CardPageLoadLayoutAndPaint(benchmark::State& state)
 {
     CardBench bench;
     QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
+    QStringList names;
+    for (int i = 0; i < kCards; ++i)
+        names << QStringLiteral("卡片%1").arg(i);
+    double pageSeconds = 0;
+    double bareSeconds = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
         auto page = std::make_unique<CardPage>(planningDetailHostOf(kBookId, bench.app));
         page->resize(kPageSize);
         page->controller()->bookId = kBookId;
         page->controller()->refreshData();
         page->render(&target);
         benchmark::DoNotOptimize(target.bits());
+        pageSeconds += clock.nsecsElapsed() / 1e9;
+
+        bareSeconds += bareListSeconds(names, kPageSize, target);
+
         state.PauseTiming();
         page.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    const double n = double(state.iterations());
+    state.counters["page_ms"] = pageSeconds / n * 1e3;
+    state.counters["bare_list_ms"] = bareSeconds / n * 1e3;
+    state.counters["ratio_to_bare"] = bareSeconds > 0 ? pageSeconds / bareSeconds : 0;
     state.SetLabel(QStringLiteral("%1 cards, page %2x%3").arg(kCards).arg(kPageSize.width()).arg(kPageSize.height()).toStdString());
 }
 

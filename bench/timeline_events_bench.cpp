@@ -5,14 +5,13 @@
 #include "app/database/db_manager/time_line_event_dao.h"
 #include "app/pages/my_book/book_detail/timeline_event_page.h"
 #include "app/utils/tools_util.h"
+#include "bench/bare_list_floor.h"
 #include "bench/bench_store.h"
 #include "lumenkit/config/rv_global.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QListView>
-#include <QStringListModel>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -67,19 +66,10 @@ void BM_TimelineEventsLoadAndFirstPaint(benchmark::State& state)
         benchmark::DoNotOptimize(target.bits());
         pageSeconds += clock.nsecsElapsed() / 1e9;
 
-        clock.restart();
-        auto bare = std::make_unique<QListView>();
-        QStringListModel model(titles);
-        bare->setUniformItemSizes(true);
-        bare->setModel(&model);
-        bare->resize(kPageSize);
-        bare->render(&target);
-        benchmark::DoNotOptimize(target.bits());
-        bareSeconds += clock.nsecsElapsed() / 1e9;
+        bareSeconds += bareListSeconds(titles, kPageSize, target);
 
         state.PauseTiming();
         page.reset();
-        bare.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }

@@ -20,6 +20,7 @@ namespace card_page_detail {
 
 constexpr int kStripHeight = 40;
 constexpr int kFreeBelow = 80;
+constexpr int kSizedPerTurn = 40;
 
 } // namespace card_page_detail
 
@@ -79,6 +80,10 @@ CardPage::CardPage(PlanningTabHost host, QWidget* parent)
     _cards = new PlanningListView(QListView::TopToBottom, kFreeBelow);
     _cards->setModel(_cardModel);
     _cards->setItemDelegate(_cardDelegate);
+    // Sizing a card wraps its name, remark and fields; a long type is sized a batch at a time on
+    // the following turns, so the first cards show at once instead of after sizing them all.
+    _cards->setLayoutMode(QListView::Batched);
+    _cards->setBatchSize(kSizedPerTurn);
     _cards->setReorderable(true);
     _cards->onRowWidth = [this](int width) { _cardDelegate->setRowWidth(width); };
     _cardDelegate->onTap = [this](int row) {

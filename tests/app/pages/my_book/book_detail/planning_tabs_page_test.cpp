@@ -164,6 +164,32 @@ TEST_F(PlanningTabsPageTest, TheTickBoxFlipsTheHighlightAndADropRenumbersTheCard
     EXPECT_EQ(page->controller()->state.cards.first().name, u"苏晚"_s);
 }
 
+// Opening a type of many cards sized every card (wrapping its name, remark and fields) before the
+// first paint. The first cards show at once and the rest are sized on the following turns, after
+// which every card is in place and the list scrolls to the last one.
+TEST_F(PlanningTabsPageTest, ATypeOfManyCardsIsSizedAfterItsFirstCardsShow)
+{
+    constexpr int kCards = 200;
+    const qint64 people = type(bookId, u"人物"_s);
+    for (int i = 0; i < kCards; ++i)
+        card(bookId, people, u"人物%1"_s.arg(i), u"一段不太短的备注，好让卡片换行。"_s.repeated(1 + i % 3));
+    auto* page = show(new CardPage(tabHost(bookId)));
+    ASSERT_TRUE(waitUntil([&] { return page->cardModel()->rowCount() == kCards; }));
+    PlanningListView* list = page->cardList();
+    const QModelIndex last = page->cardModel()->index(kCards - 1, 0);
+    ASSERT_TRUE(waitUntil([&] { return list->visualRect(last).isValid() && !list->visualRect(last).isEmpty(); }));
+    const int top = list->visualRect(page->cardModel()->index(0, 0)).top();
+    int total = 0;
+    for (int row = 0; row < kCards; ++row) {
+        const QRect rect = list->visualRect(page->cardModel()->index(row, 0));
+        EXPECT_EQ(rect.top() - top, total) << "row " << row;
+        total = rect.bottom() + 1 - top;
+    }
+    list->scrollTo(last);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(last))) << "the last card can be reached";
+}
+
 TEST_F(PlanningTabsPageTest, EmptyTabsSayHowToBegin)
 {
     auto* cards = show(new CardPage(tabHost(bookId)));
