@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 void SortRowModel::setRows(QList<Row> rows)
 {
@@ -69,12 +70,45 @@ QStringList SortRowDelegate::previewLines(const QString& text, int width) const
     return lines;
 }
 
+bool SortRowDelegate::fillsAllPreviewLines(const QString& text, int width) const
+{
+    // A line holds at most `width` of advance, so a text of more than (kPreviewLines - 1) lines'
+    // width needs them all. Advances are read a character at a time, without shaping, and counted
+    // at 90 %: a sum below what the laid-out text takes.
+    if (_advances.empty())
+        _advances.assign(0x10000, -1);
+    const double needed = double(kPreviewLines - 1) * width;
+    double sum = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate())
+            return false;
+        if (c.unicode() < 0x20)
+            continue;
+        qint16& advance = _advances[c.unicode()];
+        if (advance < 0)
+            advance = qint16(std::clamp(QFontMetrics(_previewFont).horizontalAdvance(c), 0, 0x7FFF));
+        sum += 0.9 * advance;
+        if (sum > needed)
+            return true;
+    }
+    return false;
+}
+
+int SortRowDelegate::previewLineCount(const QString& text, int width) const
+{
+    if (width == _laidOutWidth) {
+        if (auto found = _laidOut.constFind(text); found != _laidOut.cend())
+            return int(found->size());
+    }
+    return fillsAllPreviewLines(text, width) ? kPreviewLines : int(previewLines(text, width).size());
+}
+
 QSize SortRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QString preview = index.data(SortRowModel::PreviewRole).toString();
     int height = kPaddingV * 2 + std::max(_nameHeight, index.data(SortRowModel::IconRole).toString().isEmpty() ? 0 : kIconSide);
     if (!preview.isEmpty())
-        height += 4 + int(previewLines(preview, textWidth(option)).size()) * _previewLineHeight;
+        height += 4 + previewLineCount(preview, textWidth(option)) * _previewLineHeight;
     return {option.rect.width(), height};
 }
 

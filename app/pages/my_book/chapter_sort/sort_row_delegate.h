@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QImage>
 #include <QStyledItemDelegate>
+#include <vector>
 
 class SortRowModel : public QAbstractListModel {
     Q_OBJECT
@@ -50,9 +51,12 @@ public:
     // The preview's lines laid out in `width`: at most kPreviewLines, the last one elided when the
     // text goes on.
     QStringList previewLines(const QString& text, int width) const;
+    // How many lines that is, without laying out a text that certainly fills them all.
+    int previewLineCount(const QString& text, int width) const;
 
 private:
     int textWidth(const QStyleOptionViewItem& option, bool withIcon = false) const;
+    bool fillsAllPreviewLines(const QString& text, int width) const;
     const QImage& icon(const QString& asset, double pixelRatio) const;
 
     QFont _nameFont;
@@ -65,4 +69,6 @@ private:
     mutable int _laidOutWidth = -1;
     mutable QHash<QString, QStringList> _laidOut;
     mutable QHash<QString, QImage> _icons;
+    // The preview font's advance of each character met so far (-1: not read yet).
+    mutable std::vector<qint16> _advances;
 };

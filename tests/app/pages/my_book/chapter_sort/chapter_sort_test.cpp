@@ -4,6 +4,7 @@
 #include "app/pages/my_book/chapter_sort/juan_sort_controller.h"
 #include "app/pages/my_book/chapter_sort/juan_sort_page.h"
 #include "app/pages/my_book/chapter_sort/sort_page_frame.h"
+#include "app/pages/my_book/chapter_sort/sort_row_delegate.h"
 
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/write_book_dao.h"
@@ -309,6 +310,37 @@ TEST_F(ChapterSortTest, AVolumeDeletedWhileTheVolumePageIsOpenStaysDeleted)
     const QList<WriteJuanBox> stored = must(WriteJuanDao::getOnlyJuan(book));
     EXPECT_EQ(texts(stored, &WriteJuanBox::name), (QStringList{u"第1卷"_s, u"卷"_s}));
     EXPECT_EQ(texts(controller.state.list, &WriteJuanBox::name), texts(stored, &WriteJuanBox::name));
+}
+
+} // namespace
+
+namespace {
+
+// Sizing a row laid out its whole preview; a preview that certainly fills every line is now counted
+// without laying it out. The count must be the laid-out one whatever the text.
+TEST(SortRowDelegateTest, APreviewsLineCountIsTheLaidOutOneWithOrWithoutLayingItOut)
+{
+    const SortRowDelegate delegate(QApplication::font());
+    const struct {
+        const char* name;
+        QString text;
+    } rows[] = {
+        {"one short line", QStringLiteral("第一章的开头")},
+        {"a long Chinese text", QStringLiteral("夜雨打在窗上，他翻开那本旧书。").repeated(20)},
+        {"a long Latin text", QStringLiteral("The rain fell on the window all night long. ").repeated(10)},
+        {"short lines broken by hand", QStringLiteral("一\n二\n三\n四\n五\n六")},
+        {"two long paragraphs", QStringLiteral("风起。").repeated(30) + u'\n' + QStringLiteral("云涌。").repeated(30)},
+        {"characters outside the basic plane", QStringLiteral("𠀀𠀁𠀂").repeated(40)},
+        {"about three lines", QStringLiteral("山").repeated(50)},
+    };
+    for (const int width : {60, 200, 333, 800}) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(::testing::Message() << row.name << " at " << width);
+            const int laidOut = int(delegate.previewLines(row.text, width).size());
+            const SortRowDelegate fresh(QApplication::font());
+            EXPECT_EQ(fresh.previewLineCount(row.text, width), laidOut);
+        }
+    }
 }
 
 } // namespace
