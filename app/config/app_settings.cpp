@@ -44,6 +44,7 @@ void AppSettings::load()
     reload(_autoFillDoubleChar, WriteSpUtil::isAutoFillDoubleChar(), &AppSettings::autoFillDoubleCharChanged);
     reload(_maoAutoQuote, WriteSpUtil::isMaoAutoQuote(), &AppSettings::maoAutoQuoteChanged);
     reload(_enableAutoChapter, RvSpUtil::getBool(kEnableAutoChapter, false), &AppSettings::enableAutoChapterChanged);
+    reload(_textCountShowType, WriteSpUtil::getTextCountShowType(), &AppSettings::textCountShowTypeChanged);
 }
 
 Status AppSettings::setTtsEnable(bool on)
@@ -114,4 +115,9 @@ Status AppSettings::setEnableAutoChapter(bool on)
 {
     return change(_enableAutoChapter, on, [](bool v) { return RvSpUtil::setBool(kEnableAutoChapter, v); },
                   &AppSettings::enableAutoChapterChanged);
+}
+
+Status AppSettings::setTextCountShowType(qint64 type)
+{
+    return change(_textCountShowType, type, &WriteSpUtil::setTextCountShowType, &AppSettings::textCountShowTypeChanged);
 }

@@ -27,9 +27,11 @@ class AppSettings : public QObject {
     Q_PROPERTY(bool autoFillDoubleChar READ autoFillDoubleChar NOTIFY autoFillDoubleCharChanged)
     Q_PROPERTY(bool maoAutoQuote READ maoAutoQuote NOTIFY maoAutoQuoteChanged)
     Q_PROPERTY(bool enableAutoChapter READ enableAutoChapter NOTIFY enableAutoChapterChanged)
+    Q_PROPERTY(qint64 textCountShowType READ textCountShowType NOTIFY textCountShowTypeChanged)
 public:
-    // The preference keys of the values kept here (read-aloud, paired punctuation, colon quotes
-    // and the level keep theirs in WriteSpUtil and AccountUtils, whose accessors also stamp them).
+    // The preference keys of the values kept here (read-aloud, paired punctuation, colon quotes,
+    // the count display and the level keep theirs in WriteSpUtil and AccountUtils, whose accessors
+    // also stamp them).
     static inline const QString kKeyboardVoiceEnable = QStringLiteral("keyboard_voice_enable");
     static inline const QString kLiHuaEnable = QStringLiteral("li_hua_enable");
     static inline const QString kKeyboardVoiceId = QStringLiteral("keyboard_voice_id");
@@ -79,6 +81,11 @@ public:
     // The chapter editor may start a new chapter by itself.
     bool enableAutoChapter() const { return _enableAutoChapter; }
     platform::Status setEnableAutoChapter(bool on);
+    // How counts are shown: 1 characters with punctuation (charCount), anything else text
+    // characters (textCount). Long lists read it once and follow the signal, not the
+    // preference per row.
+    qint64 textCountShowType() const { return _textCountShowType; }
+    platform::Status setTextCountShowType(qint64 type);
 
 Q_SIGNALS:
     void ttsEnableChanged(bool ttsEnable);
@@ -93,6 +100,7 @@ Q_SIGNALS:
     void autoFillDoubleCharChanged(bool autoFillDoubleChar);
     void maoAutoQuoteChanged(bool maoAutoQuote);
     void enableAutoChapterChanged(bool enableAutoChapter);
+    void textCountShowTypeChanged(qint64 textCountShowType);
 
 private:
     template <class T, class Store, class Signal>
@@ -112,4 +120,5 @@ private:
     bool _autoFillDoubleChar = true;
     bool _maoAutoQuote = false;
     bool _enableAutoChapter = false;
+    qint64 _textCountShowType = 1;
 };

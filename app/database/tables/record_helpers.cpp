@@ -12,9 +12,14 @@ namespace record_helpers {
 
 constexpr qsizetype kPreviewLength = WriteChapterBox::kPreviewLength;
 
+QString countText(qint64 charCount, qint64 textCount, qint64 showType)
+{
+    return QString::number(showType == 1 ? charCount : textCount) + QStringLiteral("字");
+}
+
 QString countText(qint64 charCount, qint64 textCount)
 {
-    return QString::number(WriteSpUtil::getTextCountShowType() == 1 ? charCount : textCount) + QStringLiteral("字");
+    return countText(charCount, textCount, WriteSpUtil::getTextCountShowType());
 }
 
 QStringList splitBars(const std::optional<QString>& text)
@@ -50,6 +55,11 @@ QString getCount(const WriteJuanBox& juan)
 QString getCount(const WriteChapterBox& chapter)
 {
     return countText(chapter.charCount, chapter.textCount);
+}
+
+QString getCount(const WriteChapterBox& chapter, qint64 showType)
+{
+    return countText(chapter.charCount, chapter.textCount, showType);
 }
 
 QString getPreview(const WriteChapterBox& chapter)

@@ -33,6 +33,9 @@ namespace RecordHelpers {
 QString getCount(const WriteBookBox& book);
 QString getCount(const WriteJuanBox& juan);
 QString getCount(const WriteChapterBox& chapter);
+// The same by a count display the caller holds (1 characters, anything else words), for lists
+// that read the preference once instead of once a row.
+QString getCount(const WriteChapterBox& chapter, qint64 showType);
 
 // The first WriteChapterBox::kPreviewLength (200) code units of the chapter's content.
 QString getPreview(const WriteChapterBox& chapter);

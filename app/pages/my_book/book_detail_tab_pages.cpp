@@ -22,10 +22,11 @@ namespace book_detail_tab_pages_detail {
 
 // The chapter tree in its detail presentation: it reloads when the detail page changed what it
 // shows (a new chapter or volume, hidden volumes, the order) and leaves batch mode with it.
-QWidget* chapterTree(AppContext&, qint64 bookId)
+QWidget* chapterTree(AppContext& app, qint64 bookId)
 {
     BookMenuHost host;
     host.bookId = bookId;
+    host.settings = &app.settings;
     auto* page = new BookMenuPage(host);
     if (auto* detail = platform::state::Registry::instance().findOrNull<BookDetailController>()) {
         QObject::connect(detail, &BookDetailController::treeRefreshRequested, page, &BookMenuPage::reload);

@@ -115,7 +115,7 @@ BookMenuPage::BookMenuPage(BookMenuHost host, BookMenuController* offered, QWidg
     if (isSideTab())
         column->addWidget(buildTopRow());
 
-    _model = new BookMenuTreeModel(_controller, this);
+    _model = new BookMenuTreeModel(_controller, _host.settings, this);
     _delegate = new BookMenuRowDelegate(isSideTab(), this);
     auto* tree = new TreeView;
     tree->rows = _delegate;

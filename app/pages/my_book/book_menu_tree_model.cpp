@@ -1,16 +1,39 @@
 #include "app/pages/my_book/book_menu_tree_model.h"
 
+#include "app/config/app_settings.h"
 #include "app/database/tables/record_helpers.h"
 #include "app/pages/my_book/book_menu_controller.h"
+#include "app/utils/write_sp_util.h"
 
 using namespace Qt::StringLiterals;
 
-BookMenuTreeModel::BookMenuTreeModel(BookMenuController* controller, QObject* parent)
-    : QAbstractItemModel(parent), _controller(controller)
+BookMenuTreeModel::BookMenuTreeModel(BookMenuController* controller, const AppSettings* settings, QObject* parent)
+    : QAbstractItemModel(parent), _controller(controller),
+      _countShowType(settings ? settings->textCountShowType() : WriteSpUtil::getTextCountShowType())
 {
     if (controller)
         connect(controller, &BookMenuController::treeLoaded, this, [this] { _reloaded = true; });
+    if (settings)
+        connect(settings, &AppSettings::textCountShowTypeChanged, this, &BookMenuTreeModel::setCountShowType);
     sync();
+}
+
+void BookMenuTreeModel::setCountShowType(qint64 type)
+{
+    if (type == _countShowType)
+        return;
+    _countShowType = type;
+    // Every chapter row's count text changes; a volume's "N章" does not.
+    if (_flat) {
+        if (!_places.isEmpty())
+            Q_EMIT dataChanged(index(0, 0), index(int(_places.size()) - 1, 0), {CountRole});
+        return;
+    }
+    for (int juanRow = 0; juanRow < _juanStart.size(); ++juanRow) {
+        const QModelIndex juan = index(juanRow, 0);
+        if (const int chapters = rowCount(juan); chapters > 0)
+            Q_EMIT dataChanged(index(0, 0, juan), index(chapters - 1, 0, juan), {CountRole});
+    }
 }
 
 const WriteJuanBox* BookMenuTreeModel::juanRecord(int juan) const
@@ -202,7 +225,7 @@ QVariant BookMenuTreeModel::data(const QModelIndex& index, int role) const
         case Qt::DisplayRole: return chapter->name;
         case KindRole: return int(Kind::Chapter);
         case IdRole: return chapter->id;
-        case CountRole: return RecordHelpers::getCount(*chapter);
+        case CountRole: return RecordHelpers::getCount(*chapter, _countShowType);
         case CheckedRole: return chapter->isCheck;
         default: return {};
         }

@@ -4,13 +4,16 @@
 // every volume as one flat level. The rows read the controller's state as it stands; the model
 // follows the controller's updates: a load resets it, and any other update (a count from the
 // editor, a check in batch mode, a renumbering) emits dataChanged only for the rows whose shown
-// name, count or check changed.
+// name, count or check changed. The count display is read once and followed through the held
+// settings' signal: a change emits dataChanged for every chapter row (their count texts, and so
+// their sizes, change), never a preference read per row.
 #include "app/database/tables/write_juan_box.h"
 
 #include <QAbstractItemModel>
 #include <QPointer>
 #include <QVector>
 
+class AppSettings;
 class BookMenuController;
 
 class BookMenuTreeModel : public QAbstractItemModel {
@@ -20,7 +23,8 @@ public:
     // Folder: an outline folder of the outline list, which paints its rows with the same delegate.
     enum class Kind { Juan, Chapter, Folder };
 
-    explicit BookMenuTreeModel(BookMenuController* controller, QObject* parent = nullptr);
+    // Null settings: the stored count display, read once now.
+    BookMenuTreeModel(BookMenuController* controller, const AppSettings* settings, QObject* parent = nullptr);
 
     // Follows the controller's last update (see the file comment).
     void sync();
@@ -39,6 +43,8 @@ public:
     // Rows by record id; invalid when not loaded (a volume has no row while volumes are hidden).
     QModelIndex indexOfJuan(qint64 juanId) const;
     QModelIndex indexOfChapter(qint64 chapterId) const;
+    // 1: counts as characters, anything else as words.
+    qint64 countShowType() const { return _countShowType; }
 
 private:
     // Where a row's record stands in the controller's juanList.
@@ -61,6 +67,7 @@ private:
     const WriteChapterBox* chapterRecord(int juan, int chapter) const;
     QModelIndex indexOfPlace(int at) const;
     Place placeOf(const QModelIndex& index) const;
+    void setCountShowType(qint64 type);
 
     QPointer<BookMenuController> _controller;
     bool _flat = false;
@@ -70,4 +77,5 @@ private:
     QVector<Shown> _shown;
     // Per volume, the position of its own row in _places (tree form only).
     QVector<int> _juanStart;
+    qint64 _countShowType = 1;
 };

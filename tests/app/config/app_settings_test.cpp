@@ -50,6 +50,8 @@ const std::vector<Setting>& settingRows()
          [] { return QVariant(WriteSpUtil::isMaoAutoQuote()); }},
         {"enableAutoChapter", [](AppSettings& s) { return s.setEnableAutoChapter(true); }, true,
          [] { return QVariant(RvSpUtil::getBool(QStringLiteral("enable_auto_chapter"), false)); }},
+        {"textCountShowType", [](AppSettings& s) { return s.setTextCountShowType(0); }, qint64(0),
+         [] { return QVariant(WriteSpUtil::getTextCountShowType()); }},
     };
     return rows;
 }

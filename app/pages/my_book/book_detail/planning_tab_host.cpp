@@ -34,6 +34,7 @@ PlanningTabHost planningTabHostOf(const SideTabInputs& inputs, AppContext& app)
             app.planningEditor->showNoChapter();
     };
     host.planningEditor = [&app] { return app.planningEditor; };
+    host.settings = &app.settings;
     return host;
 }
 
@@ -42,5 +43,6 @@ PlanningTabHost planningDetailHostOf(qint64 bookId, AppContext& app)
     PlanningTabHost host;
     host.bookId = bookId;
     host.planningEditor = [&app] { return app.planningEditor; };
+    host.settings = &app.settings;
     return host;
 }

@@ -14,6 +14,7 @@
 #include <optional>
 
 struct AppContext;
+class AppSettings;
 class PlanningEditor;
 struct SideTabInputs;
 
@@ -37,6 +38,10 @@ struct PlanningTabHost {
     // The open chapter editor, looked up at each call (none while no editor runs); both hosts give
     // it, since the book detail page stays alive below the editor.
     std::function<PlanningEditor*()> planningEditor;
+    // The application's held settings, which a tab reads once and follows through their signals
+    // (the chapter tree: the count display). Both hosts give them; none: the stored preference is
+    // read once, when the tab is made.
+    const AppSettings* settings = nullptr;
 };
 
 // The host of a side tab of the editor: its inputs, and the open editor's "no chapter" through

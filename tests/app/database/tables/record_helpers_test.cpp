@@ -37,6 +37,9 @@ TEST_F(RecordHelpersTest, CountTextFollowsTheCountPreference)
     ASSERT_TRUE(WriteSpUtil::setTextCountShowType(2).ok());
     EXPECT_EQ(getCount(chapter), QStringLiteral("1000字"));
     EXPECT_EQ(getCount(juan), QStringLiteral("7字"));
+    // A display the caller holds wins over the stored one.
+    EXPECT_EQ(getCount(chapter, 1), QStringLiteral("1200字"));
+    EXPECT_EQ(getCount(chapter, 0), QStringLiteral("1000字"));
 }
 
 TEST(RecordHelpers, Previews)

@@ -106,11 +106,12 @@ void OtherSettingViewState::setAutoChapterText(const QString& text)
 
 void OtherSettingViewState::setSafeMode(bool on) { panel_store::stored(WriteSpUtil::setSafeModeEnable(on)); }
 
-bool OtherSettingViewState::countsPunctuation() const { return WriteSpUtil::getTextCountShowType() == 1; }
+bool OtherSettingViewState::countsPunctuation() const { return _app.settings.textCountShowType() == 1; }
 
 void OtherSettingViewState::setCountsPunctuation(bool on)
 {
-    panel_store::stored(WriteSpUtil::setTextCountShowType(on ? 1 : 0));
+    // Through the held settings: the lists that show counts follow their signal.
+    panel_store::stored(_app.settings.setTextCountShowType(on ? 1 : 0));
     if (SettingsPanelEditor* editor = _app.settingsEditor)
         editor->initOther();
 }
