@@ -17,6 +17,7 @@
 #include "lumenkit/widgets/view/rv_empty_view.h"
 #include "lumenkit/widgets/view/rv_glyph_icon.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,7 +41,8 @@ QColor themeText() { return QColor::fromRgba(RvThemeManager::getCommonConfig().m
 
 // The tree: rows painted by the delegate, no branch decoration of its own (the delegate draws
 // the arrow), the always-visible thin scroll bar, free space below the last row, the row width
-// handed to the delegate so heights follow the width, and right clicks and Enter handed to the page.
+// and the application's font handed to the delegate so heights follow them, and right clicks and
+// Enter handed to the page.
 class TreeView : public QTreeView {
 public:
     std::function<void(const QModelIndex&, QPoint)> onContextMenu;
@@ -56,6 +58,14 @@ public:
         setExpandsOnDoubleClick(false);
         setUniformRowHeights(false);
         side_list_parts::setUpSideList(*this, u"QTreeView"_s);
+        // A widget under a style sheet gets no font event when the application's font changes:
+        // the application's signal tells it.
+        connect(qApp, &QGuiApplication::fontChanged, this, [this](const QFont& font) {
+            if (!rows)
+                return;
+            rows->setBaseFont(font);
+            scheduleDelayedItemsLayout();
+        });
     }
 
 protected:

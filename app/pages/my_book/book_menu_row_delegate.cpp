@@ -17,19 +17,21 @@ using namespace Qt::StringLiterals;
 namespace book_menu_row_delegate_detail {
 
 constexpr int kNameLines = 2;
+// Kept advances past this many texts (names of other books, old names) are dropped and measured
+// again as rows ask.
+constexpr qsizetype kMaxKeptAdvances = 100'000;
 
-QFont pixelFont(int pixels)
+QFont pixelFont(QFont font, int pixels)
 {
-    QFont font;
     font.setPixelSize(pixels);
     return font;
 }
 
 // The name in at most kNameLines lines, wrapped anywhere (Chinese has no spaces), the last one cut
-// with an ellipsis when the name goes on.
-QStringList nameLines(const QString& text, const QFont& font, const QFontMetrics& metrics, int width)
+// with an ellipsis when the name goes on; `advance` is the whole name's.
+QStringList nameLines(const QString& text, const QFont& font, const QFontMetrics& metrics, int width, int advance)
 {
-    if (metrics.horizontalAdvance(text) <= width)
+    if (advance <= width)
         return {text};
     QStringList lines;
     QTextLayout layout(text, font);
@@ -61,12 +63,33 @@ BookMenuRowDelegate::BookMenuRowDelegate(bool sideTab, QObject* parent)
     : QStyledItemDelegate(parent),
       _sideTab(sideTab),
       _m(sideTab ? kSideTab : kDetail),
-      _nameFont(pixelFont(_m.namePixels)),
-      _countFont(pixelFont(_m.countPixels)),
+      _nameFont(pixelFont(QFont(), _m.namePixels)),
+      _countFont(pixelFont(QFont(), _m.countPixels)),
       _nameMetrics(_nameFont),
       _countMetrics(_countFont),
       _text(QColor::fromRgba(RvThemeManager::getCommonConfig().mainTextColor.value_or(0xFF262626)))
 {
+}
+
+void BookMenuRowDelegate::setBaseFont(const QFont& base)
+{
+    _nameFont = pixelFont(base, _m.namePixels);
+    _countFont = pixelFont(base, _m.countPixels);
+    _nameMetrics = QFontMetrics(_nameFont);
+    _countMetrics = QFontMetrics(_countFont);
+    _nameAdvances.clear();
+    _countAdvances.clear();
+}
+
+int BookMenuRowDelegate::advance(Advances& kept, const QFontMetrics& metrics, const QString& text)
+{
+    if (const auto it = kept.constFind(text); it != kept.cend())
+        return *it;
+    if (kept.size() >= kMaxKeptAdvances)
+        kept.clear();
+    const int width = metrics.horizontalAdvance(text);
+    kept.insert(text, width);
+    return width;
 }
 
 BookMenuRowDelegate::Geometry BookMenuRowDelegate::geometry(const QRect& row, const QModelIndex& index) const
@@ -88,7 +111,7 @@ BookMenuRowDelegate::Geometry BookMenuRowDelegate::geometry(const QRect& row, co
         g.more = QRect(right - kMoreSide, middle - kMoreSide / 2, kMoreSide, kMoreSide);
         right = g.more.left() - 2;
     }
-    const int countWidth = _countMetrics.horizontalAdvance(index.data(BookMenuTreeModel::CountRole).toString());
+    const int countWidth = advance(_countAdvances, _countMetrics, index.data(BookMenuTreeModel::CountRole).toString());
     g.count = QRect(right - countWidth, middle - _countMetrics.height() / 2, countWidth, _countMetrics.height());
     right = g.count.left() - kGap;
     g.name = QRect(x, row.top(), std::max(1, right - x), row.height());
@@ -97,7 +120,7 @@ BookMenuRowDelegate::Geometry BookMenuRowDelegate::geometry(const QRect& row, co
 
 int BookMenuRowDelegate::nameLineCount(const QString& name, int width) const
 {
-    return _nameMetrics.horizontalAdvance(name) <= width ? 1 : kNameLines;
+    return advance(_nameAdvances, _nameMetrics, name) <= width ? 1 : kNameLines;
 }
 
 QSize BookMenuRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -171,7 +194,9 @@ void BookMenuRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     painter->setFont(_nameFont);
     painter->setPen(ink);
-    const QStringList lines = nameLines(index.data().toString(), _nameFont, _nameMetrics, g.name.width());
+    const QString name = index.data().toString();
+    const QStringList lines =
+        nameLines(name, _nameFont, _nameMetrics, g.name.width(), advance(_nameAdvances, _nameMetrics, name));
     const int lineHeight = _nameMetrics.height();
     int top = g.name.top() + (g.name.height() - int(lines.size()) * lineHeight) / 2;
     for (const QString& line : lines) {

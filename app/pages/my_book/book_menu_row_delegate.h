@@ -4,8 +4,13 @@
 // hit-tests them: a volume header (arrow, folder, name, "N章", more button), a chapter or outline
 // item row (book icon or, in batch mode, a check box; name; count; more button) and an outline
 // folder row (folder, name, count, more button). Names take up to two lines and are cut with an
-// ellipsis. A book may hold thousands of chapters, so nothing here is a widget: heights come from
-// font metrics measured once, the more button is hit-tested in editorEvent.
+// ellipsis. A book may hold thousands of chapters, so nothing here is a widget and no row is
+// shaped twice: a row's height follows from its name's and its count's advances, each measured
+// once per text and font and kept, so a relayout of the whole tree (every reload resets it, a
+// width or count-display change re-sizes every row) looks them up instead of shaping thousands of
+// names again. A renamed row or a new count text is a new text; a font change drops them all;
+// the width is applied to the kept advances at each call. The more button is hit-tested in
+// editorEvent.
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -45,7 +50,11 @@ public:
         QRect more;  // empty when the row has no more button
     };
 
+    // Names and counts in the application's font at the presentation's pixel sizes.
     explicit BookMenuRowDelegate(bool sideTab, QObject* parent = nullptr);
+
+    // The font rows are drawn in changed (the application's): names and counts are measured anew.
+    void setBaseFont(const QFont& base);
 
     bool sideTab() const { return _sideTab; }
     // Colour of names, counts and icons.
@@ -73,6 +82,9 @@ protected:
                      const QModelIndex& index) override;
 
 private:
+    using Advances = QHash<QString, int>;
+    // The text's advance in the metrics' font, measured once.
+    static int advance(Advances& kept, const QFontMetrics& metrics, const QString& text);
     int nameLineCount(const QString& name, int width) const;
     // The SVG asset tinted and rendered once per colour, side and pixel ratio.
     const QImage& icon(const QString& asset, const QColor& color, double pixelRatio) const;
@@ -83,6 +95,8 @@ private:
     QFont _countFont;
     QFontMetrics _nameMetrics;
     QFontMetrics _countMetrics;
+    mutable Advances _nameAdvances;
+    mutable Advances _countAdvances;
     QColor _text;
     bool _batch = false;
     QSet<qint64> _highlighted;

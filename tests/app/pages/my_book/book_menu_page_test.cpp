@@ -1,5 +1,6 @@
 #include "app/pages/my_book/book_menu_page.h"
 
+#include "app/config/app_settings.h"
 #include "app/database/db_manager/dao_test_fixture.h"
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
@@ -9,6 +10,7 @@
 #include "app/pages/my_book/book_menu_tree_model.h"
 #include "app/router/route_map.h"
 #include "app/widgets/common_actions.h"
+#include "lumenkit/config/rv_global.h"
 #include "lumenkit/utils/toast_util.h"
 #include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
@@ -19,6 +21,7 @@
 #include "platform/state/registry.h"
 #include "support/fake_open_chapter_panes.h"
 #include "support/overlay_fixture.h"
+#include "support/scoped_application_face.h"
 #include "support/wait_until.h"
 #include "fake_book_menu_neighbours.h"
 #include "side_list_test_helpers.h"
@@ -27,7 +30,9 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTreeView>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using platform::state::Registry;
@@ -578,6 +583,81 @@ TEST_F(BookMenuPageTest, ReturningFromTheEditorPageReloadsTheTreeAndTheDetailHea
     navigator->pop();
     ASSERT_TRUE(waitUntil([&] { return page->model()->indexOfChapter(a).data().toString() == u"第1章 在编辑器里改的"_s; }));
     EXPECT_EQ(neighbours->detailHeaderReloads, 1);
+}
+
+// Rows are sized from kept measurements: after each change below every chapter row of the open
+// tree is as high as in a tree built afresh after it. Names of CJK characters and of narrow Latin
+// letters in many lengths put rows on both sides of the wrap for each change, and counts whose
+// two kinds differ in width make the count display move it.
+TEST_F(BookMenuPageTest, KeptRowSizesFollowARenameTheWidthTheFontAndTheCountDisplay)
+{
+    struct Case {
+        const char* what;
+        std::function<void(BookMenuPage&)> change;
+    };
+    QTemporaryDir prefs;
+    ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
+    AppSettings settings;
+    settings.load();
+    std::optional<ScopedApplicationFace> face;
+    qint64 renamed = 0;
+    const std::vector<Case> cases = {
+        {"a rename to a name that wraps",
+         [&](BookMenuPage& page) { page.controller()->storeChapterName(renamed, QString(40, u'字')); }},
+        {"a narrower tree", [this](BookMenuPage&) { host_size({330, 2400}); }},
+        {"another application font", [&](BookMenuPage&) { face.emplace(u"DejaVu Sans Mono"_s); }},
+        {"counts shown as words", [&](BookMenuPage&) { ASSERT_TRUE(settings.setTextCountShowType(0).ok()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        navigator->closeAll();
+        face.reset();
+        ASSERT_TRUE(settings.setTextCountShowType(1).ok());
+        QList<qint64> chapters;
+        const qint64 j = juan(QString::fromLatin1(c.what));
+        for (int n = 3; n <= 25; ++n)
+            chapters << chapter(j, QString(n, u'字'));
+        for (int n = 10; n <= 70; n += 2)
+            chapters << chapter(j, QString(n, u'i'));
+        renamed = chapters.first();
+        for (qint64 id : chapters) {
+            // "100000字" with punctuation, "0字" without.
+            WriteChapterBox row = must(box<WriteChapterBox>().get(id)).value();
+            row.charCount = 100000;
+            row.textCount = 0;
+            must(box<WriteChapterBox>().put(row));
+        }
+        BookMenuHost host = detailHost();
+        host.settings = &settings;
+        BookMenuPage* live = open(host, {420, 2400});
+        auto heights = [&chapters](BookMenuPage& page) {
+            QList<int> out;
+            for (qint64 id : chapters)
+                out << page.treeView()->visualRect(page.model()->indexOfChapter(id)).height();
+            return out;
+        };
+        const QList<int> before = heights(*live);
+
+        c.change(*live);
+        QCoreApplication::processEvents();
+        BookMenuPage fresh(host);
+        fresh.resize(live->size());
+        fresh.show();
+        ASSERT_TRUE(waitUntil([&] { return fresh.model()->rowCount() > 0 && fresh.treeView()->isVisible(); }));
+        const QList<int> expected = heights(fresh);
+        ASSERT_NE(expected, before) << "the change moves some row across the wrap";
+        waitUntil([&] { return heights(*live) == expected; }, 2000);
+        EXPECT_EQ(heights(*live), expected);
+        // The open tree's delegate itself gives the fresh sizes.
+        for (qint64 id : chapters) {
+            const QModelIndex row = live->model()->indexOfChapter(id);
+            EXPECT_EQ(live->delegate()->sizeHint({}, row), fresh.delegate()->sizeHint({}, fresh.model()->indexOfChapter(id)))
+                << row.data().toString().toStdString();
+        }
+    }
+    face.reset();
+    navigator->closeAll();
+    RvGlobal::reset();
 }
 
 } // namespace
