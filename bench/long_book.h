@@ -22,10 +22,14 @@ inline QString chapterText(int seed)
     return text;
 }
 
+// "第N章", N counted through the whole book from 1.
+inline QString plainChapterName(int number) { return QStringLiteral("第%1章").arg(number); }
+
 // One book with `volumes` volumes of `perVolume` chapters each, stored in large batches; each
-// chapter's text is text(its index in its volume).
+// chapter's text is text(its index in its volume), its name name(its number in the book).
 inline qint64 fillBook(BenchStore& bench, int volumes, int perVolume, bool edited,
-                       const std::function<QString(int)>& text = chapterText)
+                       const std::function<QString(int)>& text = chapterText,
+                       const std::function<QString(int)>& name = plainChapterName)
 {
     const qint64 bookId = must(WriteBookDao::importBook(QStringLiteral("长篇"), 0));
     for (int v = 0; v < volumes; ++v) {
@@ -38,7 +42,7 @@ inline qint64 fillBook(BenchStore& bench, int volumes, int perVolume, bool edite
             chapter.id = first + c;
             chapter.bookId = bookId;
             chapter.juanId = juanId;
-            chapter.name = QStringLiteral("第%1章").arg(v * perVolume + c + 1);
+            chapter.name = name(v * perVolume + c + 1);
             chapter.content = text(c);
             chapter.charCount = chapter.content.size();
             chapter.textCount = chapter.content.size();
