@@ -132,8 +132,7 @@ void CardPage::refresh()
     _strip->setVisible(!searching);
     _newCard->setVisible(!searching);
     _typeModel->setRows(state.types);
-    const int stripWidth = _types->contentExtent();
-    _types->setMaximumWidth(stripWidth > 0 ? stripWidth + 2 : 0);
+    // The list is as wide as its chips (its size hint): the "+" follows the last one.
     _types->updateGeometry();
     _cardDelegate->clearCache();
     _cardModel->setRows(state.cards);
