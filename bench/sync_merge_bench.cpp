@@ -2,6 +2,13 @@
 // holds 20,000 of the same type. Half of the remote records are newer copies of stored rows (each
 // replaces one), half are rows this device has never seen (each is added), and the store holds a
 // few hundred delete records for the lookups of the new ones.
+//
+// The chapter merge is also written with its floor, measured in the same run and iterations: the
+// very rows the merge wrote (the remote chapters it took and the history versions of the texts
+// they replaced), read back once from a merged store, then written with raw SQLite on its own
+// connection to a store filled as the merge's was: same file, tables and indexes, WAL and
+// synchronous=FULL as the store, one transaction. The merge's figure is reported with the floor's
+// and their ratio.
 #include "app/database/db_manager/auto_replace_dao.h"
 #include "app/database/db_manager/card_dao.h"
 #include "app/database/db_manager/fast_edit_words_dao.h"
@@ -9,9 +16,11 @@
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "bench/bench_store.h"
+#include "bench/raw_rows_floor.h"
 
 #include <QDate>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -32,26 +41,50 @@ void addDeleteRecords()
     must(LocalDeleteRecordDao::addRecords(ids));
 }
 
-// Runs one merge per iteration on a fresh store filled by `fill`, timing only the merge.
+QString storeFile(const BenchStore& bench) { return bench.dir.filePath(QStringLiteral("data.db")); }
+
+// Runs one merge per iteration on a fresh store filled by `fill`, timing only the merge. With a
+// floor, each iteration then also writes the floor's rows (captured from the first merged store)
+// into another store filled the same way, untimed by the benchmark but measured for the counters.
 template <class Fill, class Merge>
-void runMerge(benchmark::State& state, Fill fill, Merge merge, const char* what)
+void runMerge(benchmark::State& state, Fill fill, Merge merge, const char* what, RawRowsFloor* floor = nullptr)
 {
+    double mergeSeconds = 0;
+    double floorSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto bench = std::make_unique<BenchStore>();
         addDeleteRecords();
         auto remote = fill(*bench);
         state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         must(merge(std::move(remote)));
+        mergeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
+        if (floor && !floor->captured())
+            floor->capture(storeFile(*bench));
         bench.reset();
+        if (floor) {
+            auto again = std::make_unique<BenchStore>();
+            addDeleteRecords();
+            fill(*again);
+            floorSeconds += floor->write(storeFile(*again));
+        }
         state.ResumeTiming();
     }
-    state.SetLabel(QStringLiteral("%1: %2 remote into %3 stored (half newer, half new)")
-                       .arg(QLatin1String(what))
-                       .arg(kRemote)
-                       .arg(kStored)
-                       .toStdString());
+    QString label = QStringLiteral("%1: %2 remote into %3 stored (half newer, half new)")
+                        .arg(QLatin1String(what))
+                        .arg(kRemote)
+                        .arg(kStored);
+    if (floor) {
+        const double n = double(state.iterations());
+        state.counters["merge_ms"] = mergeSeconds * 1000 / n;
+        state.counters["floor_ms"] = floorSeconds * 1000 / n;
+        state.counters["ratio"] = mergeSeconds / floorSeconds;
+        label += QStringLiteral("; floor: raw SQLite, the same %1 rows, tables and indexes, WAL + synchronous FULL")
+                     .arg(floor->rowCount());
+    }
+    state.SetLabel(label.toStdString());
     state.counters["records/s"] = benchmark::Counter(double(kRemote), benchmark::Counter::kIsIterationInvariantRate);
 }
 
@@ -86,13 +119,15 @@ BENCHMARK(BM_SyncById)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SyncChapters(benchmark::State& state)
 {
-    const int chars = int(state.range(0));
+    constexpr int kChars = 3000;
+    RawRowsFloor floor({{"WriteChapterBox", QByteArray("\"id\" >= ") + QByteArray::number(remoteId(0))},
+                           {"WriteChapterHistoryBox", {}}});
     runMerge(
         state,
-        [chars](BenchStore&) {
+        [](BenchStore&) {
             static const QString sentence = QStringLiteral("夜色深沉，城外的风吹过旧城墙，少年握紧了手中的剑。");
             QString text;
-            while (text.size() < chars)
+            while (text.size() < kChars)
                 text += sentence;
             auto chapter = [&](qint64 id, qint64 version, qint64 updateTime, const QString& body) {
                 WriteChapterBox c;
@@ -117,10 +152,9 @@ void BM_SyncChapters(benchmark::State& state)
             return remote;
         },
         [](QList<WriteChapterBox> remote) { return WriteChapterDao::syncAll(std::move(remote)); },
-        "chapters (each replaced one kept as history)");
-    state.counters["chars/chapter"] = double(chars);
+        "chapters of about 3,000 characters (each replaced one kept as history)", &floor);
 }
-BENCHMARK(BM_SyncChapters)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SyncChapters)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_SyncDayRecords(benchmark::State& state)
 {

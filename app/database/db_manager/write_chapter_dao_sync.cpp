@@ -7,6 +7,10 @@
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 using platform::Status;
 
 bool WriteChapterDao::remoteWins(const WriteChapterBox& local, const WriteChapterBox& remote)
@@ -45,19 +49,37 @@ Status WriteChapterDao::syncAll(QList<WriteChapterBox> remote)
 {
     if (remote.isEmpty())
         return Status::success();
+    // The stored rows are read a slice of remote ids at a time, in one query each, rather than one
+    // lookup per row; slices keep the texts held at once to a slice's worth. Nothing of the
+    // chapters is written before all are decided, so every row is compared with its stored copy
+    // as it was when the merge began, as before.
+    constexpr qsizetype kSlice = 500;
     QList<WriteChapterBox> replaced;
     TRY(dao::inTransaction([&]() -> Status {
         auto box = dao::box<WriteChapterBox>();
         SyncDeleteRecords deleted;
         QList<WriteChapterBox> toStore;
-        for (WriteChapterBox& chapter : remote) {
-            LET(local, box.get(chapter.id));
-            if (!local) {
-                LET(blocked, deleted.holds(chapter.id));
-                if (!blocked)
-                    toStore.append(std::move(chapter));
-            } else if (remoteWins(*local, chapter)) {
-                TRY(applyRemoteOverride(*local, toStore, replaced, std::move(chapter)));
+        for (qsizetype from = 0; from < remote.size(); from += kSlice) {
+            const qsizetype to = std::min(remote.size(), from + kSlice);
+            QList<qint64> ids;
+            ids.reserve(to - from);
+            for (qsizetype i = from; i < to; ++i)
+                ids.append(remote[i].id);
+            LET(rows, box.query(WriteChapterBox_::id.oneOf(ids)).find());
+            QHash<qint64, qsizetype> storedAt;
+            storedAt.reserve(rows.size());
+            for (qsizetype i = 0; i < rows.size(); ++i)
+                storedAt.insert(rows[i].id, i);
+            for (qsizetype i = from; i < to; ++i) {
+                WriteChapterBox& chapter = remote[i];
+                const auto at = storedAt.constFind(chapter.id);
+                if (at == storedAt.constEnd()) {
+                    LET(blocked, deleted.holds(chapter.id));
+                    if (!blocked)
+                        toStore.append(std::move(chapter));
+                } else if (remoteWins(rows[*at], chapter)) {
+                    TRY(applyRemoteOverride(rows[*at], toStore, replaced, std::move(chapter)));
+                }
             }
         }
         TRY(box.putMany(toStore));

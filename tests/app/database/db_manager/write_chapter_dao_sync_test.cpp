@@ -191,6 +191,67 @@ TEST_F(SyncMergeTest, OutlineFolderLoopIsCut)
     EXPECT_EQ(stored<WriteChapterBox>(2)->pid, 1);
 }
 
+// A remote list longer than the merge reads at once, in an order unlike the stored one: each row is
+// judged against its own stored copy (newer wins with a history copy, older is dropped, an id not
+// stored is added unless a delete record holds it), and a chapter listed twice is judged twice
+// against the copy stored before the merge, its replaced text kept once.
+TEST_F(SyncMergeTest, LongRemoteListJudgesEveryRowAgainstItsOwnStoredCopy)
+{
+    constexpr qint64 kStoredCount = 700;
+    auto chapter = [](qint64 id, qint64 version, qint64 updateTime, const QString& content) {
+        WriteChapterBox c;
+        c.id = id;
+        c.bookId = 7;
+        c.juanId = 8;
+        c.name = u"第%1章"_s.arg(id);
+        c.content = content;
+        c.updateTime = updateTime;
+        c.version = version;
+        return c;
+    };
+    QList<WriteChapterBox> local;
+    for (qint64 id = 1; id <= kStoredCount; ++id)
+        local.append(chapter(id, 3, 100, u"旧%1"_s.arg(id)));
+    must(box<WriteChapterBox>().putMany(local));
+    QList<qint64> deletedHere;
+    for (qint64 id = kStoredCount + 7; id <= 2 * kStoredCount; id += 7)
+        deletedHere.append(id);
+    must(LocalDeleteRecordDao::addRecords(deletedHere));
+
+    // Newest ids first; even stored ids come newer, odd ones older; then the stored id 2 again.
+    QList<WriteChapterBox> remoteRows;
+    for (qint64 id = 2 * kStoredCount; id >= 1; --id) {
+        const bool newer = id > kStoredCount || id % 2 == 0;
+        remoteRows.append(chapter(id, newer ? 4 : 2, newer ? 200 : 300, u"新%1"_s.arg(id)));
+    }
+    remoteRows.append(chapter(2, 5, 250, u"再新2"_s));
+    must(WriteChapterDao::syncAll(std::move(remoteRows)));
+
+    for (qint64 id = 1; id <= 2 * kStoredCount; ++id) {
+        SCOPED_TRACE(id);
+        const std::optional<WriteChapterBox> after = stored<WriteChapterBox>(id);
+        const qsizetype versions = must(WriteChapterHistoryDao::getAll(id)).size();
+        if (id > kStoredCount && id % 7 == 0) {
+            EXPECT_FALSE(after) << "deleted here for good";
+            continue;
+        }
+        ASSERT_TRUE(after);
+        if (id == 2) {
+            EXPECT_EQ(after->content, u"再新2"_s) << "the later of two winning copies is stored";
+            EXPECT_EQ(versions, 1);
+        } else if (id > kStoredCount || id % 2 == 0) {
+            EXPECT_EQ(after->content, u"新%1"_s.arg(id));
+            EXPECT_EQ(versions, id > kStoredCount ? 0 : 1);
+        } else {
+            EXPECT_EQ(after->content, u"旧%1"_s.arg(id));
+            EXPECT_EQ(versions, 0);
+        }
+    }
+    const QList<WriteChapterHistoryBox> kept = must(WriteChapterHistoryDao::getAll(4));
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].content, u"旧4"_s);
+}
+
 TEST(WriteChapterDaoSyncHint, NamesTheRemoteDevice)
 {
     EXPECT_EQ(WriteChapterDao::syncConflictHint(u"Windows"_s),
