@@ -13,7 +13,7 @@
 #include "app/pages/my_book/book_menu_controller.h"
 #include "app/pages/my_book/book_menu_page.h"
 #include "bench/long_book.h"
-#include "lumenkit/config/rv_global.h"
+#include "bench/opened_preferences.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -37,23 +37,6 @@ QString titledChapterName(int number)
     static const QString words = QStringLiteral("风起云涌城外少年握剑夜色深沉旧事重提山河万里故人归来");
     return QStringLiteral("第%1章 ").arg(number) + words.left(2 + number % 24);
 }
-
-// The preferences file and the held settings, opened and loaded as at the program's start, in a
-// folder of their own.
-struct OpenedPreferences {
-    OpenedPreferences()
-    {
-        if (const auto opened = RvGlobal::init(folder.path()); !opened.ok()) {
-            std::fprintf(stderr, "preferences: %s\n", qPrintable(opened.error()));
-            std::abort();
-        }
-        settings.load();
-    }
-    ~OpenedPreferences() { RvGlobal::reset(); }
-
-    QTemporaryDir folder;
-    AppSettings settings;
-};
 
 void check(int rc, sqlite3* db, const char* what)
 {

@@ -1,16 +1,27 @@
 // The chapter sort page of a volume of 3,000 chapters (about 9 million characters): opening it
-// (load, rows, first layout and paint), and one drop, which stores the new order of every row and
-// shows the list again.
+// (load, rows, first layout and paint), and one drop, which stores the new order and shows the
+// list again. Drops go back and forth between two places: near the top (three rows change place),
+// from the middle to the end (half the rows) and from the end to the top (every row); at 1,000,
+// 3,000 and 10,000 chapters.
+//
+// The drop's floor, measured in the same run and the same iterations: the same drop on a second,
+// equal volume of the same store file, stored with raw SQLite (the rows whose place changed, in one
+// transaction on the store's settings: OrderWriteFloor), plus a bare list of uniform rows over the
+// same names with the row moved in its model and painted again. Each figure is written with the
+// floor's and their ratio; beside them, the raw write of every row's place on a third volume (what
+// a drop cost at the least while it stored every row).
 #include "app/pages/my_book/chapter_sort/chapter_sort_controller.h"
 #include "app/pages/my_book/chapter_sort/chapter_sort_page.h"
 #include "app/router/route_map.h"
 #include "bench/long_book.h"
+#include "bench/order_write_floor.h"
 
 #include <QCoreApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
 namespace {
+
 
 constexpr int kChapters = 3000;
 const QSize kPageSize(420, 900);
@@ -52,33 +63,57 @@ void BM_ChapterSortPageOpen(benchmark::State& state)
     state.counters["chapters"] = kChapters;
 }
 
+// The volume's chapter ids in the page's order.
+QList<qint64> idsInOrder(qint64 juanId)
+{
+    QList<qint64> ids;
+    for (const WriteChapterBox& row : must(WriteChapterDao::getAllChapterByJuanId(juanId, false, WriteChapterDao::Text::Without)))
+        ids.append(row.id);
+    return ids;
+}
+
+// Chapters, from, to: the drop goes from `from` to `to` and back again.
 void BM_ChapterSortOneDrop(benchmark::State& state)
 {
+    const int chapters = int(state.range(0));
+    const int from = int(state.range(1));
+    const int to = int(state.range(2));
     BenchStore bench;
-    const qint64 juanId = onlyJuan(fillBook(bench, 1, kChapters, false));
+    const qint64 juanId = onlyJuan(fillBook(bench, 1, chapters, false));
+    const qint64 floorJuanId = onlyJuan(fillBook(bench, 1, chapters, false));
+    const qint64 everyJuanId = onlyJuan(fillBook(bench, 1, chapters, false));
     auto page = std::make_unique<ChapterSortPage>(argsOf(juanId));
     page->resize(kPageSize);
     QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
     page->render(&target);
-    int step = 0;
-    for (auto _ : state) {
-        // The third row to the top, then a row from the middle to the end, and so on.
-        if (step++ % 2 == 0)
-            page->controller()->swap(2, 0);
-        else
-            page->controller()->swap(kChapters / 2, kChapters - 1);
-        // The page rebuilds its rows on the next turn of the event loop.
-        QCoreApplication::processEvents();
-        page->render(&target);
-        benchmark::DoNotOptimize(target.bits());
-    }
-    state.SetLabel(QStringLiteral("one drop in %1 chapters: every row stored, the list shown again")
-                       .arg(kChapters).toStdString());
-    state.counters["chapters"] = kChapters;
+
+    QStringList names;
+    for (const WriteChapterBox& row : page->controller()->state.list)
+        names.append(row.name);
+    measureDrops(
+        state, from, to,
+        [&](int a, int b) {
+            page->controller()->swap(a, b);
+            // The page rebuilds its rows on the next turn of the event loop.
+            QCoreApplication::processEvents();
+            page->render(&target);
+            benchmark::DoNotOptimize(target.bits());
+        },
+        bench.dir.filePath(QStringLiteral("data.db")), true, idsInOrder(floorJuanId), idsInOrder(everyJuanId), names,
+        kPageSize);
+    state.SetLabel(QStringLiteral("one drop %1 -> %2 and back in %3 chapters; floor: raw SQLite writing the rows whose "
+                                  "place changed, of an equal volume of the same file, and a bare list moving the row")
+                       .arg(from).arg(to).arg(chapters).toStdString());
     dropPage(page);
 }
 
 } // namespace
 
 BENCHMARK(BM_ChapterSortPageOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ChapterSortOneDrop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChapterSortOneDrop)
+    ->Args({3000, 2, 0})
+    ->Args({3000, 1500, 2999})
+    ->Args({3000, 2999, 0})
+    ->Args({1000, 500, 999})
+    ->Args({10000, 5000, 9999})
+    ->Unit(benchmark::kMillisecond);

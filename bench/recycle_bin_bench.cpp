@@ -3,6 +3,12 @@
 // with an event, relation graphs with a person and a link, mind maps with a node). Measures the
 // page from its making to the first paint of the chapter tab, a search reload of the shown tab
 // with its repaint, and "清空所有".
+//
+// The search's floor, measured in the same run and the same iterations: the query the chapter tab
+// runs (trashed chapters whose name or text holds the text, the start of each text, the most
+// recently trashed first) with raw SQLite on its own connection to the same store file, every
+// column of every row read and its texts decoded. Each search figure is written with the floor's and
+// their ratio.
 #include "app/database/tables/card_box.h"
 #include "app/database/tables/mind_map_box.h"
 #include "app/database/tables/mind_map_node_box.h"
@@ -24,8 +30,11 @@
 #include "platform/state/registry.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -126,6 +135,92 @@ QString label(const char* what)
         .arg(QString::fromLatin1(what)).arg(kChapters).arg(kChapterLength).arg(kOthers);
 }
 
+// The chapter tab's search with raw SQLite: its own connection to the store's file, the statement
+// prepared once.
+class TrashSearchFloor {
+public:
+    explicit TrashSearchFloor(const QString& file)
+    {
+        check(sqlite3_open_v2(QFile::encodeName(file).constData(), &_db, SQLITE_OPEN_READONLY, nullptr), "open");
+        // The table's columns in their order, the text read only in its first 200 characters.
+        QByteArray columns;
+        sqlite3_stmt* info = nullptr;
+        check(sqlite3_prepare_v2(_db, "SELECT name FROM pragma_table_info('WriteChapterBox')", -1, &info, nullptr), "columns");
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const QByteArray name(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
+            if (!columns.isEmpty())
+                columns += ',';
+            columns += name == "content" ? QByteArray("substr(\"content\",1,200)") : '"' + name + '"';
+        }
+        sqlite3_finalize(info);
+        const QByteArray sql = "SELECT " + columns + " FROM \"WriteChapterBox\" WHERE \"isType\" = 0 AND "
+                               "\"isDelete\" = 1 AND \"isGang\" = 0 AND (\"content\" IS NULL OR instr(\"name\", ?1) > 0 "
+                               "OR instr(\"content\", ?1) > 0) ORDER BY \"deleteTime\" DESC, \"id\" ASC";
+        check(sqlite3_prepare_v2(_db, sql.constData(), -1, &_search, nullptr), "search");
+    }
+    ~TrashSearchFloor()
+    {
+        sqlite3_finalize(_search);
+        sqlite3_close(_db);
+    }
+
+    // The seconds the search took; `found` gets the rows found.
+    double search(const QString& text, qint64& found)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray utf8 = text.toUtf8();
+        sqlite3_bind_text(_search, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        qint64 sink = 0;
+        const int columns = sqlite3_column_count(_search);
+        while (sqlite3_step(_search) == SQLITE_ROW) {
+            ++found;
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(_search, c) == SQLITE_TEXT)
+                    sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(_search, c)),
+                                              sqlite3_column_bytes(_search, c)).size();
+                else
+                    sink += sqlite3_column_int64(_search, c);
+            }
+        }
+        sqlite3_reset(_search);
+        benchmark::DoNotOptimize(sink);
+        return clock.nsecsElapsed() / 1e9;
+    }
+
+private:
+    void check(int rc, const char* what)
+    {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            std::fprintf(stderr, "sqlite (%s): %s\n", what, _db ? sqlite3_errmsg(_db) : "?");
+            std::abort();
+        }
+    }
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _search = nullptr;
+};
+
+// The searches run in turn: a name prefix (a few hundred rows), a word of every text (all rows),
+// a longer name prefix (a few rows).
+const QStringList& searchTexts()
+{
+    static const QStringList texts{QStringLiteral("第1"), QStringLiteral("巷子"), QStringLiteral("第29")};
+    return texts;
+}
+
+void reportAgainstFloor(benchmark::State& state, double seconds, double floorSeconds, qint64 found, const char* what)
+{
+    const double n = double(state.iterations());
+    state.counters["page_ms"] = seconds * 1000 / n;
+    state.counters["floor_ms"] = floorSeconds * 1000 / n;
+    state.counters["ratio"] = seconds / floorSeconds;
+    state.counters["rows_found"] = double(found) / n;
+    state.SetLabel(QStringLiteral("%1; floor: the same query with raw SQLite on the same file")
+                       .arg(label(what)).toStdString());
+}
+
+
 void BM_RecycleBinFirstTabPainted(benchmark::State& state)
 {
     BinBench bench;
@@ -155,28 +250,48 @@ void BM_RecycleBinSearchReloadsShownTab(benchmark::State& state)
     page->show();
     QCoreApplication::processEvents();
     QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
-    const QStringList texts{QStringLiteral("第1"), QStringLiteral("巷子"), QStringLiteral("第29")};
+    TrashSearchFloor floor(bench.store.dir.filePath(QStringLiteral("data.db")));
+    double seconds = 0;
+    double floorSeconds = 0;
+    qint64 found = 0;
     int step = 0;
     for (auto _ : state) {
-        page->controller()->search(texts.at(step++ % texts.size()));
+        const QString& text = searchTexts().at(step++ % searchTexts().size());
+        QElapsedTimer clock;
+        clock.start();
+        page->controller()->search(text);
         QCoreApplication::processEvents();
         page->render(&target);
         benchmark::DoNotOptimize(target.bits());
+        seconds += clock.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        floorSeconds += floor.search(text, found);
+        state.ResumeTiming();
     }
-    state.SetLabel(label("search text to repaint").toStdString());
+    reportAgainstFloor(state, seconds, floorSeconds, found, "search text to repaint");
 }
 
 void BM_ChapterTrashSearchLoad(benchmark::State& state)
 {
     BinBench bench;
     ChapterTrashController controller(false, false);
-    const QStringList texts{QStringLiteral("第1"), QStringLiteral("巷子"), QStringLiteral("第29")};
+    TrashSearchFloor floor(bench.store.dir.filePath(QStringLiteral("data.db")));
+    double seconds = 0;
+    double floorSeconds = 0;
+    qint64 found = 0;
     int step = 0;
     for (auto _ : state) {
-        controller.load(texts.at(step++ % texts.size()));
+        const QString& text = searchTexts().at(step++ % searchTexts().size());
+        QElapsedTimer clock;
+        clock.start();
+        controller.load(text);
         benchmark::DoNotOptimize(controller.rows().size());
+        seconds += clock.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        floorSeconds += floor.search(text, found);
+        state.ResumeTiming();
     }
-    state.SetLabel(label("the store's search alone").toStdString());
+    reportAgainstFloor(state, seconds, floorSeconds, found, "the store's search alone");
 }
 
 void BM_RecycleBinClearAll(benchmark::State& state)

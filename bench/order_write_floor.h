@@ -1,0 +1,182 @@
+#pragma once
+// The floor of a drop that stores a new order of chapters or outline rows: raw SQLite on its own
+// connection to the same store file, with the store's journal and sync settings, writing the same
+// places in one transaction: every row (one UPDATE each), or only the rows whose stored place is
+// not their new one (their places read in one statement first, then one UPDATE each). And a bare
+// QListView of uniform rows over as many texts, the dropped row moved in its model and the view
+// painted again. Each returns the seconds it took.
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <functional>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QListView>
+#include <QStringListModel>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <sqlite3.h>
+
+class OrderWriteFloor {
+public:
+    // Which rows a drop writes.
+    enum class Rows {
+        Every,   // every listed row, whether its place changed or not
+        Changed, // only those whose stored place is not their new one
+    };
+
+    // `bumpVersion`: the written rows also take version + 1 (chapters; outline rows keep theirs).
+    OrderWriteFloor(const QString& file, Rows rows, bool bumpVersion) : _rows(rows)
+    {
+        check(sqlite3_open_v2(QFile::encodeName(file).constData(), &_db, SQLITE_OPEN_READWRITE, nullptr), "open");
+        check(sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), "pragma");
+        QByteArray sql = "UPDATE \"WriteChapterBox\" SET \"sortIndex\" = ?1, \"updateTime\" = ?2";
+        if (bumpVersion)
+            sql += ", \"version\" = \"version\" + 1";
+        sql += " WHERE \"id\" = ?3";
+        check(sqlite3_prepare_v2(_db, sql.constData(), -1, &_update, nullptr), "prepare");
+        check(sqlite3_prepare_v2(_db,
+                                 "SELECT \"id\", \"sortIndex\" FROM \"WriteChapterBox\" "
+                                 "WHERE \"id\" IN (SELECT value FROM json_each(?))",
+                                 -1, &_places, nullptr),
+              "prepare");
+    }
+    ~OrderWriteFloor()
+    {
+        sqlite3_finalize(_update);
+        sqlite3_finalize(_places);
+        sqlite3_close(_db);
+    }
+    OrderWriteFloor(const OrderWriteFloor&) = delete;
+    OrderWriteFloor& operator=(const OrderWriteFloor&) = delete;
+
+    // Stores position i as the place of ids[i]; the seconds it took. `written` counts the rows
+    // that changed.
+    double store(const QList<qint64>& ids, qint64 now, qint64& written)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        check(sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "begin");
+        QHash<qint64, qint64> stored;
+        if (_rows == Rows::Changed) {
+            QByteArray json = "[";
+            for (qint64 id : ids)
+                json += QByteArray::number(id) + ',';
+            json.back() = ']';
+            sqlite3_bind_text(_places, 1, json.constData(), int(json.size()), SQLITE_STATIC);
+            stored.reserve(ids.size());
+            while (sqlite3_step(_places) == SQLITE_ROW)
+                stored.insert(sqlite3_column_int64(_places, 0), sqlite3_column_int64(_places, 1));
+            sqlite3_reset(_places);
+        }
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            if (_rows == Rows::Changed && stored.value(ids[i], -1) == i)
+                continue;
+            sqlite3_bind_int64(_update, 1, i);
+            sqlite3_bind_int64(_update, 2, now);
+            sqlite3_bind_int64(_update, 3, ids[i]);
+            check(sqlite3_step(_update), "update");
+            written += sqlite3_changes64(_db);
+            sqlite3_reset(_update);
+        }
+        check(sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr), "commit");
+        return clock.nsecsElapsed() / 1e9;
+    }
+
+    // Writes the log back into the file, so that the drops measured next start from an empty log.
+    void checkpoint() { check(sqlite3_exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), "checkpoint"); }
+
+private:
+    void check(int rc, const char* what)
+    {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            std::fprintf(stderr, "sqlite (%s): %s\n", what, _db ? sqlite3_errmsg(_db) : "?");
+            std::abort();
+        }
+    }
+
+    Rows _rows;
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _update = nullptr;
+    sqlite3_stmt* _places = nullptr;
+};
+
+// A bare list of uniform rows shown at `size`, in which a row is moved and the view painted again.
+class BareMovedList {
+public:
+    BareMovedList(const QStringList& texts, QSize size) : _model(texts), _target(size, QImage::Format_ARGB32_Premultiplied)
+    {
+        _view.setUniformItemSizes(true);
+        _view.setModel(&_model);
+        _view.resize(size);
+        _view.render(&_target);
+    }
+
+    // Moves the row at `from` to its final index `to` and paints; the seconds it took.
+    double move(int from, int to)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        // moveRows takes the place before which the row goes in the list as it is.
+        _model.moveRows({}, from, 1, {}, to > from ? to + 1 : to);
+        _view.render(&_target);
+        benchmark::DoNotOptimize(_target.bits());
+        return clock.nsecsElapsed() / 1e9;
+    }
+
+private:
+    QStringListModel _model;
+    QListView _view;
+    QImage _target;
+};
+
+// Drops from `from` to `to` and back, each timed on the page (`pageDrop`: the drop and what shows
+// it) and, paused, made again on the floors: the rows whose place changed of `floorIds` by raw
+// SQLite and the bare list of `names`. After the timed drops, four drops of `everyIds` writing
+// every row's place (what a drop cost at the least while it stored every row); the log they fill
+// would otherwise have the timed drops write its pages back. Writes page_ms, floor_ms (store and
+// view), both parts, their ratio, floor_rows_written and every_row_store_floor_ms.
+inline void measureDrops(benchmark::State& state, int from, int to, const std::function<void(int, int)>& pageDrop,
+                         const QString& file, bool bumpVersion, QList<qint64> floorIds, QList<qint64> everyIds,
+                         const QStringList& names, QSize size)
+{
+    OrderWriteFloor storeFloor(file, OrderWriteFloor::Rows::Changed, bumpVersion);
+    OrderWriteFloor everyFloor(file, OrderWriteFloor::Rows::Every, bumpVersion);
+    BareMovedList viewFloor(names, size);
+    double pageSeconds = 0;
+    double storeSeconds = 0;
+    double viewSeconds = 0;
+    qint64 written = 0;
+    storeFloor.checkpoint();
+    int step = 0;
+    for (auto _ : state) {
+        const bool back = step++ % 2 == 1;
+        const int a = back ? to : from;
+        const int b = back ? from : to;
+        QElapsedTimer clock;
+        clock.start();
+        pageDrop(a, b);
+        pageSeconds += clock.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        floorIds.move(a, b);
+        storeSeconds += storeFloor.store(floorIds, QDateTime::currentMSecsSinceEpoch(), written);
+        viewSeconds += viewFloor.move(a, b);
+        state.ResumeTiming();
+    }
+    constexpr int kEveryRowDrops = 4;
+    double everySeconds = 0;
+    qint64 everyWritten = 0;
+    for (int i = 0; i < kEveryRowDrops; ++i) {
+        everyIds.move(i % 2 == 0 ? from : to, i % 2 == 0 ? to : from);
+        everySeconds += everyFloor.store(everyIds, QDateTime::currentMSecsSinceEpoch(), everyWritten);
+    }
+    const double n = double(state.iterations());
+    state.counters["page_ms"] = pageSeconds * 1000 / n;
+    state.counters["floor_ms"] = (storeSeconds + viewSeconds) * 1000 / n;
+    state.counters["store_floor_ms"] = storeSeconds * 1000 / n;
+    state.counters["view_floor_ms"] = viewSeconds * 1000 / n;
+    state.counters["ratio"] = pageSeconds / (storeSeconds + viewSeconds);
+    state.counters["floor_rows_written"] = double(written) / n;
+    state.counters["every_row_store_floor_ms"] = everySeconds * 1000 / kEveryRowDrops;
+}
