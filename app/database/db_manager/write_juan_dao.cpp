@@ -194,5 +194,6 @@ platform::Status WriteJuanDao::syncAll(QList<WriteJuanBox> remote)
 
 Result<QList<WriteJuanBox>> WriteJuanDao::applyOrderChanges(const QList<OrderChange>& changes)
 {
-    return dao::applyOrderChanges<WriteJuanBox>(changes, [](WriteJuanBox&, const OrderChange&) {});
+    LET(stored, dao::applyOrderChanges<WriteJuanBox>(changes, [](WriteJuanBox&, const OrderChange&) {}));
+    return std::move(stored.written);
 }

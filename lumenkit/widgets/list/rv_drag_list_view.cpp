@@ -63,7 +63,21 @@ RvDragListView::RvDragListView(QAbstractItemModel* model, QAbstractItemDelegate*
     connect(model, &QAbstractItemModel::modelReset, this, changed);
     connect(model, &QAbstractItemModel::rowsInserted, this, changed);
     connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(model, &QAbstractItemModel::rowsMoved, this, changed);
+    // A moved row keeps its height: the heights move with it, no row is measured again.
+    connect(model, &QAbstractItemModel::rowsMoved, this,
+            [this](const QModelIndex&, int first, int last, const QModelIndex&, int destination) {
+                if (isDragging())
+                    cancelDrag();
+                const int n = int(_heights.size());
+                if (n != count() || first < 0 || last >= n || destination < 0 || destination > n) {
+                    measure();
+                } else if (destination > last) {
+                    std::rotate(_heights.begin() + first, _heights.begin() + last + 1, _heights.begin() + destination);
+                } else if (destination < first) {
+                    std::rotate(_heights.begin() + destination, _heights.begin() + first, _heights.begin() + last + 1);
+                }
+                relayout();
+            });
     connect(model, &QAbstractItemModel::layoutChanged, this, changed);
     connect(model, &QAbstractItemModel::dataChanged, this, [this] { viewport()->update(); });
     connect(delegate, &QAbstractItemDelegate::sizeHintChanged, this, changed);

@@ -124,6 +124,9 @@ void BookGangController::followStore(const ChapterChanges& changes)
             reload = true;
             continue;
         }
+        // A drop's new places change nothing a row shows: those rows are not drawn again.
+        const bool redraw = shown.name != row.name
+                            || (!row.isType && (shown.charCount != row.charCount || shown.textCount != row.textCount));
         shown.name = row.name;
         shown.sortIndex = row.sortIndex;
         shown.version = row.version;
@@ -132,7 +135,8 @@ void BookGangController::followStore(const ChapterChanges& changes)
             shown.charCount = row.charCount;
             shown.textCount = row.textCount;
         }
-        changed.append(*at);
+        if (redraw)
+            changed.append(*at);
     }
     for (qint64 id : changes.removed)
         reload = reload || listed.contains(id);
@@ -233,11 +237,12 @@ void BookGangController::swap(int from, int to)
     const int n = int(state.list.size());
     if (from < 0 || from >= n || to < 0 || to >= n || from == to)
         return;
+    Q_EMIT rowAboutToMove(from, to);
     CollectionUtil::swap(state.list, from, to);
-    Q_EMIT rowsReordered();
+    Q_EMIT rowMoved(from, to);
     update();
     auto stored = WriteChapterDao::applyOrderChanges(
-        ListNumbering::reorderChapters(state.list, ToolsClock::currentTimeMillis(), false));
+        ListNumbering::reorderMovedChapters(state.list, ToolsClock::currentTimeMillis(), false));
     if (failed(stored))
         return;
     ListNumbering::takeStored(state.list, stored.value());

@@ -58,8 +58,8 @@ public:
     // ---- Rename, order, details ----------------------------------------------------------------
     void rename(const WriteChapterBox& row);
     void storeName(qint64 id, const QString& name);
-    // A finished drag: the row at `from` goes to `to`; every row of the folder is numbered anew
-    // in one write.
+    // A finished drag: the row at `from` goes to `to` (rowAboutToMove, rowMoved); every row of
+    // the folder takes its new place in one write, which stores only the rows whose place changed.
     void swap(int from, int to);
     void showDetailInfo(const WriteChapterBox& row);
     static QString detailText(const WriteChapterBox& row);
@@ -94,8 +94,11 @@ public:
 Q_SIGNALS:
     // A load replaced the rows (sent just before the update that shows them).
     void rowsLoaded();
-    // The rows were replaced or put in another order without a load (a drop, another book).
+    // The rows were replaced without a load (another book).
     void rowsReordered();
+    // A drop moves one listed row to its final index (sent before and after the list changes).
+    void rowAboutToMove(int from, int to);
+    void rowMoved(int from, int to);
     // Only these rows' shown values changed (sent before the update).
     void rowsChanged(const QList<int>& rows);
 

@@ -22,6 +22,11 @@ BookGangListModel::BookGangListModel(BookGangController* controller, QObject* pa
         return;
     connect(controller, &BookGangController::rowsLoaded, this, &BookGangListModel::reset);
     connect(controller, &BookGangController::rowsReordered, this, &BookGangListModel::reset);
+    // A drop moves its row; the view keeps the other rows as they are.
+    connect(controller, &BookGangController::rowAboutToMove, this, [this](int from, int to) {
+        beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    });
+    connect(controller, &BookGangController::rowMoved, this, [this] { endMoveRows(); });
     connect(controller, &BookGangController::rowsChanged, this, [this](const QList<int>& rows) {
         for (int row : rows)
             if (row >= 0 && row < rowCount())

@@ -28,13 +28,14 @@ void ChapterSortController::swap(int from, int to)
     if (from < 0 || from >= state.list.size() || to < 0 || to >= state.list.size())
         return;
     state.list.move(from, to);
+    Q_EMIT rowMoved(from, to);
     saveOrder();
     update();
 }
 
 void ChapterSortController::saveOrder()
 {
-    store(ListNumbering::reorderChapters(state.list, ToolsClock::currentTimeMillis()));
+    store(ListNumbering::reorderMovedChapters(state.list, ToolsClock::currentTimeMillis()));
 }
 
 void ChapterSortController::updateChapterNum(bool isChinese)

@@ -23,12 +23,17 @@ public:
 
     ChapterSortState state;
 
-    // Moves the row at `from` to its final index `to`, then stores the order.
+    // Moves the row at `from` to its final index `to` (rowMoved), then stores the order.
     void swap(int from, int to);
-    // Every row takes sortIndex = its position, version + 1 and updateTime = now.
+    // Every row takes sortIndex = its position; the rows whose stored place was another also take
+    // version + 1 and updateTime = now, the others are not written.
     void saveOrder();
     // Numbers the rows 1, 2, 3 … from the top.
     void updateChapterNum(bool isChinese = false);
+
+Q_SIGNALS:
+    // The listed row at `from` went to `to` (sent before the order is stored and shown).
+    void rowMoved(int from, int to);
 
 protected:
     void onInit() override;

@@ -15,6 +15,11 @@ ChapterSortPage::ChapterSortPage(const QVariantMap& routeArgs, QWidget* parent) 
     _builder = RvPageBuilder<ChapterSortController>::fill(this, new ChapterSortController(routeArgs), true,
                                                           [this](ChapterSortController& c) { return buildView(c); });
     _builder->ensureBuilt();
+    // A drop moves its row in the shown list; the rebuild that follows finds the same rows.
+    connect(controller(), &ChapterSortController::rowMoved, this, [this](int from, int to) {
+        if (_frame)
+            _frame->model()->moveRow(from, to);
+    });
 }
 
 ChapterSortController* ChapterSortPage::controller() const

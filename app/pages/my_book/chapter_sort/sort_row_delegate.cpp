@@ -10,9 +10,21 @@
 
 void SortRowModel::setRows(QList<Row> rows)
 {
+    if (rows == _rows)
+        return;
     beginResetModel();
     _rows = std::move(rows);
     endResetModel();
+}
+
+void SortRowModel::moveRow(int from, int to)
+{
+    if (from < 0 || from >= _rows.size() || to < 0 || to >= _rows.size() || from == to)
+        return;
+    // The model's destination is the row before which it goes in the list as it is.
+    beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+    _rows.move(from, to);
+    endMoveRows();
 }
 
 QVariant SortRowModel::data(const QModelIndex& index, int role) const

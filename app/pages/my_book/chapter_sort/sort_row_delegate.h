@@ -21,10 +21,15 @@ public:
         QString name;
         QString preview; // empty: the row shows its name only
         QString icon;    // an SVG asset drawn before the name; empty: none
+        bool operator==(const Row&) const = default;
     };
 
     using QAbstractListModel::QAbstractListModel;
+    // New rows reset the model; the same rows as shown (a rebuild after a drop the model already
+    // moved) leave it as it is, so the list does not measure thousands of rows again.
     void setRows(QList<Row> rows);
+    // A drop: the row at `from` goes to its final index `to`.
+    void moveRow(int from, int to);
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(_rows.size()); }
     QVariant data(const QModelIndex& index, int role) const override;
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStringListModel>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QVBoxLayout>
@@ -282,6 +283,57 @@ TEST(RvDragListViewTest, PaintedRowsAreMeasuredAtTheWidthTheyAreShownAt)
     page.resize(400, 600);
     ASSERT_TRUE(waitUntil([&] { return list->rowRect(5).height() == kRowHeight; }));
     EXPECT_EQ(list->rowRect(0).height(), kRowHeight);
+}
+
+// Rows as high as their text is long, so that a height in the wrong place shows.
+class TextLengthDelegate : public QStyledItemDelegate {
+public:
+    mutable int measured = 0;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++measured;
+        return {option.rect.width(), 10 * int(index.data().toString().size())};
+    }
+};
+
+// Rows moved in the model keep their heights without being measured again: after each move of a
+// table, every row stands where a list made anew over the same rows puts it.
+TEST(RvDragListViewTest, RowsMovedInTheModelTakeTheirHeightsWithThem)
+{
+    QStringListModel model(QStringList{QStringLiteral("a"), QStringLiteral("bb"), QStringLiteral("ccc"), QStringLiteral("dddd"),
+                                       QStringLiteral("eeeee"), QStringLiteral("ffffff"), QStringLiteral("g")});
+    TextLengthDelegate delegate;
+    RvDragListOptions options;
+    options.spacing = 1;
+    RvDragListView list(&model, &delegate, Qt::black, {}, {}, options);
+    list.resize(300, 500);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    const struct {
+        const char* what;
+        int first;
+        int last;
+        int destination; // the model's: the row before which they go, in the list as it was
+    } moves[] = {
+        {"one row down to the end", 1, 1, 7},
+        {"one row up to the top", 5, 5, 0},
+        {"one row one place down", 2, 2, 4},
+        {"two rows down", 0, 1, 5},
+        {"three rows up", 4, 6, 1},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.what);
+        delegate.measured = 0;
+        ASSERT_TRUE(model.moveRows({}, move.first, move.last - move.first + 1, {}, move.destination));
+        EXPECT_EQ(delegate.measured, 0) << "no row is measured again";
+        TextLengthDelegate fresh;
+        RvDragListView anew(&model, &fresh, Qt::black, {}, {}, options);
+        anew.resize(300, 500);
+        anew.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&anew));
+        for (int row = 0; row < model.rowCount(); ++row)
+            EXPECT_EQ(list.rowRect(row), anew.rowRect(row)) << model.index(row, 0).data().toString().toStdString();
+    }
 }
 
 TEST(RvDragListViewTest, AnOwnerDeletingTheListInsideOnReorderIsSafe)

@@ -73,28 +73,71 @@ protected:
     qint64 juan = 0;
 };
 
-TEST_F(ChapterSortTest, ADropStoresEveryRowsPlaceWithANewVersionAndTheClockTime)
+// Position i takes sortIndex i. The rows whose stored place was not their new one are written
+// with version + 1 and the clock's time; the others keep their version and times, so the drop
+// sends another device only the rows that moved. The order stored is the order shown.
+TEST_F(ChapterSortTest, ADropStoresTheRowsWhosePlaceChangedWithANewVersionAndTheClockTime)
 {
-    const QList<qint64> ids = chapters({u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s});
-    QList<WriteChapterBox> before;
-    for (qint64 id : ids)
-        before << stored(id);
-    auto controller = chapterSort();
-    ctx.advanceMillis(1000);
-    const int stamps = ctx.editStamps;
+    const struct {
+        const char* what;
+        QList<qint64> storedPlaces; // of 第1章 … 第5章 before the drop
+        int from;
+        int to;
+        QStringList order;   // after the drop
+        QStringList written; // the rows written
+    } drops[] = {
+        {"the third row to the top", {0, 1, 2, 3, 4}, 2, 0,
+         {u"第3章"_s, u"第1章"_s, u"第2章"_s, u"第4章"_s, u"第5章"_s}, {u"第1章"_s, u"第2章"_s, u"第3章"_s}},
+        {"the second row to the end", {0, 1, 2, 3, 4}, 1, 4,
+         {u"第1章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s, u"第2章"_s},
+         {u"第2章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s}},
+        {"one step down", {0, 1, 2, 3, 4}, 3, 4,
+         {u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第5章"_s, u"第4章"_s}, {u"第4章"_s, u"第5章"_s}},
+        {"the last row to the top", {0, 1, 2, 3, 4}, 4, 0,
+         {u"第5章"_s, u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第4章"_s},
+         {u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s}},
+        {"places with a gap: the rows after it are numbered anew", {0, 1, 2, 7, 8}, 1, 0,
+         {u"第2章"_s, u"第1章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s},
+         {u"第1章"_s, u"第2章"_s, u"第4章"_s, u"第5章"_s}},
+        {"two rows sharing a place, in the order of their making; a moved row already at its new place",
+         {0, 1, 1, 2, 3}, 4, 3,
+         {u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第5章"_s, u"第4章"_s}, {u"第3章"_s, u"第4章"_s}},
+    };
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.what);
+        juan = must(WriteJuanDao::addJuan(book, QString::fromUtf8(drop.what)));
+        const QList<qint64> ids = chapters({u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s});
+        QMap<QString, WriteChapterBox> before;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            WriteChapterBox row = stored(ids[i]);
+            row.sortIndex = drop.storedPlaces[i];
+            must(WriteChapterDao::update(&row));
+            before.insert(row.name, stored(ids[i]));
+        }
+        auto controller = chapterSort();
+        ctx.advanceMillis(1000);
+        const int stamps = ctx.editStamps;
 
-    controller->swap(2, 0);
-    EXPECT_EQ(storedOrder(), (QStringList{u"第3章"_s, u"第1章"_s, u"第2章"_s, u"第4章"_s, u"第5章"_s}));
-    const int newPlace[] = {1, 2, 0, 3, 4};
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        const WriteChapterBox after = stored(ids[i]);
-        EXPECT_EQ(after.sortIndex, newPlace[i]);
-        EXPECT_EQ(after.version, before[i].version + 1);
-        EXPECT_EQ(after.updateTime, ctx.currentTimeMillis());
-        EXPECT_EQ(after.content, before[i].content);
+        controller->swap(drop.from, drop.to);
+        EXPECT_EQ(storedOrder(), drop.order);
+        EXPECT_EQ(texts(controller->state.list, &WriteChapterBox::name), drop.order);
+        for (qsizetype place = 0; place < drop.order.size(); ++place) {
+            const WriteChapterBox& was = before[drop.order[place]];
+            SCOPED_TRACE(was.name.toStdString());
+            const WriteChapterBox after = stored(was.id);
+            EXPECT_EQ(after.sortIndex, place);
+            EXPECT_EQ(after.content, was.content);
+            if (drop.written.contains(was.name)) {
+                EXPECT_EQ(after.version, was.version + 1);
+                EXPECT_EQ(after.updateTime, ctx.currentTimeMillis());
+            } else {
+                EXPECT_EQ(after.version, was.version) << "a row in its place is not written";
+                EXPECT_EQ(after.updateTime, was.updateTime);
+            }
+            EXPECT_EQ(controller->state.list[place].version, after.version) << "the page shows what is stored";
+        }
+        EXPECT_EQ(ctx.editStamps, stamps + 1);
     }
-    EXPECT_EQ(ctx.editStamps, stamps + 1);
 }
 
 TEST_F(ChapterSortTest, RenumberingFollowsTheNewOrderAndKeepsNamesWithoutANumber)
