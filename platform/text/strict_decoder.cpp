@@ -2,9 +2,12 @@
 
 #include <QStringDecoder>
 #include <QSysInfo>
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
+#include <thread>
 #include <vector>
 
 namespace platform::text {
@@ -105,12 +108,9 @@ const GbkTable& gbkTable()
     return table;
 }
 
-Result<QString> decodeGbkByTable(const GbkTable& table, const QByteArray& bytes)
+// Decodes [begin, end) into dst; the end of what was written, or null where the bytes are not GBK.
+char16_t* decodeGbkPart(const GbkTable& table, const uchar* p, const uchar* const end, char16_t* dst)
 {
-    QString out(bytes.size(), Qt::Uninitialized);  // never more characters than bytes
-    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const uchar* const end = p + bytes.size();
     while (p < end) {
         const uchar b = *p;
         if (b < 0x80) {
@@ -124,14 +124,71 @@ Result<QString> decodeGbkByTable(const GbkTable& table, const QByteArray& bytes)
             continue;
         }
         if (!table.lead[b - 0x80] || p + 1 == end)
-            return Error{kNotGbk};
+            return nullptr;
         const char16_t c = table.pairs[(b - 0x80) * 256 + p[1]];
         if (!c)
-            return Error{kNotGbk};
+            return nullptr;
         *dst++ = c;
         p += 2;
     }
-    out.truncate(dst - reinterpret_cast<char16_t*>(out.data()));
+    return dst;
+}
+
+// Whether no pair ends in a line feed: then decoding never runs over a line feed, and the text
+// after it decodes the same on its own, so the parts of a long text between line feeds can be
+// decoded at once.
+bool lineFeedEndsNoPair(const GbkTable& table)
+{
+    for (int lead = 0; lead < 128; ++lead)
+        if (table.pairs[lead * 256 + '\n'])
+            return false;
+    return true;
+}
+
+Result<QString> decodeGbkByTable(const GbkTable& table, const QByteArray& bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);  // never more characters than bytes
+    char16_t* const dst = reinterpret_cast<char16_t*>(out.data());
+    const auto* const src = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    // A whole book: its parts between line feeds on several threads, each writing from the place
+    // of its first byte (a part makes no more units than bytes), then moved together. Decoding on
+    // one thread took a tenth of a book's import.
+    constexpr qsizetype kPartBytes = 2 * 1024 * 1024;
+    const qsizetype cores = std::min<qsizetype>(4, std::max(1u, std::thread::hardware_concurrency()));
+    const qsizetype parts = std::clamp<qsizetype>(size / kPartBytes, 1, cores);
+    std::vector<qsizetype> starts{0};
+    if (parts > 1 && lineFeedEndsNoPair(table)) {
+        for (qsizetype i = 1; i < parts; ++i) {
+            const qsizetype from = std::max(starts.back(), size * i / parts);
+            const void* lf = std::memchr(src + from, '\n', size_t(size - from));
+            if (!lf)
+                break;
+            starts.push_back(static_cast<const uchar*>(lf) - src + 1);
+        }
+    }
+    starts.push_back(size);
+    const size_t count = starts.size() - 1;
+    std::vector<char16_t*> ends(count);
+    const auto decodePart = [&](size_t i) {
+        ends[i] = decodeGbkPart(table, src + starts[i], src + starts[i + 1], dst + starts[i]);
+    };
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < count; ++i)
+        threads.emplace_back(decodePart, i);
+    decodePart(0);
+    for (std::thread& t : threads)
+        t.join();
+    char16_t* written = dst;
+    for (size_t i = 0; i < count; ++i) {
+        if (!ends[i])
+            return Error{kNotGbk};
+        const qsizetype units = ends[i] - (dst + starts[i]);
+        if (written != dst + starts[i])
+            std::memmove(written, dst + starts[i], size_t(units) * sizeof(char16_t));
+        written += units;
+    }
+    out.truncate(written - dst);
     return out;
 }
 

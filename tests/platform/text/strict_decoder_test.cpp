@@ -34,6 +34,18 @@ TEST(StrictDecoder, GbkDecodesChineseAndRefusesMalformedOrTruncated)
     EXPECT_EQ(decodeGbkStrict(many).value(), QString(5000, QChar(0x4E2D)));
 }
 
+// The table's text and iconv's, or the same failure and message.
+static void expectDecodesAsIconv(const QByteArray& bytes)
+{
+    const auto table = decodeGbkStrict(bytes);
+    const auto iconv = decodeGbkStrictByIconv(bytes);
+    ASSERT_EQ(table.ok(), iconv.ok());
+    if (table.ok())
+        EXPECT_TRUE(*table == *iconv) << "the texts differ";  // not printed: a book is long
+    else
+        EXPECT_EQ(table.error(), iconv.error());
+}
+
 // The GBK decoder is a table taken from iconv; it must give iconv's own text, and fail (with the
 // same message) exactly where iconv fails.
 TEST(StrictDecoder, GbkTableDecodesExactlyAsIconv)
@@ -60,13 +72,7 @@ TEST(StrictDecoder, GbkTableDecodesExactlyAsIconv)
     };
     for (const auto& s : samples) {
         SCOPED_TRACE(s.what);
-        const auto table = decodeGbkStrict(s.bytes);
-        const auto iconv = decodeGbkStrictByIconv(s.bytes);
-        ASSERT_EQ(table.ok(), iconv.ok());
-        if (table.ok())
-            EXPECT_EQ(*table, *iconv);
-        else
-            EXPECT_EQ(table.error(), iconv.error());
+        expectDecodesAsIconv(s.bytes);
     }
     // Every byte and every pair of bytes, each alone and followed by ASCII.
     int differences = 0;
@@ -86,4 +92,33 @@ TEST(StrictDecoder, GbkTableDecodesExactlyAsIconv)
         }
     }
     EXPECT_EQ(differences, 0);
+}
+
+// A whole book is decoded in parts between line feeds at once: the same text as iconv's, and the
+// same failure wherever the bad bytes stand, a pair cut by a line feed included.
+TEST(StrictDecoder, ALongGbkTextDecodesExactlyAsIconv)
+{
+    QByteArray line;
+    for (int i = 0; i < 30; ++i)
+        line += "\xA1\xA1\xB5\xDA\xD2\xBB\xD5\xC2 OK\xA3\xAC";
+    line += "\r\n";
+    QByteArray book;
+    while (book.size() < 8 * 1024 * 1024)
+        book += line;
+    const qsizetype late = book.size() - 1000;
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } samples[] = {
+        {"lines of prose", book},
+        {"without any line feed", QByteArray(book).replace('\n', ' ')},
+        {"a bad byte near the end", QByteArray(book).insert(late, "\xFF")},
+        {"a bad byte near the start", QByteArray(book).insert(10, "\xFF")},
+        {"a lead byte before a line feed", QByteArray(book).insert(book.indexOf('\n', late), "\xB5")},
+        {"a lead byte at the end", book + "\xB5"},
+    };
+    for (const auto& s : samples) {
+        SCOPED_TRACE(s.what);
+        expectDecodesAsIconv(s.bytes);
+    }
 }
