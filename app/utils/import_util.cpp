@@ -50,19 +50,28 @@ constexpr QRegularExpression::PatternOptions kTitleOptions = QRegularExpression:
 struct TitlePattern {
     QRegularExpression re;
     bool titleIsGroup;  // the title is capture group 1, else the whole match
+    // Every match begins with this text, so a text without it has no match.
+    QString lead;
+    // A match beginning at `at` reads nothing past the first line break at or after at + reach:
+    // it ends at a line break, either before at + reach or that very one. 0: it may read anywhere.
+    qsizetype reach;
 };
 
 const QList<TitlePattern>& titlePatterns(ImportUtil::TitleRules rules)
 {
+    const auto pattern = [](const QString& re, bool titleIsGroup, const QString& lead, qsizetype reach) {
+        return TitlePattern{QRegularExpression(re, kTitleOptions), titleIsGroup, lead, reach};
+    };
+    // Reaches: 第, up to ten (five) code points of up to two units, 章; "Chapter" and one unit.
     static const QList<TitlePattern> book{
-        {QRegularExpression(QStringLiteral("^===\\s*(.+?)\\s*===\\s*$"), kTitleOptions), true},
-        {QRegularExpression(QStringLiteral("第.{1,10}章(.*?)\\n"), kTitleOptions), false},
-        {QRegularExpression(QStringLiteral("Chapter.{1,30}?\\n"), kTitleOptions), false},
+        pattern(QStringLiteral("^===\\s*(.+?)\\s*===\\s*$"), true, QStringLiteral("==="), 0),
+        pattern(QStringLiteral("第.{1,10}章(.*?)\\n"), false, QStringLiteral("第"), 1 + 20 + 1),
+        pattern(QStringLiteral("Chapter.{1,30}?\\n"), false, QStringLiteral("Chapter"), 7 + 1),
     };
     static const QList<TitlePattern> juan{
-        {QRegularExpression(QStringLiteral("^===\\s*(.+?)\\s*===\\s*$"), kTitleOptions), true},
-        {QRegularExpression(QStringLiteral("第.{1,5}章(.*?)\\n"), kTitleOptions), false},
-        {QRegularExpression(QStringLiteral("Chapter.{1,30}?\\n"), kTitleOptions), false},
+        pattern(QStringLiteral("^===\\s*(.+?)\\s*===\\s*$"), true, QStringLiteral("==="), 0),
+        pattern(QStringLiteral("第.{1,5}章(.*?)\\n"), false, QStringLiteral("第"), 1 + 10 + 1),
+        pattern(QStringLiteral("Chapter.{1,30}?\\n"), false, QStringLiteral("Chapter"), 7 + 1),
     };
     return rules == ImportUtil::TitleRules::Book ? book : juan;
 }
@@ -97,6 +106,75 @@ Error stopped()
 bool stopRequested(const platform::BackgroundControl* control)
 {
     return control && control->stopRequested();
+}
+
+// Where `lead` next stands at or after `from`, or -1. The search for its first character is the
+// library's vectorised one: most of a book holds no title.
+qsizetype findLead(QStringView text, QStringView lead, qsizetype from)
+{
+    while ((from = text.indexOf(lead.front(), from)) >= 0) {
+        if (text.sliced(from).startsWith(lead))
+            return from;
+        ++from;
+    }
+    return -1;
+}
+
+// Whether the text is well-formed UTF-16, as every decoder gives it. The regular expression
+// library checks its whole subject on every call and matches nothing in one that is not.
+bool isWellFormed(QStringView text)
+{
+    const char16_t* const units = text.utf16();
+    const qsizetype size = text.size();
+    unsigned surrogates = 0;
+    for (qsizetype i = 0; i < size; ++i)
+        surrogates |= unsigned(char16_t(units[i] - 0xD800) < 0x800);  // vectorises; surrogates are rare
+    return !surrogates || text.isValidUtf16();
+}
+
+// The pattern's matches in text order, exactly those of its search from the start of the text
+// (none once a stop is asked for). Running the pattern over a whole book took most of the
+// cutting time; a pattern with a reach is tried only where its lead stands, anchored, on the
+// short stretch it can read, which finds the same leftmost matches.
+std::optional<QList<TitleMatch>> findTitles(const QString& text, const TitlePattern& pattern, bool wellFormed,
+                                            const platform::BackgroundControl* control)
+{
+    QList<TitleMatch> matches;
+    const QStringView view(text);
+    const auto add = [&](qsizetype offset, const QRegularExpressionMatch& m) {
+        matches.append({offset + m.capturedStart(), offset + m.capturedEnd(),
+                        trimUnicode(pattern.titleIsGroup ? m.capturedView(1) : m.capturedView(0))});
+    };
+    if (findLead(view, pattern.lead, 0) < 0)
+        return matches;
+    if (pattern.reach == 0 || !wellFormed) {
+        for (auto it = pattern.re.globalMatch(text); it.hasNext();) {
+            if (matches.size() % kStopCheckEvery == 0 && stopRequested(control))
+                return std::nullopt;
+            add(0, it.next());
+        }
+        return matches;
+    }
+    qsizetype tried = 0;
+    for (qsizetype at = findLead(view, pattern.lead, 0); at >= 0;) {
+        if (++tried % kStopCheckEvery == 0 && stopRequested(control))
+            return std::nullopt;
+        const qsizetype afterReach = std::min(at + pattern.reach, view.size());
+        const qsizetype lineBreak = view.indexOf(u'\n', afterReach);
+        qsizetype end = lineBreak >= 0 ? lineBreak + 1 : afterReach;
+        if (end < view.size() && QChar::isHighSurrogate(view[end - 1].unicode()))
+            ++end;  // a whole code point, so the stretch is well-formed too
+        const QRegularExpressionMatch m = pattern.re.match(view.sliced(at, end - at), 0,
+                                                           QRegularExpression::NormalMatch,
+                                                           QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch()) {
+            at = findLead(view, pattern.lead, at + 1);
+            continue;
+        }
+        add(at, m);
+        at = findLead(view, pattern.lead, at + m.capturedEnd());
+    }
+    return matches;
 }
 
 void report(platform::BackgroundControl* control, double fraction)
@@ -175,13 +253,13 @@ platform::archive::ZipLimits ImportLimits::defaultZip()
 QString ImportUtil::normalize(QString text)
 {
     // Most text has neither NUL nor "\r": then it is returned as it came, without a copy.
-    const char16_t* const begin = reinterpret_cast<const char16_t*>(text.constData());
-    const qsizetype size = text.size();
-    qsizetype first = 0;
-    while (first < size && begin[first] != 0 && begin[first] != u'\r')
-        ++first;
-    if (first == size)
+    // Both looks are the library's vectorised search.
+    const qsizetype nul = QStringView(text).indexOf(QChar(0));
+    const qsizetype cr = QStringView(text).indexOf(QChar(u'\r'));
+    if (nul < 0 && cr < 0)
         return text;
+    const qsizetype first = nul < 0 ? cr : cr < 0 ? nul : std::min(nul, cr);
+    const qsizetype size = text.size();
     // One pass in place, so that nothing removed can bring a "\r" and a "\n" together afterwards:
     // "\r\0\n" and "\r\r\n" end as "\n" like "\r\n".
     char16_t* const d = reinterpret_cast<char16_t*>(text.data());
@@ -210,16 +288,13 @@ std::optional<QList<ImportUtil::TxtChapter>> ImportUtil::splitChapters(const QSt
                                                                       const platform::BackgroundControl* control)
 {
     const QList<TitlePattern>& patterns = titlePatterns(rules);
+    const bool wellFormed = isWellFormed(text);
     for (qsizetype p = 0; p < patterns.size(); ++p) {
         const TitlePattern& pattern = patterns[p];
-        QList<TitleMatch> matches;
-        for (auto it = pattern.re.globalMatch(text); it.hasNext();) {
-            if (matches.size() % kStopCheckEvery == 0 && stopRequested(control))
-                return std::nullopt;
-            const QRegularExpressionMatch m = it.next();
-            matches.append({m.capturedStart(), m.capturedEnd(),
-                            trimUnicode(pattern.titleIsGroup ? m.capturedView(1) : m.capturedView(0))});
-        }
+        std::optional<QList<TitleMatch>> found = findTitles(text, pattern, wellFormed, control);
+        if (!found)
+            return std::nullopt;
+        QList<TitleMatch>& matches = *found;
         if (matches.isEmpty())
             continue;
         if (rules == TitleRules::Juan && p == 0 && !hasRealTitle(matches))

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using TxtChapter = ImportUtil::TxtChapter;
@@ -74,6 +76,87 @@ TEST(ImportUtilSplit, FirstUsablePatternCutsTitlesAndTrimmedBodies)
     };
     for (const SplitCase& c : cases)
         EXPECT_EQ(ImportUtil::splitChapters(c.text, c.rules), c.expected) << c.what;
+}
+
+// The cutting as it was when every pattern ran over the whole text: the reference for looking
+// only where a title can start.
+std::optional<QList<TxtChapter>> splitByWholeTextSearch(const QString& text, TitleRules rules)
+{
+    const auto trim = [](QStringView t) {
+        const auto trimmable = [](QChar c) { return c.isSpace() || c.unicode() == 0xFEFF; };
+        while (!t.isEmpty() && trimmable(t.front()))
+            t = t.sliced(1);
+        while (!t.isEmpty() && trimmable(t.back()))
+            t.chop(1);
+        return t.toString();
+    };
+    const auto options = QRegularExpression::MultilineOption | QRegularExpression::DotMatchesEverythingOption
+                         | QRegularExpression::UseUnicodePropertiesOption;
+    const QString patterns[] = {u"^===\\s*(.+?)\\s*===\\s*$"_s,
+                                rules == TitleRules::Book ? u"第.{1,10}章(.*?)\\n"_s : u"第.{1,5}章(.*?)\\n"_s,
+                                u"Chapter.{1,30}?\\n"_s};
+    for (int p = 0; p < 3; ++p) {
+        struct Match {
+            qsizetype start, end;
+            QString title;
+        };
+        QList<Match> matches;
+        for (auto it = QRegularExpression(patterns[p], options).globalMatch(text); it.hasNext();) {
+            const auto m = it.next();
+            matches.append({m.capturedStart(), m.capturedEnd(), trim(m.capturedView(p == 0 ? 1 : 0))});
+        }
+        if (matches.isEmpty())
+            continue;
+        const auto onlyEqualSigns = [&](const Match& m) { return trim(QString(m.title).remove(u'=')).isEmpty(); };
+        if (rules == TitleRules::Juan && p == 0 && std::all_of(matches.begin(), matches.end(), onlyEqualSigns))
+            continue;
+        QList<TxtChapter> chapters;
+        for (qsizetype i = 0; i < matches.size(); ++i) {
+            const qsizetype end = i + 1 < matches.size() ? matches[i + 1].start : text.size();
+            chapters.append({matches[i].title, trim(QStringView(text).sliced(matches[i].end, end - matches[i].end))});
+        }
+        return chapters;
+    }
+    return std::nullopt;
+}
+
+TEST(ImportUtilSplit, CuttingFindsWhatASearchOverTheWholeTextFinds)
+{
+    const QString far(40, u'文');
+    const QString ext = u"\U00020000"_s;  // a character outside the basic plane: two units
+    const QString samples[] = {
+        u"序言\n第1章 开端\n　　天亮了。\n第2章 转折\n　　下雨了。\n"_s,
+        u"第1章 起\n他是第一个走进了这个章台的人。\n后文"_s,
+        u"第\n章 跨行的标题\n正文\n第2章\n"_s,
+        u"第1章第2章 一行两个\n正文\n"_s,
+        u"第1章 第二部分\n正文\n"_s,
+        u"第第1章\n正文\n"_s,
+        u"第一二三四五六七八九章\n十个字\n第一二三四五六七八九十章\n十一个字\n第一二三四章\n五个\n第一二三四五章\n六个\n"_s,
+        u"第"_s + ext.repeated(10) + u"章\n十个扩展字\n第"_s + ext.repeated(9) + u"一章\n"_s + u"第"_s + ext.repeated(11)
+            + u"章\n"_s,
+        u"第"_s + ext.repeated(9) + u"\n章 第十个字是换行\n正文\n第"_s + ext.repeated(4) + u"\n章\n第一二三四\n章\n"_s,
+        u"第1章 没有换行"_s,
+        u"第一章第二章"_s,
+        u"第一章第二章\n"_s,
+        u"第1章 开端\r正文\r第2章 结尾\r"_s,
+        u"第1章 开端\r\n正文\r\n第2章 结尾\r\n"_s,
+        u"\uFEFF第1章　开端　\n\n\n　　正文　\n\n第2章\n\n"_s,
+        u"第1章 开端\n"_s + QChar(0xD800) + u"孤立的代理\n第2章\n"_s,
+        u"第1章"_s + far + u"\n第章\n第1章\n"_s,
+        u"正文第"_s,
+        u"Chapter 1 Start\nText\nChapter\n\nChapter"_s + QString(30, u'x') + u"\nChapter"_s + QString(31, u'x') + u"\n"_s,
+        u"Chapter"_s + ext + u"\nText\nChapterX"_s,
+        u"=== 第1章 ===\n正文\n====\n正文二\n"_s,
+        u"正文===不是标题===\n第1章\n正文\n"_s,
+        u"==========\n前言\n第1章 开端\n正文"_s,
+        u"===第3章 风起===\n甲\n=========\n乙"_s,
+    };
+    for (const QString& text : samples) {
+        for (const TitleRules rules : {TitleRules::Book, TitleRules::Juan}) {
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(ImportUtil::splitChapters(text, rules), splitByWholeTextSearch(text, rules));
+        }
+    }
 }
 
 TEST(ImportUtilSplit, NamesAndNormalisation)
