@@ -85,8 +85,11 @@ void SelectText::fitHeight(double documentHeight)
 void SelectText::fitHeightNow()
 {
     // The layout reports a new size a turn later; a page that measures or renders right away
-    // needs the height now.
-    document()->setTextWidth(viewport()->width());
+    // needs the height now. Setting the width lays the whole document out again even when it is
+    // the same, and every change of the view's height comes back here: only a new width may cost
+    // a layout.
+    if (document()->textWidth() != viewport()->width())
+        document()->setTextWidth(viewport()->width());
     fitHeight(document()->documentLayout()->documentSize().height());
 }
 

@@ -65,8 +65,9 @@ QList<VnDiffText::Run> VnDiffText::fillDocument(QTextDocument* document, const D
             break;
         }
     }
-    cursor.endEditBlock();
+    // In the same edit as the text, so the document is laid out once, with its blocks' look.
     SelectText::formatBlocks(document);
+    cursor.endEditBlock();
     return deletedRuns;
 }
 

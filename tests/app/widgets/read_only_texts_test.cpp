@@ -4,6 +4,7 @@
 #include "app/widgets/select_text.h"
 #include "app/widgets/vn_diff_text.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -84,6 +85,34 @@ TEST(SelectTextTest, ItIsAsTallAsItsTextAndLinesStandOneAndAHalfSizesApart)
     EXPECT_DOUBLE_EQ(format.lineHeight(), SelectText::kFontSize * SelectText::kLineHeightFactor);
     EXPECT_TRUE(view.isReadOnly());
     EXPECT_TRUE(view.textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+// A long difference costs a layout of its whole text; the view asks for one when it is shown, and
+// none when only its height changes (the page sets it to the text's height, and each change of
+// the height came back as a layout of everything at the same width).
+TEST(VnDiffTextTest, ShowingADifferenceLaysItOutOnceAndAHeightChangeNotAgain)
+{
+    VnDiffText view;
+    view.resize(300, 10);
+    view.show();
+    QString older;
+    for (int i = 0; i < 40; ++i)
+        older += u"　　夜色很深，风吹过旧城墙。\n"_s;
+    QString newer = older;
+    newer.insert(older.size() / 2, u"他抬头看了一眼。"_s);
+    int layouts = 0;
+    // Each pass of the layout over the text ends in an update; clearing the old text costs none.
+    QObject::connect(view.document()->documentLayout(), &QAbstractTextDocumentLayout::update, &view,
+                     [&layouts, &view] { layouts += view.document()->isEmpty() ? 0 : 1; });
+    view.setTexts(older, newer);
+    EXPECT_EQ(layouts, 1);
+    EXPECT_GE(view.height(), 40 * int(SelectText::kFontSize * SelectText::kLineHeightFactor));
+    layouts = 0;
+    view.setFixedHeight(view.height() + 40);
+    view.setFixedHeight(view.height() - 40);
+    EXPECT_EQ(layouts, 0);
+    view.setFixedWidth(200);
+    EXPECT_GT(layouts, 0) << "a new width is laid out";
 }
 
 TEST(VnDiffTextTest, AnEqualTextIsOneRunInTheNormalStyle)
