@@ -1,5 +1,8 @@
 // Book export figures on a stored book of 3,000 chapters (about 20 MB of UTF-8 text): the EPUB
-// bytes and the Word document, each from the store to the finished file, with its size.
+// bytes and the Word document, each from the store to the finished file, with its size. The Word
+// document's figure has another converter's beside it, measured in the same run: the office suite
+// turning the same text, already exported as a TXT file, into a Word document (started afresh with
+// its own profile, as a one-off conversion runs), and how many times faster the export is.
 #include "app/database/db_manager/write_book_dao.h"
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/database/db_manager/write_juan_dao.h"
@@ -8,7 +11,12 @@
 #include "bench/bench_store.h"
 #include "lumenkit/utils/file_util.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -92,21 +100,59 @@ void BM_ExportEpub(benchmark::State& state)
 }
 BENCHMARK(BM_ExportEpub)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Seconds the office suite takes to turn the TXT file into a Word document, or -1 when it is
+// missing or fails.
+double officeConversionSeconds(const QString& txtPath)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        return -1;
+    QTemporaryDir profile;
+    QTemporaryDir converted;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(profile.path());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(office, {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                           QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                           QStringLiteral("--infilter=Text (encoded):UTF8"), QStringLiteral("--convert-to"),
+                           QStringLiteral("docx:MS Word 2007 XML"), QStringLiteral("--outdir"), converted.path(), txtPath});
+    if (!process.waitForFinished(600000) || process.exitCode() != 0)
+        return -1;
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    return QFileInfo(converted.filePath(QFileInfo(txtPath).completeBaseName() + QStringLiteral(".docx"))).isFile() ? seconds
+                                                                                                                  : -1;
+}
+
 void BM_ExportDocx(benchmark::State& state)
 {
     BookFixture fixture;
     const QString path = fixture.bench.dir.filePath(QStringLiteral("book.docx"));
     const std::optional<WriteBookBox> book = must(WriteBookDao::getBookById(fixture.bookId));
+    QString text;
+    QElapsedTimer timer;
+    double seconds = 0;
     for (auto _ : state) {
-        const QString text = must(WriteExportUtil::exportBookTxt(book, std::nullopt, true, true));
+        timer.start();
+        text = must(WriteExportUtil::exportBookTxt(book, std::nullopt, true, true));
         must(DocxTemplateUtil::generateDocxFromAssets(path, {{QStringLiteral("multilineText2"), text}}));
+        seconds += double(timer.nsecsElapsed()) / 1e9;
     }
-    state.SetLabel(QStringLiteral("%1 chapters, %2 of text -> DOCX of %3")
+    seconds /= double(state.iterations());
+    const QString txtPath = fixture.bench.dir.filePath(QStringLiteral("book.txt"));
+    must(FileUtil::writeFileAtomically(txtPath, text.toUtf8()));
+    const double office = officeConversionSeconds(txtPath);
+    state.SetLabel(QStringLiteral("%1 chapters, %2 of text -> DOCX of %3; office suite %4 s, %5x faster")
                        .arg(kVolumes * kPerVolume)
                        .arg(megabytes(fixture.textBytes), megabytes(QFileInfo(path).size()))
+                       .arg(office, 0, 'f', 2)
+                       .arg(office > 0 ? office / seconds : 0.0, 0, 'f', 1)
                        .toStdString());
     state.counters["text_MB"] = double(fixture.textBytes) / (1024.0 * 1024.0);
     state.counters["file_MB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    state.counters["office_s"] = office;
+    state.counters["times_faster"] = office > 0 ? office / seconds : 0.0;
 }
 BENCHMARK(BM_ExportDocx)->Unit(benchmark::kMillisecond)->Iterations(3);
 

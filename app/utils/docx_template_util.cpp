@@ -23,6 +23,10 @@ const QByteArray kParagraphHead = QByteArrayLiteral(
     "w:eastAsia=\"\xE5\xAE\x8B\xE4\xBD\x93\" w:cs=\"\xE5\xAE\x8B\xE4\xBD\x93\"/>"
     "<w:sz w:val=\"24\"/><w:szCs w:val=\"24\"/><w:lang w:val=\"en-US\" w:eastAsia=\"zh-CN\"/></w:rPr>"
     "<w:t xml:space=\"preserve\">");
+// The document part is tens of megabytes of repeated paragraph markup for a long book: the fastest
+// deflate level packs that nearly as small as the default and in a fraction of the time.
+constexpr int kDocumentDeflateLevel = 1;
+
 const QByteArray kParagraphTail = QByteArrayLiteral(
     "</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"_GoBack\"/><w:bookmarkEnd w:id=\"0\"/></w:p>");
 
@@ -95,6 +99,7 @@ Status DocxTemplateUtil::generateDocx(const QByteArray& templateBytes, const QSt
     platform::archive::ZipWriter zip(outputPath);
     if (auto s = zip.open(); !s.ok())
         return fail(s.error());
+    zip.setCompressionLevel(kDocumentDeflateLevel);
     for (const auto& entry : entries.value()) {
         if (entry.isDir)
             continue;
