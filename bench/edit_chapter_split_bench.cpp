@@ -61,6 +61,17 @@ void sendKey(QWidget* w, Qt::Key key, const QString& text)
     QApplication::sendEvent(w, &press);
 }
 
+// The page's own turns after a chapter opens and after the typed key (layout, scroll range, status
+// bar) run before the Enter, as they do while the author pauses, so the Enter's figure holds only
+// what the Enter causes.
+void settle()
+{
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 void waitFor(const std::function<bool()>& done)
 {
     while (!done())
@@ -108,6 +119,7 @@ void BM_AutoSplitEnterAtEndOf20MbChapter(benchmark::State& st)
         controller->state.lastHistoryTime = snapshotDue ? 0 : Tools::currentTimeMillis();
         typeAtEnd(QStringLiteral("夜"));
         stored = must(WriteChapterDao::getChapterById(longId))->content.size();
+        settle();
         st.ResumeTiming();
 
         QElapsedTimer run;

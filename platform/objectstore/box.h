@@ -171,13 +171,7 @@ public:
         return out;
     }
     Result<QList<R>> getAll() { return query().find(); }
-    Result<bool> contains(qint64 id)
-    {
-        auto row = _store->getRow(entity(), id);
-        if (!row)
-            return Error{row.error()};
-        return row->has_value();
-    }
+    Result<bool> contains(qint64 id) { return _store->hasRow(entity(), id); }
     // Removing an id that is not stored does nothing. Returns whether a record was removed.
     Result<bool> remove(qint64 id)
     {

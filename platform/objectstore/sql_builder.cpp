@@ -232,6 +232,11 @@ QByteArray selectById(const EntityModel& entity)
     return "SELECT " + columnList(entity) + " FROM " + quoted(entity.name) + " WHERE \"id\" = ?";
 }
 
+QByteArray selectIdExists(const EntityModel& entity)
+{
+    return "SELECT 1 FROM " + quoted(entity.name) + " WHERE \"id\" = ?";
+}
+
 QByteArray update(const EntityModel& entity, const QList<quint32>& propertyIds)
 {
     QByteArray sets;

@@ -23,6 +23,8 @@ QByteArray createLookupIndex(const EntityModel& entity, const PropertyModel& pro
 QByteArray columnType(PropertyType type);
 QByteArray insert(const EntityModel& entity);
 QByteArray selectById(const EntityModel& entity);
+// Whether a row of the id is stored, reading no column of it.
+QByteArray selectIdExists(const EntityModel& entity);
 // Sets `propertyIds` (parameters 1…n) of the row whose id is parameter n + 1.
 QByteArray update(const EntityModel& entity, const QList<quint32>& propertyIds);
 Statement select(const EntityModel& entity, const QueryPlan& query, Select what, quint32 sumPropertyId = 0);

@@ -318,6 +318,19 @@ Result<bool> Store::updateRow(const EntityModel& entity, qint64 id, const QList<
     return sqlite3_changes64(_db) > 0;
 }
 
+Result<bool> Store::hasRow(const EntityModel& entity, qint64 id)
+{
+    auto s = prepare(sql::selectIdExists(entity));
+    if (!s)
+        return Error{s.error()};
+    StatementUse use(*s);
+    sqlite3_bind_int64(*s, 1, id);
+    const int rc = sqlite3_step(*s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return Error{failure(u"读取%1失败"_s.arg(entity.name)).error()};
+    return rc == SQLITE_ROW;
+}
+
 Result<std::optional<Row>> Store::getRow(const EntityModel& entity, qint64 id)
 {
     auto s = prepare(sql::selectById(entity));

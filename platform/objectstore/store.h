@@ -114,6 +114,8 @@ public:
     Result<bool> updateRow(const EntityModel& entity, qint64 id, const QList<quint32>& propertyIds,
                            const QList<Value>& values);
     Result<std::optional<Row>> getRow(const EntityModel& entity, qint64 id);
+    // Reads no column: a chapter of megabytes is not read to learn that it is there.
+    Result<bool> hasRow(const EntityModel& entity, qint64 id);
     Result<std::vector<Row>> findRows(const EntityModel& entity, const QueryPlan& query);
     Result<std::vector<qint64>> findIds(const EntityModel& entity, const QueryPlan& query);
     Result<qint64> countRows(const EntityModel& entity, const QueryPlan& query);
