@@ -9,27 +9,19 @@
 
 namespace dao {
 
-// What a list of order changes found stored, without the properties left unread.
-template <class R>
-struct StoredOrder {
-    QList<R> written; // the rows written, as stored now
-    QList<R> inPlace; // rows whose change asked for a write only when moved, found at their place
-};
-
-// Change: id, sortIndex, optional name, optional updateTime (absent: one over the stored value),
-// and, where the change type has it, onlyWhenMoved: a change without a name for a row stored at
-// that sortIndex already writes nothing, so the row keeps its version and times. `more` applies
-// what else the change holds, to the properties `moreWritten`. Only the order properties are
-// written, so a row's other columns (a chapter's text) are never written again; `unread` are not
-// read either. Stamps the edit time when something was written.
+// Change: id, sortIndex, optional name, optional updateTime (absent: one over the stored value).
+// `more` applies what else the change holds, to the properties `moreWritten`. Only the order
+// properties are written, so a row's other columns (a chapter's text) are never written again;
+// `unread` are not read either. Returns the changed rows as stored, without `unread`; stamps the
+// edit time when something was written.
 template <class R, class Change, class More>
-platform::Result<StoredOrder<R>> applyOrderChanges(const QList<Change>& changes, More more,
-                                                   const QList<platform::objectstore::Property<R>>& moreWritten = {},
-                                                   const QList<platform::objectstore::Property<R>>& unread = {})
+platform::Result<QList<R>> applyOrderChanges(const QList<Change>& changes, More more,
+                                             const QList<platform::objectstore::Property<R>>& moreWritten = {},
+                                             const QList<platform::objectstore::Property<R>>& unread = {})
 {
     using platform::objectstore::LongProperty;
     using platform::objectstore::StringProperty;
-    StoredOrder<R> stored;
+    QList<R> stored;
     if (changes.isEmpty())
         return stored;
     QList<platform::objectstore::Property<R>> written = {
@@ -53,12 +45,6 @@ platform::Result<StoredOrder<R>> applyOrderChanges(const QList<Change>& changes,
             const auto it = at.constFind(change.id);
             if (it == at.cend())
                 continue;
-            if constexpr (requires { change.onlyWhenMoved; }) {
-                if (change.onlyWhenMoved && !change.name && found[*it].sortIndex == change.sortIndex) {
-                    stored.inPlace.append(found[*it]);
-                    continue;
-                }
-            }
             // A copy: an id listed twice starts both times from the row as stored.
             R row = found[*it];
             row.sortIndex = change.sortIndex;
@@ -68,11 +54,11 @@ platform::Result<StoredOrder<R>> applyOrderChanges(const QList<Change>& changes,
             more(row, change);
             LET(kept, rows.putOnly(row, written));
             if (kept)
-                stored.written.append(row);
+                stored.append(row);
         }
         return platform::Status::success();
     }));
-    if (!stored.written.isEmpty())
+    if (!stored.isEmpty())
         dao::stampEditTime();
     return stored;
 }

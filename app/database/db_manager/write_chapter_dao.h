@@ -62,16 +62,13 @@ public:
         std::optional<QString> name;       // the new name, when it changes
         bool bumpVersion = false;
         std::optional<qint64> updateTime;  // absent: one over the stored value
-        // A drop: without a new name, a row stored at sortIndex already is not written, so it
-        // keeps its version and times (another device is sent only the rows that moved).
-        bool onlyWhenMoved = false;
     };
     // Applies the changes to the rows as they are stored now, in one transaction, and returns them
-    // as stored, without their text: the rows written, then those left in place. Only the order
-    // fields (sortIndex, name, version, updateTime) are read and written: a list read a while ago
-    // therefore never writes back an old text, a long volume's texts are not read or written
-    // again, and a row no longer stored (deleted for good meanwhile) is skipped, never re-created.
-    // Only the written rows are announced; stamps the edit time when something was written.
+    // as stored, without their text. Only the order fields (sortIndex, name, version, updateTime)
+    // are read and written: a list read a while ago therefore never writes back an old text, a
+    // long volume's texts are not read or written again, and a row no longer stored (deleted for
+    // good meanwhile) is skipped, never re-created. Stamps the edit time when something was
+    // written.
     static platform::Result<QList<WriteChapterBox>> applyOrderChanges(const QList<OrderChange>& changes);
     // Recomputes the counts of every chapter and outline item (not outline folders) from its text
     // and saves those that differ; nothing else is written or removed.

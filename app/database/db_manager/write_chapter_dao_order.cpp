@@ -30,6 +30,6 @@ Result<QList<WriteChapterBox>> WriteChapterDao::applyOrderChanges(const QList<Or
                             row.version += 1;
                     },
                     {C::version}, {C::content}));
-    ChapterChangeNotifier::instance().announce(stored.written);
-    return std::move(stored.written) + std::move(stored.inPlace);
+    ChapterChangeNotifier::instance().announce(stored);
+    return stored;
 }

@@ -194,6 +194,5 @@ platform::Status WriteJuanDao::syncAll(QList<WriteJuanBox> remote)
 
 Result<QList<WriteJuanBox>> WriteJuanDao::applyOrderChanges(const QList<OrderChange>& changes)
 {
-    LET(stored, dao::applyOrderChanges<WriteJuanBox>(changes, [](WriteJuanBox&, const OrderChange&) {}));
-    return std::move(stored.written);
+    return dao::applyOrderChanges<WriteJuanBox>(changes, [](WriteJuanBox&, const OrderChange&) {});
 }

@@ -50,15 +50,6 @@ QList<WriteChapterDao::OrderChange> ListNumbering::reorderChapters(const QList<W
     return changes;
 }
 
-QList<WriteChapterDao::OrderChange> ListNumbering::reorderMovedChapters(const QList<WriteChapterBox>& inOrder,
-                                                                        qint64 now, bool bumpVersion)
-{
-    QList<WriteChapterDao::OrderChange> changes = reorderChapters(inOrder, now, bumpVersion);
-    for (WriteChapterDao::OrderChange& change : changes)
-        change.onlyWhenMoved = true;
-    return changes;
-}
-
 QList<WriteJuanDao::OrderChange> ListNumbering::reorderJuans(const QList<WriteJuanBox>& inOrder, qint64 now)
 {
     QList<WriteJuanDao::OrderChange> changes;

@@ -24,11 +24,6 @@ public:
     // version + 1 (outline rows keep their version: bumpVersion false).
     static QList<WriteChapterDao::OrderChange> reorderChapters(const QList<WriteChapterBox>& inOrder, qint64 now,
                                                                bool bumpVersion = true);
-    // The same for the rows whose stored place is not i; a row stored at i already is left as it
-    // is (its version and times), so a drop writes and sends to other devices only the rows whose
-    // place changed.
-    static QList<WriteChapterDao::OrderChange> reorderMovedChapters(const QList<WriteChapterBox>& inOrder, qint64 now,
-                                                                    bool bumpVersion = true);
     static QList<WriteJuanDao::OrderChange> reorderJuans(const QList<WriteJuanBox>& inOrder, qint64 now);
 
     // Listed rows take the fields that the changes stored (name, sortIndex, updateTime, and a

@@ -242,7 +242,7 @@ void BookGangController::swap(int from, int to)
     Q_EMIT rowMoved(from, to);
     update();
     auto stored = WriteChapterDao::applyOrderChanges(
-        ListNumbering::reorderMovedChapters(state.list, ToolsClock::currentTimeMillis(), false));
+        ListNumbering::reorderChapters(state.list, ToolsClock::currentTimeMillis(), false));
     if (failed(stored))
         return;
     ListNumbering::takeStored(state.list, stored.value());

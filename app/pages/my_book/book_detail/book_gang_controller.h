@@ -59,7 +59,7 @@ public:
     void rename(const WriteChapterBox& row);
     void storeName(qint64 id, const QString& name);
     // A finished drag: the row at `from` goes to `to` (rowAboutToMove, rowMoved); every row of
-    // the folder takes its new place in one write, which stores only the rows whose place changed.
+    // the folder is numbered anew in one write.
     void swap(int from, int to);
     void showDetailInfo(const WriteChapterBox& row);
     static QString detailText(const WriteChapterBox& row);

@@ -35,7 +35,7 @@ void ChapterSortController::swap(int from, int to)
 
 void ChapterSortController::saveOrder()
 {
-    store(ListNumbering::reorderMovedChapters(state.list, ToolsClock::currentTimeMillis()));
+    store(ListNumbering::reorderChapters(state.list, ToolsClock::currentTimeMillis()));
 }
 
 void ChapterSortController::updateChapterNum(bool isChinese)

@@ -25,8 +25,7 @@ public:
 
     // Moves the row at `from` to its final index `to` (rowMoved), then stores the order.
     void swap(int from, int to);
-    // Every row takes sortIndex = its position; the rows whose stored place was another also take
-    // version + 1 and updateTime = now, the others are not written.
+    // Every row takes sortIndex = its position, version + 1 and updateTime = now.
     void saveOrder();
     // Numbers the rows 1, 2, 3 … from the top.
     void updateChapterNum(bool isChinese = false);

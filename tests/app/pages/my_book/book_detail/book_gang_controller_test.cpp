@@ -167,19 +167,10 @@ TEST_F(BookGangControllerTest, ADropNumbersTheWholeFolderInOneWriteWithoutItsOld
     EXPECT_EQ(ctx.editStamps, stamps + 1);
     const QList<WriteChapterBox> again = must(WriteChapterDao::getAllGang(book, 0));
     EXPECT_EQ(names(again), shown());
-    // A row already at its new place is not written: it keeps its time.
-    ctx.advanceMillis(1000);
-    controller->swap(0, 1);
-    EXPECT_EQ(shown(), (QStringList{u"甲"_s, u"乙"_s, u"分类"_s}));
-    for (auto [id, index, time] : {std::tuple{a, 0, ctx.currentTimeMillis()}, {b, 1, ctx.currentTimeMillis()}, {f, 2, now}}) {
-        EXPECT_EQ(stored(id).sortIndex, index);
-        EXPECT_EQ(stored(id).updateTime, time);
-    }
-    EXPECT_EQ(ctx.editStamps, stamps + 2);
     // Out of range or in place: nothing.
     controller->swap(0, 0);
     controller->swap(5, 0);
-    EXPECT_EQ(ctx.editStamps, stamps + 2);
+    EXPECT_EQ(ctx.editStamps, stamps + 1);
 }
 
 TEST_F(BookGangControllerTest, NextAndPreviousWalkTheItemsOfTheFolderShown)

@@ -73,35 +73,26 @@ protected:
     qint64 juan = 0;
 };
 
-// Position i takes sortIndex i. The rows whose stored place was not their new one are written
-// with version + 1 and the clock's time; the others keep their version and times, so the drop
-// sends another device only the rows that moved. The order stored is the order shown.
-TEST_F(ChapterSortTest, ADropStoresTheRowsWhosePlaceChangedWithANewVersionAndTheClockTime)
+// Position i takes sortIndex i, and every row of the volume, moved or not, is written with
+// version + 1 and the clock's time. The order stored is the order shown, also where the stored
+// places had gaps or were shared.
+TEST_F(ChapterSortTest, ADropStoresEveryRowsPlaceWithANewVersionAndTheClockTime)
 {
     const struct {
         const char* what;
         QList<qint64> storedPlaces; // of 第1章 … 第5章 before the drop
         int from;
         int to;
-        QStringList order;   // after the drop
-        QStringList written; // the rows written
+        QStringList order; // after the drop
     } drops[] = {
-        {"the third row to the top", {0, 1, 2, 3, 4}, 2, 0,
-         {u"第3章"_s, u"第1章"_s, u"第2章"_s, u"第4章"_s, u"第5章"_s}, {u"第1章"_s, u"第2章"_s, u"第3章"_s}},
-        {"the second row to the end", {0, 1, 2, 3, 4}, 1, 4,
-         {u"第1章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s, u"第2章"_s},
-         {u"第2章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s}},
-        {"one step down", {0, 1, 2, 3, 4}, 3, 4,
-         {u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第5章"_s, u"第4章"_s}, {u"第4章"_s, u"第5章"_s}},
-        {"the last row to the top", {0, 1, 2, 3, 4}, 4, 0,
-         {u"第5章"_s, u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第4章"_s},
-         {u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s}},
+        {"the third row to the top", {0, 1, 2, 3, 4}, 2, 0, {u"第3章"_s, u"第1章"_s, u"第2章"_s, u"第4章"_s, u"第5章"_s}},
+        {"the second row to the end", {0, 1, 2, 3, 4}, 1, 4, {u"第1章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s, u"第2章"_s}},
+        {"one step down", {0, 1, 2, 3, 4}, 3, 4, {u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第5章"_s, u"第4章"_s}},
+        {"the last row to the top", {0, 1, 2, 3, 4}, 4, 0, {u"第5章"_s, u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第4章"_s}},
         {"places with a gap: the rows after it are numbered anew", {0, 1, 2, 7, 8}, 1, 0,
-         {u"第2章"_s, u"第1章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s},
-         {u"第1章"_s, u"第2章"_s, u"第4章"_s, u"第5章"_s}},
-        {"two rows sharing a place, in the order of their making; a moved row already at its new place",
-         {0, 1, 1, 2, 3}, 4, 3,
-         {u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第5章"_s, u"第4章"_s}, {u"第3章"_s, u"第4章"_s}},
+         {u"第2章"_s, u"第1章"_s, u"第3章"_s, u"第4章"_s, u"第5章"_s}},
+        {"two rows sharing a place, in the order of their making", {0, 1, 1, 2, 3}, 4, 3,
+         {u"第1章"_s, u"第2章"_s, u"第3章"_s, u"第5章"_s, u"第4章"_s}},
     };
     for (const auto& drop : drops) {
         SCOPED_TRACE(drop.what);
@@ -127,13 +118,8 @@ TEST_F(ChapterSortTest, ADropStoresTheRowsWhosePlaceChangedWithANewVersionAndThe
             const WriteChapterBox after = stored(was.id);
             EXPECT_EQ(after.sortIndex, place);
             EXPECT_EQ(after.content, was.content);
-            if (drop.written.contains(was.name)) {
-                EXPECT_EQ(after.version, was.version + 1);
-                EXPECT_EQ(after.updateTime, ctx.currentTimeMillis());
-            } else {
-                EXPECT_EQ(after.version, was.version) << "a row in its place is not written";
-                EXPECT_EQ(after.updateTime, was.updateTime);
-            }
+            EXPECT_EQ(after.version, was.version + 1);
+            EXPECT_EQ(after.updateTime, ctx.currentTimeMillis());
             EXPECT_EQ(controller->state.list[place].version, after.version) << "the page shows what is stored";
         }
         EXPECT_EQ(ctx.editStamps, stamps + 1);
