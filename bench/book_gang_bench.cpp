@@ -6,11 +6,10 @@
 // the top (three rows change place), from the middle to the end and from the end to the top.
 //
 // The drop's floor, measured in the same run and the same iterations: the same drop on a second,
-// equal folder of the same store file, stored with raw SQLite (the rows whose place changed, in one
+// equal folder of the same store file, stored with raw SQLite (every row's place, in one
 // transaction on the store's settings: OrderWriteFloor), plus a bare list of uniform rows over the
 // same names with the row moved in its model and painted again. Each figure is written with the
-// floor's and their ratio; beside them, the raw write of every row's place on a third folder (what
-// a drop cost at the least while it stored every row).
+// floor's and their ratio.
 #include "app/database/db_manager/write_chapter_dao.h"
 #include "app/pages/my_book/book_detail/book_gang_controller.h"
 #include "app/pages/my_book/book_detail/book_gang_list.h"
@@ -121,7 +120,6 @@ void BM_BookGangPageOneDrop(benchmark::State& state)
     const qint64 bookId = 7;
     const qint64 folder = fillFolder(bench, bookId, count);
     const qint64 floorFolder = fillFolder(bench, bookId + 1, count);
-    const qint64 everyFolder = fillFolder(bench, bookId + 2, count);
 
     PlanningTabHost host;
     host.bookId = bookId;
@@ -146,10 +144,10 @@ void BM_BookGangPageOneDrop(benchmark::State& state)
             page->render(&target);
             benchmark::DoNotOptimize(target.bits());
         },
-        bench.dir.filePath(QStringLiteral("data.db")), false, idsInOrder(bookId + 1, floorFolder),
-        idsInOrder(bookId + 2, everyFolder), names, kPageSize);
+        bench.dir.filePath(QStringLiteral("data.db")), false, idsInOrder(bookId + 1, floorFolder), names,
+        kPageSize);
     state.SetLabel(QStringLiteral("one drop %1 -> %2 and back in an outline folder of %3 rows; floor: raw SQLite "
-                                  "writing the rows whose place changed, of an equal folder of the same file, and a bare list "
+                                  "writing every row's place, of an equal folder of the same file, and a bare list "
                                   "moving the row")
                        .arg(from).arg(to).arg(count).toStdString());
     page.reset();

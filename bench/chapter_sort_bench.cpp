@@ -5,11 +5,10 @@
 // 3,000 and 10,000 chapters.
 //
 // The drop's floor, measured in the same run and the same iterations: the same drop on a second,
-// equal volume of the same store file, stored with raw SQLite (the rows whose place changed, in one
+// equal volume of the same store file, stored with raw SQLite (every row's place, in one
 // transaction on the store's settings: OrderWriteFloor), plus a bare list of uniform rows over the
 // same names with the row moved in its model and painted again. Each figure is written with the
-// floor's and their ratio; beside them, the raw write of every row's place on a third volume (what
-// a drop cost at the least while it stored every row).
+// floor's and their ratio.
 #include "app/pages/my_book/chapter_sort/chapter_sort_controller.h"
 #include "app/pages/my_book/chapter_sort/chapter_sort_page.h"
 #include "app/router/route_map.h"
@@ -81,7 +80,6 @@ void BM_ChapterSortOneDrop(benchmark::State& state)
     BenchStore bench;
     const qint64 juanId = onlyJuan(fillBook(bench, 1, chapters, false));
     const qint64 floorJuanId = onlyJuan(fillBook(bench, 1, chapters, false));
-    const qint64 everyJuanId = onlyJuan(fillBook(bench, 1, chapters, false));
     auto page = std::make_unique<ChapterSortPage>(argsOf(juanId));
     page->resize(kPageSize);
     QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
@@ -99,10 +97,10 @@ void BM_ChapterSortOneDrop(benchmark::State& state)
             page->render(&target);
             benchmark::DoNotOptimize(target.bits());
         },
-        bench.dir.filePath(QStringLiteral("data.db")), true, idsInOrder(floorJuanId), idsInOrder(everyJuanId), names,
+        bench.dir.filePath(QStringLiteral("data.db")), true, idsInOrder(floorJuanId), names,
         kPageSize);
-    state.SetLabel(QStringLiteral("one drop %1 -> %2 and back in %3 chapters; floor: raw SQLite writing the rows whose "
-                                  "place changed, of an equal volume of the same file, and a bare list moving the row")
+    state.SetLabel(QStringLiteral("one drop %1 -> %2 and back in %3 chapters; floor: raw SQLite writing every row's "
+                                  "place, of an equal volume of the same file, and a bare list moving the row")
                        .arg(from).arg(to).arg(chapters).toStdString());
     dropPage(page);
 }

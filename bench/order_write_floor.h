@@ -1,15 +1,13 @@
 #pragma once
 // The floor of a drop that stores a new order of chapters or outline rows: raw SQLite on its own
 // connection to the same store file, with the store's journal and sync settings, writing the same
-// places in one transaction: every row (one UPDATE each), or only the rows whose stored place is
-// not their new one (their places read in one statement first, then one UPDATE each). And a bare
+// places in one transaction: every listed row, one UPDATE each, as a drop stores them. And a bare
 // QListView of uniform rows over as many texts, the dropped row moved in its model and the view
 // painted again. Each returns the seconds it took.
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <functional>
 #include <QFile>
-#include <QHash>
 #include <QImage>
 #include <QListView>
 #include <QStringListModel>
@@ -20,14 +18,8 @@
 
 class OrderWriteFloor {
 public:
-    // Which rows a drop writes.
-    enum class Rows {
-        Every,   // every listed row, whether its place changed or not
-        Changed, // only those whose stored place is not their new one
-    };
-
     // `bumpVersion`: the written rows also take version + 1 (chapters; outline rows keep theirs).
-    OrderWriteFloor(const QString& file, Rows rows, bool bumpVersion) : _rows(rows)
+    OrderWriteFloor(const QString& file, bool bumpVersion)
     {
         check(sqlite3_open_v2(QFile::encodeName(file).constData(), &_db, SQLITE_OPEN_READWRITE, nullptr), "open");
         check(sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), "pragma");
@@ -36,43 +28,23 @@ public:
             sql += ", \"version\" = \"version\" + 1";
         sql += " WHERE \"id\" = ?3";
         check(sqlite3_prepare_v2(_db, sql.constData(), -1, &_update, nullptr), "prepare");
-        check(sqlite3_prepare_v2(_db,
-                                 "SELECT \"id\", \"sortIndex\" FROM \"WriteChapterBox\" "
-                                 "WHERE \"id\" IN (SELECT value FROM json_each(?))",
-                                 -1, &_places, nullptr),
-              "prepare");
     }
     ~OrderWriteFloor()
     {
         sqlite3_finalize(_update);
-        sqlite3_finalize(_places);
         sqlite3_close(_db);
     }
     OrderWriteFloor(const OrderWriteFloor&) = delete;
     OrderWriteFloor& operator=(const OrderWriteFloor&) = delete;
 
     // Stores position i as the place of ids[i]; the seconds it took. `written` counts the rows
-    // that changed.
+    // written.
     double store(const QList<qint64>& ids, qint64 now, qint64& written)
     {
         QElapsedTimer clock;
         clock.start();
         check(sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "begin");
-        QHash<qint64, qint64> stored;
-        if (_rows == Rows::Changed) {
-            QByteArray json = "[";
-            for (qint64 id : ids)
-                json += QByteArray::number(id) + ',';
-            json.back() = ']';
-            sqlite3_bind_text(_places, 1, json.constData(), int(json.size()), SQLITE_STATIC);
-            stored.reserve(ids.size());
-            while (sqlite3_step(_places) == SQLITE_ROW)
-                stored.insert(sqlite3_column_int64(_places, 0), sqlite3_column_int64(_places, 1));
-            sqlite3_reset(_places);
-        }
         for (qsizetype i = 0; i < ids.size(); ++i) {
-            if (_rows == Rows::Changed && stored.value(ids[i], -1) == i)
-                continue;
             sqlite3_bind_int64(_update, 1, i);
             sqlite3_bind_int64(_update, 2, now);
             sqlite3_bind_int64(_update, 3, ids[i]);
@@ -96,10 +68,8 @@ private:
         }
     }
 
-    Rows _rows;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _update = nullptr;
-    sqlite3_stmt* _places = nullptr;
 };
 
 // A bare list of uniform rows shown at `size`, in which a row is moved and the view painted again.
@@ -132,17 +102,14 @@ private:
 };
 
 // Drops from `from` to `to` and back, each timed on the page (`pageDrop`: the drop and what shows
-// it) and, paused, made again on the floors: the rows whose place changed of `floorIds` by raw
-// SQLite and the bare list of `names`. After the timed drops, four drops of `everyIds` writing
-// every row's place (what a drop cost at the least while it stored every row); the log they fill
-// would otherwise have the timed drops write its pages back. Writes page_ms, floor_ms (store and
-// view), both parts, their ratio, floor_rows_written and every_row_store_floor_ms.
+// it) and, paused, made again on the floors: every row's place of `floorIds` by raw SQLite and the
+// bare list of `names`. Writes page_ms, floor_ms (store and view), both parts, their ratio and
+// floor_rows_written.
 inline void measureDrops(benchmark::State& state, int from, int to, const std::function<void(int, int)>& pageDrop,
-                         const QString& file, bool bumpVersion, QList<qint64> floorIds, QList<qint64> everyIds,
-                         const QStringList& names, QSize size)
+                         const QString& file, bool bumpVersion, QList<qint64> floorIds, const QStringList& names,
+                         QSize size)
 {
-    OrderWriteFloor storeFloor(file, OrderWriteFloor::Rows::Changed, bumpVersion);
-    OrderWriteFloor everyFloor(file, OrderWriteFloor::Rows::Every, bumpVersion);
+    OrderWriteFloor storeFloor(file, bumpVersion);
     BareMovedList viewFloor(names, size);
     double pageSeconds = 0;
     double storeSeconds = 0;
@@ -164,13 +131,6 @@ inline void measureDrops(benchmark::State& state, int from, int to, const std::f
         viewSeconds += viewFloor.move(a, b);
         state.ResumeTiming();
     }
-    constexpr int kEveryRowDrops = 4;
-    double everySeconds = 0;
-    qint64 everyWritten = 0;
-    for (int i = 0; i < kEveryRowDrops; ++i) {
-        everyIds.move(i % 2 == 0 ? from : to, i % 2 == 0 ? to : from);
-        everySeconds += everyFloor.store(everyIds, QDateTime::currentMSecsSinceEpoch(), everyWritten);
-    }
     const double n = double(state.iterations());
     state.counters["page_ms"] = pageSeconds * 1000 / n;
     state.counters["floor_ms"] = (storeSeconds + viewSeconds) * 1000 / n;
@@ -178,5 +138,4 @@ inline void measureDrops(benchmark::State& state, int from, int to, const std::f
     state.counters["view_floor_ms"] = viewSeconds * 1000 / n;
     state.counters["ratio"] = pageSeconds / (storeSeconds + viewSeconds);
     state.counters["floor_rows_written"] = double(written) / n;
-    state.counters["every_row_store_floor_ms"] = everySeconds * 1000 / kEveryRowDrops;
 }
