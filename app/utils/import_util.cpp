@@ -7,6 +7,7 @@
 #include "app/database/db_manager/write_juan_dao.h"
 #include "app/extention/extension.h"
 #include "app/utils/tools_util.h"
+#include "app/utils/write_count_util.h"
 #include "lumenkit/utils/file_util.h"
 #include "platform/archive/zip_archive.h"
 #include "platform/core/background_task.h"
@@ -18,6 +19,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <thread>
+#include <vector>
 
 using platform::Error;
 using platform::Result;
@@ -181,6 +184,38 @@ void report(platform::BackgroundControl* control, double fraction)
 {
     if (control)
         control->setProgress(fraction);
+}
+
+// Each chapter's counts, taken while reading so that the store on the UI thread does not count
+// again. Ten million characters take about a tenth of a second on one core, so a long book is
+// counted in a few stretches of about equal length at once.
+void countChapters(QList<ImportUtil::TxtChapter>& chapters)
+{
+    ImportUtil::TxtChapter* const all = chapters.data();  // detached here, before any thread writes
+    const auto countStretch = [all](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            all[i].counts = ImportUtil::TxtChapter::Counts{WriteTextCountUtil::charCount(all[i].body),
+                                                           WriteTextCountUtil::textCount(all[i].body)};
+    };
+    constexpr qsizetype kStretch = 1'000'000;  // below this, starting a thread costs more than it saves
+    constexpr qsizetype kMostStretches = 4;
+    qsizetype total = 0;
+    for (const ImportUtil::TxtChapter& chapter : chapters)
+        total += chapter.body.size();
+    const qsizetype stretches = std::clamp<qsizetype>(
+        std::min<qsizetype>({total / kStretch, qsizetype(std::thread::hardware_concurrency()), kMostStretches}),
+        1, std::max<qsizetype>(chapters.size(), 1));
+    std::vector<std::jthread> helpers;
+    qsizetype begin = 0;
+    qsizetype done = 0;
+    for (qsizetype s = 1; s < stretches; ++s) {
+        qsizetype end = begin;
+        while (end < chapters.size() && done < total * s / stretches)
+            done += all[end++].body.size();
+        helpers.emplace_back(countStretch, begin, end);
+        begin = end;
+    }
+    countStretch(begin, chapters.size());
 }
 
 Status checkLength(const QString& name, const QString& text, const ImportLimits& limits)
@@ -374,6 +409,7 @@ Result<ImportUtil::TxtPlan> ImportUtil::readTxtPlan(const QString& path, const Q
     if (plan.chapters) {
         for (const TxtChapter& chapter : *plan.chapters)
             TRY(checkLength(chapter.title, chapter.body, limits));
+        countChapters(*plan.chapters);
     } else {
         plan.wholeText = trimUnicode(text);
         TRY(checkLength(plan.name, plan.wholeText, limits));

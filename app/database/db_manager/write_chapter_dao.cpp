@@ -51,8 +51,13 @@ Status WriteChapterDao::addTextChapters(const QList<TextChapter>& chapters, qint
         row.content = chapters[i].body;
         row.createTime = now;
         row.updateTime = 0;
-        row.charCount = WriteTextCountUtil::charCount(row.content);
-        row.textCount = WriteTextCountUtil::textCount(row.content);
+        if (const auto& counts = chapters[i].counts) {
+            row.charCount = counts->chars;
+            row.textCount = counts->words;
+        } else {
+            row.charCount = WriteTextCountUtil::charCount(row.content);
+            row.textCount = WriteTextCountUtil::textCount(row.content);
+        }
         row.sortIndex = sortIndexOf(i, row.name);
         row.enable = true;
         rows.append(std::move(row));

@@ -27,10 +27,19 @@ public:
     struct TextChapter {
         QString title;
         QString body;
+        // The body's counts by WriteTextCountUtil, taken by a reader that runs off the UI thread;
+        // absent, the store counts the body itself.
+        struct Counts {
+            qint64 chars = 0;
+            qint64 words = 0;
+            bool operator==(const Counts&) const = default;
+        };
+        std::optional<Counts> counts = std::nullopt;
         bool operator==(const TextChapter&) const = default;
     };
     // Stores chapters read from text files as new rows of the volume, in order, with ids from one
-    // block of the allocator and no edit time yet, and counts them in today's record.
+    // block of the allocator and no edit time yet, and counts them in today's record. A chapter's
+    // counts are the ones it carries, else those of its body.
     // `sortIndexOf(i, title)` gives the i-th one's position.
     static platform::Status addTextChapters(const QList<TextChapter>& chapters, qint64 bookId, qint64 juanId,
                                             const std::function<qint64(qsizetype, const QString&)>& sortIndexOf);

@@ -9,6 +9,7 @@
 #include "app/database/db_manager/write_juan_dao.h"
 #include "app/database/tables/local_delete_record_box.h"
 #include "app/database/tables/write_day_record_box.h"
+#include "app/utils/write_count_util.h"
 #include "support/gbk_text.h"
 #include "support/raw_zip.h"
 
@@ -372,6 +373,49 @@ TEST_F(ImportUtilTest, TxtIntoAVolumeNumbersChaptersByTheirTitles)
     EXPECT_EQ(extra.name, u"番外"_s) << "named by the given file name, percent escapes decoded";
     EXPECT_EQ(extra.content, u"番外正文"_s);
     EXPECT_EQ(extra.juanId, juanId);
+}
+
+TEST_F(ImportUtilTest, TheReadingCountsEachChapterOnceAndTheStoreKeepsThoseCounts)
+{
+    // Chapters of uneven lengths, in all over two million units: the reading counts in more than
+    // one stretch, whose borders fall inside runs of long and short chapters.
+    const QString paragraph = u"　　夜色深沉，风吹过旧城墙😀，少年握紧了剑，说了一句OK 123。\n"_s;
+    QString text;
+    for (int c = 1; c <= 60; ++c)
+        text += u"第%1章 风起\n"_s.arg(c) + paragraph.repeated(c % 7 == 0 ? 4 : 1200 + 37 * c);
+    ASSERT_GT(text.size(), 2'000'000);
+    const QString path = writeFile(u"长夜.txt"_s, text.toUtf8());
+
+    const auto plan = ImportUtil::readTxtPlan(path, u"长夜.txt"_s, TitleRules::Book);
+    ASSERT_TRUE(plan.ok()) << plan.error().toStdString();
+    ASSERT_TRUE(plan->chapters);
+    ASSERT_EQ(plan->chapters->size(), 60);
+    qint64 chars = 0;
+    qint64 words = 0;
+    for (const TxtChapter& chapter : *plan->chapters) {
+        SCOPED_TRACE(chapter.title.toStdString());
+        ASSERT_TRUE(chapter.counts);
+        EXPECT_EQ(chapter.counts->chars, WriteTextCountUtil::charCount(chapter.body));
+        EXPECT_EQ(chapter.counts->words, WriteTextCountUtil::textCount(chapter.body));
+        chars += chapter.counts->chars;
+        words += chapter.counts->words;
+    }
+
+    // The counts given are the ones stored; chapters given none are counted by the store.
+    ImportUtil::TxtPlan uncounted = *plan;
+    for (TxtChapter& chapter : *uncounted.chapters)
+        chapter.counts.reset();
+    for (const ImportUtil::TxtPlan& stored : {*plan, uncounted}) {
+        const qint64 bookId = must(ImportUtil::storeTxtBook(stored, 0));
+        const QList<WriteChapterBox> rows = chaptersOf(bookId);
+        ASSERT_EQ(rows.size(), 60);
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].charCount, plan->chapters->at(i).counts->chars);
+            EXPECT_EQ(rows[i].textCount, plan->chapters->at(i).counts->words);
+        }
+        EXPECT_EQ(must(WriteChapterDao::charCountByBook(bookId)), chars);
+        EXPECT_EQ(must(WriteChapterDao::textCountByBook(bookId)), words);
+    }
 }
 
 // ---- ZIP files -------------------------------------------------------------------------------
