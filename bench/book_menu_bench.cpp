@@ -14,6 +14,7 @@
 #include "app/pages/my_book/book_menu_page.h"
 #include "bench/long_book.h"
 #include "bench/opened_preferences.h"
+#include "bench/raw_sqlite.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -38,13 +39,7 @@ QString titledChapterName(int number)
     return QStringLiteral("第%1章 ").arg(number) + words.left(2 + number % 24);
 }
 
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite (%s): %s\n", what, db ? sqlite3_errmsg(db) : "?");
-        std::abort();
-    }
-}
+using raw_sqlite::check;
 
 // The floor's reader: its own connection to the store's file, statements prepared once.
 class TreeColumnsReader {

@@ -11,6 +11,7 @@
 #include "app/pages/my_book/book_import_flow.h"
 #include "app/utils/import_util.h"
 #include "bench/bench_store.h"
+#include "bench/raw_sqlite.h"
 #include "tests/support/gbk_text.h"
 
 #include <QCoreApplication>
@@ -67,21 +68,14 @@ struct BookFile {
     qint64 size = 0;
 };
 
-void check(int rc, sqlite3* db, const char* what)
-{
-    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        std::fprintf(stderr, "sqlite (%s): %s\n", what, db ? sqlite3_errmsg(db) : "?");
-        std::abort();
-    }
-}
+using raw_sqlite::check;
 
 // The schema and the rows one import writes into a fresh store, read back from the store's file.
 struct ImportedRows {
-    using Value = std::variant<std::monostate, sqlite3_int64, double, QByteArray>;
     struct Table {
         QByteArray name;
         int columns = 0;
-        std::vector<std::vector<Value>> rows;
+        std::vector<raw_sqlite::Row> rows;
     };
     std::vector<QByteArray> schema;  // CREATE TABLE and CREATE INDEX statements
     std::vector<Table> tables;
@@ -116,21 +110,7 @@ struct ImportedRows {
         sqlite3_stmt* rows = nullptr;
         check(sqlite3_prepare_v2(db, "SELECT * FROM \"" + name + "\"", -1, &rows, nullptr), db, "rows");
         table.columns = sqlite3_column_count(rows);
-        while (sqlite3_step(rows) == SQLITE_ROW) {
-            std::vector<Value> row;
-            for (int c = 0; c < table.columns; ++c) {
-                switch (sqlite3_column_type(rows, c)) {
-                case SQLITE_INTEGER: row.emplace_back(sqlite3_column_int64(rows, c)); break;
-                case SQLITE_FLOAT: row.emplace_back(sqlite3_column_double(rows, c)); break;
-                case SQLITE_NULL: row.emplace_back(std::monostate()); break;
-                default:
-                    row.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(rows, c)),
-                                                sqlite3_column_bytes(rows, c)));
-                }
-            }
-            table.rows.push_back(std::move(row));
-        }
-        sqlite3_finalize(rows);
+        table.rows = raw_sqlite::readRows(rows);
         if (table.rows.empty())
             return;
         rowCount += qint64(table.rows.size());
@@ -160,30 +140,8 @@ double rawSqliteFloorSeconds(const ImportedRows& imported)
 
     const auto start = std::chrono::steady_clock::now();
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    for (const ImportedRows::Table& table : imported.tables) {
-        QByteArray sql = "INSERT INTO \"" + table.name + "\" VALUES (?";
-        for (int c = 1; c < table.columns; ++c)
-            sql += ",?";
-        sql += ")";
-        sqlite3_stmt* insert = nullptr;
-        check(sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr), db, "insert");
-        for (const auto& row : table.rows) {
-            for (int c = 0; c < table.columns; ++c) {
-                const ImportedRows::Value& v = row[size_t(c)];
-                if (const auto* i = std::get_if<sqlite3_int64>(&v))
-                    sqlite3_bind_int64(insert, c + 1, *i);
-                else if (const auto* d = std::get_if<double>(&v))
-                    sqlite3_bind_double(insert, c + 1, *d);
-                else if (const auto* t = std::get_if<QByteArray>(&v))
-                    sqlite3_bind_text(insert, c + 1, t->constData(), int(t->size()), SQLITE_STATIC);
-                else
-                    sqlite3_bind_null(insert, c + 1);
-            }
-            check(sqlite3_step(insert), db, "step");
-            sqlite3_reset(insert);
-        }
-        sqlite3_finalize(insert);
-    }
+    for (const ImportedRows::Table& table : imported.tables)
+        raw_sqlite::insertRows(db, "INSERT", table.name, table.columns, table.rows);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     sqlite3_close(db);

@@ -4,6 +4,8 @@
 // places in one transaction: every listed row, one UPDATE each, as a drop stores them. And a bare
 // QListView of uniform rows over as many texts, the dropped row moved in its model and the view
 // painted again. Each returns the seconds it took.
+#include "bench/raw_sqlite.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <functional>
@@ -12,8 +14,6 @@
 #include <QListView>
 #include <QStringListModel>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
 #include <sqlite3.h>
 
 class OrderWriteFloor {
@@ -60,13 +60,7 @@ public:
     void checkpoint() { check(sqlite3_exec(_db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr), "checkpoint"); }
 
 private:
-    void check(int rc, const char* what)
-    {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            std::fprintf(stderr, "sqlite (%s): %s\n", what, _db ? sqlite3_errmsg(_db) : "?");
-            std::abort();
-        }
-    }
+    void check(int rc, const char* what) { raw_sqlite::check(rc, _db, what); }
 
     sqlite3* _db = nullptr;
     sqlite3_stmt* _update = nullptr;

@@ -3,15 +3,11 @@
 // file after it ran, then written again with raw SQLite on its own connection into another store's
 // file (same tables and indexes), with the store's WAL journal and synchronous=FULL, in one
 // transaction.
-#include <QByteArray>
+#include "bench/raw_sqlite.h"
+
 #include <QFile>
 #include <QString>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <sqlite3.h>
-#include <variant>
-#include <vector>
 
 class RawRowsFloor {
 public:
@@ -36,20 +32,7 @@ public:
                 sql += " WHERE " + source.where;
             check(sqlite3_prepare_v2(db, sql.constData(), -1, &rows, nullptr), db, "rows");
             table.columns = sqlite3_column_count(rows);
-            while (sqlite3_step(rows) == SQLITE_ROW) {
-                std::vector<Value> row;
-                for (int c = 0; c < table.columns; ++c) {
-                    switch (sqlite3_column_type(rows, c)) {
-                    case SQLITE_INTEGER: row.emplace_back(sqlite3_column_int64(rows, c)); break;
-                    case SQLITE_NULL: row.emplace_back(std::monostate()); break;
-                    default:
-                        row.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(rows, c)),
-                                                    sqlite3_column_bytes(rows, c)));
-                    }
-                }
-                table.rows.push_back(std::move(row));
-            }
-            sqlite3_finalize(rows);
+            table.rows = raw_sqlite::readRows(rows);
             _rowCount += qint64(table.rows.size());
             _tables.push_back(std::move(table));
         }
@@ -66,28 +49,8 @@ public:
         check(sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), db, "sync");
         const auto start = std::chrono::steady_clock::now();
         check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-        for (const Table& table : _tables) {
-            QByteArray sql = "INSERT OR REPLACE INTO \"" + table.name + "\" VALUES (?";
-            for (int c = 1; c < table.columns; ++c)
-                sql += ",?";
-            sql += ")";
-            sqlite3_stmt* insert = nullptr;
-            check(sqlite3_prepare_v2(db, sql.constData(), -1, &insert, nullptr), db, "insert");
-            for (const auto& row : table.rows) {
-                for (int c = 0; c < table.columns; ++c) {
-                    const Value& v = row[size_t(c)];
-                    if (const auto* i = std::get_if<sqlite3_int64>(&v))
-                        sqlite3_bind_int64(insert, c + 1, *i);
-                    else if (const auto* t = std::get_if<QByteArray>(&v))
-                        sqlite3_bind_text(insert, c + 1, t->constData(), int(t->size()), SQLITE_STATIC);
-                    else
-                        sqlite3_bind_null(insert, c + 1);
-                }
-                check(sqlite3_step(insert), db, "step");
-                sqlite3_reset(insert);
-            }
-            sqlite3_finalize(insert);
-        }
+        for (const Table& table : _tables)
+            raw_sqlite::insertRows(db, "INSERT OR REPLACE", table.name, table.columns, table.rows);
         check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         sqlite3_close(db);
@@ -95,19 +58,12 @@ public:
     }
 
 private:
-    static void check(int rc, sqlite3* db, const char* what)
-    {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            std::fprintf(stderr, "sqlite (%s): %s\n", what, db ? sqlite3_errmsg(db) : "?");
-            std::abort();
-        }
-    }
+    static void check(int rc, sqlite3* db, const char* what) { raw_sqlite::check(rc, db, what); }
 
-    using Value = std::variant<std::monostate, sqlite3_int64, QByteArray>;
     struct Table {
         QByteArray name;
         int columns = 0;
-        std::vector<std::vector<Value>> rows;
+        std::vector<raw_sqlite::Row> rows;
     };
     std::vector<Source> _sources;
     std::vector<Table> _tables;

@@ -26,6 +26,7 @@
 #include "app/pages/com_service/recycle_bin/recycle_bin_page.h"
 #include "app/pages/com_service/recycle_bin/recycle_bin_purge.h"
 #include "bench/bench_store.h"
+#include "bench/raw_sqlite.h"
 #include "lumenkit/config/rv_global.h"
 #include "platform/state/registry.h"
 
@@ -189,13 +190,7 @@ public:
     }
 
 private:
-    void check(int rc, const char* what)
-    {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            std::fprintf(stderr, "sqlite (%s): %s\n", what, _db ? sqlite3_errmsg(_db) : "?");
-            std::abort();
-        }
-    }
+    void check(int rc, const char* what) { raw_sqlite::check(rc, _db, what); }
 
     sqlite3* _db = nullptr;
     sqlite3_stmt* _search = nullptr;
