@@ -135,6 +135,8 @@ double rawSqliteFloorSeconds(const ImportedRows& imported)
     check(sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("floor.db"))).constData(), &db), db, "open");
     check(sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr), db, "wal");
     check(sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), db, "sync");
+    // The store copies its log into the file on a thread of its own, not in the commit.
+    check(sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr), db, "autocheckpoint");
     for (const QByteArray& statement : imported.schema)
         check(sqlite3_exec(db, statement.constData(), nullptr, nullptr, nullptr), db, "schema");
 

@@ -22,7 +22,7 @@ public:
     OrderWriteFloor(const QString& file, bool bumpVersion)
     {
         check(sqlite3_open_v2(QFile::encodeName(file).constData(), &_db, SQLITE_OPEN_READWRITE, nullptr), "open");
-        check(sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr), "pragma");
+        check(sqlite3_exec(_db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr), "pragma");
         QByteArray sql = "UPDATE \"WriteChapterBox\" SET \"sortIndex\" = ?1, \"updateTime\" = ?2";
         if (bumpVersion)
             sql += ", \"version\" = \"version\" + 1";

@@ -109,22 +109,27 @@ public:
     explicit Box(Store* store) : _store(store) {}
 
     // Stores the record under its id, replacing a stored one. Id 0 asks the store for a new id,
-    // which is written back into the record. Returns the id.
-    Result<qint64> put(R& record)
+    // which is written back into the record. Returns the id. Texts of the record already in
+    // UTF-8 may come in `prepared` (see Utf8Text).
+    Result<qint64> put(R& record, std::span<const Utf8Text> prepared = {})
     {
-        auto id = _store->putRow(entity(), Query<R>::encode(record));
+        auto id = _store->putRow(entity(), Query<R>::encode(record), prepared);
         if (id)
             R::binding().setId(record, *id);
         return id;
     }
-    // Stores all records in one transaction (all or none) and writes new ids back.
-    Status putMany(QList<R>& records)
+    // Stores all records in one transaction (all or none) and writes new ids back. `prepared`,
+    // when not empty, holds for each record, in the same order, its texts already in UTF-8.
+    Status putMany(QList<R>& records, const QList<QList<Utf8Text>>& prepared = {})
     {
         if (records.isEmpty())
             return Status::success();
+        assert(prepared.isEmpty() || prepared.size() == records.size());
         return _store->transaction([&]() -> Status {
-            for (R& r : records) {
-                auto id = put(r);
+            for (qsizetype i = 0; i < records.size(); ++i) {
+                auto id = prepared.isEmpty()
+                              ? put(records[i])
+                              : put(records[i], std::span(prepared[i].constData(), size_t(prepared[i].size())));
                 if (!id)
                     return Error{id.error()};
             }

@@ -1,10 +1,13 @@
 #include "platform/objectstore/store.h"
 #include "platform/objectstore/store_file_check.h"
 #include "platform/objectstore/sql_builder.h"
+#include "platform/objectstore/wal_checkpointer.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QThread>
+#include <algorithm>
+#include <cassert>
 #include <sqlite3.h>
 
 namespace platform::objectstore {
@@ -44,22 +47,55 @@ void sqlCaseFold(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 
-Status bindValue(sqlite3_stmt* s, int index, const Value& v, std::vector<QByteArray>& keep)
+Status bound(int rc)
 {
-    int rc = SQLITE_OK;
-    if (std::holds_alternative<qint64>(v)) {
-        rc = sqlite3_bind_int64(s, index, std::get<qint64>(v));
-    } else if (std::holds_alternative<bool>(v)) {
-        rc = sqlite3_bind_int64(s, index, std::get<bool>(v) ? 1 : 0);
-    } else if (std::holds_alternative<QString>(v)) {
-        keep.push_back(std::get<QString>(v).toUtf8());
-        rc = sqlite3_bind_text(s, index, keep.back().constData(), int(keep.back().size()), SQLITE_STATIC);
-    } else {
-        rc = sqlite3_bind_null(s, index);
-    }
     if (rc != SQLITE_OK)
         return Status::failure(u"数据库参数绑定失败（%1）"_s.arg(QString::fromUtf8(sqlite3_errstr(rc))));
     return Status::success();
+}
+
+// Binds UTF-8 bytes that live until the statement is reset.
+Status bindText(sqlite3_stmt* s, int index, const QByteArray& utf8)
+{
+    return bound(sqlite3_bind_text(s, index, utf8.constData(), int(utf8.size()), SQLITE_STATIC));
+}
+
+Status bindValue(sqlite3_stmt* s, int index, const Value& v, std::vector<QByteArray>& keep)
+{
+    if (std::holds_alternative<qint64>(v))
+        return bound(sqlite3_bind_int64(s, index, std::get<qint64>(v)));
+    if (std::holds_alternative<bool>(v))
+        return bound(sqlite3_bind_int64(s, index, std::get<bool>(v) ? 1 : 0));
+    if (std::holds_alternative<QString>(v)) {
+        keep.push_back(std::get<QString>(v).toUtf8());
+        return bindText(s, index, keep.back());
+    }
+    return bound(sqlite3_bind_null(s, index));
+}
+
+// Bytes of UTF-8 decoded at a time by readValue.
+constexpr qsizetype kDecodeStretch = 64 * 1024;
+
+bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The UTF-16 code units that valid UTF-8 decodes to (one for each sequence, two for a sequence of
+// four bytes), and whether it is all ASCII.
+struct Utf8Measure {
+    qsizetype units = 0;
+    bool ascii = true;
+};
+
+Utf8Measure measureUtf8(const char* bytes, qsizetype size)
+{
+    Utf8Measure m;
+    unsigned char high = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        high |= byte;
+        m.units += !isContinuation(bytes[i]) + (byte >= 0xF0);
+    }
+    m.ascii = high < 0x80;
+    return m;
 }
 
 // Reads column `col` as a value of `type`; a stored text must be valid UTF-8.
@@ -72,19 +108,25 @@ Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
     case PropertyType::Bool: return Value(sqlite3_column_int64(s, col) != 0);
     case PropertyType::String: {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-        const int size = sqlite3_column_bytes(s, col);
-        bool ascii = true;
-        for (int i = 0; i < size && ascii; ++i)
-            ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
-        if (ascii)
+        const qsizetype size = sqlite3_column_bytes(s, col);
+        const Utf8Measure measure = measureUtf8(bytes, size);
+        if (measure.ascii)
             return Value(QString::fromLatin1(bytes, size));
+        // Decoded a stretch at a time into a string of the final size: decoding at once sizes the
+        // buffer for one character per byte, three times a Chinese chapter, beside the bytes.
+        QString text;
+        text.reserve(measure.units);
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder.decode(QByteArrayView(bytes, size));
+        for (qsizetype at = 0; at < size && !decoder.hasError();) {
+            qsizetype end = std::min(size, at + kDecodeStretch);
+            // A stretch ends before the first byte of a sequence, so each one decodes alone.
+            for (int back = 0; back < 3 && end < size && isContinuation(bytes[end]); ++back)
+                --end;
+            text += decoder.decode(QByteArrayView(bytes + at, end - at));
+            at = end;
+        }
         if (decoder.hasError())
             return Result<Value>::failure(QString());
-        // The decoder sizes its buffer for one character per byte (three times a Chinese text):
-        // the spare is given back at once, so a long chapter does not hold it while it is shown.
-        text.squeeze();
         return Value(std::move(text));
     }
     }
@@ -127,7 +169,47 @@ bool ownerlessLock(const QLockFile& lock)
 
 using namespace store_detail;
 
-Store::Store(QString directory, Model model) : _directory(std::move(directory)), _model(std::move(model)) {}
+Store::Store(QString directory, Model model) : _directory(std::move(directory)), _model(std::move(model))
+{
+    _entitySql.resize(_model.entities.size());
+}
+
+Store::EntitySql Store::makeEntitySql(const EntityModel& entity)
+{
+    EntitySql made;
+    made.name = entity.name;
+    made.columns.reserve(entity.properties.size());
+    for (const PropertyModel& p : entity.properties)
+        made.columns.append(p.name);
+    made.insert = sql::insert(entity);
+    made.selectById = sql::selectById(entity);
+    made.selectIdExists = sql::selectIdExists(entity);
+    return made;
+}
+
+QByteArray Store::entitySql(const EntityModel& entity, QByteArray EntitySql::*statement)
+{
+    qsizetype at = 0;
+    while (at < _model.entities.size() && _model.entities[at].id != entity.id)
+        ++at;
+    if (at == _model.entities.size())
+        return makeEntitySql(entity).*statement;
+    // Compared on every call, as the text hangs on them: a record type of another shape under
+    // the same entity id (an older program's) gets texts of its own.
+    const auto builtFor = [&entity](const EntitySql& cached) {
+        if (cached.name != entity.name || cached.columns.size() != entity.properties.size())
+            return false;
+        for (qsizetype i = 0; i < cached.columns.size(); ++i) {
+            if (cached.columns[i] != entity.properties[i].name)
+                return false;
+        }
+        return true;
+    };
+    EntitySql& cached = _entitySql[at];
+    if (!builtFor(cached))
+        cached = makeEntitySql(entity);
+    return cached.*statement;
+}
 
 Store::~Store()
 {
@@ -139,6 +221,8 @@ void Store::close()
     for (sqlite3_stmt* s : std::as_const(_statements))
         sqlite3_finalize(s);
     _statements.clear();
+    // Its connection goes first, so that the store's own close still copies the whole log.
+    _checkpointer.reset();
     if (_db) {
         sqlite3_close_v2(_db);
         _db = nullptr;
@@ -205,6 +289,10 @@ Result<std::unique_ptr<Store>> Store::open(const QString& directory, const Model
         const QString why = setup.error();
         store->close();
         return Error{u"无法打开数据文件 %1：%2"_s.arg(QDir::toNativeSeparators(QString::fromUtf8(file)), why)};
+    }
+    if (WalCheckpointer::available()) {
+        store->_checkpointer = std::make_unique<WalCheckpointer>(file);
+        store->_checkpointer->watch(store->_db);
     }
     return store;
 }
@@ -285,9 +373,9 @@ Status Store::transaction(const std::function<Status()>& work)
     return result;
 }
 
-Result<qint64> Store::putRow(const EntityModel& entity, const Row& row)
+Result<qint64> Store::putRow(const EntityModel& entity, const Row& row, std::span<const Utf8Text> prepared)
 {
-    auto s = prepare(sql::insert(entity));
+    auto s = prepare(entitySql(entity, &EntitySql::insert));
     if (!s)
         return Error{s.error()};
     StatementUse use(*s);
@@ -297,6 +385,15 @@ Result<qint64> Store::putRow(const EntityModel& entity, const Row& row)
     for (size_t i = 0; i < row.size(); ++i) {
         // Id 0 asks SQLite for a new id (one above the largest).
         const Value& v = (i == 0 && id == 0) ? Value() : row[i];
+        const auto given = std::find_if(prepared.begin(), prepared.end(), [&](const Utf8Text& t) {
+            return t.propertyId == entity.properties[qsizetype(i)].id;
+        });
+        if (given != prepared.end() && std::holds_alternative<QString>(v)) {
+            assert(given->bytes == std::get<QString>(v).toUtf8() && "a prepared text is the UTF-8 of the row's text");
+            if (Status b = bindText(*s, int(i) + 1, given->bytes); !b)
+                return Error{b.error()};
+            continue;
+        }
         if (Status b = bindValue(*s, int(i) + 1, v, keep); !b)
             return Error{b.error()};
     }
@@ -320,7 +417,7 @@ Result<bool> Store::updateRow(const EntityModel& entity, qint64 id, const QList<
 
 Result<bool> Store::hasRow(const EntityModel& entity, qint64 id)
 {
-    auto s = prepare(sql::selectIdExists(entity));
+    auto s = prepare(entitySql(entity, &EntitySql::selectIdExists));
     if (!s)
         return Error{s.error()};
     StatementUse use(*s);
@@ -333,7 +430,7 @@ Result<bool> Store::hasRow(const EntityModel& entity, qint64 id)
 
 Result<std::optional<Row>> Store::getRow(const EntityModel& entity, qint64 id)
 {
-    auto s = prepare(sql::selectById(entity));
+    auto s = prepare(entitySql(entity, &EntitySql::selectById));
     if (!s)
         return Error{s.error()};
     StatementUse use(*s);

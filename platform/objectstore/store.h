@@ -22,14 +22,17 @@
 // Every operation runs on the calling (UI) thread and returns a Result: a failed write, a broken
 // file or a stored text that is not valid UTF-8 comes back as an error text, never as success.
 // A single put, remove or query runs in its own transaction; putMany and transaction() group
-// writes so that they land together or not at all. WAL journal, synchronous=FULL.
+// writes so that they land together or not at all. WAL journal, synchronous=FULL; the log is
+// copied into data.db on a thread of the store's own (wal_checkpointer.h), not by the commit.
 #include "platform/core/result.h"
 #include "platform/objectstore/condition.h"
 #include "platform/objectstore/model.h"
 #include <QHash>
 #include <QLockFile>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 struct sqlite3;
@@ -39,6 +42,7 @@ namespace platform::objectstore {
 
 template <class R>
 class Box;
+class WalCheckpointer;
 namespace sql {
 struct Statement;
 }
@@ -53,6 +57,14 @@ enum OrderFlag : unsigned {
 
 // One stored row in the entity's property order (EntityModel::properties).
 using Row = std::vector<Value>;
+
+// A text of a row already in UTF-8, made where it holds nothing up (an import's reader on its
+// worker thread): the store binds these bytes instead of converting the row's text again. They
+// must be the UTF-8 of that very text.
+struct Utf8Text {
+    quint32 propertyId = 0;
+    QByteArray bytes;
+};
 
 struct OrderSpec {
     quint32 propertyId = 0;
@@ -108,7 +120,8 @@ public:
     Status transaction(const std::function<Status()>& work);
 
     // The untyped row layer under Box and Query. `entity` must be one of the model's entities.
-    Result<qint64> putRow(const EntityModel& entity, const Row& row); // returns the id (new when 0)
+    // Returns the id (new when 0). The texts in `prepared` are bound as they are.
+    Result<qint64> putRow(const EntityModel& entity, const Row& row, std::span<const Utf8Text> prepared = {});
     // Writes only `propertyIds` of the stored row `id` (values in that order); false when no row
     // has that id, and nothing is written then.
     Result<bool> updateRow(const EntityModel& entity, qint64 id, const QList<quint32>& propertyIds,
@@ -136,11 +149,28 @@ private:
     QString lastError() const;
     Status failure(const QString& what) const;
 
+    // The statements of an entity whose text hangs on nothing but its name and its properties'
+    // names, in order: built once per entity of the model instead of on every put or read (a
+    // long import puts thousands of rows).
+    struct EntitySql {
+        QString name;          // what the texts were built from
+        QStringList columns;
+        QByteArray insert;
+        QByteArray selectById;
+        QByteArray selectIdExists;
+    };
+    static EntitySql makeEntitySql(const EntityModel& entity);
+    // `statement` of `entity`: the cached text when the entity is one of the model's and has the
+    // name and property names the text was built from, else a text built for it now.
+    QByteArray entitySql(const EntityModel& entity, QByteArray EntitySql::*statement);
+
     QString _directory;
     Model _model;
     sqlite3* _db = nullptr;
     std::unique_ptr<QLockFile> _lock;
+    std::unique_ptr<WalCheckpointer> _checkpointer;
     QHash<QByteArray, sqlite3_stmt*> _statements;
+    QList<EntitySql> _entitySql; // by the entity's place in the model
     int _transactionDepth = 0;
 };
 

@@ -1,11 +1,35 @@
 // Put, get and remove of records: the stored form keeps absent apart from 0, false and "".
 #include "test_records.h"
+#include <QDir>
 #include <sqlite3.h>
 
 namespace objectstore_test {
 namespace {
 
 using BoxTest = StoreFixture;
+
+// The columns of the row `id` as stored (none: NULL), read through a connection of its own.
+std::vector<std::optional<QByteArray>> storedRow(const QString& dbFile, const QByteArray& select, qint64 id)
+{
+    std::vector<std::optional<QByteArray>> out;
+    sqlite3* db = nullptr;
+    sqlite3_open(dbFile.toUtf8().constData(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, select.constData(), -1, &s, nullptr);
+    sqlite3_bind_int64(s, 1, id);
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(s); ++i) {
+            if (sqlite3_column_type(s, i) == SQLITE_NULL)
+                out.emplace_back();
+            else
+                out.emplace_back(QByteArray(reinterpret_cast<const char*>(sqlite3_column_blob(s, i)),
+                                            sqlite3_column_bytes(s, i)));
+        }
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
 
 TEST_F(BoxTest, presentZerosFalseAndEmptyTextsStayPresent)
 {
@@ -60,6 +84,121 @@ TEST_F(BoxTest, textsRoundTripExactly)
         const Note r = **notes().get(id);
         EXPECT_EQ(r.title, text);
         EXPECT_EQ(r.remark.value_or(QString()), text);
+    }
+}
+
+TEST_F(BoxTest, aTextGivenInUtf8IsStoredExactlyAsTheTextItself)
+{
+    const QStringList texts = {
+        QString(),
+        QStringLiteral("plain ASCII text"),
+        QStringLiteral("第一章　少年\n\n　　他推开门，风雪扑面而来。"),
+        QStringLiteral("emoji 😀 and surrogate pairs 𠀀"),
+        QString(QChar(0)) + QStringLiteral("after a NUL"),
+    };
+    const QByteArray select = "SELECT title, remark FROM Note WHERE id = ?";
+    const QString db = folder() + QStringLiteral("/data.db");
+    QList<Note> given;
+    QList<QList<Utf8Text>> prepared;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        Note converted = makeNote(100 + i, texts[i]);
+        converted.remark = texts[i];
+        ASSERT_TRUE(notes().put(converted).ok());
+        Note one = converted;
+        one.id = 200 + i;
+        const QList<Utf8Text> utf8{{Note_::title.id(), texts[i].toUtf8()}, {Note_::remark.id(), texts[i].toUtf8()}};
+        ASSERT_TRUE(notes().put(one, utf8).ok());
+        Note many = converted;
+        many.id = 300 + i;
+        given.append(many);
+        prepared.append(utf8);
+    }
+    ASSERT_TRUE(notes().putMany(given, prepared).ok());
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        const auto stored = storedRow(db, select, 100 + i);
+        ASSERT_EQ(stored.size(), 2u);
+        EXPECT_EQ(stored[0], std::optional(texts[i].toUtf8()));
+        EXPECT_EQ(storedRow(db, select, 200 + i), stored);
+        EXPECT_EQ(storedRow(db, select, 300 + i), stored);
+        EXPECT_EQ((**notes().get(300 + i)).remark, std::optional(texts[i]));
+    }
+}
+
+TEST_F(BoxTest, eachEntityAndEachShapeOfOneWritesAndReadsItsOwnColumns)
+{
+    // An older program's shape of Note left its column behind; both shapes are used in turn with
+    // another entity, twice, so the second round runs on statements the first one made.
+    store.reset();
+    ASSERT_TRUE(QDir(folder()).removeRecursively());
+    reopen(oldModel());
+    reopen(currentModel());
+    Box<OldNote> oldNotes = store->box<OldNote>();
+    Box<Tag> tags = store->box<Tag>();
+    const QString db = folder() + QStringLiteral("/data.db");
+    const QByteArray selectNote = "SELECT id, title, remark, count, oldField, link, flag, rank FROM Note WHERE id = ?";
+    using Stored = std::vector<std::optional<QByteArray>>;
+    const std::optional<QByteArray> null;
+    for (qint64 round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const qint64 base = 10 * round;
+        Note note = makeNote(base + 1, QStringLiteral("新"), 5);
+        note.rank = 3;
+        ASSERT_TRUE(notes().put(note).ok());
+        OldNote old;
+        old.id = base + 2;
+        old.title = QStringLiteral("旧");
+        old.oldField = QStringLiteral("legacy");
+        old.link = 4;
+        ASSERT_TRUE(oldNotes.put(old).ok());
+        Tag tag{base + 3, QStringLiteral("标签")};
+        ASSERT_TRUE(tags.put(tag).ok());
+
+        const auto n = [](qint64 v) { return std::optional(QByteArray::number(v)); };
+        EXPECT_EQ(storedRow(db, selectNote, note.id),
+                  (Stored{n(note.id), QByteArray("新"), null, n(5), null, null, n(1), n(3)}));
+        EXPECT_EQ(storedRow(db, selectNote, old.id),
+                  (Stored{n(old.id), QByteArray("旧"), null, n(0), QByteArray("legacy"), n(4), null, null}));
+        EXPECT_EQ(storedRow(db, "SELECT id, name FROM Tag WHERE id = ?", tag.id), (Stored{n(tag.id), QByteArray("标签")}));
+
+        const Note oldAsNote = **notes().get(old.id);
+        EXPECT_EQ(oldAsNote.title, QStringLiteral("旧"));
+        EXPECT_EQ(oldAsNote.link, std::optional<qint64>(4));
+        EXPECT_FALSE(oldAsNote.flag);
+        const OldNote noteAsOld = **oldNotes.get(note.id);
+        EXPECT_EQ(noteAsOld.title, QStringLiteral("新"));
+        EXPECT_EQ(noteAsOld.count, 5);
+        EXPECT_EQ(noteAsOld.oldField, QString());
+        EXPECT_EQ((**tags.get(tag.id)).name, QStringLiteral("标签"));
+        EXPECT_TRUE(*oldNotes.contains(note.id));
+        EXPECT_FALSE(*tags.contains(note.id));
+        EXPECT_TRUE(*tags.contains(tag.id));
+        EXPECT_FALSE(*notes().contains(tag.id));
+    }
+}
+
+// Texts longer than the stretch a read decodes at a time, with sequences of one to four bytes
+// cut at every place by the stretches' ends.
+TEST_F(BoxTest, longTextsRoundTripExactlyAcrossDecodedStretches)
+{
+    const QString unit = QStringLiteral("a\u00e9\u4e2d😀");
+    const struct {
+        const char* what;
+        QString text;
+    } cases[] = {
+        {"mixed widths", unit.repeated(30000)},
+        {"mixed widths shifted by a byte", QStringLiteral("x") + unit.repeated(30000)},
+        {"Chinese only", QStringLiteral("夜色深沉，城外的风。\n").repeated(20000)},
+    };
+    qint64 id = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Note n = makeNote(++id, c.text);
+        ASSERT_TRUE(notes().put(n).ok());
+        const Note r = **notes().get(id);
+        EXPECT_EQ(r.title.size(), c.text.size());
+        EXPECT_TRUE(r.title == c.text);
     }
 }
 
@@ -216,6 +355,41 @@ TEST_F(BoxTest, aTextThatIsNotUtf8FailsItsReadWithAClearError)
     EXPECT_TRUE(r.error().contains(QStringLiteral("UTF-8"))) << r.error().toStdString();
     EXPECT_FALSE(notes().getAll().ok());
     EXPECT_TRUE(notes().get(1).ok()) << "other records stay readable";
+}
+
+TEST_F(BoxTest, aLongTextThatIsNotUtf8FailsWhereverTheBadBytesStand)
+{
+    const QByteArray good = QStringLiteral("夜色深沉，城外的风。").repeated(10000).toUtf8();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"bad byte late in the text", good.left(100000) + "\xC3(" + good.mid(100000)},
+        {"sequence cut at the end", good + "\xE4\xB8"},
+        {"continuation bytes alone at a stretch's end", good.left(65535) + QByteArray(8, '\x80') + good.mid(65535)},
+    };
+    qint64 id = 400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Note n = makeNote(++id, QStringLiteral("x"));
+        ASSERT_TRUE(notes().put(n).ok());
+        store.reset();
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open((folder() + QStringLiteral("/data.db")).toUtf8().constData(), &db), SQLITE_OK);
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, "UPDATE Note SET title = CAST(? AS TEXT) WHERE id = ?", -1, &s, nullptr);
+            sqlite3_bind_blob(s, 1, c.bytes.constData(), int(c.bytes.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(s, 2, id);
+            EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+            sqlite3_finalize(s);
+            sqlite3_close(db);
+        }
+        reopen();
+        auto r = notes().get(id);
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.error().contains(QStringLiteral("UTF-8"))) << r.error().toStdString();
+    }
 }
 
 } // namespace
