@@ -34,15 +34,35 @@ QString WriteChapterDao::syncConflictHint(const std::optional<QString>& remoteLa
         + QStringLiteral("设备编辑的覆盖处理，如果需要找回旧版本，请前往当时编辑的设备的右上角的历史版本里寻找。");
 }
 
+namespace write_chapter_dao_sync_cpp {
+
+// What replacing a stored chapter by the remote one does apart from keeping its history version.
+void takeRemote(const WriteChapterBox& local, QList<WriteChapterBox>& rowsToStore, QList<WriteChapterBox>& replaced,
+                WriteChapterBox remote)
+{
+    remote.hintText = WriteChapterDao::isSyncConflict(local, remote)
+        ? WriteChapterDao::syncConflictHint(remote.lastEditedBy)
+        : QString();
+    rowsToStore.append(remote);
+    replaced.append(std::move(remote));
+}
+
+// Kept conflict or not, so that the text replaced here can always be found again.
+WriteChapterHistoryDao::Version historyOf(const WriteChapterBox& local)
+{
+    return {local.bookId, local.id, local.name, local.content, local.lastScrollY, local.lastSelection};
+}
+
+} // namespace write_chapter_dao_sync_cpp
+
+using write_chapter_dao_sync_cpp::historyOf;
+using write_chapter_dao_sync_cpp::takeRemote;
+
 Status WriteChapterDao::applyRemoteOverride(const WriteChapterBox& local, QList<WriteChapterBox>& rowsToStore,
                                             QList<WriteChapterBox>& replaced, WriteChapterBox remote)
 {
-    remote.hintText = isSyncConflict(local, remote) ? syncConflictHint(remote.lastEditedBy) : QString();
-    rowsToStore.append(remote);
-    replaced.append(std::move(remote));
-    // Kept conflict or not, so that the text replaced here can always be found again.
-    return WriteChapterHistoryDao::addHistory(local.bookId, local.id, local.name, local.content, local.lastScrollY,
-                                              local.lastSelection);
+    takeRemote(local, rowsToStore, replaced, std::move(remote));
+    return WriteChapterHistoryDao::addHistories({historyOf(local)});
 }
 
 Status WriteChapterDao::syncAll(QList<WriteChapterBox> remote)
@@ -70,6 +90,8 @@ Status WriteChapterDao::syncAll(QList<WriteChapterBox> remote)
             storedAt.reserve(rows.size());
             for (qsizetype i = 0; i < rows.size(); ++i)
                 storedAt.insert(rows[i].id, i);
+            // The slice's replaced texts are kept together, in the order of the list.
+            QList<WriteChapterHistoryDao::Version> history;
             for (qsizetype i = from; i < to; ++i) {
                 WriteChapterBox& chapter = remote[i];
                 const auto at = storedAt.constFind(chapter.id);
@@ -78,9 +100,11 @@ Status WriteChapterDao::syncAll(QList<WriteChapterBox> remote)
                     if (!blocked)
                         toStore.append(std::move(chapter));
                 } else if (remoteWins(rows[*at], chapter)) {
-                    TRY(applyRemoteOverride(rows[*at], toStore, replaced, std::move(chapter)));
+                    takeRemote(rows[*at], toStore, replaced, std::move(chapter));
+                    history.append(historyOf(rows[*at]));
                 }
             }
+            TRY(WriteChapterHistoryDao::addHistories(history));
         }
         TRY(box.putMany(toStore));
         ChapterChangeNotifier::instance().announce(toStore);

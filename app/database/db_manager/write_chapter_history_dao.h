@@ -13,6 +13,20 @@ public:
     // then pushes out the oldest version when the chapter holds more than the history size.
     static platform::Status addHistory(qint64 bookId, qint64 chapterId, const QString& title,
                                        const QString& content, qint64 lastScrollY, qint64 lastSelection);
+    // What addHistory keeps of a chapter.
+    struct Version {
+        qint64 bookId = 0;
+        qint64 chapterId = 0;
+        QString title;
+        QString content;
+        qint64 lastScrollY = 0;
+        qint64 lastSelection = 0;
+    };
+    // Keeps the versions in order, each exactly as addHistory would (the same ids and times, the
+    // same versions left out and pushed out), in one transaction: the chapters' stored versions
+    // are read in a few queries, a text only where a title matches, instead of a round of queries
+    // per version (a merge keeps thousands).
+    static platform::Status addHistories(const QList<Version>& versions);
     // The chapter's versions, oldest first.
     static platform::Result<QList<WriteChapterHistoryBox>> getAll(qint64 chapterId);
     static platform::Result<std::optional<WriteChapterHistoryBox>> getHistoryById(qint64 id);

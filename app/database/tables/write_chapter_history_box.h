@@ -33,4 +33,6 @@ struct WriteChapterHistoryBox_ {
     static constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> createTime{&WriteChapterHistoryBox::createTime};
     static constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> bookId{&WriteChapterHistoryBox::bookId};
     static constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> chapterId{&WriteChapterHistoryBox::chapterId};
+    static constexpr platform::objectstore::StringProperty<WriteChapterHistoryBox> content{&WriteChapterHistoryBox::content};
+    static constexpr platform::objectstore::StringProperty<WriteChapterHistoryBox> previewContent{&WriteChapterHistoryBox::previewContent};
 };

@@ -4,6 +4,8 @@
 #include "app/database/tables/write_chapter_history_box.h"
 #include "sync_merge_test_fixture.h"
 
+#include <QHash>
+
 namespace {
 
 constexpr qint64 kChapterId = 1733000000000100;
@@ -251,6 +253,154 @@ TEST_F(SyncMergeTest, LongRemoteListJudgesEveryRowAgainstItsOwnStoredCopy)
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0].content, u"旧4"_s);
 }
+
+// The history a merge keeps equals what replacing its chapters one at a time keeps (a stored copy
+// judged and, when it loses, its text kept by addHistory, in list order): the same chapter rows,
+// the same versions with the same times and order, the same versions left out and pushed out.
+// Chapters 1 and 2 hold "旧一" and "旧二", chapter 3 an empty text; every remote copy wins.
+struct StoredVersion {
+    qint64 chapterId = 0;
+    QString title;
+    QString content;
+    qint64 ageMillis = 0; // before the merge's clock; negative: a version dated ahead of it
+};
+struct HistoryCase {
+    const char* name;
+    qint64 historyMax;
+    QList<StoredVersion> stored;
+    QList<qint64> remoteIds; // the remote list, in order
+    QStringList chapterOne;  // chapter 1's versions afterwards, oldest first, "title/text"
+};
+void PrintTo(const HistoryCase& c, std::ostream* os) { *os << c.name; }
+
+class MergeHistoryTable : public SyncMergeTest, public ::testing::WithParamInterface<HistoryCase> {
+protected:
+    static WriteChapterBox chapter(qint64 id, qint64 version, const QString& content)
+    {
+        WriteChapterBox c;
+        c.id = id;
+        c.bookId = 7;
+        c.juanId = 8;
+        c.name = u"第%1章"_s.arg(id);
+        c.content = content;
+        c.updateTime = 100 * version;
+        c.version = version;
+        c.lastScrollY = 10 * id;
+        c.lastSelection = id;
+        return c;
+    }
+
+    // The case's stored chapters and versions, in an emptied store.
+    void fill(const HistoryCase& c)
+    {
+        must(box<WriteChapterBox>().removeAll());
+        must(box<WriteChapterHistoryBox>().removeAll());
+        QList<WriteChapterBox> local{chapter(1, 1, u"旧一"_s), chapter(2, 1, u"旧二"_s), chapter(3, 1, QString())};
+        must(box<WriteChapterBox>().putMany(local));
+        QList<WriteChapterHistoryBox> versions;
+        for (const StoredVersion& v : c.stored) {
+            WriteChapterHistoryBox row;
+            row.id = 500 + versions.size();
+            row.createTime = ctx.currentTimeMillis() - v.ageMillis;
+            row.bookId = 7;
+            row.chapterId = v.chapterId;
+            row.title = v.title;
+            row.content = v.content;
+            row.previewContent = v.content;
+            versions.append(row);
+        }
+        must(box<WriteChapterHistoryBox>().putMany(versions));
+    }
+
+    QList<WriteChapterBox> remoteList(const HistoryCase& c)
+    {
+        QList<WriteChapterBox> rows;
+        for (qint64 id : c.remoteIds)
+            rows.append(chapter(id, 2, u"新%1"_s.arg(id)));
+        return rows;
+    }
+
+    // Every version of chapters 1 to 3 in their order, every field but the id (ids come from the
+    // process's allocator, which never hands one out twice).
+    QStringList history()
+    {
+        QStringList out;
+        for (qint64 id = 1; id <= 3; ++id) {
+            for (const WriteChapterHistoryBox& v : must(WriteChapterHistoryDao::getAll(id)))
+                out << u"%1 %2 %3/%4 %5 %6 %7 %8 %9"_s.arg(v.chapterId)
+                           .arg(v.createTime)
+                           .arg(v.title, v.content)
+                           .arg(v.charCount)
+                           .arg(v.textCount)
+                           .arg(v.previewContent)
+                           .arg(v.lastScrollY)
+                           .arg(v.lastSelection);
+        }
+        return out;
+    }
+};
+
+TEST_P(MergeHistoryTable, KeepsTheHistoryOfChaptersReplacedOneAtATime)
+{
+    const HistoryCase c = GetParam();
+    ctx.historyMax = c.historyMax;
+
+    fill(c);
+    QHash<qint64, WriteChapterBox> before;
+    for (const WriteChapterBox& row : must(box<WriteChapterBox>().getAll()))
+        before.insert(row.id, row);
+    QList<WriteChapterBox> toStore;
+    QList<WriteChapterBox> replaced;
+    for (const WriteChapterBox& remoteRow : remoteList(c)) {
+        ASSERT_TRUE(WriteChapterDao::remoteWins(before.value(remoteRow.id), remoteRow));
+        must(WriteChapterDao::applyRemoteOverride(before.value(remoteRow.id), toStore, replaced, remoteRow));
+    }
+    must(box<WriteChapterBox>().putMany(toStore));
+    const QStringList chaptersOneAtATime = picture<WriteChapterBox>();
+    const QStringList historyOneAtATime = history();
+
+    fill(c);
+    must(WriteChapterDao::syncAll(remoteList(c)));
+    EXPECT_EQ(picture<WriteChapterBox>(), chaptersOneAtATime);
+    EXPECT_EQ(history(), historyOneAtATime);
+
+    QStringList chapterOne;
+    for (const WriteChapterHistoryBox& v : must(WriteChapterHistoryDao::getAll(1)))
+        chapterOne << v.title + u"/"_s + v.content;
+    EXPECT_EQ(chapterOne, c.chapterOne);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeHistoryTable,
+    ::testing::Values(
+        HistoryCase{"nominal_no_versions_yet", 100, {}, {1, 2, 3}, {u"第1章/旧一"_s}},
+        HistoryCase{"newest_equal_in_title_and_text_is_not_kept_again", 100,
+                    {{1, u"第1章"_s, u"更早"_s, 20}, {1, u"第1章"_s, u"旧一"_s, 10}}, {1, 2},
+                    {u"第1章/更早"_s, u"第1章/旧一"_s}},
+        HistoryCase{"same_text_under_another_title_is_kept", 100, {{1, u"旧标题"_s, u"旧一"_s, 10}}, {1},
+                    {u"旧标题/旧一"_s, u"第1章/旧一"_s}},
+        HistoryCase{"an_older_equal_version_does_not_count", 100,
+                    {{1, u"第1章"_s, u"旧一"_s, 20}, {1, u"第1章"_s, u"别的"_s, 10}}, {1},
+                    {u"第1章/旧一"_s, u"第1章/别的"_s, u"第1章/旧一"_s}},
+        HistoryCase{"full_history_pushes_out_its_oldest", 2,
+                    {{1, u"第1章"_s, u"甲"_s, 30}, {1, u"第1章"_s, u"乙"_s, 20}, {2, u"第2章"_s, u"丙"_s, 10}}, {2, 1},
+                    {u"第1章/乙"_s, u"第1章/旧一"_s}},
+        HistoryCase{"lowered_size_pushes_out_one_per_version_kept", 1,
+                    {{1, u"第1章"_s, u"甲"_s, 30}, {1, u"第1章"_s, u"乙"_s, 20}, {1, u"第1章"_s, u"丙"_s, 10}}, {1},
+                    {u"第1章/乙"_s, u"第1章/丙"_s, u"第1章/旧一"_s}},
+        HistoryCase{"size_zero_pushes_out_the_version_just_kept", 0, {}, {1, 2}, {}},
+        HistoryCase{"size_zero_pushes_out_an_older_version_first", 0, {{1, u"第1章"_s, u"甲"_s, 10}}, {1},
+                    {u"第1章/旧一"_s}},
+        HistoryCase{"version_dated_ahead_stays_newest_and_the_kept_one_goes", 1,
+                    {{1, u"第1章"_s, u"未来"_s, -60000}}, {1}, {u"第1章/未来"_s}},
+        HistoryCase{"version_dated_ahead_with_the_same_text_is_still_the_one_compared", 100,
+                    {{1, u"第1章"_s, u"甲"_s, 10}, {1, u"第1章"_s, u"旧一"_s, -60000}}, {1},
+                    {u"第1章/甲"_s, u"第1章/旧一"_s}},
+        HistoryCase{"chapter_listed_twice_keeps_its_text_once", 100, {}, {1, 2, 1}, {u"第1章/旧一"_s}},
+        HistoryCase{"listed_twice_with_a_full_history", 1,
+                    {{1, u"第1章"_s, u"甲"_s, 10}}, {1, 1, 2, 1}, {u"第1章/旧一"_s}},
+        HistoryCase{"empty_text_keeps_nothing", 100, {{3, u"第3章"_s, u"曾经"_s, 10}}, {3, 3}, {}}),
+    [](const ::testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.name); });
 
 TEST(WriteChapterDaoSyncHint, NamesTheRemoteDevice)
 {
