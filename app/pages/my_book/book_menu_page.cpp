@@ -94,8 +94,28 @@ protected:
             scheduleDelayedItemsLayout();
         }
     }
+    // Laying out the rows asks for the view's item option once per row (style, palette, font,
+    // locale); within one layout it does not change, so it is made once.
+    void initViewItemOption(QStyleOptionViewItem* option) const override
+    {
+        if (_layouts == 0) {
+            QTreeView::initViewItemOption(option);
+            return;
+        }
+        if (!_layoutOption) {
+            _layoutOption.emplace();
+            QTreeView::initViewItemOption(&*_layoutOption);
+        }
+        *option = *_layoutOption;
+    }
+    void doItemsLayout() override
+    {
+        const Layout layout(*this);
+        QTreeView::doItemsLayout();
+    }
     void updateGeometries() override
     {
+        const Layout layout(*this);
         QTreeView::updateGeometries();
         QAbstractItemModel* m = model();
         if (!m || m->rowCount() == 0)
@@ -108,7 +128,23 @@ protected:
     }
 
 private:
+    // Marks a layout while it runs (they nest); the item option made in it goes with the outermost.
+    class Layout {
+    public:
+        explicit Layout(const TreeView& view) : _view(view) { ++_view._layouts; }
+        ~Layout()
+        {
+            if (--_view._layouts == 0)
+                _view._layoutOption.reset();
+        }
+
+    private:
+        const TreeView& _view;
+    };
+
     int _laidOutWidth = -1;
+    mutable int _layouts = 0;
+    mutable std::optional<QStyleOptionViewItem> _layoutOption;
 };
 
 } // namespace book_menu_page_detail

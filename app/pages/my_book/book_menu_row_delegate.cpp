@@ -27,12 +27,10 @@ QFont pixelFont(QFont font, int pixels)
     return font;
 }
 
-// The name in at most kNameLines lines, wrapped anywhere (Chinese has no spaces), the last one cut
-// with an ellipsis when the name goes on; `advance` is the whole name's.
-QStringList nameLines(const QString& text, const QFont& font, const QFontMetrics& metrics, int width, int advance)
+// A name wider than `width` in at most kNameLines lines, wrapped anywhere (Chinese has no spaces),
+// the last one cut with an ellipsis when the name goes on.
+QStringList wrappedName(const QString& text, const QFont& font, const QFontMetrics& metrics, int width)
 {
-    if (advance <= width)
-        return {text};
     QStringList lines;
     QTextLayout layout(text, font);
     QTextOption wrap;
@@ -67,6 +65,9 @@ BookMenuRowDelegate::BookMenuRowDelegate(bool sideTab, QObject* parent)
       _countFont(pixelFont(QFont(), _m.countPixels)),
       _nameMetrics(_nameFont),
       _countMetrics(_countFont),
+      _nameChars(_nameFont),
+      _nameHeight(_nameMetrics.height()),
+      _countHeight(_countMetrics.height()),
       _text(QColor::fromRgba(RvThemeManager::getCommonConfig().mainTextColor.value_or(0xFF262626)))
 {
 }
@@ -77,6 +78,9 @@ void BookMenuRowDelegate::setBaseFont(const QFont& base)
     _countFont = pixelFont(base, _m.countPixels);
     _nameMetrics = QFontMetrics(_nameFont);
     _countMetrics = QFontMetrics(_countFont);
+    _nameChars = CharAdvances(_nameFont);
+    _nameHeight = _nameMetrics.height();
+    _countHeight = _countMetrics.height();
     _nameAdvances.clear();
     _countAdvances.clear();
 }
@@ -112,15 +116,27 @@ BookMenuRowDelegate::Geometry BookMenuRowDelegate::geometry(const QRect& row, co
         right = g.more.left() - 2;
     }
     const int countWidth = advance(_countAdvances, _countMetrics, index.data(BookMenuTreeModel::CountRole).toString());
-    g.count = QRect(right - countWidth, middle - _countMetrics.height() / 2, countWidth, _countMetrics.height());
+    g.count = QRect(right - countWidth, middle - _countHeight / 2, countWidth, _countHeight);
     right = g.count.left() - kGap;
     g.name = QRect(x, row.top(), std::max(1, right - x), row.height());
     return g;
 }
 
+bool BookMenuRowDelegate::nameFits(const QString& name, int width) const
+{
+    if (const std::optional<bool> fits = _nameChars.fits(name, width))
+        return *fits;
+    return advance(_nameAdvances, _nameMetrics, name) <= width;
+}
+
 int BookMenuRowDelegate::nameLineCount(const QString& name, int width) const
 {
-    return advance(_nameAdvances, _nameMetrics, name) <= width ? 1 : kNameLines;
+    return nameFits(name, width) ? 1 : kNameLines;
+}
+
+QStringList BookMenuRowDelegate::nameLines(const QString& name, int width) const
+{
+    return nameFits(name, width) ? QStringList{name} : wrappedName(name, _nameFont, _nameMetrics, width);
 }
 
 QSize BookMenuRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -129,7 +145,7 @@ QSize BookMenuRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelInd
     int lines = 1;
     if (_rowWidth > 0)
         lines = nameLineCount(index.data().toString(), geometry(QRect(0, 0, _rowWidth, 1), index).name.width());
-    const int content = std::max(_m.iconSide, lines * _nameMetrics.height());
+    const int content = std::max(_m.iconSide, lines * _nameHeight);
     return {std::max(_rowWidth, 1), content + 2 * _m.paddingV};
 }
 
@@ -195,9 +211,8 @@ void BookMenuRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setFont(_nameFont);
     painter->setPen(ink);
     const QString name = index.data().toString();
-    const QStringList lines =
-        nameLines(name, _nameFont, _nameMetrics, g.name.width(), advance(_nameAdvances, _nameMetrics, name));
-    const int lineHeight = _nameMetrics.height();
+    const QStringList lines = nameLines(name, g.name.width());
+    const int lineHeight = _nameHeight;
     int top = g.name.top() + (g.name.height() - int(lines.size()) * lineHeight) / 2;
     for (const QString& line : lines) {
         painter->drawText(QRect(g.name.left(), top, g.name.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);

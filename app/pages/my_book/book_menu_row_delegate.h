@@ -4,13 +4,16 @@
 // hit-tests them: a volume header (arrow, folder, name, "N章", more button), a chapter or outline
 // item row (book icon or, in batch mode, a check box; name; count; more button) and an outline
 // folder row (folder, name, count, more button). Names take up to two lines and are cut with an
-// ellipsis. A book may hold thousands of chapters, so nothing here is a widget and no row is
-// shaped twice: a row's height follows from its name's and its count's advances, each measured
-// once per text and font and kept, so a relayout of the whole tree (every reload resets it, a
-// width or count-display change re-sizes every row) looks them up instead of shaping thousands of
-// names again. A renamed row or a new count text is a new text; a font change drops them all;
-// the width is applied to the kept advances at each call. The more button is hit-tested in
-// editorEvent.
+// ellipsis. A book may hold thousands of chapters, so nothing here is a widget and sizing a row
+// seldom shapes its name: a name whose characters' own advances (read once per character) clearly
+// fit the row takes one line, one that clearly does not takes two, and only the names near the
+// width are shaped, once per text and font, their advances kept, so a relayout of the whole tree
+// (every reload resets it, a width or count-display change re-sizes every row) shapes no name
+// again. The counts' advances are kept the same way. A renamed row or a new count text is a new
+// text; a font change drops them all; the width is applied at each call. The more button is
+// hit-tested in editorEvent.
+#include "app/utils/char_advances.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
@@ -74,6 +77,10 @@ public:
     std::function<void(const QModelIndex&, QPoint)> onMore;
 
     Geometry geometry(const QRect& row, const QModelIndex& index) const;
+    // How many lines the name takes in `width`: one when its shaped advance fits, else two.
+    int nameLineCount(const QString& name, int width) const;
+    // The name's lines as painted in `width`.
+    QStringList nameLines(const QString& name, int width) const;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -85,7 +92,9 @@ private:
     using Advances = QHash<QString, int>;
     // The text's advance in the metrics' font, measured once.
     static int advance(Advances& kept, const QFontMetrics& metrics, const QString& text);
-    int nameLineCount(const QString& name, int width) const;
+    // Whether the name's shaped advance is at most `width`, shaping it only when its characters
+    // do not tell.
+    bool nameFits(const QString& name, int width) const;
     // The SVG asset tinted and rendered once per colour, side and pixel ratio.
     const QImage& icon(const QString& asset, const QColor& color, double pixelRatio) const;
 
@@ -95,6 +104,10 @@ private:
     QFont _countFont;
     QFontMetrics _nameMetrics;
     QFontMetrics _countMetrics;
+    CharAdvances _nameChars;
+    // The metrics' heights, asked of every row.
+    int _nameHeight;
+    int _countHeight;
     mutable Advances _nameAdvances;
     mutable Advances _countAdvances;
     QColor _text;
