@@ -6,7 +6,12 @@
 // one transaction and the switch; without and with the history snapshot that the save takes once
 // a minute. Between runs, untimed, the new chapter is removed, the long one reopened and one
 // character typed at its end, so every run saves the whole chapter.
+//
+// The floor, run after each Enter on the same file: raw SQLite on its own connection, with the
+// store's journal and sync settings, storing what the split stores in one transaction: the long
+// chapter's text (as UTF-8, converted inside the timing) and a new chapter's row.
 #include "bench_store.h"
+#include "raw_sqlite.h"
 #include "chapter_page.h"
 #include "editor_page_window.h"
 
@@ -22,6 +27,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
 
@@ -78,6 +84,63 @@ void waitFor(const std::function<bool()>& done)
         QCoreApplication::processEvents();
 }
 
+// Raw SQLite storing a split: the chapter's text and a new row, one transaction; the log is copied
+// into the file apart, untimed, as the store does off the UI thread.
+class SplitFloor {
+public:
+    explicit SplitFloor(const QString& file)
+    {
+        using raw_sqlite::check;
+        check(sqlite3_open_v2(QFile::encodeName(file).constData(), &_db, SQLITE_OPEN_READWRITE, nullptr), _db, "open");
+        check(sqlite3_exec(_db, "PRAGMA synchronous=FULL; PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr),
+              _db, "pragma");
+        check(sqlite3_prepare_v2(_db, "UPDATE \"WriteChapterBox\" SET \"content\" = ?1 WHERE \"id\" = ?2", -1, &_update,
+                                 nullptr),
+              _db, "prepare");
+        check(sqlite3_prepare_v2(_db,
+                                 "INSERT INTO \"WriteChapterBox\" (\"id\", \"bookId\", \"juanId\", \"name\", \"content\", "
+                                 "\"sortIndex\") VALUES (?1, 0, 0, '第102章 ', '', 101)",
+                                 -1, &_insert, nullptr),
+              _db, "prepare");
+    }
+    ~SplitFloor()
+    {
+        sqlite3_finalize(_update);
+        sqlite3_finalize(_insert);
+        sqlite3_close(_db);
+    }
+    SplitFloor(const SplitFloor&) = delete;
+    SplitFloor& operator=(const SplitFloor&) = delete;
+
+    // Milliseconds to store `text` as chapter `id` and add the row `newId`, which is removed again.
+    double store(qint64 id, const QString& text, qint64 newId)
+    {
+        using raw_sqlite::check;
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray utf8 = text.toUtf8();
+        check(sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), _db, "begin");
+        sqlite3_bind_text(_update, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(_update, 2, id);
+        check(sqlite3_step(_update), _db, "update");
+        sqlite3_reset(_update);
+        sqlite3_bind_int64(_insert, 1, newId);
+        check(sqlite3_step(_insert), _db, "insert");
+        sqlite3_reset(_insert);
+        check(sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr), _db, "commit");
+        const double ms = clock.nsecsElapsed() / 1e6;
+        const QByteArray remove = "DELETE FROM \"WriteChapterBox\" WHERE \"id\" = " + QByteArray::number(newId)
+                                  + "; PRAGMA wal_checkpoint(PASSIVE)";
+        check(sqlite3_exec(_db, remove.constData(), nullptr, nullptr, nullptr), _db, "clean up");
+        return ms;
+    }
+
+private:
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _update = nullptr;
+    sqlite3_stmt* _insert = nullptr;
+};
+
 void BM_AutoSplitEnterAtEndOf20MbChapter(benchmark::State& st)
 {
     const bool snapshotDue = st.range(0) != 0;
@@ -110,6 +173,9 @@ void BM_AutoSplitEnterAtEndOf20MbChapter(benchmark::State& st)
     controller->saveIfNeeded({.needAddHistory = true});
     qint64 stored = 0;
     qint64 slowest = 0;
+    double pageMs = 0;
+    double floorMs = 0;
+    SplitFloor rawFloor(store.dir.path() + QStringLiteral("/data.db"));
     for (auto _ : st) {
         st.PauseTiming();
         if (openId() != longId)
@@ -128,6 +194,7 @@ void BM_AutoSplitEnterAtEndOf20MbChapter(benchmark::State& st)
         waitFor([&] { return openId() != longId; });
         QCoreApplication::processEvents();
         slowest = std::max(slowest, run.elapsed());
+        pageMs += run.nsecsElapsed() / 1e6;
 
         st.PauseTiming();
         const qint64 made = openId();
@@ -137,12 +204,17 @@ void BM_AutoSplitEnterAtEndOf20MbChapter(benchmark::State& st)
             break;
         }
         must(dao::box<WriteChapterBox>().remove(made));
+        // As long again as the Enter's save, so SQLite cannot keep the stored pages in place.
+        floorMs += rawFloor.store(longId, left.content + QStringLiteral("夜。"), made);
         st.ResumeTiming();
     }
     st.counters["chapter_chars"] = double(text.size());
     st.counters["chapter_utf8_mb"] = double(text.toUtf8().size()) / 1e6;
     st.counters["volume_chapters"] = kOtherChapters + 1;
     st.counters["slowest_ms"] = double(slowest);
+    const double runs = double(st.iterations());
+    st.counters["floor_raw_sqlite_ms"] = floorMs / runs;
+    st.counters["ratio"] = floorMs > 0 ? pageMs / floorMs : 0;
     st.SetLabel(snapshotDue ? "history snapshot due" : "history snapshot taken within the minute");
 }
 

@@ -62,21 +62,28 @@ Result<ChapterPlacement::Placed> ChapterPlacement::addAfter(qint64 afterId, cons
     using C = WriteChapterBox_;
     Placed placed;
     TRY(dao::inTransaction([&]() -> Status {
-        // Order fields only: the open chapter and its volume may be long texts.
+        // The open chapter may be a text of megabytes, and a column stored after its text is only
+        // reached by walking the whole text on disk: its volume is learnt from the columns stored
+        // before the text, and its place from the volume's rows, so the long row is walked once.
         auto one = dao::box<WriteChapterBox>().query(C::id.equals(afterId));
-        one.without(C::content);
+        bool behindText = false;
+        for (const auto& field : WriteChapterBox::binding().fields) {
+            behindText = behindText || field.id == C::content.id();
+            if (behindText)
+                one.without(platform::objectstore::Property<WriteChapterBox>(field.member));
+        }
         LET(found, one.find());
         if (found.isEmpty())
             return Status::success();
-        const WriteChapterBox& after = found.first();
-        auto rows = dao::box<WriteChapterBox>().query(C::juanId.equals(after.juanId) && C::isGang.equals(false)
-                                                      && C::isDelete.equals(false));
+        auto rows = dao::box<WriteChapterBox>().query(C::juanId.equals(found.first().juanId)
+                                                      && C::isGang.equals(false) && C::isDelete.equals(false));
         rows.without(C::content);
         LET(volume, rows.order(C::sortIndex, dao::kAsc).order(C::createTime, dao::kAsc).find());
         const auto at = std::find_if(volume.cbegin(), volume.cend(),
                                      [afterId](const WriteChapterBox& row) { return row.id == afterId; });
         if (at == volume.cend()) // in the recycle bin or an outline item: it has no place among the chapters
             return Status::success();
+        const WriteChapterBox& after = *at;
         const qint64 newIndex = after.sortIndex + 1;
         // The new chapter is the newest of the volume: a following chapter must stand strictly
         // above it, and each moved one strictly above the one moved before it.

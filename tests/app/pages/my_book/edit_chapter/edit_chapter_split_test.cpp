@@ -419,6 +419,59 @@ TEST_F(EditChapterSplitTest, TheTreeReloadsAndAPaneShowingAMovedChapterKeepsItsN
     controller->attachFloatingField(nullptr);
 }
 
+// The new chapter's place is read from the store inside the placement, where a long chapter's
+// volume is read from the columns stored before its text and its own place from its volume's rows:
+// what another device stored for the open chapter (its volume, its place, the recycle bin) counts,
+// not what the editor opened.
+TEST_F(EditChapterSplitTest, theSplitPlacesTheNewChapterByWhatIsStoredBehindTheLongText)
+{
+    struct Case {
+        const char* what;
+        std::function<void(WriteChapterBox& open, qint64 otherVolume)> elsewhere;
+        bool inOtherVolume;
+        qint64 newIndex; // -1: nothing is placed
+    };
+    const Case cases[] = {
+        {"nominal: moved down its volume elsewhere", [](WriteChapterBox& c, qint64) { c.sortIndex = 7; }, false, 8},
+        {"nominal: moved to another volume elsewhere",
+         [](WriteChapterBox& c, qint64 other) {
+             c.juanId = other;
+             c.sortIndex = 5;
+         },
+         true, 6},
+        {"robustness: put in the recycle bin elsewhere", [](WriteChapterBox& c, qint64) { c.isDelete = true; }, false,
+         -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 j = juan();
+        const qint64 other = juan();
+        const qint64 open = chapter(j, u"第1章"_s, 0, kLong);
+        chapter(other, u"第1章"_s, 0);
+        openAtEnd(open);
+        WriteChapterBox moved = stored(open);
+        c.elsewhere(moved, other);
+        ASSERT_TRUE(dao::box<WriteChapterBox>().put(moved).ok());
+
+        ASSERT_TRUE(askOnEnter());
+        settle();
+        ASSERT_TRUE(controller->state.chapter.has_value());
+        if (c.newIndex < 0) {
+            EXPECT_EQ(lastToastText(), EditChapterController::kAutoSplitNoPlace);
+            EXPECT_EQ(controller->state.chapter->id, open);
+            EXPECT_EQ(field.value, kLong) << "the text stays in the editor";
+            EXPECT_EQ(chaptersIn(j) + chaptersIn(other), 1);
+            continue;
+        }
+        const qint64 made = controller->state.chapter->id;
+        ASSERT_NE(made, open);
+        EXPECT_EQ(stored(made).juanId, c.inOtherVolume ? other : j);
+        EXPECT_EQ(stored(made).sortIndex, c.newIndex);
+        EXPECT_EQ(stored(open).content, kLong) << "the chapter left keeps its text";
+        EXPECT_EQ(stored(open).sortIndex, c.newIndex - 1);
+    }
+}
+
 TEST_F(EditChapterSplitTest, ASplitTheStoreRefusesIsReportedAndTheEditorStaysOnTheChapter)
 {
     struct Case {
