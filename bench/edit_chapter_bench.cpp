@@ -119,6 +119,14 @@ void BM_KeyThroughPageDialogueHighlight(benchmark::State& st)
     page_key::typeThroughPage(st, {dialogueText(int(st.range(0))), true});
 }
 
+// The same with the caret just inside the dialogue nearest the middle, so that every key changes the
+// highlight of the paragraph it is typed in.
+void BM_KeyThroughPageInsideDialogue(benchmark::State& st)
+{
+    const QString text = dialogueText(int(st.range(0)));
+    page_key::typeThroughPage(st, {text, true, {}, int(text.indexOf(QChar(u'“'), text.size() / 2)) + 1});
+}
+
 // The same with the dialogue highlight on over text without quotes, where the search for the next
 // match finds none.
 void BM_KeyThroughPageDialogueRuleNoQuotes(benchmark::State& st)
@@ -146,6 +154,7 @@ BENCHMARK(BM_OpenChapter3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 BENCHMARK(BM_OpenBarePlainTextEdit3M)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(3);
 BENCHMARK(BM_KeyThroughPage)->Arg(kSmall)->Arg(500000)->Arg(kBig)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_KeyThroughPageDialogueHighlight)->Arg(kSmall)->Arg(500000)->Arg(kBig)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_KeyThroughPageInsideDialogue)->Arg(kSmall)->Arg(500000)->Arg(kBig)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_KeyThroughPageDialogueRuleNoQuotes)->Arg(kBig)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_SwitchTwoTags50kOneDirty)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(50);
 

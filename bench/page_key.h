@@ -52,10 +52,12 @@ struct Case {
     bool dialogueRule = false;
     // Opens the search bar on this text (empty: no search).
     QString search;
+    // Where the keys go (below 0: the middle of the text).
+    int caret = -1;
 };
 
-// The editor page with the chapter open, the caret in the middle, and a bare field beside it; each
-// iteration one key into each.
+// The editor page with the chapter open, the caret where the case puts it, and a bare field beside
+// it; each iteration one key into each.
 inline void typeThroughPage(benchmark::State& st, const Case& c)
 {
     BenchStore store;
@@ -76,8 +78,9 @@ inline void typeThroughPage(benchmark::State& st, const Case& c)
         QCoreApplication::processEvents();
         focusField(&window.host, field);
     }
+    const int caret = c.caret >= 0 ? c.caret : int(c.text.size() / 2);
     QTextCursor middle = field->textCursor();
-    middle.setPosition(int(c.text.size() / 2));
+    middle.setPosition(caret);
     field->setTextCursor(middle);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
@@ -89,7 +92,7 @@ inline void typeThroughPage(benchmark::State& st, const Case& c)
     bare.show();
     focusField(&bare, &bare);
     QTextCursor bareMiddle = bare.textCursor();
-    bareMiddle.setPosition(int(c.text.size() / 2));
+    bareMiddle.setPosition(caret);
     bare.setTextCursor(bareMiddle);
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();

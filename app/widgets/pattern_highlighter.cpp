@@ -1,6 +1,7 @@
 #include "app/widgets/pattern_highlighter.h"
 
 #include "app/utils/rich_editor.h"
+#include "app/widgets/writer_document_layout.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -51,7 +52,12 @@ void PatternHighlighter::restyle(int from, int to)
         QTextLayout* layout = block.layout();
         if (!layout || layout->formats() == ranges)
             continue;
-        layout->setFormats(ranges);
+        // The writer layout keeps what the block's lines measured, so that restyling the block an
+        // edit is in leaves the edit costing that block alone.
+        if (auto* writer = qobject_cast<WriterDocumentLayout*>(_document->documentLayout()))
+            writer->setBlockFormats(block, ranges);
+        else
+            layout->setFormats(ranges);
         dirtyFrom = dirtyFrom < 0 ? blockStart : dirtyFrom;
         dirtyTo = blockStart + block.length();
     }

@@ -4,10 +4,24 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <utility>
 
 WriterDocumentLayout::WriterDocumentLayout(QTextDocument* document)
     : QPlainTextDocumentLayout(document), _blockCount(document->blockCount())
 {
+    // The notice comes just before documentChanged(), with the change as it was made.
+    connect(document, &QTextDocument::contentsChange, this,
+            [this](int from, int removed, int added) { _notice = Change{from, removed, added}; });
+}
+
+void WriterDocumentLayout::setBlockFormats(const QTextBlock& block, const QList<QTextLayout::FormatRange>& formats)
+{
+    QTextLayout* layout = block.layout();
+    if (!layout)
+        return;
+    if (layout->lineCount() > 0)
+        _restyledHeights.append({block.blockNumber(), blockBoundingRect(block).height()});
+    layout->setFormats(formats);
 }
 
 void WriterDocumentLayout::setLineSpacing(qreal leading) { setSpace(_leading, leading); }
@@ -136,22 +150,47 @@ void WriterDocumentLayout::documentChanged(int from, int charsRemoved, int chars
     _lastTopBlock = -1;
     QTextDocument* doc = document();
     const int blockCount = doc->blockCount();
-    const QTextBlock first = doc->findBlock(from);
-    const QTextBlock last = doc->findBlock(std::max(0, from + charsRemoved + charsAdded - 1));
+    const Change change = _notice.value_or(Change{from, charsRemoved, charsAdded});
+    _notice.reset();
+    const QList<std::pair<int, qreal>> restyled = std::exchange(_restyledHeights, {});
+    const QTextBlock first = doc->findBlock(change.from);
+    const QTextBlock last = doc->findBlock(std::max(0, change.from + change.removed + change.added - 1));
     // A change inside one block that keeps the block count moves the blocks below by the change of
-    // its height, measured on its lines as they were laid out before and as they are after.
-    const bool oneBlock = first.isValid() && first == last && blockCount == _blockCount;
+    // its height, measured on its lines as they were laid out before and as they are after. What
+    // reaches here may be wider than the change only by the restyle of that same block.
+    const bool oneBlock = first.isValid() && first == last && blockCount == _blockCount
+        && from >= first.position() && from + charsAdded <= first.position() + first.length();
     const bool wasLaidOut = oneBlock && first.layout() && first.layout()->lineCount() > 0;
-    const qreal before = wasLaidOut ? blockBoundingRect(first).height() : 0;
-    QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    std::optional<qreal> before;
+    if (wasLaidOut) {
+        before = blockBoundingRect(first).height();
+    } else if (oneBlock) {
+        const int number = first.blockNumber();
+        for (const auto& [block, height] : restyled)
+            if (block == number)
+                before = height;
+    }
+    if (before && !wasLaidOut) {
+        // Restyled during the notice: laid out here once, and repainted alone as the plain-text
+        // layout repaints an edited block, unless its height changed.
+        if (blockBoundingRect(first).height() == *before)
+            Q_EMIT updateBlock(first);
+        else
+            Q_EMIT update(QRectF(0., -doc->documentMargin(), 1000000000., 1000000000.));
+    } else if (oneBlock) {
+        QPlainTextDocumentLayout::documentChanged(change.from, change.removed, change.added);
+    } else {
+        QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    }
     _blockCount = blockCount;
     if (_tops.isEmpty())
         return;
-    const int changed = first.isValid() ? first.blockNumber() : blockCount - 1;
+    const QTextBlock top = doc->findBlock(std::min(from, change.from));
+    const int changed = top.isValid() ? top.blockNumber() : blockCount - 1;
     // Checkpoints at or above the changed block keep their tops: only blocks above a top count.
     const int kept = changed / kTopsStride + 1;
-    if (wasLaidOut) {
-        const qreal delta = blockBoundingRect(first).height() - before;
+    if (before) {
+        const qreal delta = blockBoundingRect(first).height() - *before;
         if (delta != 0)
             for (int i = kept; i < _tops.size(); ++i)
                 _tops[i] += delta;

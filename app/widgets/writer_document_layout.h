@@ -13,8 +13,17 @@
 // touched, and moves those below by the change of that block's height when it stayed one block,
 // so a key costs the edited block and a question costs at most a stride of blocks, never the
 // chapter above.
+//
+// A highlight that gives a block new formats while the document reports an edit drops the block's
+// lines and widens the reported change to the whole block, which the plain-text layout takes for a
+// change of several blocks (every block laid out again, the whole view repainted). Formats given
+// through setBlockFormats() keep the height the lines had, and the change the document reported
+// first is known here: an edit and the restyle of its own block then cost that block alone, laid
+// out once and repainted alone unless its height changed.
 #include <QList>
 #include <QPlainTextDocumentLayout>
+#include <QTextLayout>
+#include <optional>
 
 class WriterDocumentLayout : public QPlainTextDocumentLayout {
     Q_OBJECT
@@ -32,6 +41,10 @@ public:
     qreal bottomPadding() const { return _bottomPadding; }
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
+
+    // Gives the lines of `block` these formats (what a highlight draws; they must not change the
+    // text's metrics).
+    void setBlockFormats(const QTextBlock& block, const QList<QTextLayout::FormatRange>& formats);
 
     // Pixels from the top of the document to the block's top (the title row included); the
     // blocks above are laid out.
@@ -65,6 +78,16 @@ private:
     mutable qreal _lastTop = 0;
     mutable qreal _topsWidth = -1;
     mutable qreal _topsMargin = -1;
+    // The change the document's last notice reported, before any restyle widened it, until the
+    // layout has taken it.
+    struct Change {
+        int from = 0;
+        int removed = 0;
+        int added = 0;
+    };
+    std::optional<Change> _notice;
+    // Blocks given new formats since the last change was taken, with the heights their lines had.
+    QList<std::pair<int, qreal>> _restyledHeights;
     int _blockCount = 0;
     qreal _leading = 0;
     qreal _titleHeight = 0;
