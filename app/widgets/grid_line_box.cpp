@@ -31,6 +31,47 @@ bool GridPainter::isMasked(int row, int firstCurrentLine, int lastCurrentLine)
     return row <= firstCurrentLine - 2 || row >= lastCurrentLine;
 }
 
+std::optional<QList<QRectF>> GridPainter::changedMatchAreas(const GridLineOptions& before,
+                                                            const GridLineOptions& after)
+{
+    // The attention lines and the content height only show through the rules or the mask.
+    const bool rulesOrMask = before.drawLines || before.attentionMask || after.drawLines || after.attentionMask;
+    if (before.lineHeight != after.lineHeight || before.drawLines != after.drawLines
+        || before.attentionMask != after.attentionMask || before.lineStyle != after.lineStyle
+        || before.lineColor != after.lineColor || before.lineOpacity != after.lineOpacity
+        || before.atLeastWindowHigh != after.atLeastWindowHigh
+        || (rulesOrMask
+            && (before.contentHeight != after.contentHeight || before.firstCurrentLine != after.firstCurrentLine
+                || before.lastCurrentLine != after.lastCurrentLine)))
+        return std::nullopt;
+    struct Painted {
+        QRectF rect;
+        bool current;
+        bool operator==(const Painted&) const = default;
+    };
+    const auto paintedBoxes = [](const GridLineOptions& options) {
+        QList<Painted> boxes;
+        for (qsizetype i = 0; i < options.matches.size(); ++i) {
+            const WordRect& match = options.matches.at(i);
+            const bool current = i == options.currentMatch;
+            boxes.append({match.first.rect, current});
+            if (match.second)
+                boxes.append({match.second->rect, current});
+        }
+        return boxes;
+    };
+    const QList<Painted> old = paintedBoxes(before);
+    const QList<Painted> now = paintedBoxes(after);
+    QList<QRectF> areas;
+    for (const Painted& box : old)
+        if (!now.contains(box))
+            areas.append(box.rect);
+    for (const Painted& box : now)
+        if (!old.contains(box))
+            areas.append(box.rect);
+    return areas;
+}
+
 GridPainter::GridPainter(const GridLineOptions& options, int lineCount) : _options(options), _lineCount(lineCount)
 {
     _paintColor = options.lineColor.value_or(QColor::fromRgba(0xFF9E9E9E));

@@ -56,6 +56,10 @@ public:
     // Whether row `row` (0-based) is dimmed: all rows but those of lines first … last (1-based).
     static bool isMasked(int row, int firstCurrentLine, int lastCurrentLine);
 
+    // The areas to paint again when `before` gives way to `after`: the match boxes that moved,
+    // came, went or changed colour. None when anything else painted changed (everything then).
+    static std::optional<QList<QRectF>> changedMatchAreas(const GridLineOptions& before, const GridLineOptions& after);
+
     GridPainter(const GridLineOptions& options, int lineCount);
 
     // Paints into an area `width` wide, only what lies in `exposed`.

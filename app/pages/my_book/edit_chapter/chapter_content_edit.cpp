@@ -50,8 +50,17 @@ ChapterContentEdit::ChapterContentEdit(VnWriterFormatter& formatter, QWidget* pa
 
 void ChapterContentEdit::setBackdrop(const GridLineOptions& options)
 {
+    // A key while the search bar is open moves a few boxes: only they are painted again, not the
+    // whole view (whose see-through ground repaints the page behind it).
+    const std::optional<QList<QRectF>> changed = GridPainter::changedMatchAreas(_backdrop, options);
     _backdrop = options;
-    viewport()->update();
+    if (!changed) {
+        viewport()->update();
+        return;
+    }
+    const double originY = contentOriginY() - _layout->lineSpacing() / 2;
+    for (const QRectF& area : *changed)
+        viewport()->update(area.translated(0, originY).toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
 double ChapterContentEdit::linePitch() const

@@ -111,6 +111,7 @@ void EditChapterController::attachContentField(EditChapterField* field)
     if (_field) {
         _field->onTextChanged = nullptr;
         _field->onSelectionChanged = nullptr;
+        _field->onViewMoved = nullptr;
     }
     // A lift under way must not reach a field that went.
     if (_scrollLift)
@@ -123,6 +124,7 @@ void EditChapterController::attachContentField(EditChapterField* field)
         onFieldTextChanged(pos, removed, added);
     };
     field->onSelectionChanged = [this] { onCaretChanged(); };
+    field->onViewMoved = [this] { followViewForMatchBoxes(); };
 }
 
 QTimer* EditChapterController::contentSaveTimer() const { return _contentSave->timer(); }

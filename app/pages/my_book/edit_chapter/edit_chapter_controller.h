@@ -297,6 +297,8 @@ public:
     // Then the page rebuilds, or, without `rebuild` (what follows a key), only the boxes and the
     // match count are shown anew (matchBoxesMeasured).
     void calculateData(bool scroll = true, bool rebuild = true);
+    // The view moved: the match boxes are measured again once it shows text beyond those measured.
+    void followViewForMatchBoxes();
     // The story-planning dialogs and tabs, once they are there. Each mark dialog calls its last
     // argument after it stored its change; a stored card is told by CardSavedNotice.
     struct StoryPlanning {
@@ -679,11 +681,22 @@ private:
     const TextMatcher* activeMatcher();
     // Moves the matches with an edit of the content, searching only the changed stretch again.
     void followSearchEdit(int pos, int removed, int added);
+    // The boxes under the matches are measured on the next turn, once the field's layout has taken
+    // the edit (the field reports it first); several edits in one turn are measured once.
+    void measureMatchBoxesSoon();
+    bool _matchBoxesMeasureQueued = false;
     void replaceInField(const TextReplacements& replacements);
     void keepMatchIndexInRange();
     LiteralFinder _finder;
     // A replacement is being written: the author's change, not typing.
     bool _replacing = false;
+    // The text stretch whose matches have boxes (none: every match has one), and whether they are
+    // being measured (a jump to the current match moves the view meanwhile).
+    std::optional<std::pair<int, int>> _boxedText;
+    bool _measuringBoxes = false;
+    bool _viewCheckQueued = false;
+    // How far above and below the view match boxes are measured, in pixels.
+    double boxMargin() const;
 
     AppContext& _app;
     AppDataAccessContext& _editorContext;
@@ -732,13 +745,9 @@ private:
     bool minGanStands() const;
     // The pattern's matches become the marks unless a search text is typed; false then.
     bool showMinGanSpans();
-    // The boxes under the marks are measured on the next turn, once the field's layout has taken
-    // the edit (the field reports it first); several edits in one turn are measured once.
-    void measureMinGanSoon();
     std::shared_ptr<const SensitiveWordMatcher> _minGan;
     // The pattern's matches in the content, kept while it stands.
     QList<std::pair<int, int>> _minGanSpans;
-    bool _minGanMeasureQueued = false;
     QStringList _hotKeyIds;
 
     // Automatic chapter split: a split is waiting for its frame.

@@ -10,6 +10,7 @@
 #include "lumenkit/utils/str_util.h"
 
 #include <QTimer>
+#include <algorithm>
 
 namespace edit_chapter_controller_marks {
 
@@ -20,6 +21,8 @@ constexpr double kWordRectRadius = 4;
 constexpr double kSecondRectMinX = 2;
 // How far above the caret's top the mark bubble's arrow points.
 constexpr double kBubbleAboveCaret = 10;
+// Match boxes are measured at least this far above and below the view.
+constexpr double kMinBoxMargin = 1000;
 
 } // namespace edit_chapter_controller_marks
 
@@ -164,8 +167,9 @@ void EditChapterController::calculateData(bool scroll, bool rebuild)
     if (lineHeight > 0)
         state.lineHeight = lineHeight;
     QList<WordRect> rects;
+    state.wordRectsFrom = 0;
+    _boxedText.reset();
     if (_field && lineHeight > 0 && (state.attentionMode || !state.searchMatches.isEmpty())) {
-        const QString& text = _field->text();
         const int caret = std::max(0, _field->selectionBase());
         const auto lineOf = [&](int offset) -> std::optional<int> {
             const auto box = _field->caretRect(offset);
@@ -178,7 +182,8 @@ void EditChapterController::calculateData(bool scroll, bool rebuild)
                 state.attentionStartLine = *line;
                 state.attentionEndLine = *line;
             }
-        } else {
+        } else if (state.attentionMode) {
+            const QString& text = _field->text();
             const int paragraphStart = caret == 0 ? 0 : int(text.lastIndexOf(u'\n', caret - 1)) + 1;
             const qsizetype next = text.indexOf(u'\n', caret);
             const int paragraphEnd = next < 0 ? int(text.size()) : int(next);
@@ -194,11 +199,11 @@ void EditChapterController::calculateData(bool scroll, bool rebuild)
         const double width = state.editorWidth.value_or(state.windowWidth);
         const double right = width - state.paddingRight.value_or(kDefaultPadding);
         const double boxHeight = lineHeight - spacing;
-        for (const auto& [s, e] : state.searchMatches) {
+        const auto boxOf = [&](int s, int e) -> std::optional<WordRect> {
             const auto a = _field->caretRect(s);
             const auto b = _field->caretRect(e);
             if (!a || !b)
-                continue;
+                return std::nullopt;
             WordRect box;
             if (int(a->top() / lineHeight) != int(b->top() / lineHeight)) {
                 box.first = {QRectF(QPointF(a->left() + padLeft, a->top()), QPointF(right, a->top() + boxHeight)),
@@ -212,7 +217,38 @@ void EditChapterController::calculateData(bool scroll, bool rebuild)
                                     QPointF(std::min(b->left() + padLeft, right), b->top() + boxHeight)),
                              kWordRectRadius};
             }
-            rects.append(box);
+            return box;
+        };
+        const QList<std::pair<int, int>>& matches = state.searchMatches;
+        if (scroll && !matches.isEmpty()) {
+            // The view jumps to the current match first, so that the boxes measured are those
+            // around it.
+            const int index = state.matchIndex >= 0 && state.matchIndex < matches.size() ? state.matchIndex : 0;
+            if (const auto current = _field->caretRect(matches[index].first)) {
+                _measuringBoxes = true;
+                _field->setScrollY(int(current->top()));
+                _measuringBoxes = false;
+            }
+        }
+        // Only the matches in and near the view get boxes: a key costs what the view shows, not
+        // what the chapter holds. Moving the view further measures again (followViewForMatchBoxes).
+        _boxedText = matches.isEmpty() ? std::nullopt : _field->textAroundView(boxMargin());
+        auto from = matches.cbegin();
+        auto to = matches.cend();
+        if (_boxedText) {
+            // The matches are in order and do not overlap, so their ends are in order too.
+            from = std::lower_bound(matches.cbegin(), matches.cend(), _boxedText->first,
+                                    [](const std::pair<int, int>& m, int at) { return m.second < at; });
+            to = std::upper_bound(from, matches.cend(), _boxedText->second,
+                                  [](int at, const std::pair<int, int>& m) { return at < m.first; });
+        }
+        state.wordRectsFrom = int(from - matches.cbegin());
+        for (auto m = from; m != to; ++m) {
+            // A field not laid out has no boxes from here on.
+            const std::optional<WordRect> box = boxOf(m->first, m->second);
+            if (!box)
+                break;
+            rects.append(*box);
         }
     }
     state.wordRects = rects;
@@ -220,8 +256,27 @@ void EditChapterController::calculateData(bool scroll, bool rebuild)
         update();
     else
         Q_EMIT matchBoxesMeasured();
-    if (scroll && _field && !rects.isEmpty()) {
-        const int index = state.matchIndex >= 0 && state.matchIndex < rects.size() ? state.matchIndex : 0;
-        _field->setScrollY(int(rects[index].first.rect.top()));
-    }
+}
+
+double EditChapterController::boxMargin() const
+{
+    // A view's height above and below: scrolling by a page or two measures nothing again.
+    return std::max(kMinBoxMargin, state.viewportHeight.value_or(0));
+}
+
+void EditChapterController::followViewForMatchBoxes()
+{
+    // Told while the field is still taking a key or a scroll: looked at on the next turn, once.
+    if (!_field || !_boxedText || _measuringBoxes || _viewCheckQueued)
+        return;
+    _viewCheckQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        _viewCheckQueued = false;
+        if (!_field || !_boxedText || state.searchMatches.isEmpty())
+            return;
+        const auto shown = _field->textAroundView(0);
+        if (!shown || (shown->first >= _boxedText->first && shown->second <= _boxedText->second))
+            return;
+        calculateData(false, false);
+    });
 }

@@ -135,7 +135,7 @@ bool EditChapterController::showMinGanSpans()
     // Also after the search was closed and its matches emptied: the marks come back at the next
     // change.
     state.searchMatches = _minGanSpans;
-    measureMinGanSoon();
+    measureMatchBoxesSoon();
     return true;
 }
 
@@ -156,16 +156,4 @@ bool EditChapterController::followMinGanText()
         return false;
     _minGanSpans = _minGan->findAll(_field ? _field->text() : QString());
     return showMinGanSpans();
-}
-
-void EditChapterController::measureMinGanSoon()
-{
-    if (_minGanMeasureQueued)
-        return;
-    _minGanMeasureQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        _minGanMeasureQueued = false;
-        // A key rebuilds nothing else of the page.
-        calculateData(false, false);
-    });
 }

@@ -5,6 +5,8 @@
 // replacements go to the field as one edit, one undo step, not counted as typing.
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 
+#include <QTimer>
+
 const TextMatcher* EditChapterController::activeMatcher()
 {
     if (!state.isSearching || state.searchText.isEmpty())
@@ -56,7 +58,19 @@ void EditChapterController::followSearchEdit(int pos, int removed, int added)
                                      [this](int at, int length) { return _field->textMid(at, length); });
     keepMatchIndexInRange();
     // The boxes move with the text; the view stays where the author is typing.
-    calculateData(false);
+    measureMatchBoxesSoon();
+}
+
+void EditChapterController::measureMatchBoxesSoon()
+{
+    if (_matchBoxesMeasureQueued)
+        return;
+    _matchBoxesMeasureQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        _matchBoxesMeasureQueued = false;
+        // A key rebuilds nothing else of the page.
+        calculateData(false, false);
+    });
 }
 
 void EditChapterController::nextSearchWord()

@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class EditChapterField {
 public:
@@ -82,6 +83,13 @@ public:
     }
     // The text is longer than the view: it can be scrolled.
     virtual bool canScroll() const { return false; }
+    // The offsets [first, last] of the text the view shows, widened by `margin` pixels above and
+    // below it. None for a field without a view of its own: all of its text counts as shown.
+    virtual std::optional<std::pair<int, int>> textAroundView(double margin) const
+    {
+        (void)margin;
+        return std::nullopt;
+    }
 
     virtual bool canUndo() const = 0;
     virtual bool canRedo() const = 0;
@@ -91,4 +99,6 @@ public:
     // `pos` (only the changed stretch), and after each move of the selection.
     std::function<void(int pos, const QString& removed, const QString& added)> onTextChanged;
     std::function<void()> onSelectionChanged;
+    // Called after the view scrolled or changed its size: other text may be shown.
+    std::function<void()> onViewMoved;
 };

@@ -161,7 +161,10 @@ struct EditChapterState {
 
     // ---- Highlights and search ------------------------------------------------------------------
     QList<std::pair<int, int>> searchMatches;
+    // The boxes of the matches in and near the view: wordRects[i] lies under
+    // searchMatches[wordRectsFrom + i].
     QList<WordRect> wordRects;
+    int wordRectsFrom = 0;
     int matchIndex = -1;
     bool isSearching = false;
     bool isReplaceShown = false;

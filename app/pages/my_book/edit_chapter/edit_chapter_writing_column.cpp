@@ -306,7 +306,7 @@ void EditChapterWritingColumn::applyMatchBoxes()
     grid.firstCurrentLine = s.attentionStartLine;
     grid.lastCurrentLine = s.attentionEndLine;
     grid.matches = boxesInView(s.wordRects, s.paddingLeft.value_or(kColumnPadding), s.lineSpacing.value_or(0));
-    grid.currentMatch = s.matchIndex;
+    grid.currentMatch = s.matchIndex - s.wordRectsFrom;
     _content->setBackdrop(grid);
     _search->setCounter(s.matchIndex, int(s.searchMatches.size()));
 }

@@ -43,6 +43,11 @@ WriterTextEditField::WriterTextEditField(WriterTextEdit* edit, MyUndoHistoryCont
         if (onSelectionChanged)
             onSelectionChanged();
     });
+    connect(edit->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (onViewMoved)
+            onViewMoved();
+    });
+    edit->viewport()->installEventFilter(this);
     if (undo)
         edit->setUndoController(undo);
 }
@@ -154,6 +159,37 @@ std::optional<QRectF> WriterTextEditField::caretRectOnScreen(int offset) const
 bool WriterTextEditField::canScroll() const
 {
     return _edit && _edit->verticalScrollBar()->maximum() > _edit->verticalScrollBar()->minimum();
+}
+
+bool WriterTextEditField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && _edit && watched == _edit->viewport() && onViewMoved)
+        onViewMoved();
+    return QObject::eventFilter(watched, event);
+}
+
+int WriterTextEditField::offsetAtHeight(double y, bool lineEnd) const
+{
+    qreal top = 0;
+    const QTextBlock block = writerLayout(_edit)->blockAt(std::max(0.0, y), &top);
+    const QTextLayout* lines = block.layout();
+    if (!lines || lines->lineCount() == 0)
+        return block.position();
+    int k = 0;
+    while (k + 1 < lines->lineCount() && top + lines->lineAt(k + 1).y() <= y)
+        ++k;
+    const QTextLine line = lines->lineAt(k);
+    return block.position() + line.textStart() + (lineEnd ? line.textLength() : 0);
+}
+
+std::optional<std::pair<int, int>> WriterTextEditField::textAroundView(double margin) const
+{
+    if (!_edit)
+        return std::nullopt;
+    const double top = scrollY();
+    const double bottom = top + _edit->viewport()->height();
+    return std::pair{offsetAtHeight(top - margin, false),
+                     std::min(_edit->textLength(), offsetAtHeight(bottom + margin, true))};
 }
 
 int WriterTextEditField::scrollY() const

@@ -35,13 +35,19 @@ public:
     std::optional<QRectF> caretRectInView(int offset) const override;
     std::optional<QRectF> caretRectOnScreen(int offset) const override;
     bool canScroll() const override;
+    std::optional<std::pair<int, int>> textAroundView(double margin) const override;
     bool canUndo() const override;
     bool canRedo() const override;
     void clearUndo() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // Pixels from the top of the document to the block's top.
     double blockTop(const QTextBlock& block) const;
+    // The offset where the line at `y` pixels from the top of the document starts or ends.
+    int offsetAtHeight(double y, bool lineEnd) const;
 
     QPointer<WriterTextEdit> _edit;
     MyUndoHistoryController* _undo;

@@ -4,11 +4,13 @@
 
 #include "app/pages/my_book/edit_chapter/writer_text_edit_field.h"
 #include "app/database/db_manager/write_day_record_dao.h"
+#include "app/utils/literal_finder.h"
 #include "app/utils/rich_editor.h"
 #include "app/utils/write_count_util.h"
 #include "app/widgets/writer_document_layout.h"
 #include "app/widgets/writer_text_edit.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -190,12 +192,13 @@ TEST_F(WriterTextEditFieldTest, TypingMovesTheMatchBoxesWithoutScrolling)
     const int matchStart = state.searchMatches[0].first;
     real->setSelection(matchStart, matchStart);
     QTest::keyClicks(edit, u"x"_s);
-    ASSERT_EQ(state.searchMatches[0].first, matchStart + 1);
-    EXPECT_GT(state.wordRects[0].first.rect.left(), box.left());
+    ASSERT_EQ(state.searchMatches[0].first, matchStart + 1) << "the matches follow the key at once";
+    settle();
+    EXPECT_GT(state.wordRects[0].first.rect.left(), box.left()) << "measured once the layout has taken the key";
     EXPECT_EQ(state.wordRects[0].first.rect.top(), box.top());
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_GT(state.wordRects[0].first.rect.top(), box.top()) << "a line further down";
     settle();
+    EXPECT_GT(state.wordRects[0].first.rect.top(), box.top()) << "a line further down";
     EXPECT_EQ(real->scrollY(), scroll) << "the view stays";
 }
 
@@ -236,6 +239,115 @@ TEST_F(WriterTextEditFieldTest, AWrappedMatchGetsABoxOnEachOfItsLines)
     EXPECT_FALSE(state.wordRects[1].second.has_value()) << "on one line";
     EXPECT_LT(state.wordRects[1].first.rect.right(), 300);
     EXPECT_EQ(state.wordRects[2].first.rect.top(), firstLines * step) << "below the first paragraph";
+}
+
+// Only the matches in and near the view have boxes, and they follow edits and the view: after each
+// sequence the match list equals the text searched afresh, every match the view shows has its box,
+// and each box lies where a field given the final text afresh puts its match.
+TEST_F(WriterTextEditFieldTest, MatchBoxesNearTheViewAfterAnEditEqualThoseOfATextLaidOutAfresh)
+{
+    const QString term = u"风吹"_s;
+    QString text;
+    for (int i = 0; i < 400; ++i) {
+        QString paragraph(1 + (i * 37) % 45, QChar(u'字' + i % 7));
+        paragraph.insert((i * 7) % paragraph.size(), term);
+        text += paragraph + u'\n';
+    }
+    const auto atBlock = [&](int block, int offset = 0) {
+        const QTextBlock b = edit->document()->findBlockByNumber(block);
+        QTextCursor c(edit->document());
+        c.setPosition(b.position() + std::min(offset, b.length() - 1));
+        return c;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } sequences[] = {
+        {"nothing", [] {}},
+        {"typing in the view",
+         [&] {
+             real->setSelection(atBlock(200, 3).position(), atBlock(200, 3).position());
+             QInputMethodEvent typed;
+             typed.setCommitString(u"字字风吹字"_s);
+             QCoreApplication::sendEvent(edit, &typed);
+         }},
+        {"Enter in the view",
+         [&] {
+             real->setSelection(atBlock(201, 2).position(), atBlock(201, 2).position());
+             QTest::keyClick(edit, Qt::Key_Return);
+         }},
+        {"Backspace across paragraphs",
+         [&] {
+             real->setSelection(atBlock(202).position(), atBlock(202).position());
+             QTest::keyClick(edit, Qt::Key_Backspace);
+             QTest::keyClick(edit, Qt::Key_Backspace);
+         }},
+        {"a paste of many lines above the view",
+         [&] { real->replaceRange(atBlock(20).position(), atBlock(20).position(), u"贴风吹一行\n"_s.repeated(300), 0); }},
+        {"an edit below the view", [&] { atBlock(380, 1).insertText(u"风吹\n风吹"_s); }},
+        {"a replace-all", [&] { controller->replaceAll(u"风吹风吹"_s); }},
+        {"undo of a large paste",
+         [&] {
+             atBlock(30, 1).insertText(u"长长的一段风吹来的文字\n"_s.repeated(500));
+             edit->document()->undo();
+         }},
+        {"scrolling far down", [&] { real->setScrollY(real->scrollY() + 6000); }},
+        {"scrolling to the top", [&] { real->setScrollY(0); }},
+        {"stepping to a far match",
+         [&] {
+             controller->state.matchIndex = int(controller->state.searchMatches.size()) - 2;
+             controller->nextSearchWord();
+         }},
+    };
+    auto& state = controller->state;
+    useEditorLayout();
+    for (const auto& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        controller->setText(text, false, std::nullopt, 0);
+        settle();
+        controller->findAndReplace();
+        controller->searchFor(term);
+        settle();
+        // The view far from the top, as the author drags the scroll bar.
+        edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum() / 2);
+        settle();
+        ASSERT_LT(state.wordRects.size(), state.searchMatches.size() / 4) << "far matches are not measured";
+        sequence.edit();
+        settle();
+
+        const QString now = edit->toPlainText();
+        ASSERT_EQ(state.searchMatches, LiteralFinder(term).findAll(now));
+        const auto shown = real->textAroundView(0);
+        ASSERT_TRUE(shown);
+        for (int k = 0; k < state.searchMatches.size(); ++k) {
+            const bool inView = state.searchMatches[k].first >= shown->first
+                                && state.searchMatches[k].first <= shown->second;
+            if (inView) {
+                EXPECT_GE(k, state.wordRectsFrom) << "a shown match has its box";
+                EXPECT_LT(k, state.wordRectsFrom + state.wordRects.size()) << "a shown match has its box";
+            }
+        }
+
+        WriterTextEdit fresh(controller->formatter());
+        auto* layout = new WriterDocumentLayout(fresh.document());
+        fresh.document()->setDocumentLayout(layout);
+        layout->setLineSpacing(10);
+        layout->setTitleHeight(48);
+        fresh.setFont(edit->font());
+        fresh.resize(edit->size());
+        fresh.setChapterText(now);
+        fresh.show();
+        settle();
+        WriterTextEditField freshField(&fresh, nullptr);
+        const double padLeft = state.paddingLeft.value_or(20);
+        for (int i = 0; i < state.wordRects.size(); ++i) {
+            const auto at = freshField.caretRect(state.searchMatches[state.wordRectsFrom + i].first);
+            ASSERT_TRUE(at);
+            EXPECT_EQ(state.wordRects[i].first.rect.top(), at->top()) << "box " << i;
+            EXPECT_DOUBLE_EQ(state.wordRects[i].first.rect.left(), at->left() + padLeft) << "box " << i;
+        }
+        controller->cancelSearch();
+    }
 }
 
 // The view scrolls by lines; the chapter keeps its scroll position in pixels: a position on a
