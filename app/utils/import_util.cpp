@@ -186,16 +186,18 @@ void report(platform::BackgroundControl* control, double fraction)
         control->setProgress(fraction);
 }
 
-// Each chapter's counts, taken while reading so that the store on the UI thread does not count
-// again. Ten million characters take about a tenth of a second on one core, so a long book is
-// counted in a few stretches of about equal length at once.
-void countChapters(QList<ImportUtil::TxtChapter>& chapters)
+// Each chapter's counts and UTF-8, made while reading so that the store on the UI thread neither
+// counts nor converts again. Ten million characters take about a tenth of a second for each on
+// one core, so a long book is done in a few stretches of about equal length at once.
+void prepareChapters(QList<ImportUtil::TxtChapter>& chapters)
 {
     ImportUtil::TxtChapter* const all = chapters.data();  // detached here, before any thread writes
-    const auto countStretch = [all](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
+    const auto prepareStretch = [all](qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i) {
             all[i].counts = ImportUtil::TxtChapter::Counts{WriteTextCountUtil::charCount(all[i].body),
                                                            WriteTextCountUtil::textCount(all[i].body)};
+            all[i].bodyUtf8 = all[i].body.toUtf8();
+        }
     };
     constexpr qsizetype kStretch = 1'000'000;  // below this, starting a thread costs more than it saves
     constexpr qsizetype kMostStretches = 4;
@@ -212,10 +214,10 @@ void countChapters(QList<ImportUtil::TxtChapter>& chapters)
         qsizetype end = begin;
         while (end < chapters.size() && done < total * s / stretches)
             done += all[end++].body.size();
-        helpers.emplace_back(countStretch, begin, end);
+        helpers.emplace_back(prepareStretch, begin, end);
         begin = end;
     }
-    countStretch(begin, chapters.size());
+    prepareStretch(begin, chapters.size());
 }
 
 Status checkLength(const QString& name, const QString& text, const ImportLimits& limits)
@@ -409,7 +411,7 @@ Result<ImportUtil::TxtPlan> ImportUtil::readTxtPlan(const QString& path, const Q
     if (plan.chapters) {
         for (const TxtChapter& chapter : *plan.chapters)
             TRY(checkLength(chapter.title, chapter.body, limits));
-        countChapters(*plan.chapters);
+        prepareChapters(*plan.chapters);
     } else {
         plan.wholeText = trimUnicode(text);
         TRY(checkLength(plan.name, plan.wholeText, limits));

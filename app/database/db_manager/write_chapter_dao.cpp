@@ -42,7 +42,10 @@ Status WriteChapterDao::addTextChapters(const QList<TextChapter>& chapters, qint
     const qint64 now = ToolsClock::currentTimeMillis();
     QList<WriteChapterBox> rows;
     rows.reserve(chapters.size());
+    QList<QByteArray> contentsUtf8;
+    contentsUtf8.reserve(chapters.size());
     for (qsizetype i = 0; i < chapters.size(); ++i) {
+        contentsUtf8.append(chapters[i].bodyUtf8);
         WriteChapterBox row;
         row.id = base + i;
         row.bookId = bookId;
@@ -62,7 +65,7 @@ Status WriteChapterDao::addTextChapters(const QList<TextChapter>& chapters, qint
         row.enable = true;
         rows.append(std::move(row));
     }
-    TRY(putAll(std::move(rows)));
+    TRY(putAll(std::move(rows), contentsUtf8));
     return WriteDayRecordDao::addChapterCountByQty(chapters.size());
 }
 
@@ -170,11 +173,17 @@ Result<QList<WriteChapterBox>> WriteChapterDao::replaceInTexts(const QList<qint6
     return changed;
 }
 
-Status WriteChapterDao::putAll(QList<WriteChapterBox> records)
+Status WriteChapterDao::putAll(QList<WriteChapterBox> records, const QList<QByteArray>& contentsUtf8)
 {
     if (records.isEmpty())
         return Status::success();
-    TRY(dao::box<WriteChapterBox>().putMany(records));
+    using platform::objectstore::Utf8Text;
+    QList<QList<Utf8Text>> prepared;
+    prepared.reserve(contentsUtf8.size());
+    const quint32 content = C::content.id();
+    for (const QByteArray& utf8 : contentsUtf8)
+        prepared.append(utf8.isEmpty() ? QList<Utf8Text>() : QList<Utf8Text>{Utf8Text{content, utf8}});
+    TRY(dao::box<WriteChapterBox>().putMany(records, prepared));
     ChapterChangeNotifier::instance().announce(records);
     dao::stampEditTime();
     return Status::success();

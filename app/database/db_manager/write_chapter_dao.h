@@ -6,6 +6,7 @@
 #include "app/database/tables/write_chapter_box.h"
 #include "platform/core/result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <functional>
@@ -35,11 +36,14 @@ public:
             bool operator==(const Counts&) const = default;
         };
         std::optional<Counts> counts = std::nullopt;
+        // The body in UTF-8, made by that reader too, so the store binds it as it is; empty, the
+        // store converts the body itself.
+        QByteArray bodyUtf8 = {};
         bool operator==(const TextChapter&) const = default;
     };
     // Stores chapters read from text files as new rows of the volume, in order, with ids from one
     // block of the allocator and no edit time yet, and counts them in today's record. A chapter's
-    // counts are the ones it carries, else those of its body.
+    // counts are the ones it carries, else those of its body; likewise its body's UTF-8.
     // `sortIndexOf(i, title)` gives the i-th one's position.
     static platform::Status addTextChapters(const QList<TextChapter>& chapters, qint64 bookId, qint64 juanId,
                                             const std::function<qint64(qsizetype, const QString&)>& sortIndexOf);
@@ -52,7 +56,9 @@ public:
     // after the last upload, a new version and updateTime, and then stamps the edit time.
     // A null record does nothing.
     static platform::Status update(WriteChapterBox* record, bool needUpdateEditTime = true);
-    static platform::Status putAll(QList<WriteChapterBox> records);
+    // `contentsUtf8`, when not empty, holds each record's content already in UTF-8, in order; an
+    // empty entry leaves that content to the store to convert.
+    static platform::Status putAll(QList<WriteChapterBox> records, const QList<QByteArray>& contentsUtf8 = {});
     // Replaces every occurrence of `find` (plain text, letter case exact) in the stored texts of
     // these chapters, in one transaction. Ids no longer stored are skipped and a text that does not
     // change is not written; each changed chapter is written once with its new counts and one

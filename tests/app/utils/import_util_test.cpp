@@ -375,7 +375,7 @@ TEST_F(ImportUtilTest, TxtIntoAVolumeNumbersChaptersByTheirTitles)
     EXPECT_EQ(extra.juanId, juanId);
 }
 
-TEST_F(ImportUtilTest, TheReadingCountsEachChapterOnceAndTheStoreKeepsThoseCounts)
+TEST_F(ImportUtilTest, TheReadingCountsAndEncodesEachChapterOnceAndTheStoreKeepsWhatItMade)
 {
     // Chapters of uneven lengths, in all over two million units: the reading counts in more than
     // one stretch, whose borders fall inside runs of long and short chapters.
@@ -397,21 +397,25 @@ TEST_F(ImportUtilTest, TheReadingCountsEachChapterOnceAndTheStoreKeepsThoseCount
         ASSERT_TRUE(chapter.counts);
         EXPECT_EQ(chapter.counts->chars, WriteTextCountUtil::charCount(chapter.body));
         EXPECT_EQ(chapter.counts->words, WriteTextCountUtil::textCount(chapter.body));
+        EXPECT_EQ(chapter.bodyUtf8, chapter.body.toUtf8());
         chars += chapter.counts->chars;
         words += chapter.counts->words;
     }
 
-    // The counts given are the ones stored; chapters given none are counted by the store.
-    ImportUtil::TxtPlan uncounted = *plan;
-    for (TxtChapter& chapter : *uncounted.chapters)
+    // What was made is what is stored; chapters given none are counted and converted by the store.
+    ImportUtil::TxtPlan unprepared = *plan;
+    for (TxtChapter& chapter : *unprepared.chapters) {
         chapter.counts.reset();
-    for (const ImportUtil::TxtPlan& stored : {*plan, uncounted}) {
+        chapter.bodyUtf8.clear();
+    }
+    for (const ImportUtil::TxtPlan& stored : {*plan, unprepared}) {
         const qint64 bookId = must(ImportUtil::storeTxtBook(stored, 0));
         const QList<WriteChapterBox> rows = chaptersOf(bookId);
         ASSERT_EQ(rows.size(), 60);
         for (qsizetype i = 0; i < rows.size(); ++i) {
             EXPECT_EQ(rows[i].charCount, plan->chapters->at(i).counts->chars);
             EXPECT_EQ(rows[i].textCount, plan->chapters->at(i).counts->words);
+            EXPECT_EQ(rows[i].content, plan->chapters->at(i).body);
         }
         EXPECT_EQ(must(WriteChapterDao::charCountByBook(bookId)), chars);
         EXPECT_EQ(must(WriteChapterDao::textCountByBook(bookId)), words);
