@@ -168,17 +168,25 @@ bool WriterTextEditField::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-int WriterTextEditField::offsetAtHeight(double y, bool lineEnd) const
+std::pair<QTextBlock, int> WriterTextEditField::lineAtHeight(double y) const
 {
     qreal top = 0;
     const QTextBlock block = writerLayout(_edit)->blockAt(std::max(0.0, y), &top);
     const QTextLayout* lines = block.layout();
     if (!lines || lines->lineCount() == 0)
-        return block.position();
+        return {block, -1};
     int k = 0;
     while (k + 1 < lines->lineCount() && top + lines->lineAt(k + 1).y() <= y)
         ++k;
-    const QTextLine line = lines->lineAt(k);
+    return {block, k};
+}
+
+int WriterTextEditField::offsetAtHeight(double y, bool lineEnd) const
+{
+    const auto [block, k] = lineAtHeight(y);
+    if (k < 0)
+        return block.position();
+    const QTextLine line = block.layout()->lineAt(k);
     return block.position() + line.textStart() + (lineEnd ? line.textLength() : 0);
 }
 
@@ -213,13 +221,8 @@ void WriterTextEditField::setScrollY(int pixels)
     if (pixels > 0) {
         // The line of the block at that height; the blocks above are laid out now, so the view's
         // line numbers above it are exact.
-        double y = 0;
-        const QTextBlock b = writerLayout(_edit)->blockAt(pixels, &y);
-        const QTextLayout* lines = b.layout();
-        int k = 0;
-        while (k + 1 < lines->lineCount() && y + lines->lineAt(k + 1).y() <= pixels)
-            ++k;
-        topLine = b.firstLineNumber() + k;
+        const auto [block, k] = lineAtHeight(pixels);
+        topLine = block.firstLineNumber() + std::max(0, k);
     }
     _edit->verticalScrollBar()->setValue(topLine);
 }

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTextBlock>
+#include <utility>
 
 class MyUndoHistoryController;
 class WriterTextEdit;
@@ -46,6 +47,9 @@ protected:
 private:
     // Pixels from the top of the document to the block's top.
     double blockTop(const QTextBlock& block) const;
+    // The block at `y` pixels from the top of the document and the index of its line there (-1 when
+    // the block has no lines laid out).
+    std::pair<QTextBlock, int> lineAtHeight(double y) const;
     // The offset where the line at `y` pixels from the top of the document starts or ends.
     int offsetAtHeight(double y, bool lineEnd) const;
 

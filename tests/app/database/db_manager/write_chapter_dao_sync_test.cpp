@@ -193,6 +193,20 @@ TEST_F(SyncMergeTest, OutlineFolderLoopIsCut)
     EXPECT_EQ(stored<WriteChapterBox>(2)->pid, 1);
 }
 
+// A chapter of book 7, volume 8, as the merge tests store and receive it.
+WriteChapterBox mergedChapter(qint64 id, qint64 version, qint64 updateTime, const QString& content)
+{
+    WriteChapterBox c;
+    c.id = id;
+    c.bookId = 7;
+    c.juanId = 8;
+    c.name = u"第%1章"_s.arg(id);
+    c.content = content;
+    c.updateTime = updateTime;
+    c.version = version;
+    return c;
+}
+
 // A remote list longer than the merge reads at once, in an order unlike the stored one: each row is
 // judged against its own stored copy (newer wins with a history copy, older is dropped, an id not
 // stored is added unless a delete record holds it), and a chapter listed twice is judged twice
@@ -200,20 +214,9 @@ TEST_F(SyncMergeTest, OutlineFolderLoopIsCut)
 TEST_F(SyncMergeTest, LongRemoteListJudgesEveryRowAgainstItsOwnStoredCopy)
 {
     constexpr qint64 kStoredCount = 700;
-    auto chapter = [](qint64 id, qint64 version, qint64 updateTime, const QString& content) {
-        WriteChapterBox c;
-        c.id = id;
-        c.bookId = 7;
-        c.juanId = 8;
-        c.name = u"第%1章"_s.arg(id);
-        c.content = content;
-        c.updateTime = updateTime;
-        c.version = version;
-        return c;
-    };
     QList<WriteChapterBox> local;
     for (qint64 id = 1; id <= kStoredCount; ++id)
-        local.append(chapter(id, 3, 100, u"旧%1"_s.arg(id)));
+        local.append(mergedChapter(id, 3, 100, u"旧%1"_s.arg(id)));
     must(box<WriteChapterBox>().putMany(local));
     QList<qint64> deletedHere;
     for (qint64 id = kStoredCount + 7; id <= 2 * kStoredCount; id += 7)
@@ -224,9 +227,9 @@ TEST_F(SyncMergeTest, LongRemoteListJudgesEveryRowAgainstItsOwnStoredCopy)
     QList<WriteChapterBox> remoteRows;
     for (qint64 id = 2 * kStoredCount; id >= 1; --id) {
         const bool newer = id > kStoredCount || id % 2 == 0;
-        remoteRows.append(chapter(id, newer ? 4 : 2, newer ? 200 : 300, u"新%1"_s.arg(id)));
+        remoteRows.append(mergedChapter(id, newer ? 4 : 2, newer ? 200 : 300, u"新%1"_s.arg(id)));
     }
-    remoteRows.append(chapter(2, 5, 250, u"再新2"_s));
+    remoteRows.append(mergedChapter(2, 5, 250, u"再新2"_s));
     must(WriteChapterDao::syncAll(std::move(remoteRows)));
 
     for (qint64 id = 1; id <= 2 * kStoredCount; ++id) {
@@ -277,14 +280,7 @@ class MergeHistoryTable : public SyncMergeTest, public ::testing::WithParamInter
 protected:
     static WriteChapterBox chapter(qint64 id, qint64 version, const QString& content)
     {
-        WriteChapterBox c;
-        c.id = id;
-        c.bookId = 7;
-        c.juanId = 8;
-        c.name = u"第%1章"_s.arg(id);
-        c.content = content;
-        c.updateTime = 100 * version;
-        c.version = version;
+        WriteChapterBox c = mergedChapter(id, version, 100 * version, content);
         c.lastScrollY = 10 * id;
         c.lastSelection = id;
         return c;
