@@ -13,4 +13,11 @@ public:
     // Words: the UTF-16 code units that are ideographs U+4E00..U+9FA5, ASCII letters or ASCII
     // digits.
     static qint64 textCount(QStringView text);
+
+    // Both counts of one text.
+    struct Counts {
+        qint64 chars = 0;
+        qint64 words = 0;
+        bool operator==(const Counts&) const = default;
+    };
 };

@@ -177,6 +177,11 @@ public:
     }
     Result<QList<R>> getAll() { return query().find(); }
     Result<bool> contains(qint64 id) { return _store->hasRow(entity(), id); }
+    // See Store::textEquals.
+    Result<std::optional<bool>> textEquals(qint64 id, const Property<R>& property, QByteArrayView utf8)
+    {
+        return _store->textEquals(entity(), id, property.id(), utf8);
+    }
     // Removing an id that is not stored does nothing. Returns whether a record was removed.
     Result<bool> remove(qint64 id)
     {

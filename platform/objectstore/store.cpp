@@ -8,6 +8,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace platform::objectstore {
@@ -426,6 +427,41 @@ Result<bool> Store::hasRow(const EntityModel& entity, qint64 id)
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
         return Error{failure(u"读取%1失败"_s.arg(entity.name)).error()};
     return rc == SQLITE_ROW;
+}
+
+Result<std::optional<bool>> Store::textEquals(const EntityModel& entity, qint64 id, quint32 propertyId,
+                                              QByteArrayView utf8)
+{
+    const PropertyModel* property = entity.property(propertyId);
+    if (!_db || !property || property->type != PropertyType::String)
+        return Error{u"读取%1失败"_s.arg(entity.name)};
+    // The id is the table's rowid. A blob handle finds the value through the row's header and
+    // reads only what is asked of it.
+    sqlite3_blob* blob = nullptr;
+    const int rc = sqlite3_blob_open(_db, "main", entity.name.toUtf8().constData(),
+                                     property->name.toUtf8().constData(), id, 0, &blob);
+    if (rc != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        // A missing row or a NULL value is a plain error; anything else is a failed read.
+        if (rc == SQLITE_ERROR)
+            return std::optional<bool>();
+        return Error{failure(u"读取%1失败"_s.arg(entity.name)).error()};
+    }
+    const qint64 size = sqlite3_blob_bytes(blob);
+    bool equal = size == utf8.size();
+    constexpr qint64 kStretch = 64 * 1024;
+    QByteArray stored(std::min(size, kStretch), Qt::Uninitialized);
+    for (qint64 at = 0; equal && at < size; at += kStretch) {
+        const int n = int(std::min(kStretch, size - at));
+        if (sqlite3_blob_read(blob, stored.data(), n, int(at)) != SQLITE_OK) {
+            const Status failed = failure(u"读取%1失败"_s.arg(entity.name));
+            sqlite3_blob_close(blob);
+            return Error{failed.error()};
+        }
+        equal = std::memcmp(stored.constData(), utf8.data() + at, size_t(n)) == 0;
+    }
+    sqlite3_blob_close(blob);
+    return std::optional<bool>(equal);
 }
 
 Result<std::optional<Row>> Store::getRow(const EntityModel& entity, qint64 id)

@@ -59,8 +59,9 @@ enum OrderFlag : unsigned {
 using Row = std::vector<Value>;
 
 // A text of a row already in UTF-8, made where it holds nothing up (an import's reader on its
-// worker thread): the store binds these bytes instead of converting the row's text again. They
-// must be the UTF-8 of that very text.
+// worker thread) or where the bytes served already (a history version compared): the store
+// binds these bytes instead of converting the row's text again. They must be the UTF-8 of that
+// very text.
 struct Utf8Text {
     quint32 propertyId = 0;
     QByteArray bytes;
@@ -129,6 +130,12 @@ public:
     Result<std::optional<Row>> getRow(const EntityModel& entity, qint64 id);
     // Reads no column: a chapter of megabytes is not read to learn that it is there.
     Result<bool> hasRow(const EntityModel& entity, qint64 id);
+    // Whether text property `propertyId` of row `id` is stored as exactly the bytes `utf8`. The
+    // stored bytes are compared a stretch at a time, never decoded or held whole, and a stored
+    // text of another size answers from the row's header alone: a text of megabytes is compared
+    // at little cost. None when no row has that id or it holds no text there.
+    Result<std::optional<bool>> textEquals(const EntityModel& entity, qint64 id, quint32 propertyId,
+                                           QByteArrayView utf8);
     Result<std::vector<Row>> findRows(const EntityModel& entity, const QueryPlan& query);
     Result<std::vector<qint64>> findIds(const EntityModel& entity, const QueryPlan& query);
     Result<qint64> countRows(const EntityModel& entity, const QueryPlan& query);

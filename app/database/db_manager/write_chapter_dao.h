@@ -4,6 +4,7 @@
 // juanId -1 and form a tree per book through pid (0: the top of the book's outline).
 #include "app/database/db_manager/count_info.h"
 #include "app/database/tables/write_chapter_box.h"
+#include "app/utils/write_count_util.h"
 #include "platform/core/result.h"
 
 #include <QByteArray>
@@ -30,11 +31,7 @@ public:
         QString body;
         // The body's counts by WriteTextCountUtil, taken by a reader that runs off the UI thread;
         // absent, the store counts the body itself.
-        struct Counts {
-            qint64 chars = 0;
-            qint64 words = 0;
-            bool operator==(const Counts&) const = default;
-        };
+        using Counts = WriteTextCountUtil::Counts;
         std::optional<Counts> counts = std::nullopt;
         // The body in UTF-8, made by that reader too, so the store binds it as it is; empty, the
         // store converts the body itself.

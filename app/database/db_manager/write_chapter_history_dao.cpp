@@ -35,9 +35,10 @@ using write_chapter_history_dao_cpp::versionId;
 
 platform::Status WriteChapterHistoryDao::addHistory(qint64 bookId, qint64 chapterId, const QString& title,
                                                     const QString& content, qint64 lastScrollY,
-                                                    qint64 lastSelection)
+                                                    qint64 lastSelection,
+                                                    std::optional<WriteTextCountUtil::Counts> counts)
 {
-    return addHistories({Version{bookId, chapterId, title, content, lastScrollY, lastSelection}});
+    return addHistories({Version{bookId, chapterId, title, content, lastScrollY, lastSelection, counts}});
 }
 
 platform::Status WriteChapterHistoryDao::addHistories(const QList<Version>& versions)
@@ -67,47 +68,37 @@ platform::Status WriteChapterHistoryDao::addHistories(const QList<Version>& vers
         }
         const auto newestOf = [](const QList<Kept>& chapter) { return std::max_element(chapter.begin(), chapter.end()); };
 
-        // A version equal to its chapter's newest is left out. The texts of stored newest versions
-        // whose title matches are read together; texts of versions kept here are known.
-        QHash<qint64, QString> texts;
-        QList<qint64> toRead;
-        QSet<qint64> asked;
-        for (const Version& v : versions) {
-            const auto chapter = kept.constFind(v.chapterId);
-            if (v.content.isEmpty() || chapter == kept.constEnd() || chapter->isEmpty())
-                continue;
-            const Kept& newest = *newestOf(*chapter);
-            if (newest.title == v.title && !asked.contains(newest.id)) {
-                asked.insert(newest.id);
-                toRead.append(newest.id);
-            }
-        }
-        for (qsizetype from = 0; from < toRead.size(); from += kIdsPerQuery) {
-            LET(rows, box.query(versionId.oneOf(toRead.mid(from, kIdsPerQuery))).find());
-            for (WriteChapterHistoryBox& row : rows)
-                texts.insert(row.id, std::move(row.content));
-        }
-        const auto textOf = [&](qint64 id) -> platform::Result<QString> {
-            if (const auto known = texts.constFind(id); known != texts.constEnd())
-                return *known;
-            LET(row, box.get(id));
-            return texts.insert(id, row ? row->content : QString()).value();
+        // Each version's text in UTF-8, made once: the store compares it with a chapter's stored
+        // newest version without reading that whole (a snapshot of a chapter of megabytes taken
+        // while the author types), and writes these very bytes.
+        QList<QByteArray> utf8(versions.size());
+        for (qsizetype i = 0; i < versions.size(); ++i)
+            utf8[i] = versions[i].content.toUtf8();
+
+        // A version equal to its chapter's newest is left out. Texts of versions kept here are
+        // known; a stored one is compared in the store.
+        QHash<qint64, qsizetype> addedFrom; // a version kept here: the one it was made from
+        const auto sameText = [&](qint64 id, qsizetype i) -> platform::Result<bool> {
+            if (const auto known = addedFrom.constFind(id); known != addedFrom.constEnd())
+                return versions[*known].content == versions[i].content;
+            LET(same, box.textEquals(id, WriteChapterHistoryBox_::content, utf8[i]));
+            return same.value_or(false);
         };
 
         const qint64 maxQty = dao::context().historyMaxQty();
         QList<WriteChapterHistoryBox> added;
-        QSet<qint64> addedIds;
         QSet<qint64> pushedOutOfAdded;
         QList<qint64> pushedOut;
-        for (const Version& v : versions) {
+        for (qsizetype i = 0; i < versions.size(); ++i) {
+            const Version& v = versions[i];
             if (v.content.isEmpty())
                 continue;
             QList<Kept>& chapter = kept[v.chapterId];
             if (!chapter.isEmpty()) {
                 const Kept& newest = *newestOf(chapter);
                 if (newest.title == v.title) {
-                    LET(text, textOf(newest.id));
-                    if (text == v.content)
+                    LET(same, sameText(newest.id, i));
+                    if (same)
                         continue;
                 }
             }
@@ -117,22 +108,23 @@ platform::Status WriteChapterHistoryDao::addHistories(const QList<Version>& vers
             version.createTime = ToolsClock::currentTimeMillis();
             version.bookId = v.bookId;
             version.chapterId = v.chapterId;
-            version.charCount = WriteTextCountUtil::charCount(v.content);
-            version.textCount = WriteTextCountUtil::textCount(v.content);
+            const WriteTextCountUtil::Counts counts = v.counts.value_or(
+                WriteTextCountUtil::Counts{WriteTextCountUtil::charCount(v.content), WriteTextCountUtil::textCount(v.content)});
+            version.charCount = counts.chars;
+            version.textCount = counts.words;
             version.title = v.title;
             version.content = v.content;
             version.previewContent = getPreviewContent(v.content);
             version.lastScrollY = v.lastScrollY;
             version.lastSelection = v.lastSelection;
             chapter.append(Kept{version.id, version.createTime, v.title});
-            texts.insert(version.id, v.content);
-            addedIds.insert(version.id);
+            addedFrom.insert(version.id, i);
             added.append(std::move(version));
 
             // One version out per version kept, as a lowered history size is reached a save at a time.
             if (chapter.size() > maxQty) {
                 const auto oldest = std::min_element(chapter.begin(), chapter.end());
-                if (addedIds.contains(oldest->id))
+                if (addedFrom.contains(oldest->id))
                     pushedOutOfAdded.insert(oldest->id);
                 else
                     pushedOut.append(oldest->id);
@@ -140,9 +132,18 @@ platform::Status WriteChapterHistoryDao::addHistories(const QList<Version>& vers
             }
         }
 
-        if (!pushedOutOfAdded.isEmpty())
-            added.removeIf([&](const WriteChapterHistoryBox& row) { return pushedOutOfAdded.contains(row.id); });
-        TRY(box.putMany(added));
+        QList<WriteChapterHistoryBox> stored;
+        QList<QList<platform::objectstore::Utf8Text>> storedUtf8;
+        stored.reserve(added.size());
+        storedUtf8.reserve(added.size());
+        const quint32 contentId = WriteChapterHistoryBox_::content.id();
+        for (qsizetype k = 0; k < added.size(); ++k) {
+            if (pushedOutOfAdded.contains(added[k].id))
+                continue;
+            storedUtf8.append({platform::objectstore::Utf8Text{contentId, utf8[addedFrom.value(added[k].id)]}});
+            stored.append(std::move(added[k]));
+        }
+        TRY(box.putMany(stored, storedUtf8));
         for (qsizetype from = 0; from < pushedOut.size(); from += kIdsPerQuery)
             TRY(box.removeMany(pushedOut.mid(from, kIdsPerQuery)));
         return platform::Status::success();

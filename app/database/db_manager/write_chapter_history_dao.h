@@ -2,6 +2,7 @@
 // Saved earlier versions of a chapter's title and text. They stay on this device: not backed up,
 // not merged, and none of these operations stamps the edit time.
 #include "app/database/tables/write_chapter_history_box.h"
+#include "app/utils/write_count_util.h"
 #include "platform/core/result.h"
 
 #include <QList>
@@ -11,8 +12,10 @@ class WriteChapterHistoryDao {
 public:
     // Keeps a version unless the content is empty or equals the newest version (title and text);
     // then pushes out the oldest version when the chapter holds more than the history size.
+    // `counts`: the content's, where the caller keeps them (see Version).
     static platform::Status addHistory(qint64 bookId, qint64 chapterId, const QString& title,
-                                       const QString& content, qint64 lastScrollY, qint64 lastSelection);
+                                       const QString& content, qint64 lastScrollY, qint64 lastSelection,
+                                       std::optional<WriteTextCountUtil::Counts> counts = std::nullopt);
     // What addHistory keeps of a chapter.
     struct Version {
         qint64 bookId = 0;
@@ -21,11 +24,14 @@ public:
         QString content;
         qint64 lastScrollY = 0;
         qint64 lastSelection = 0;
+        // The content's counts where the caller keeps them (the editor counts as the author
+        // types); absent, they are counted here.
+        std::optional<WriteTextCountUtil::Counts> counts = std::nullopt;
     };
     // Keeps the versions in order, each exactly as addHistory would (the same ids and times, the
     // same versions left out and pushed out), in one transaction: the chapters' stored versions
-    // are read in a few queries, a text only where a title matches, instead of a round of queries
-    // per version (a merge keeps thousands).
+    // are read in a few queries, a text only where a title and the text's size match, instead of a
+    // round of queries per version (a merge keeps thousands).
     static platform::Status addHistories(const QList<Version>& versions);
     // The chapter's versions, oldest first.
     static platform::Result<QList<WriteChapterHistoryBox>> getAll(qint64 chapterId);

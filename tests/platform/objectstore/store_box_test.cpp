@@ -31,6 +31,21 @@ std::vector<std::optional<QByteArray>> storedRow(const QString& dbFile, const QB
     return out;
 }
 
+// Writes `bytes` as the title text of note `id`, through a connection of its own and unchecked: a
+// text that is not UTF-8 gets stored this way.
+void storeRawTitle(const QString& dbFile, qint64 id, const QByteArray& bytes)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbFile.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE Note SET title = CAST(? AS TEXT) WHERE id = ?", -1, &s, nullptr);
+    sqlite3_bind_blob(s, 1, bytes.constData(), int(bytes.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, id);
+    EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+
 TEST_F(BoxTest, presentZerosFalseAndEmptyTextsStayPresent)
 {
     Note n = makeNote(7, QString());
@@ -340,21 +355,60 @@ TEST_F(BoxTest, aTextThatIsNotUtf8FailsItsReadWithAClearError)
     ASSERT_TRUE(notes().put(good).ok());
     ASSERT_TRUE(notes().put(bad).ok());
     store.reset();
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((folder() + QStringLiteral("/data.db")).toUtf8().constData(), &db), SQLITE_OK);
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "UPDATE Note SET title = CAST(x'C328' AS TEXT) WHERE id = 2", -1, &s, nullptr);
-        EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
-        sqlite3_finalize(s);
-        sqlite3_close(db);
-    }
+    storeRawTitle(folder() + QStringLiteral("/data.db"), 2, QByteArray::fromHex("C328"));
     reopen();
     auto r = notes().get(2);
     ASSERT_FALSE(r.ok());
     EXPECT_TRUE(r.error().contains(QStringLiteral("UTF-8"))) << r.error().toStdString();
     EXPECT_FALSE(notes().getAll().ok());
     EXPECT_TRUE(notes().get(1).ok()) << "other records stay readable";
+}
+
+// A stored text is compared as its bytes, a stretch at a time, and never decoded: one that is not
+// UTF-8 compares too. A missing row or text has no answer.
+TEST_F(BoxTest, aStoredTextIsComparedAsItsUtf8BytesWithoutDecodingIt)
+{
+    const QString longText = QStringLiteral("夜色深沉，城外的风。").repeated(20000); // several stretches
+    Note plain = makeNote(1, QStringLiteral("ab"));
+    Note emoji = makeNote(2, QStringLiteral("😀夜"));
+    Note empty = makeNote(3, QString());
+    Note notUtf8 = makeNote(4, QStringLiteral("x"));
+    Note lengthy = makeNote(5, longText);
+    for (Note* n : {&plain, &emoji, &empty, &notUtf8, &lengthy})
+        ASSERT_TRUE(notes().put(*n).ok());
+    store.reset();
+    storeRawTitle(folder() + QStringLiteral("/data.db"), 4, QByteArray::fromHex("C328"));
+    reopen();
+    QString lastCharChanged = longText;
+    lastCharChanged.back() = QChar(u'！');
+    const struct {
+        const char* name;
+        qint64 id;
+        QByteArray bytes;
+        std::optional<bool> equal;
+    } cases[] = {
+        {"the same", 1, "ab", true},
+        {"same size, other bytes", 1, "ba", false},
+        {"a prefix", 1, "a", false},
+        {"outside the basic plane", 2, QStringLiteral("😀夜").toUtf8(), true},
+        {"empty", 3, QByteArray(), true},
+        {"empty against a text", 1, QByteArray(), false},
+        {"not UTF-8, same bytes", 4, QByteArray::fromHex("C328"), true},
+        {"not UTF-8, other bytes", 4, "ab", false},
+        {"long, the same", 5, longText.toUtf8(), true},
+        {"long, the last character differs", 5, lastCharChanged.toUtf8(), false},
+        {"no such row", 99, "ab", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto equal = notes().textEquals(c.id, Note_::title, c.bytes);
+        ASSERT_TRUE(equal.ok()) << equal.error().toStdString();
+        EXPECT_EQ(*equal, c.equal);
+    }
+    auto absent = notes().textEquals(1, Note_::remark, "ab");
+    ASSERT_TRUE(absent.ok());
+    EXPECT_EQ(*absent, std::nullopt) << "a NULL text has no answer";
+    EXPECT_FALSE(notes().get(4).ok()) << "the text itself still fails its read";
 }
 
 TEST_F(BoxTest, aLongTextThatIsNotUtf8FailsWhereverTheBadBytesStand)
@@ -374,17 +428,7 @@ TEST_F(BoxTest, aLongTextThatIsNotUtf8FailsWhereverTheBadBytesStand)
         Note n = makeNote(++id, QStringLiteral("x"));
         ASSERT_TRUE(notes().put(n).ok());
         store.reset();
-        {
-            sqlite3* db = nullptr;
-            ASSERT_EQ(sqlite3_open((folder() + QStringLiteral("/data.db")).toUtf8().constData(), &db), SQLITE_OK);
-            sqlite3_stmt* s = nullptr;
-            sqlite3_prepare_v2(db, "UPDATE Note SET title = CAST(? AS TEXT) WHERE id = ?", -1, &s, nullptr);
-            sqlite3_bind_blob(s, 1, c.bytes.constData(), int(c.bytes.size()), SQLITE_STATIC);
-            sqlite3_bind_int64(s, 2, id);
-            EXPECT_EQ(sqlite3_step(s), SQLITE_DONE);
-            sqlite3_finalize(s);
-            sqlite3_close(db);
-        }
+        storeRawTitle(folder() + QStringLiteral("/data.db"), id, c.bytes);
         reopen();
         auto r = notes().get(id);
         ASSERT_FALSE(r.ok());

@@ -118,8 +118,10 @@ Status EditChapterController::historyStep(bool forceAdd)
     state.lastHistoryTime = now();
     if (!state.chapter || !_field || _field->text().isEmpty())
         return Status::success();
+    // The live counts are those of the field's text: a chapter of megabytes is not counted again.
     return WriteChapterHistoryDao::addHistory(state.chapter->bookId, state.chapter->id, state.titleText(),
-                                              _field->text(), _field->scrollY(), _field->selectionStart());
+                                              _field->text(), _field->scrollY(), _field->selectionStart(),
+                                              WriteTextCountUtil::Counts{_liveChars, _liveWords});
 }
 
 void EditChapterController::addToHistoryIfNeeded(bool forceAdd)

@@ -2,6 +2,9 @@
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "dao_test_fixture.h"
 
+#include <QDir>
+#include <sqlite3.h>
+
 namespace {
 
 using HistoryTest = DaoTest;
@@ -28,6 +31,39 @@ TEST_F(HistoryTest, KeepsAVersionOnlyWhenTitleOrTextChanged)
     EXPECT_EQ(versions.first().charCount, 1);
     EXPECT_EQ(versions.first().lastSelection, 4);
     EXPECT_EQ(ctx.editStamps, stamps);
+}
+
+// A snapshot is compared with its chapter's newest version, which holds the whole chapter, as
+// stored bytes: that version is never decoded, so making it undecodable here changes nothing but
+// that it equals no text.
+TEST_F(HistoryTest, ASnapshotIsComparedWithTheNewestVersionWithoutDecodingIt)
+{
+    const struct {
+        const char* name;
+        QString snapshot;
+    } cases[] = {{"longer", u"旧的文字多了"_s}, {"shorter", u"旧"_s}, {"same size", u"新的文字"_s}};
+    qint64 chapterId = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++chapterId;
+        ctx.advanceMillis(1);
+        must(WriteChapterHistoryDao::addHistory(1, chapterId, u"第1章"_s, u"旧的文字"_s, 0, 0));
+        {
+            // As many bytes as "旧的文字" (12), the last three not UTF-8.
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QDir(dir.path()).filePath(u"data.db"_s).toUtf8().constData(), &db), SQLITE_OK);
+            const QByteArray sql = "UPDATE WriteChapterHistoryBox SET content = CAST(x'E697A7E79A84E69687C32828' AS TEXT)"
+                                   " WHERE chapterId = "
+                                   + QByteArray::number(chapterId);
+            EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+            EXPECT_EQ(sqlite3_changes(db), 1);
+            sqlite3_close(db);
+        }
+        ctx.advanceMillis(1);
+        must(WriteChapterHistoryDao::addHistory(1, chapterId, u"第1章"_s, c.snapshot, 0, 0));
+        EXPECT_EQ(must(dao::box<WriteChapterHistoryBox>().query(WriteChapterHistoryBox_::chapterId.equals(chapterId)).count()),
+                  2);
+    }
 }
 
 TEST_F(HistoryTest, PushesOutTheOldestBeyondTheHistorySize)

@@ -280,6 +280,26 @@ TEST_F(EditChapterSaveTest, SavingAnOutlineItemLeavesTheBooksLastChapterAlone)
     EXPECT_EQ(must(WriteBookDao::getBookById(book))->lastOpenChapterId, id);
 }
 
+// A snapshot takes the counts the editor keeps as the author types instead of counting the chapter
+// again: after typing, a replaced stretch and a deletion they are still those of its text.
+TEST_F(EditChapterSaveTest, ASnapshotsCountsAreThoseOfItsTextAfterEdits)
+{
+    field.setSelection(0, 2);
+    field.type(u"夜色 ab12，"_s);
+    field.setSelection(3, 5);
+    field.type(u"😀"_s);
+    field.setSelection(1, 2);
+    field.type(QString());
+    ctx.advanceMillis(60000);
+    controller->addToHistoryIfNeeded();
+    const auto history = must(WriteChapterHistoryDao::getAll(id));
+    ASSERT_FALSE(history.isEmpty());
+    const WriteChapterHistoryBox& snapshot = history.last();
+    EXPECT_EQ(snapshot.content, field.text());
+    EXPECT_EQ(snapshot.charCount, WriteTextCountUtil::charCount(snapshot.content));
+    EXPECT_EQ(snapshot.textCount, WriteTextCountUtil::textCount(snapshot.content));
+}
+
 TEST_F(EditChapterSaveTest, LeavingStoresOneMoreSnapshotUnlessItEqualsTheNewest)
 {
     struct Row {
