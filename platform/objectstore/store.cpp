@@ -110,6 +110,17 @@ Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
     case PropertyType::String: {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
         const qsizetype size = sqlite3_column_bytes(s, col);
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        if (size == 0)
+            return Value(QString::fromLatin1(bytes, 0));
+        if (size <= kDecodeStretch) {
+            // A short text (a name, a title) is decoded at once: its buffer's spare room is small,
+            // and measuring it first would cost as much as the decoding.
+            QString text = decoder.decode(QByteArrayView(bytes, size));
+            if (decoder.hasError())
+                return Result<Value>::failure(QString());
+            return Value(std::move(text));
+        }
         const Utf8Measure measure = measureUtf8(bytes, size);
         if (measure.ascii)
             return Value(QString::fromLatin1(bytes, size));
@@ -117,7 +128,6 @@ Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
         // buffer for one character per byte, three times a Chinese chapter, beside the bytes.
         QString text;
         text.reserve(measure.units);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         for (qsizetype at = 0; at < size && !decoder.hasError();) {
             qsizetype end = std::min(size, at + kDecodeStretch);
             // A stretch ends before the first byte of a sequence, so each one decodes alone.
