@@ -458,9 +458,13 @@ Result<std::optional<bool>> Store::textEquals(const EntityModel& entity, qint64 
         return Error{failure(u"读取%1失败"_s.arg(entity.name)).error()};
     }
     const qint64 size = sqlite3_blob_bytes(blob);
-    bool equal = size == utf8.size();
+    if (size != utf8.size()) {
+        sqlite3_blob_close(blob);
+        return std::optional<bool>(false);
+    }
     constexpr qint64 kStretch = 64 * 1024;
     QByteArray stored(std::min(size, kStretch), Qt::Uninitialized);
+    bool equal = true;
     for (qint64 at = 0; equal && at < size; at += kStretch) {
         const int n = int(std::min(kStretch, size - at));
         if (sqlite3_blob_read(blob, stored.data(), n, int(at)) != SQLITE_OK) {

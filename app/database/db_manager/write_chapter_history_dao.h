@@ -30,8 +30,9 @@ public:
     };
     // Keeps the versions in order, each exactly as addHistory would (the same ids and times, the
     // same versions left out and pushed out), in one transaction: the chapters' stored versions
-    // are read in a few queries, a text only where a title and the text's size match, instead of a
-    // round of queries per version (a merge keeps thousands).
+    // are read in a few queries without their texts, and a stored text is compared in the store,
+    // only where a title matches, instead of a round of queries per version (a merge keeps
+    // thousands).
     static platform::Status addHistories(const QList<Version>& versions);
     // The chapter's versions, oldest first.
     static platform::Result<QList<WriteChapterHistoryBox>> getAll(qint64 chapterId);
