@@ -10,6 +10,7 @@
 #include "app/widgets/writer_document_layout.h"
 #include "app/widgets/writer_text_edit.h"
 #include "lumenkit/config/rv_global.h"
+#include "support/cursor_in_block.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -72,13 +73,7 @@ struct Field {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&edit));
     }
     QTextDocument* document() { return edit.document(); }
-    QTextCursor at(int block, int offset = 0)
-    {
-        QTextCursor c(document());
-        const QTextBlock b = document()->findBlockByNumber(block);
-        c.setPosition(b.position() + std::min(offset, b.length() - 1));
-        return c;
-    }
+    QTextCursor at(int block, int offset = 0) { return cursorInBlock(document(), block, offset); }
     // Keys typed at the cursor as the author types them.
     void type(const QTextCursor& where, const QString& keys)
     {

@@ -2,6 +2,7 @@
 // paragraphs, and the title row above the first paragraph, as painting and the caret see them; and
 // the blocks' tops in pixels, kept across edits, against the tops summed afresh.
 #include "app/widgets/writer_document_layout.h"
+#include "support/cursor_in_block.h"
 
 #include <QFontInfo>
 #include <QPlainTextEdit>
@@ -84,13 +85,7 @@ struct LongField {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&edit));
     }
     QTextDocument* document() { return edit.document(); }
-    QTextCursor at(int block, int offset = 0)
-    {
-        QTextCursor c(document());
-        const QTextBlock b = document()->findBlockByNumber(block);
-        c.setPosition(b.position() + std::min(offset, b.length() - 1));
-        return c;
-    }
+    QTextCursor at(int block, int offset = 0) { return cursorInBlock(document(), block, offset); }
     // Every block's top as kept, against the heights summed from the first block.
     void expectTopsAsSummedAfresh(const char* what)
     {

@@ -9,6 +9,7 @@
 #include "app/utils/write_count_util.h"
 #include "app/widgets/writer_document_layout.h"
 #include "app/widgets/writer_text_edit.h"
+#include "support/cursor_in_block.h"
 
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -253,12 +254,7 @@ TEST_F(WriterTextEditFieldTest, MatchBoxesNearTheViewAfterAnEditEqualThoseOfATex
         paragraph.insert((i * 7) % paragraph.size(), term);
         text += paragraph + u'\n';
     }
-    const auto atBlock = [&](int block, int offset = 0) {
-        const QTextBlock b = edit->document()->findBlockByNumber(block);
-        QTextCursor c(edit->document());
-        c.setPosition(b.position() + std::min(offset, b.length() - 1));
-        return c;
-    };
+    const auto atBlock = [&](int block, int offset = 0) { return cursorInBlock(edit->document(), block, offset); };
     const struct {
         const char* name;
         std::function<void()> edit;
