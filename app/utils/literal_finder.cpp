@@ -49,28 +49,39 @@ int scan(const TextMatcher& matcher, const std::function<QString(int, int)>& mid
 
 using namespace literal_finder;
 
-TextMatches followEdit(const TextMatcher& matcher, const TextMatches& old, int pos, int removed, int added,
+TextMatches followEdit(const TextMatcher& matcher, TextMatches old, int pos, int removed, int added,
                        const std::function<QString(int, int)>& mid)
 {
     const int delta = added - removed;
     // The matches are ordered and do not overlap, so their ends are ordered too.
     const auto byEnd = [](const TextMatch& m, int offset) { return m.second <= offset; };
-    const auto firstReaching = std::lower_bound(old.cbegin(), old.cend(), pos, byEnd);
-    TextMatches out(old.cbegin(), firstReaching);
+    const qsizetype kept = std::lower_bound(old.cbegin(), old.cend(), pos, byEnd) - old.cbegin();
     // No match of the old text started between the last kept match and one match length before
     // the edit (it would have been kept), and that text is unchanged.
-    const int resume = out.isEmpty() ? 0 : out.last().second;
-    int at = scan(matcher, mid, std::max({resume, pos - matcher.longest() + 1, 0}), pos + added, out);
+    const int resume = kept == 0 ? 0 : old.at(kept - 1).second;
+    TextMatches found;
+    int at = scan(matcher, mid, std::max({resume, pos - matcher.longest() + 1, 0}), pos + added, found);
     for (;;) {
         // Past the edit the texts agree. Where no old match spans the point the search goes on
         // from, the old search went on from there too: the rest is the old matches, moved.
         const int oldAt = at - delta;
-        const auto spanning = std::lower_bound(old.cbegin(), old.cend(), oldAt, byEnd);
-        if (spanning == old.cend() || spanning->first >= oldAt) {
-            for (auto it = spanning; it != old.cend(); ++it)
-                out.append({it->first + delta, it->second + delta});
-            return out;
+        const qsizetype rest = std::lower_bound(old.cbegin(), old.cend(), oldAt, byEnd) - old.cbegin();
+        if (rest == old.size() || old.at(rest).first >= oldAt) {
+            // Edited where they stand: a key in a chapter of thousands of matches moves them
+            // instead of copying them all into a new list.
+            TextMatch* m = old.data();
+            for (qsizetype k = rest; k < old.size(); ++k)
+                m[k] = {m[k].first + delta, m[k].second + delta};
+            const qsizetype replaced = rest - kept;
+            const qsizetype common = std::min(replaced, found.size());
+            std::copy_n(found.cbegin(), common, old.begin() + kept);
+            if (replaced > common)
+                old.remove(kept + common, replaced - common);
+            else if (found.size() > common)
+                old.insert(kept + common, found.size() - common, TextMatch{});
+            std::copy(found.cbegin() + common, found.cend(), old.begin() + kept + common);
+            return old;
         }
-        at = scan(matcher, mid, at, spanning->second + delta, out);
+        at = scan(matcher, mid, at, old.at(rest).second + delta, found);
     }
 }

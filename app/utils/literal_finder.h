@@ -54,5 +54,5 @@ private:
 // the edit (clamped to it). Matches that end before the edit stay; the edited stretch is searched
 // again from one match length before it, and on past it until the search lines up with an old
 // match again; from there on the old matches stand, moved by the edit.
-TextMatches followEdit(const TextMatcher& matcher, const TextMatches& old, int pos, int removed, int added,
+TextMatches followEdit(const TextMatcher& matcher, TextMatches old, int pos, int removed, int added,
                        const std::function<QString(int pos, int length)>& mid);

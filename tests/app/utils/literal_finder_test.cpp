@@ -123,7 +123,8 @@ TEST(LiteralFinderTest, ManyRandomEditsAgreeWithAWholeSearch)
             const int removed = random.bounded(std::min(6, int(text.size()) - pos) + 1);
             const QString added = randomText(5);
             text.replace(pos, removed, added);
-            matches = followEdit(finder, matches, pos, removed, int(added.size()),
+            // Moved in, as the editor hands its list over: the matches are edited where they stand.
+            matches = followEdit(finder, std::move(matches), pos, removed, int(added.size()),
                                  [&text](int at, int length) { return text.mid(at, length); });
             ASSERT_EQ(matches, finder.findAll(text)) << qPrintable(typed) << " step " << step;
             if (text.size() > 80) {

@@ -54,7 +54,7 @@ void EditChapterController::followSearchEdit(int pos, int removed, int added)
     const TextMatcher* matcher = _field ? activeMatcher() : nullptr;
     if (!matcher)
         return;
-    state.searchMatches = followEdit(*matcher, state.searchMatches, pos, removed, added,
+    state.searchMatches = followEdit(*matcher, std::move(state.searchMatches), pos, removed, added,
                                      [this](int at, int length) { return _field->textMid(at, length); });
     keepMatchIndexInRange();
     // The boxes move with the text; the view stays where the author is typing.
