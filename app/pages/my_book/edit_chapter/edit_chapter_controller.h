@@ -697,6 +697,8 @@ private:
     bool _viewCheckQueued = false;
     // How far above and below the view match boxes are measured, in pixels.
     double boxMargin() const;
+    // The boxes are measured after a key: only the view and a few lines around it.
+    bool _measuringAfterKey = false;
 
     AppContext& _app;
     AppDataAccessContext& _editorContext;

@@ -23,6 +23,8 @@ constexpr double kSecondRectMinX = 2;
 constexpr double kBubbleAboveCaret = 10;
 // Match boxes are measured at least this far above and below the view.
 constexpr double kMinBoxMargin = 1000;
+// After a key, this far: the caret line moving with the typing stays inside it.
+constexpr double kKeyBoxMargin = 200;
 
 } // namespace edit_chapter_controller_marks
 
@@ -260,6 +262,10 @@ void EditChapterController::calculateData(bool scroll, bool rebuild)
 
 double EditChapterController::boxMargin() const
 {
+    // After a key, a few lines: each key measures what the author sees, and the view moving
+    // further measures the wider stretch once (followViewForMatchBoxes).
+    if (_measuringAfterKey)
+        return kKeyBoxMargin;
     // A view's height above and below: scrolling by a page or two measures nothing again.
     return std::max(kMinBoxMargin, state.viewportHeight.value_or(0));
 }

@@ -69,7 +69,9 @@ void EditChapterController::measureMatchBoxesSoon()
     QTimer::singleShot(0, this, [this] {
         _matchBoxesMeasureQueued = false;
         // A key rebuilds nothing else of the page.
+        _measuringAfterKey = true;
         calculateData(false, false);
+        _measuringAfterKey = false;
     });
 }
 

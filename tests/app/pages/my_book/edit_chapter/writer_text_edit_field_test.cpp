@@ -287,6 +287,13 @@ TEST_F(WriterTextEditFieldTest, MatchBoxesNearTheViewAfterAnEditEqualThoseOfATex
              atBlock(30, 1).insertText(u"长长的一段风吹来的文字\n"_s.repeated(500));
              edit->document()->undo();
          }},
+        {"typing, then scrolling past the lines measured after the key",
+         [&] {
+             real->setSelection(atBlock(200, 3).position(), atBlock(200, 3).position());
+             QTest::keyClick(edit, Qt::Key_A);
+             settle();
+             real->setScrollY(real->scrollY() + 500);
+         }},
         {"scrolling far down", [&] { real->setScrollY(real->scrollY() + 6000); }},
         {"scrolling to the top", [&] { real->setScrollY(0); }},
         {"stepping to a far match",
