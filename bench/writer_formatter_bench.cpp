@@ -7,6 +7,7 @@
 #include "app/widgets/writer_text_edit.h"
 
 #include "lumenkit/config/rv_global.h"
+#include "tests/support/quiet_writer_env.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -18,21 +19,13 @@ namespace {
 
 constexpr int kChapterSize = 50000;
 
-class BenchEnv : public WriterFormatterEnv, public DayRecordSink {
-public:
+// The editor around the field, with 20 auto-replace rules.
+struct BenchEnv : QuietWriterEnv {
     BenchEnv()
     {
         for (int i = 0; i < 20; ++i)
             rules.append({QStringLiteral("规则%1").arg(i), QStringLiteral("替换%1").arg(i), 1});
     }
-    QList<AutoReplaceRule> rules;
-    QList<AutoReplaceRule> replaceRules() const override { return rules; }
-    bool autoSpitChapter() override { return false; }
-    DayRecordSink& dayRecord() override { return *this; }
-    void sendCharQty(qint64) override {}
-    void addCharCount(qint64, qint64, bool) override {}
-    void deleteCharCount(qint64, qint64, bool) override {}
-    void readAloud(const QString&) override {}
 };
 
 QString chapterText(int size)

@@ -11,6 +11,7 @@
 #include "app/widgets/writer_text_edit.h"
 #include "lumenkit/config/rv_global.h"
 #include "support/cursor_in_block.h"
+#include "support/quiet_writer_env.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,17 +28,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class QuietEnv : public WriterFormatterEnv, public DayRecordSink {
-public:
-    QList<AutoReplaceRule> replaceRules() const override { return {}; }
-    bool autoSpitChapter() override { return false; }
-    DayRecordSink& dayRecord() override { return *this; }
-    void sendCharQty(qint64) override {}
-    void addCharCount(qint64, qint64, bool) override {}
-    void deleteCharCount(qint64, qint64, bool) override {}
-    void readAloud(const QString&) override {}
-};
 
 QList<PatternStyle> rules()
 {
@@ -99,7 +89,7 @@ struct Field {
     QTemporaryDir folder;
     WriterTypingState state;
     AppSettings settings;
-    QuietEnv env;
+    QuietWriterEnv env;
     VnWriterFormatter formatter{state, settings, env};
     RichPatternTextController patterns;
     WriterTextEdit edit{formatter};
