@@ -76,6 +76,10 @@ Status bindValue(sqlite3_stmt* s, int index, const Value& v, std::vector<QByteAr
 
 // Bytes of UTF-8 decoded at a time by readValue.
 constexpr qsizetype kDecodeStretch = 64 * 1024;
+// Up to this many bytes a text is decoded in one call into a buffer of one character per byte;
+// a longer one (a chapter, of which a search or an export holds thousands) gets a buffer of its
+// exact size.
+constexpr qsizetype kShortText = 1024;
 
 bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
@@ -113,9 +117,9 @@ Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         if (size == 0)
             return Value(QString::fromLatin1(bytes, 0));
-        if (size <= kDecodeStretch) {
-            // A short text (a name, a title) is decoded at once: its buffer's spare room is small,
-            // and measuring it first would cost as much as the decoding.
+        if (size <= kShortText) {
+            // A short text (a name, a title) is decoded at once: its buffer's spare room is a few
+            // hundred bytes, and measuring it first would cost as much as the decoding.
             QString text = decoder.decode(QByteArrayView(bytes, size));
             if (decoder.hasError())
                 return Result<Value>::failure(QString());
@@ -133,7 +137,10 @@ Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
             // A stretch ends before the first byte of a sequence, so each one decodes alone.
             for (int back = 0; back < 3 && end < size && isContinuation(bytes[end]); ++back)
                 --end;
-            text += decoder.decode(QByteArrayView(bytes + at, end - at));
+            // Made a QString first: appending the decoder's result as it is goes through the
+            // string builder, which gives `text` the stretch's buffer of one character per byte.
+            const QString stretch = decoder.decode(QByteArrayView(bytes + at, end - at));
+            text += stretch;
             at = end;
         }
         if (decoder.hasError())

@@ -194,7 +194,9 @@ TEST_F(BoxTest, eachEntityAndEachShapeOfOneWritesAndReadsItsOwnColumns)
 }
 
 // Texts longer than the stretch a read decodes at a time, with sequences of one to four bytes
-// cut at every place by the stretches' ends.
+// cut at every place by the stretches' ends, and texts longer than a name within one stretch. A
+// text read back holds no room beyond its characters: a search or an export reads thousands of
+// chapters, and a Chinese one decoded into one character per byte would hold three times its size.
 TEST_F(BoxTest, longTextsRoundTripExactlyAcrossDecodedStretches)
 {
     const QString unit = QStringLiteral("a\u00e9\u4e2d😀");
@@ -205,6 +207,8 @@ TEST_F(BoxTest, longTextsRoundTripExactlyAcrossDecodedStretches)
         {"mixed widths", unit.repeated(30000)},
         {"mixed widths shifted by a byte", QStringLiteral("x") + unit.repeated(30000)},
         {"Chinese only", QStringLiteral("夜色深沉，城外的风。\n").repeated(20000)},
+        {"a short chapter, within one stretch", QStringLiteral("夜色深沉，城外的风。\n").repeated(1000)},
+        {"just over a name's length", QStringLiteral("夜").repeated(400)},
     };
     qint64 id = 300;
     for (const auto& c : cases) {
@@ -214,6 +218,7 @@ TEST_F(BoxTest, longTextsRoundTripExactlyAcrossDecodedStretches)
         const Note r = **notes().get(id);
         EXPECT_EQ(r.title.size(), c.text.size());
         EXPECT_TRUE(r.title == c.text);
+        EXPECT_LE(r.title.capacity(), r.title.size() + 8) << "no spare room";
     }
 }
 
