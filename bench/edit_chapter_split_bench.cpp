@@ -5,7 +5,9 @@
 // page has drawn it: the toast, the save of the chapter left, the placement of the new chapter in
 // one transaction and the switch; without and with the history snapshot that the save takes once
 // a minute. Between runs, untimed, the new chapter is removed, the long one reopened and one
-// character typed at its end, so every run saves the whole chapter.
+// character typed at its end, so every run saves the whole chapter. Beside the wall time it
+// writes the UI thread's own CPU time and its longest turn of the event loop (the longest the
+// window did not answer): the chapter's text is written on the store's own thread.
 //
 // The floor, run after each Enter on the same file: raw SQLite on its own connection, with the
 // store's journal and sync settings, storing what the split stores in one transaction: the long
@@ -30,6 +32,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 namespace {
 
@@ -78,10 +81,26 @@ void settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
-void waitFor(const std::function<bool()>& done)
+// Milliseconds of CPU this (the UI) thread has used.
+double threadCpuMs()
 {
-    while (!done())
-        QCoreApplication::processEvents();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Runs the event loop until `done`; returns the longest turn, in milliseconds: the longest time
+// the window did not answer. It sleeps while nothing is due, so the thread's CPU time is its work.
+double waitFor(const std::function<bool()>& done)
+{
+    double longest = 0;
+    QElapsedTimer turn;
+    while (!done()) {
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+    }
+    return longest;
 }
 
 // Raw SQLite storing a split: the chapter's text and a new row, one transaction; the log is copied
@@ -175,6 +194,8 @@ void BM_AutoSplitEnterAtEndOf20MbChapter(benchmark::State& st)
     qint64 slowest = 0;
     double pageMs = 0;
     double floorMs = 0;
+    double uiCpuMs = 0;
+    double uiLongestTurnMs = 0;
     SplitFloor rawFloor(store.dir.path() + QStringLiteral("/data.db"));
     for (auto _ : st) {
         st.PauseTiming();
@@ -190,11 +211,19 @@ void BM_AutoSplitEnterAtEndOf20MbChapter(benchmark::State& st)
 
         QElapsedTimer run;
         run.start();
+        const double cpuBefore = threadCpuMs();
+        QElapsedTimer keyTurn;
+        keyTurn.start();
         sendKey(field, Qt::Key_Return, QStringLiteral("\r"));
-        waitFor([&] { return openId() != longId; });
+        double longestTurn = keyTurn.nsecsElapsed() / 1e6;
+        longestTurn = std::max(longestTurn, waitFor([&] { return openId() != longId; }));
+        keyTurn.start();
         QCoreApplication::processEvents();
+        longestTurn = std::max(longestTurn, keyTurn.nsecsElapsed() / 1e6);
         slowest = std::max(slowest, run.elapsed());
         pageMs += run.nsecsElapsed() / 1e6;
+        uiCpuMs += threadCpuMs() - cpuBefore;
+        uiLongestTurnMs = std::max(uiLongestTurnMs, longestTurn);
 
         st.PauseTiming();
         const qint64 made = openId();
@@ -214,6 +243,9 @@ void BM_AutoSplitEnterAtEndOf20MbChapter(benchmark::State& st)
     st.counters["slowest_ms"] = double(slowest);
     const double runs = double(st.iterations());
     st.counters["floor_raw_sqlite_ms"] = floorMs / runs;
+    // What the author feels: the UI thread's own work, and the longest the window stood still.
+    st.counters["ui_thread_cpu_ms"] = uiCpuMs / runs;
+    st.counters["ui_longest_turn_ms"] = uiLongestTurnMs;
     st.counters["ratio"] = floorMs > 0 ? pageMs / floorMs : 0;
     st.SetLabel(snapshotDue ? "history snapshot due" : "history snapshot taken within the minute");
 }

@@ -118,6 +118,12 @@ public:
             R::binding().setId(record, *id);
         return id;
     }
+    // See Store::putRowAside. The record must carry its id: the caller keeps no record to write a
+    // new one back into.
+    void putAside(const R& record, QObject* context, std::function<void(Result<qint64>)> done)
+    {
+        _store->putRowAside(entity(), Query<R>::encode(record), context, std::move(done));
+    }
     // Stores all records in one transaction (all or none) and writes new ids back. `prepared`,
     // when not empty, holds for each record, in the same order, its texts already in UTF-8.
     Status putMany(QList<R>& records, const QList<QList<Utf8Text>>& prepared = {})

@@ -1,7 +1,10 @@
 #include "platform/objectstore/store.h"
 #include "platform/objectstore/store_file_check.h"
+#include "platform/objectstore/store_sqlite.h"
 #include "platform/objectstore/sql_builder.h"
 #include "platform/objectstore/wal_checkpointer.h"
+#include "platform/objectstore/aside_writer.h"
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -72,6 +75,22 @@ Status bindValue(sqlite3_stmt* s, int index, const Value& v, std::vector<QByteAr
         return bindText(s, index, keep.back());
     }
     return bound(sqlite3_bind_null(s, index));
+}
+
+QString errorText(sqlite3* db)
+{
+    const int code = sqlite3_extended_errcode(db) & 0xff;
+    switch (code) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return u"文件已损坏或不是 Pennova 的数据文件"_s;
+    case SQLITE_FULL: return u"磁盘空间不足"_s;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN: return u"没有读写权限"_s;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return u"文件正被其他程序占用"_s;
+    default: return QString::fromUtf8(sqlite3_errmsg(db));
+    }
 }
 
 // Bytes of UTF-8 decoded at a time by readValue.
@@ -239,6 +258,8 @@ void Store::close()
     for (sqlite3_stmt* s : std::as_const(_statements))
         sqlite3_finalize(s);
     _statements.clear();
+    // The writes handed aside land before anything closes; their commits may ask for a checkpoint.
+    _aside.reset();
     // Its connection goes first, so that the store's own close still copies the whole log.
     _checkpointer.reset();
     if (_db) {
@@ -315,21 +336,7 @@ Result<std::unique_ptr<Store>> Store::open(const QString& directory, const Model
     return store;
 }
 
-QString Store::lastError() const
-{
-    const int code = sqlite3_extended_errcode(_db) & 0xff;
-    switch (code) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return u"文件已损坏或不是 Pennova 的数据文件"_s;
-    case SQLITE_FULL: return u"磁盘空间不足"_s;
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_CANTOPEN: return u"没有读写权限"_s;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return u"文件正被其他程序占用"_s;
-    default: return QString::fromUtf8(sqlite3_errmsg(_db));
-    }
-}
+QString Store::lastError() const { return errorText(_db); }
 
 Status Store::failure(const QString& what) const
 {
@@ -418,6 +425,40 @@ Result<qint64> Store::putRow(const EntityModel& entity, const Row& row, std::spa
     if (sqlite3_step(*s) != SQLITE_DONE)
         return Error{failure(u"保存%1失败"_s.arg(entity.name)).error()};
     return id != 0 ? id : qint64(sqlite3_last_insert_rowid(_db));
+}
+
+void Store::putRowAside(const EntityModel& entity, Row row, QObject* context, std::function<void(Result<qint64>)> done)
+{
+    if (!_answers)
+        _answers = std::make_unique<QObject>();
+    QPointer<QObject> receiver(context);
+    const auto answer = [answers = _answers.get(), receiver, done = std::move(done)](Result<qint64> written) {
+        QMetaObject::invokeMethod(
+            answers,
+            [receiver, done, written = std::move(written)] {
+                if (receiver && done)
+                    done(written);
+            },
+            Qt::QueuedConnection);
+    };
+    if (!_db) {
+        answer(Error{u"数据库已关闭"_s});
+        return;
+    }
+    if (_transactionDepth > 0) {
+        // It would commit apart from the transaction, and wait for its lock for ever.
+        answer(Error{u"保存%1失败：不能在一个事务之中另行保存"_s.arg(entity.name)});
+        return;
+    }
+    if (!WalCheckpointer::available()) {
+        // Without a second thread the row is written here; the answer still comes later, as the
+        // caller expects.
+        answer(putRow(entity, row));
+        return;
+    }
+    if (!_aside)
+        _aside = std::make_unique<AsideWriter>(QByteArray(sqlite3_db_filename(_db, "main")), _checkpointer.get());
+    _aside->write({entitySql(entity, &EntitySql::insert), std::move(row), entity.name, answer});
 }
 
 Result<bool> Store::updateRow(const EntityModel& entity, qint64 id, const QList<quint32>& propertyIds,

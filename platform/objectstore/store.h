@@ -37,12 +37,14 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class QObject;
 
 namespace platform::objectstore {
 
 template <class R>
 class Box;
 class WalCheckpointer;
+class AsideWriter;
 namespace sql {
 struct Statement;
 }
@@ -123,6 +125,13 @@ public:
     // The untyped row layer under Box and Query. `entity` must be one of the model's entities.
     // Returns the id (new when 0). The texts in `prepared` are bound as they are.
     Result<qint64> putRow(const EntityModel& entity, const Row& row, std::span<const Utf8Text> prepared = {});
+    // Stores `row` as putRow does, but on a thread and a connection of the store's own
+    // (aside_writer.h), in a transaction of its own, for a row of megabytes whose write would hold
+    // this thread up. `done` gets the id, or the error, on this thread once the write has ended,
+    // unless `context` is gone by then. Until then this connection reads the old row. Inside a
+    // transaction nothing is written and the answer is an error: the write would not be part of it.
+    void putRowAside(const EntityModel& entity, Row row, QObject* context,
+                     std::function<void(Result<qint64>)> done);
     // Writes only `propertyIds` of the stored row `id` (values in that order); false when no row
     // has that id, and nothing is written then.
     Result<bool> updateRow(const EntityModel& entity, qint64 id, const QList<quint32>& propertyIds,
@@ -176,6 +185,9 @@ private:
     sqlite3* _db = nullptr;
     std::unique_ptr<QLockFile> _lock;
     std::unique_ptr<WalCheckpointer> _checkpointer;
+    std::unique_ptr<AsideWriter> _aside; // started by the first putRowAside
+    // Lives on the thread that opened the store: the aside writer's answers are delivered through it.
+    std::unique_ptr<QObject> _answers;
     QHash<QByteArray, sqlite3_stmt*> _statements;
     QList<EntitySql> _entitySql; // by the entity's place in the model
     int _transactionDepth = 0;

@@ -11,6 +11,7 @@
 #include "app/utils/tools_util.h"
 #include "app/utils/write_count_util.h"
 
+#include <QPointer>
 #include <algorithm>
 
 using platform::Result;
@@ -123,6 +124,28 @@ Status WriteChapterDao::update(WriteChapterBox* record, bool needUpdateEditTime)
     if (needUpdateEditTime)
         dao::stampEditTime();
     return Status::success();
+}
+
+void WriteChapterDao::updateAside(WriteChapterBox record, QObject* context,
+                                  std::function<void(Result<WriteChapterBox>)> done)
+{
+    stepVersion(record);
+    // The write is announced and stamped even when the caller is gone by then (an editor closed
+    // while its chapter was written): the notifier lives as long as the process.
+    ChapterChangeNotifier& notifier = ChapterChangeNotifier::instance();
+    QPointer<QObject> caller(context);
+    dao::box<WriteChapterBox>().putAside(
+        record, &notifier, [&notifier, caller, record, done = std::move(done)](Result<qint64> written) {
+            if (!written.ok()) {
+                if (caller)
+                    done(platform::Error{written.error()});
+                return;
+            }
+            notifier.announce(record);
+            dao::stampEditTime();
+            if (caller)
+                done(record);
+        });
 }
 
 void WriteChapterDao::stepVersion(WriteChapterBox& record)

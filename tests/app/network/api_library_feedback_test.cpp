@@ -2,6 +2,7 @@
 // and toasts, on a window with an overlay host, talking to the loopback fake.
 #include "server_fixture.h"
 #include "support/overlay_fixture.h"
+#include "support/overlay_watcher.h"
 
 #include "app/network/api.h"
 #include "app/network/entity/entity_json.h"
@@ -9,28 +10,7 @@
 #include "lumenkit/utils/toast_util.h"
 #include "lumenkit/widgets/overlay/rv_loading_overlay.h"
 
-#include <QChildEvent>
-
 namespace {
-
-// Counts every loading overlay that appears on the window (even one hidden again in the same
-// turn), with the message it showed.
-class OverlayWatcher : public QObject {
-public:
-    explicit OverlayWatcher(QWidget* host) { host->installEventFilter(this); }
-    QStringList shown;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        // Sent when a child is polished before its first show: the overlay is fully built then.
-        if (event->type() == QEvent::ChildPolished) {
-            if (auto* overlay = qobject_cast<RvLoadingOverlay*>(static_cast<QChildEvent*>(event)->child()))
-                shown << overlay->message();
-        }
-        return false;
-    }
-};
 
 class ApiLibraryFeedbackTest : public ServerFixtureOn<OverlayFixture> {
 protected:

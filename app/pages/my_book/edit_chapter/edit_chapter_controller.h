@@ -218,6 +218,9 @@ public:
         bool needAddHistory = false;
         bool needCountTodayQty = true;
         bool showHint = false;
+        // The main chapter as already stored on the store's own thread (a long chapter left by
+        // the automatic split): the save takes it as written instead of writing its text again.
+        std::optional<WriteChapterBox> mainStoredAside;
     };
     // The debounced save and Ctrl+S: skipped while the content field is composing.
     void saveIfNeeded(const SaveOptions& options);
@@ -482,8 +485,11 @@ public:
     // follows after this frame.
     bool autoSpitChapter();
     // Stores the open chapter, places the next one right below it (named from the title field's
-    // number) and opens it; without an open chapter, the new-chapter flow.
+    // number) and opens it; without an open chapter, the new-chapter flow. A changed chapter of
+    // at least kAsideSaveChars characters is written on the store's own thread while the loading
+    // overlay shows, and the next chapter follows once it is stored.
     void autoAddChapter();
+    static constexpr int kAsideSaveChars = 1000000;
 
     // ---- Dark room (dark_room/edit_chapter_controller_dark_room.cpp) ------------------------------
     // The room's steps wait this long: opening after "开始", closing after the target is reached or
@@ -640,7 +646,18 @@ private:
     }
     // Saves what is dirty; false when the store refused (the work stays dirty, the user is told).
     bool save(const SaveOptions& options);
+    // The main chapter's record as a save writes it: the fields' title, text, caret and scroll
+    // and the live counts over the open record.
+    platform::Result<WriteChapterBox> mainRecordToSave() const;
     void commitCompositions();
+    // What every flush does before it saves: the composition committed, every delay stopped,
+    // the pinned panes' pending saves written.
+    void stopPendingSaves();
+    // The split's save of a long chapter on the store's own thread; false when the usual save is
+    // for this chapter (short, unchanged, or gone). `then` runs after the save that follows it.
+    bool saveLongChapterAside(std::function<void()> then);
+    // Places the next chapter below the open one, stored, and opens it.
+    void placeNextChapter();
     // The back action's leaving step; false (and the editor stays) when the store refused the work.
     bool leaveEditor();
     // Saves before the main editor (and, with floatingToo, the floating window) lets its chapter
@@ -752,6 +769,6 @@ private:
     QList<std::pair<int, int>> _minGanSpans;
     QStringList _hotKeyIds;
 
-    // Automatic chapter split: a split is waiting for its frame.
+    // Automatic chapter split: a split is waiting for its frame or for its save aside.
     bool _splitPending = false;
 };

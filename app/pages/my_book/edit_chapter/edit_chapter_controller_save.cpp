@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <cmath>
 
+using platform::Result;
 using platform::Status;
 
 namespace edit_chapter_controller_save {
@@ -62,7 +63,7 @@ void EditChapterController::saveIfNeeded(const SaveOptions& options)
     judgeNeedCloseBlackHouse(0);
 }
 
-void EditChapterController::flushAndSave(const SaveOptions& options)
+void EditChapterController::stopPendingSaves()
 {
     commitCompositions();
     _contentSave->stop();
@@ -71,6 +72,11 @@ void EditChapterController::flushAndSave(const SaveOptions& options)
     for (EditChapterPinnedPane* pane : {_fixLeft, _fixRight})
         if (pane)
             pane->flushPendingSave();
+}
+
+void EditChapterController::flushAndSave(const SaveOptions& options)
+{
+    stopPendingSaves();
     if (state.chapter || state.floatingChapter)
         save(options);
     else
@@ -129,6 +135,27 @@ void EditChapterController::addToHistoryIfNeeded(bool forceAdd)
     warnIfFailed(historyStep(forceAdd), "history snapshot");
 }
 
+Result<WriteChapterBox> EditChapterController::mainRecordToSave() const
+{
+    WriteChapterBox record = *state.chapter;
+    record.name = state.titleText();
+    if (_field) {
+        record.content = _field->text();
+    } else {
+        // The loaded text lives in the field, not in the state: without a field (a title edited
+        // after it went) the stored text is kept, never emptied.
+        LET(stored, WriteChapterDao::getChapterById(state.chapter->id));
+        if (stored)
+            record.content = stored->content;
+    }
+    record.lastSelection = _field ? _field->selectionStart() : 0;
+    record.lastScrollY = _field ? _field->scrollY() : 0;
+    record.updateTime = now();
+    record.charCount = _liveChars;
+    record.textCount = _liveWords;
+    return record;
+}
+
 bool EditChapterController::save(const SaveOptions& options)
 {
     std::optional<WriteChapterBox> savedMain;
@@ -152,27 +179,16 @@ bool EditChapterController::save(const SaveOptions& options)
                 auto& exists = existsRead.value();
                 if (!exists) {
                     mainGone = true;
+                } else if (options.mainStoredAside) {
+                    savedMain = *options.mainStoredAside;
                 } else {
-                    WriteChapterBox record = *state.chapter;
-                    record.name = state.titleText();
-                    if (_field) {
-                        record.content = _field->text();
-                    } else {
-                        // The loaded text lives in the field, not in the state: without a field
-                        // (a title edited after it went) the stored text is kept, never emptied.
-                        auto storedRead = WriteChapterDao::getChapterById(state.chapter->id);
-                        if (!storedRead.ok())
-                            return platform::Error{storedRead.error()};
-                        if (storedRead.value())
-                            record.content = storedRead.value()->content;
-                    }
-                    record.lastSelection = caret;
-                    record.lastScrollY = scrollY;
-                    record.updateTime = now();
-                    record.charCount = _liveChars;
-                    record.textCount = _liveWords;
+                    LET(record, mainRecordToSave());
                     if (const Status step = WriteChapterDao::update(&record); !step.ok())
                         return step;
+                    savedMain = std::move(record);
+                }
+                if (savedMain) {
+                    const WriteChapterBox& record = *savedMain;
                     if (!record.isGang) {
                         auto bookRead = WriteBookDao::getBookById(record.bookId);
                         if (!bookRead.ok())
@@ -188,7 +204,6 @@ bool EditChapterController::save(const SaveOptions& options)
                     }
                     if (const Status step = WriteDayRecordDao::updateFirstAndLastWriteTime(now(), now()); !step.ok())
                         return step;
-                    savedMain = std::move(record);
                 }
             } else {
                 auto storedRead = WriteChapterDao::getChapterById(state.chapter->id);

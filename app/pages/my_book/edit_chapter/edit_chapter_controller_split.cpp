@@ -6,10 +6,15 @@
 // author's order of the volume nor stamps its chapters for sync, and it works the same with or
 // without a tree page open. The open chapter is stored before anything is placed: when the store
 // refuses either step the author is told and the editor stays on the chapter with the text as typed.
+// A chapter of megabytes is written on the store's own thread under the loading overlay, so the
+// editor does not stop for the tens of megabytes SQLite copies and syncs; the split goes on from
+// the answer.
 #include "app/database/db_manager/chapter_placement.h"
 #include "app/extention/extension.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/utils/tools_util.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/toast_util.h"
 
 #include <algorithm>
@@ -81,9 +86,59 @@ void EditChapterController::autoAddChapter()
         onAddChapter();
         return;
     }
+    if (saveLongChapterAside([this] { placeNextChapter(); }))
+        return;
     // The chapter being left is stored first, with the full stop the Enter left; a refusal keeps
     // the editor on it (the failure was shown) and places nothing.
     flushAndSave({});
+    placeNextChapter();
+}
+
+bool EditChapterController::saveLongChapterAside(std::function<void()> then)
+{
+    stopPendingSaves();
+    if (!state.chapter || !_field || !state.isDirty() || _field->textLength() < kAsideSaveChars)
+        return false;
+    // A chapter deleted for good, or a store that cannot tell, is left to the usual save, which
+    // tells the author.
+    auto stored = WriteChapterDao::exist(state.chapter->id);
+    if (!stored.ok() || !stored.value())
+        return false;
+    auto record = mainRecordToSave();
+    if (!record.ok())
+        return false;
+    const qint64 id = state.chapter->id;
+    // The overlay takes the clicks; an Enter meanwhile belongs to this split.
+    _splitPending = true;
+    RvDialog::showLoading();
+    WriteChapterDao::updateAside(std::move(record).value(), this,
+                                 [this, id, then = std::move(then)](platform::Result<WriteChapterBox> written) {
+        RvDialog::closeLoading();
+        _splitPending = false;
+        if (isClosed())
+            return; // the close saved what the field held
+        // Taken as stored only while it is still the open chapter's text and nothing saved it
+        // since; otherwise (a key typed meanwhile, a failed write) the usual save writes it now
+        // and tells the author when the store refuses.
+        const bool current = written.ok() && state.chapter && state.chapter->id == id && state.isDirty() && _field
+                             && _field->text() == written.value().content;
+        if (!written.ok())
+            qWarning("chapter save aside: %s", qPrintable(written.error()));
+        if (current) {
+            WriteChapterBox record = std::move(written).value();
+            record.content = QString();
+            flushAndSave({.mainStoredAside = std::move(record)});
+        } else {
+            flushAndSave({});
+        }
+        if (!isClosed())
+            then();
+    });
+    return true;
+}
+
+void EditChapterController::placeNextChapter()
+{
     if (!state.chapter)
         return; // deleted for good elsewhere: the editor let it go and told the author
     if (state.isDirty() || state.isFloatingDirty())

@@ -14,8 +14,10 @@
 #include "lumenkit/utils/rv_sp_util.h"
 #include "../chapter_places.h"
 #include "../fake_book_menu_neighbours.h"
+#include "support/overlay_watcher.h"
 
 #include <QSet>
+#include <QTest>
 
 namespace {
 
@@ -521,6 +523,63 @@ TEST_F(EditChapterSplitTest, ASplitTheStoreRefusesIsReportedAndTheEditorStaysOnT
     EXPECT_EQ(lastToastText(), EditChapterController::kAutoSplitNoPlace);
     EXPECT_EQ(chaptersIn(j), 0);
     EXPECT_EQ(field.value, kLong);
+}
+
+// A chapter of a million characters or more is written on the store's own thread under the loading
+// overlay, and the split goes on from the answer: written once, with the Enter's text; with a key
+// typed while it is written, which the save after it stores; and refused by the store, which
+// leaves the editor on the chapter with its text as typed.
+TEST_F(EditChapterSplitTest, ALongChapterIsWrittenAsideUnderTheOverlayAndTheSplitGoesOnFromTheAnswer)
+{
+    OverlayWatcher watcher(host.get());
+    const QString longText(EditChapterController::kAsideSaveChars, u'字');
+    struct Case {
+        const char* what;
+        QString typedMeanwhile;
+        bool refused;
+        qint64 versionsWritten;
+    };
+    const Case cases[] = {
+        {"nominal: written aside once", {}, false, 1},
+        {"nominal: a key typed while it is written", u"夜"_s, false, 2},
+        {"robustness: the store refuses the chapter", {}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        watcher.shown.clear();
+        const qint64 j = juan();
+        const qint64 open = chapter(j, u"第1章"_s, 0, longText);
+        openAtEnd(open);
+        field.type(u"。"_s);
+        const qint64 version = stored(open).version;
+        if (c.refused)
+            failWritesWhere("WriteChapterBox", "$ROW.id = " + QByteArray::number(open));
+        watcher.onShown = [&] {
+            if (!c.typedMeanwhile.isEmpty())
+                field.type(c.typedMeanwhile);
+        };
+
+        ASSERT_TRUE(askOnEnter());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.shown.isEmpty() && overlay->loading() == nullptr; }, 30'000));
+        watcher.onShown = nullptr;
+        EXPECT_EQ(watcher.shown, QStringList{u"加载中..."_s});
+        const QString typed = longText + u"。"_s + c.typedMeanwhile;
+        ASSERT_TRUE(controller->state.chapter.has_value());
+        EXPECT_EQ(stored(open).version, version + c.versionsWritten);
+        if (c.refused) {
+            EXPECT_EQ(lastToastText(), EditChapterController::kSaveFailed);
+            EXPECT_EQ(controller->state.chapter->id, open) << "the editor stays on the chapter";
+            EXPECT_TRUE(field.value == typed) << "with the text as typed";
+            EXPECT_TRUE(controller->state.isDirty());
+            EXPECT_EQ(chaptersIn(j), 1) << "no chapter was placed";
+            continue;
+        }
+        EXPECT_NE(controller->state.chapter->id, open);
+        EXPECT_TRUE(stored(open).content == typed);
+        EXPECT_EQ(stored(controller->state.chapter->id).sortIndex, 1);
+        EXPECT_FALSE(controller->state.isDirty());
+        EXPECT_EQ(field.value, u"　　"_s);
+    }
 }
 
 } // namespace

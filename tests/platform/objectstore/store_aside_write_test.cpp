@@ -1,0 +1,151 @@
+// A row written aside, on the store's own thread: it is stored and answered on the calling thread
+// from its event loop; a write of the store's own connection made after it lands after it; a store
+// closed right after it keeps it; a refused write is answered as an error and leaves the row as
+// it was; and a caller gone by the answer is not called.
+#include "test_records.h"
+
+#include <QTest>
+#include <QThread>
+#include <memory>
+#include <optional>
+#include <sqlite3.h>
+
+namespace objectstore_test {
+namespace {
+
+using platform::Result;
+
+class StoreAsideWriteTest : public StoreFixture {
+protected:
+    // Writes `note` aside and returns its answer, once the event loop has delivered it.
+    std::optional<Result<qint64>> putAsideAndWait(const Note& note)
+    {
+        std::optional<Result<qint64>> answer;
+        notes().putAside(note, &caller, [&](Result<qint64> written) { answer = std::move(written); });
+        if (!QTest::qWaitFor([&] { return answer.has_value(); }, 30'000))
+            ADD_FAILURE() << "no answer";
+        return answer;
+    }
+    // A trigger in the file, as another program could add: SQLite refuses a note of this count.
+    void refuseCount(qint64 count)
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder() + QStringLiteral("/data.db")).toUtf8().constData(), &db), SQLITE_OK);
+        const QByteArray sql = "CREATE TRIGGER refuse BEFORE INSERT ON \"Note\" WHEN NEW.\"count\" = "
+                               + QByteArray::number(count) + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    QString title(qint64 id) { return (*notes().get(id))->title; }
+
+    QObject caller;
+};
+
+// A title of megabytes, as a chapter the author leaves.
+QString longTitle(QChar c) { return QString(3'000'000, c); }
+
+TEST_F(StoreAsideWriteTest, aRowWrittenAsideIsStoredAndAnsweredOnTheCallingThreadAfterTheCall)
+{
+    struct Case {
+        const char* what;
+        qint64 id;
+    };
+    const Case cases[] = {
+        {"nominal: a row of megabytes under its id", 7},
+        {"nominal: id 0 asks for a new id", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Note note = makeNote(c.id, longTitle(u'夜'), 3);
+        std::optional<Result<qint64>> answer;
+        QThread* answeredOn = nullptr;
+        notes().putAside(note, &caller, [&](Result<qint64> written) {
+            answeredOn = QThread::currentThread();
+            answer = std::move(written);
+        });
+        EXPECT_FALSE(answer.has_value()) << "answered from the event loop, not from the call";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30'000));
+        ASSERT_TRUE(answer->ok()) << answer->error().toStdString();
+        EXPECT_EQ(answeredOn, QThread::currentThread());
+        const qint64 id = answer->value();
+        if (c.id != 0) {
+            EXPECT_EQ(id, c.id);
+        }
+        EXPECT_TRUE(title(id) == note.title);
+        EXPECT_EQ((*notes().get(id))->count, 3);
+    }
+}
+
+// The editor may save a newer text while an older one is written aside: the newer one must win.
+TEST_F(StoreAsideWriteTest, aWriteOfTheStoresOwnConnectionMadeAfterAWriteAsideLandsAfterIt)
+{
+    std::optional<Result<qint64>> answer;
+    notes().putAside(makeNote(1, longTitle(u'旧')), &caller, [&](Result<qint64> written) { answer = std::move(written); });
+    Note newer = makeNote(1, QStringLiteral("新"));
+    ASSERT_TRUE(notes().put(newer).ok());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30'000));
+    ASSERT_TRUE(answer->ok());
+    EXPECT_EQ(title(1), QStringLiteral("新"));
+}
+
+TEST_F(StoreAsideWriteTest, aStoreClosedRightAfterAWriteAsideKeepsTheRowAndCallsNoOneBack)
+{
+    bool called = false;
+    notes().putAside(makeNote(4, longTitle(u'昼')), &caller, [&](Result<qint64>) { called = true; });
+    reopen();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called) << "the store that would answer is gone";
+    auto read = notes().get(4);
+    ASSERT_TRUE(read.ok() && read.value().has_value());
+    EXPECT_TRUE(read.value()->title == longTitle(u'昼'));
+}
+
+TEST_F(StoreAsideWriteTest, aCallerGoneByTheAnswerIsNotCalledAndTheRowIsStored)
+{
+    bool called = false;
+    auto gone = std::make_unique<QObject>();
+    notes().putAside(makeNote(5, longTitle(u'晨')), gone.get(), [&](Result<qint64>) { called = true; });
+    gone.reset();
+    // A second write's answer comes after the first one's.
+    ASSERT_TRUE(putAsideAndWait(makeNote(6, QStringLiteral("后"))).has_value());
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(title(5) == longTitle(u'晨'));
+}
+
+TEST_F(StoreAsideWriteTest, aWriteAsideThatCannotBeMadeIsAnsweredAsAnErrorAndChangesNothing)
+{
+    Note original = makeNote(2, QStringLiteral("原来"), 1);
+    ASSERT_TRUE(notes().put(original).ok());
+    refuseCount(-1);
+    reopen();
+
+    const auto refused = putAsideAndWait(makeNote(2, longTitle(u'改'), -1));
+    ASSERT_TRUE(refused.has_value());
+    ASSERT_FALSE(refused->ok());
+    EXPECT_TRUE(refused->error().startsWith(QStringLiteral("保存Note失败："))) << refused->error().toStdString();
+    EXPECT_EQ(title(2), QStringLiteral("原来"));
+
+    // Inside a transaction of the store's own connection nothing is written aside.
+    std::optional<Result<qint64>> inside;
+    ASSERT_TRUE(store->transaction([&] {
+        notes().putAside(makeNote(3, QStringLiteral("事务中")), &caller,
+                         [&](Result<qint64> written) { inside = std::move(written); });
+        return platform::Status::success();
+    }).ok());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inside.has_value(); }, 30'000));
+    EXPECT_FALSE(inside->ok());
+    EXPECT_FALSE((*notes().get(3)).has_value());
+
+    // The writer goes on after a refusal.
+    const auto next = putAsideAndWait(makeNote(2, QStringLiteral("再改"), 2));
+    ASSERT_TRUE(next.has_value() && next->ok());
+    EXPECT_EQ(title(2), QStringLiteral("再改"));
+
+    store->close();
+    const auto closed = putAsideAndWait(makeNote(2, QStringLiteral("关后")));
+    ASSERT_TRUE(closed.has_value());
+    EXPECT_FALSE(closed->ok());
+}
+
+} // namespace
+} // namespace objectstore_test
