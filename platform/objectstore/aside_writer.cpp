@@ -2,6 +2,7 @@
 #include "platform/objectstore/store_sqlite.h"
 #include "platform/objectstore/wal_checkpointer.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace platform::objectstore {
@@ -26,22 +27,19 @@ AsideWriter::~AsideWriter()
 
 void AsideWriter::write(Write w)
 {
-    std::unique_lock lock(_mutex);
-    _queue.push_back(std::move(w));
-    const quint64 mine = ++_given;
-    if (!_thread.joinable())
-        _thread = std::thread([this] { run(); });
-    _wake.notify_all();
-    _begun.wait(lock, [&] { return _locked >= mine; });
-}
-
-void AsideWriter::lockTaken()
-{
     {
         std::lock_guard lock(_mutex);
-        ++_locked;
+        _queue.push_back(std::move(w));
+        if (!_thread.joinable())
+            _thread = std::thread([this] { run(); });
     }
-    _begun.notify_all();
+    _wake.notify_all();
+}
+
+void AsideWriter::waitUntilDone()
+{
+    std::unique_lock lock(_mutex);
+    _done.wait(lock, [this] { return _queue.empty() && !_writing; });
 }
 
 void AsideWriter::run()
@@ -63,17 +61,18 @@ void AsideWriter::run()
             break; // stopped, and every write given is done
         Write w = std::move(_queue.front());
         _queue.pop_front();
+        _writing = true;
         lock.unlock();
-        Result<qint64> written = Error{u"保存%1失败：%2"_s.arg(w.entityName, QString::fromUtf8(sqlite3_errstr(rc)))};
+        Result<qint64> written = Error{u"%1：%2"_s.arg(w.what, QString::fromUtf8(sqlite3_errstr(rc)))};
         if (rc == SQLITE_OK)
             written = perform(db, w);
-        else
-            lockTaken();
         // The row's texts are let go here, on this thread, not by the answer's receiver.
-        w.row.clear();
+        w.statements.clear();
         if (w.answer)
             w.answer(std::move(written));
         lock.lock();
+        _writing = false;
+        _done.notify_all();
     }
     lock.unlock();
     sqlite3_close_v2(db);
@@ -81,25 +80,29 @@ void AsideWriter::run()
 
 Result<qint64> AsideWriter::perform(sqlite3* db, const Write& w)
 {
-    const auto failed = [&] { return Error{u"保存%1失败：%2"_s.arg(w.entityName, store_detail::errorText(db))}; };
-    const bool begun = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    lockTaken();
-    if (!begun)
+    const auto failed = [&] { return Error{u"%1：%2"_s.arg(w.what, store_detail::errorText(db))}; };
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return failed();
-    sqlite3_stmt* s = nullptr;
-    std::vector<QByteArray> keep;
-    keep.reserve(w.row.size());
-    bool ok = sqlite3_prepare_v2(db, w.sql.constData(), int(w.sql.size()), &s, nullptr) == SQLITE_OK;
-    const qint64 id = w.row.empty() ? 0 : std::get<qint64>(w.row.front());
-    for (size_t i = 0; ok && i < w.row.size(); ++i) {
-        const Value& v = (i == 0 && id == 0) ? Value() : w.row[i];
-        ok = bool(store_detail::bindValue(s, int(i) + 1, v, keep));
+    qint64 firstRow = 0;
+    bool ok = true;
+    for (size_t k = 0; ok && k < w.statements.size(); ++k) {
+        const Statement& st = w.statements[k];
+        sqlite3_stmt* s = nullptr;
+        std::vector<QByteArray> keep;
+        ok = sqlite3_prepare_v2(db, st.sql.constData(), int(st.sql.size()), &s, nullptr) == SQLITE_OK;
+        for (size_t i = 0; ok && i < st.values.size(); ++i) {
+            const int index = int(i) + 1;
+            const auto given = std::find_if(st.utf8.begin(), st.utf8.end(), [&](const auto& u) { return u.first == index; });
+            ok = given != st.utf8.end() ? bool(store_detail::bindText(s, index, given->second))
+                                        : bool(store_detail::bindValue(s, index, st.values[i], keep));
+        }
+        ok = ok && sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_finalize(s);
+        if (k == 0)
+            firstRow = qint64(sqlite3_last_insert_rowid(db));
     }
-    ok = ok && sqlite3_step(s) == SQLITE_DONE;
-    sqlite3_finalize(s);
-    const qint64 written = id != 0 ? id : qint64(sqlite3_last_insert_rowid(db));
     if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
-        return written;
+        return firstRow;
     Error error = failed();
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return error;

@@ -2,13 +2,12 @@
 // Writes rows on a thread and a connection of the store's own, so that the UI thread goes on while
 // SQLite copies a text of megabytes (a long chapter the author leaves) into the log and syncs it.
 //
-// Each write is a transaction of its own; writes run one after another in the order given. `write`
-// returns once the write holds the file's write lock (or has failed to take it), so a write the
-// store's own connection starts after it lands after it: an older text written aside can never
-// replace a newer one saved meanwhile. Until a write has committed the store's connection reads
-// the old row; a caller continues from the answer before it reads the row again. Destroying the
-// writer first finishes the writes already handed over, then joins the thread: a write once given
-// is never dropped.
+// Each write is a transaction of its own; writes run one after another in the order given. Until
+// a write has committed the store's own connection reads the old rows; a caller continues from
+// the answer before it reads them again. The store's own writes wait for the writes handed over
+// before them (waitUntilDone), so an older text written aside never replaces a newer one saved
+// meanwhile. Destroying the writer first finishes the writes already handed over, then joins the
+// thread: a write once given is never dropped.
 #include "platform/core/result.h"
 #include "platform/objectstore/field.h"
 #include <QByteArray>
@@ -28,11 +27,18 @@ class WalCheckpointer;
 
 class AsideWriter {
 public:
+    // One statement of a write with its parameters: a text given in `utf8` (by parameter index,
+    // from 1) is bound as those bytes, any other text is converted here.
+    struct Statement {
+        QByteArray sql;
+        std::vector<Value> values;
+        std::vector<std::pair<int, QByteArray>> utf8;
+    };
     struct Write {
-        QByteArray sql;          // the entity's insert-or-replace statement, one parameter per column
-        std::vector<Value> row;  // the row in the entity's property order; id 0 asks for a new id
-        QString entityName;      // for the error text
-        // Called on the writer's thread with the id written or the error.
+        std::vector<Statement> statements; // run in this order, in one transaction
+        QString what;                      // the error's opening, as "保存章节失败"
+        // Called on the writer's thread with the row id the first statement wrote (0 when there
+        // is none) or the error.
         std::function<void(Result<qint64>)> answer;
     };
 
@@ -44,20 +50,20 @@ public:
     AsideWriter& operator=(const AsideWriter&) = delete;
 
     void write(Write w);
+    // Returns once every write handed over has ended.
+    void waitUntilDone();
 
 private:
     void run();
     Result<qint64> perform(sqlite3* db, const Write& w);
-    void lockTaken();
 
     const QByteArray _file;
     WalCheckpointer* const _checkpointer;
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Write> _queue;
-    std::condition_variable _begun;
-    quint64 _given = 0; // writes handed over
-    quint64 _locked = 0; // writes that took the write lock or gave up on it
+    std::condition_variable _done;
+    bool _writing = false; // a write taken off the queue has not ended yet
     bool _stop = false;
     std::thread _thread;
 };

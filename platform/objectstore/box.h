@@ -118,11 +118,19 @@ public:
             R::binding().setId(record, *id);
         return id;
     }
-    // See Store::putRowAside. The record must carry its id: the caller keeps no record to write a
-    // new one back into.
+    // One record of a write aside (Store::writeAside). The record must carry its id: no record is
+    // kept to write a new one back into.
+    static AsideChanges::Put asidePut(const R& record, std::vector<Utf8Text> prepared = {})
+    {
+        return {&entity(), Query<R>::encode(record), std::move(prepared)};
+    }
+    static AsideChanges::Removal asideRemoval(QList<qint64> ids) { return {&entity(), std::move(ids)}; }
+    // Stores the record as put does, on the store's own thread (Store::writeAside).
     void putAside(const R& record, QObject* context, std::function<void(Result<qint64>)> done)
     {
-        _store->putRowAside(entity(), Query<R>::encode(record), context, std::move(done));
+        AsideChanges changes;
+        changes.puts.push_back(asidePut(record));
+        _store->writeAside(std::move(changes), context, std::move(done));
     }
     // Stores all records in one transaction (all or none) and writes new ids back. `prepared`,
     // when not empty, holds for each record, in the same order, its texts already in UTF-8.
@@ -187,6 +195,10 @@ public:
     Result<std::optional<bool>> textEquals(qint64 id, const Property<R>& property, QByteArrayView utf8)
     {
         return _store->textEquals(entity(), id, property.id(), utf8);
+    }
+    Result<std::optional<bool>> textEquals(qint64 id, const Property<R>& property, QStringView text)
+    {
+        return _store->textEquals(entity(), id, property.id(), text);
     }
     // Removing an id that is not stored does nothing. Returns whether a record was removed.
     Result<bool> remove(qint64 id)

@@ -93,6 +93,40 @@ QString errorText(sqlite3* db)
     }
 }
 
+// The size of the text's UTF-8 without making it; -1 when the text holds a lone surrogate, whose
+// converted form is left to the converter.
+qsizetype utf8Size(QStringView text)
+{
+    // Without branches, so that the compiler handles many characters at once: one byte, one more
+    // from U+0080, one more from U+0800; each half of a surrogate pair counts two.
+    // Summed in blocks into 32-bit lanes, which the compiler can do several at a time.
+    const char16_t* units = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype size = 0;
+    quint32 surrogates = 0;
+    for (qsizetype i = 0; i < n;) {
+        const qsizetype end = std::min(n, i + 65536);
+        quint32 block = 0;
+        for (; i < end; ++i) {
+            const quint32 u = units[i];
+            const quint32 surrogate = (u & 0xF800u) == 0xD800u;
+            block += 1 + (u >= 0x80u) + (u >= 0x800u) - surrogate;
+            surrogates |= surrogate;
+        }
+        size += block;
+    }
+    if (!surrogates)
+        return size;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(u))
+            return -1;
+    }
+    return size;
+}
+
 // Bytes of UTF-8 decoded at a time by readValue.
 constexpr qsizetype kDecodeStretch = 64 * 1024;
 // Up to this many bytes a text is decoded in one call into a buffer of one character per byte;
@@ -374,8 +408,16 @@ Result<sqlite3_stmt*> Store::prepare(const QByteArray& sql)
     return s;
 }
 
+void Store::waitForAsideWrites()
+{
+    // Inside a transaction the writes aside given before it have ended already.
+    if (_aside && _transactionDepth == 0)
+        _aside->waitUntilDone();
+}
+
 Status Store::transaction(const std::function<Status()>& work)
 {
+    waitForAsideWrites();
     const QByteArray savepoint = "pn_sp" + QByteArray::number(_transactionDepth);
     if (Status begin = exec(_transactionDepth == 0 ? QByteArray("BEGIN IMMEDIATE") : QByteArray("SAVEPOINT " + savepoint)); !begin)
         return begin;
@@ -400,6 +442,7 @@ Status Store::transaction(const std::function<Status()>& work)
 
 Result<qint64> Store::putRow(const EntityModel& entity, const Row& row, std::span<const Utf8Text> prepared)
 {
+    waitForAsideWrites();
     auto s = prepare(entitySql(entity, &EntitySql::insert));
     if (!s)
         return Error{s.error()};
@@ -427,7 +470,7 @@ Result<qint64> Store::putRow(const EntityModel& entity, const Row& row, std::spa
     return id != 0 ? id : qint64(sqlite3_last_insert_rowid(_db));
 }
 
-void Store::putRowAside(const EntityModel& entity, Row row, QObject* context, std::function<void(Result<qint64>)> done)
+void Store::writeAside(AsideChanges changes, QObject* context, std::function<void(Result<qint64>)> done)
 {
     if (!_answers)
         _answers = std::make_unique<QObject>();
@@ -441,30 +484,62 @@ void Store::putRowAside(const EntityModel& entity, Row row, QObject* context, st
             },
             Qt::QueuedConnection);
     };
+    const QString what = changes.puts.empty() ? u"删除数据失败"_s : u"保存%1失败"_s.arg(changes.puts.front().entity->name);
     if (!_db) {
         answer(Error{u"数据库已关闭"_s});
         return;
     }
     if (_transactionDepth > 0) {
         // It would commit apart from the transaction, and wait for its lock for ever.
-        answer(Error{u"保存%1失败：不能在一个事务之中另行保存"_s.arg(entity.name)});
+        answer(Error{u"%1：不能在一个事务之中另行保存"_s.arg(what)});
         return;
     }
     if (!WalCheckpointer::available()) {
-        // Without a second thread the row is written here; the answer still comes later, as the
-        // caller expects.
-        answer(putRow(entity, row));
+        // Without a second thread the rows are written here; the answer still comes later, as
+        // the caller expects.
+        qint64 first = 0;
+        const Status written = transaction([&]() -> Status {
+            for (size_t i = 0; i < changes.puts.size(); ++i) {
+                const AsideChanges::Put& put = changes.puts[i];
+                auto id = putRow(*put.entity, put.row, put.prepared);
+                if (!id)
+                    return Error{id.error()};
+                if (i == 0)
+                    first = *id;
+            }
+            for (const AsideChanges::Removal& removal : changes.removals)
+                if (auto n = removeIds(*removal.entity, removal.ids); !n)
+                    return Error{n.error()};
+            return Status::success();
+        });
+        answer(written ? Result<qint64>(first) : Result<qint64>(Error{written.error()}));
         return;
     }
+    AsideWriter::Write write{{}, what, answer};
+    for (AsideChanges::Put& put : changes.puts) {
+        AsideWriter::Statement st{entitySql(*put.entity, &EntitySql::insert), std::move(put.row), {}};
+        // Id 0 asks SQLite for a new id (one above the largest).
+        if (!st.values.empty() && std::get<qint64>(st.values.front()) == 0)
+            st.values.front() = Value();
+        for (const Utf8Text& given : put.prepared)
+            for (qsizetype column = 0; column < put.entity->properties.size(); ++column)
+                if (put.entity->properties[column].id == given.propertyId)
+                    st.utf8.emplace_back(int(column) + 1, given.bytes);
+        write.statements.push_back(std::move(st));
+    }
+    for (const AsideChanges::Removal& removal : changes.removals)
+        for (qint64 id : removal.ids)
+            write.statements.push_back({"DELETE FROM " + sql::quoted(removal.entity->name) + " WHERE \"id\" = ?", {Value(id)}, {}});
     if (!_aside)
         _aside = std::make_unique<AsideWriter>(QByteArray(sqlite3_db_filename(_db, "main")), _checkpointer.get());
-    _aside->write({entitySql(entity, &EntitySql::insert), std::move(row), entity.name, answer});
+    _aside->write(std::move(write));
 }
 
 Result<bool> Store::updateRow(const EntityModel& entity, qint64 id, const QList<quint32>& propertyIds,
                              const QList<Value>& values)
 {
     assert(propertyIds.size() == values.size() && !propertyIds.contains(1));
+    waitForAsideWrites();
     if (propertyIds.isEmpty())
         return Error{u"保存%1失败：没有要写的字段"_s.arg(entity.name)};
     QList<Value> params = values;
@@ -490,6 +565,39 @@ Result<bool> Store::hasRow(const EntityModel& entity, qint64 id)
 Result<std::optional<bool>> Store::textEquals(const EntityModel& entity, qint64 id, quint32 propertyId,
                                               QByteArrayView utf8)
 {
+    qsizetype at = 0;
+    return compareStoredText(entity, id, propertyId, utf8.size(), [&](qsizetype bytes) {
+        const QByteArrayView stretch = utf8.sliced(at, std::min(bytes, utf8.size() - at));
+        at += stretch.size();
+        return stretch;
+    });
+}
+
+Result<std::optional<bool>> Store::textEquals(const EntityModel& entity, qint64 id, quint32 propertyId,
+                                              QStringView text)
+{
+    const qsizetype size = utf8Size(text);
+    if (size < 0)
+        return textEquals(entity, id, propertyId, QByteArrayView(text.toUtf8()));
+    // Made a stretch at a time, as the stored bytes are read: no copy of the whole text, and the
+    // comparison ends at the first stretch that differs.
+    qsizetype at = 0;
+    QByteArray made;
+    return compareStoredText(entity, id, propertyId, size, [&](qsizetype bytes) -> QByteArrayView {
+        // At most three bytes a unit: a stretch of bytes / 3 units fits; a pair is never split.
+        qsizetype units = std::min(std::max<qsizetype>(bytes / 3, 2), text.size() - at);
+        if (at + units < text.size() && text[at + units - 1].isHighSurrogate())
+            --units;
+        made = text.sliced(at, units).toUtf8();
+        at += units;
+        return made;
+    });
+}
+
+Result<std::optional<bool>> Store::compareStoredText(const EntityModel& entity, qint64 id, quint32 propertyId,
+                                                     qint64 utf8Size,
+                                                     const std::function<QByteArrayView(qsizetype bytes)>& nextStretch)
+{
     const PropertyModel* property = entity.property(propertyId);
     if (!_db || !property || property->type != PropertyType::String)
         return Error{u"读取%1失败"_s.arg(entity.name)};
@@ -506,21 +614,26 @@ Result<std::optional<bool>> Store::textEquals(const EntityModel& entity, qint64 
         return Error{failure(u"读取%1失败"_s.arg(entity.name)).error()};
     }
     const qint64 size = sqlite3_blob_bytes(blob);
-    if (size != utf8.size()) {
+    if (size != utf8Size) {
         sqlite3_blob_close(blob);
         return std::optional<bool>(false);
     }
     constexpr qint64 kStretch = 64 * 1024;
     QByteArray stored(std::min(size, kStretch), Qt::Uninitialized);
     bool equal = true;
-    for (qint64 at = 0; equal && at < size; at += kStretch) {
-        const int n = int(std::min(kStretch, size - at));
-        if (sqlite3_blob_read(blob, stored.data(), n, int(at)) != SQLITE_OK) {
+    for (qint64 at = 0; equal && at < size;) {
+        const QByteArrayView given = nextStretch(qsizetype(std::min(kStretch, size - at)));
+        if (given.isEmpty() || at + given.size() > size) {
+            equal = false; // the sizes disagreed after all
+            break;
+        }
+        if (sqlite3_blob_read(blob, stored.data(), int(given.size()), int(at)) != SQLITE_OK) {
             const Status failed = failure(u"读取%1失败"_s.arg(entity.name));
             sqlite3_blob_close(blob);
             return Error{failed.error()};
         }
-        equal = std::memcmp(stored.constData(), utf8.data() + at, size_t(n)) == 0;
+        equal = std::memcmp(stored.constData(), given.data(), size_t(given.size())) == 0;
+        at += given.size();
     }
     sqlite3_blob_close(blob);
     return std::optional<bool>(equal);
@@ -631,6 +744,7 @@ Result<qint64> Store::sumRows(const EntityModel& entity, const QueryPlan& query,
 
 Result<qint64> Store::removeRows(const EntityModel& entity, const QueryPlan& query)
 {
+    waitForAsideWrites();
     const sql::Statement st = sql::remove(entity, query);
     if (Status done = run(st.sql, st.params, u"删除%1失败"_s.arg(entity.name)); !done)
         return Error{done.error()};

@@ -19,7 +19,7 @@
 // in this process) on the same folder is refused instead of two writers sharing one file. A lock
 // left behind by a program that has died does not count.
 //
-// Every operation runs on the calling (UI) thread and returns a Result: a failed write, a broken
+// Every operation but writeAside runs on the calling (UI) thread and returns a Result: a failed write, a broken
 // file or a stored text that is not valid UTF-8 comes back as an error text, never as success.
 // A single put, remove or query runs in its own transaction; putMany and transaction() group
 // writes so that they land together or not at all. WAL journal, synchronous=FULL; the log is
@@ -67,6 +67,21 @@ using Row = std::vector<Value>;
 struct Utf8Text {
     quint32 propertyId = 0;
     QByteArray bytes;
+};
+
+// Rows written on the store's own thread (Store::writeAside).
+struct AsideChanges {
+    struct Put {
+        const EntityModel* entity = nullptr;
+        Row row;
+        std::vector<Utf8Text> prepared; // as putRow's
+    };
+    struct Removal {
+        const EntityModel* entity = nullptr;
+        QList<qint64> ids;
+    };
+    std::vector<Put> puts;
+    std::vector<Removal> removals;
 };
 
 struct OrderSpec {
@@ -125,13 +140,14 @@ public:
     // The untyped row layer under Box and Query. `entity` must be one of the model's entities.
     // Returns the id (new when 0). The texts in `prepared` are bound as they are.
     Result<qint64> putRow(const EntityModel& entity, const Row& row, std::span<const Utf8Text> prepared = {});
-    // Stores `row` as putRow does, but on a thread and a connection of the store's own
-    // (aside_writer.h), in a transaction of its own, for a row of megabytes whose write would hold
-    // this thread up. `done` gets the id, or the error, on this thread once the write has ended,
-    // unless `context` is gone by then. Until then this connection reads the old row. Inside a
-    // transaction nothing is written and the answer is an error: the write would not be part of it.
-    void putRowAside(const EntityModel& entity, Row row, QObject* context,
-                     std::function<void(Result<qint64>)> done);
+    // Stores `changes.puts` as putRow does and then removes `changes.removals` as removeIds does,
+    // but on a thread and a connection of the store's own (aside_writer.h), in one transaction of
+    // their own: for rows of megabytes whose write would hold this thread up. `done` gets the
+    // first put's id, or the error, on this thread once the write has ended, unless `context` is
+    // gone by then. Until then this connection reads the old rows, and its own writes (and
+    // vacuumInto) wait for it first, so they land after it. Inside a transaction nothing is
+    // written and the answer is an error: the write would not be part of it.
+    void writeAside(AsideChanges changes, QObject* context, std::function<void(Result<qint64>)> done);
     // Writes only `propertyIds` of the stored row `id` (values in that order); false when no row
     // has that id, and nothing is written then.
     Result<bool> updateRow(const EntityModel& entity, qint64 id, const QList<quint32>& propertyIds,
@@ -145,6 +161,10 @@ public:
     // at little cost. None when no row has that id or it holds no text there.
     Result<std::optional<bool>> textEquals(const EntityModel& entity, qint64 id, quint32 propertyId,
                                            QByteArrayView utf8);
+    // The same for a text not yet in UTF-8: it is converted only when the stored text has the size
+    // its UTF-8 would have, and then a stretch at a time.
+    Result<std::optional<bool>> textEquals(const EntityModel& entity, qint64 id, quint32 propertyId,
+                                           QStringView text);
     Result<std::vector<Row>> findRows(const EntityModel& entity, const QueryPlan& query);
     Result<std::vector<qint64>> findIds(const EntityModel& entity, const QueryPlan& query);
     Result<qint64> countRows(const EntityModel& entity, const QueryPlan& query);
@@ -155,6 +175,9 @@ public:
 private:
     Store(QString directory, Model model);
     Status migrate();
+    // A write of this connection (or a copy) waits for the writes aside given before it, so that
+    // it lands after them.
+    void waitForAsideWrites();
     Status syncLookupIndexes(const EntityModel& entity);
     Status exec(const QByteArray& sql);
     Result<sqlite3_stmt*> prepare(const QByteArray& sql);
@@ -162,6 +185,11 @@ private:
     Status run(const QByteArray& sql, const QList<Value>& params, const QString& what,
                const std::function<Status(sqlite3_stmt*)>& onRow = {});
     Result<qint64> scalar(const sql::Statement& st, const QString& what);
+    // Compares the stored text with UTF-8 of `utf8Size` bytes handed over a stretch at a time by
+    // `nextStretch`, asked for at most the given number of bytes (and at least one).
+    Result<std::optional<bool>> compareStoredText(const EntityModel& entity, qint64 id, quint32 propertyId,
+                                                  qint64 utf8Size,
+                                                  const std::function<QByteArrayView(qsizetype bytes)>& nextStretch);
     QString lastError() const;
     Status failure(const QString& what) const;
 

@@ -53,6 +53,8 @@ Status Store::vacuumInto(const QString& directory)
         return Status::failure(u"数据库已关闭"_s);
     if (_transactionDepth > 0)
         return Status::failure(u"复制数据时不能有未完成的保存"_s);
+    // The copy holds the writes aside already given.
+    waitForAsideWrites();
     const QString dir = QDir::cleanPath(QDir(directory).absolutePath());
     const QString file = QDir(dir).filePath(store_copy_detail::kCopyFile);
     const QString shown = QDir::toNativeSeparators(dir);

@@ -147,5 +147,47 @@ TEST_F(StoreAsideWriteTest, aWriteAsideThatCannotBeMadeIsAnsweredAsAnErrorAndCha
     EXPECT_FALSE(closed->ok());
 }
 
+// A write aside of several rows and removals lands whole or not at all, and binds the UTF-8 given.
+TEST_F(StoreAsideWriteTest, severalRowsWrittenAsideLandTogetherOrNotAtAll)
+{
+    Note gone = makeNote(9, QStringLiteral("旧版"));
+    ASSERT_TRUE(notes().put(gone).ok());
+    refuseCount(-1);
+    reopen();
+    struct Case {
+        const char* what;
+        qint64 secondCount;
+        bool lands;
+    };
+    const Case cases[] = {
+        {"nominal: two rows and a removal", 2, true},
+        {"robustness: the second row is refused", -1, false},
+    };
+    qint64 id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Note first = makeNote(++id, longTitle(u'甲'));
+        const Note second = makeNote(++id, QStringLiteral("乙"), c.secondCount);
+        AsideChanges changes;
+        changes.puts.push_back(Box<Note>::asidePut(first, {Utf8Text{Note_::title.id(), first.title.toUtf8()}}));
+        changes.puts.push_back(Box<Note>::asidePut(second));
+        changes.removals.push_back(Box<Note>::asideRemoval({9}));
+        std::optional<Result<qint64>> answer;
+        store->writeAside(std::move(changes), &caller, [&](Result<qint64> written) { answer = std::move(written); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30'000));
+        EXPECT_EQ(answer->ok(), c.lands);
+        if (c.lands) {
+            EXPECT_EQ(answer->value(), first.id) << "the first row's id";
+        }
+        EXPECT_EQ((*notes().get(first.id)).has_value(), c.lands);
+        EXPECT_EQ((*notes().get(second.id)).has_value(), c.lands);
+        EXPECT_NE((*notes().get(9)).has_value(), c.lands);
+        if (c.lands) {
+            EXPECT_TRUE(title(first.id) == first.title);
+            ASSERT_TRUE(notes().put(gone).ok());
+        }
+    }
+}
+
 } // namespace
 } // namespace objectstore_test

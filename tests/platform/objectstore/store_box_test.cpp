@@ -1,6 +1,7 @@
 // Put, get and remove of records: the stored form keeps absent apart from 0, false and "".
 #include "test_records.h"
 #include <QDir>
+#include <QStringDecoder>
 #include <sqlite3.h>
 
 namespace objectstore_test {
@@ -409,7 +410,22 @@ TEST_F(BoxTest, aStoredTextIsComparedAsItsUtf8BytesWithoutDecodingIt)
         auto equal = notes().textEquals(c.id, Note_::title, c.bytes);
         ASSERT_TRUE(equal.ok()) << equal.error().toStdString();
         EXPECT_EQ(*equal, c.equal);
+        // A text given as a string, whose UTF-8 is made only when the stored size matches.
+        QStringDecoder decoder(QStringDecoder::Utf8);
+        const QString text = decoder.decode(c.bytes);
+        if (!decoder.hasError()) {
+            auto equalText = notes().textEquals(c.id, Note_::title, QStringView(text));
+            ASSERT_TRUE(equalText.ok()) << equalText.error().toStdString();
+            EXPECT_EQ(*equalText, c.equal);
+        }
     }
+    // A lone surrogate has no UTF-8 size of its own: the string is converted and compared.
+    const QString lone = QString(QChar(0xD800)) + QStringLiteral("b");
+    Note odd = makeNote(6, lone);
+    ASSERT_TRUE(notes().put(odd).ok());
+    auto loneEqual = notes().textEquals(6, Note_::title, QStringView(lone));
+    ASSERT_TRUE(loneEqual.ok());
+    EXPECT_EQ(*loneEqual, std::optional<bool>(true));
     auto absent = notes().textEquals(1, Note_::remark, "ab");
     ASSERT_TRUE(absent.ok());
     EXPECT_EQ(*absent, std::nullopt) << "a NULL text has no answer";
