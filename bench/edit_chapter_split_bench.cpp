@@ -201,12 +201,15 @@ void BM_AutoSplitEnterAtEndOf20MbChapter(benchmark::State& st)
         st.PauseTiming();
         if (openId() != longId)
             controller->changeChapter(longId, false);
-        // The editor keeps a snapshot at most once a minute, taken by its one-second tick: mostly
-        // the last one is recent, and once a minute the save that leaves the chapter takes it.
-        controller->state.lastHistoryTime = snapshotDue ? 0 : Tools::currentTimeMillis();
+        controller->state.lastHistoryTime = Tools::currentTimeMillis();
         typeAtEnd(QStringLiteral("夜"));
         stored = must(WriteChapterDao::getChapterById(longId))->content.size();
         settle();
+        // The editor keeps a snapshot at most once a minute, taken by its one-second tick: mostly
+        // the last one is recent, and once a minute the save that leaves the chapter takes it.
+        // Made due after the page settled, so that no tick takes it first.
+        if (snapshotDue)
+            controller->state.lastHistoryTime = 0;
         st.ResumeTiming();
 
         QElapsedTimer run;

@@ -126,16 +126,19 @@ Status WriteChapterDao::update(WriteChapterBox* record, bool needUpdateEditTime)
     return Status::success();
 }
 
-void WriteChapterDao::updateAside(WriteChapterBox record, QObject* context,
-                                  std::function<void(Result<WriteChapterBox>)> done)
+void WriteChapterDao::updateAside(WriteChapterBox record, platform::objectstore::AsideChanges alongside,
+                                  QObject* context, std::function<void(Result<WriteChapterBox>)> done)
 {
     stepVersion(record);
     // The write is announced and stamped even when the caller is gone by then (an editor closed
     // while its chapter was written): the notifier lives as long as the process.
     ChapterChangeNotifier& notifier = ChapterChangeNotifier::instance();
     QPointer<QObject> caller(context);
-    dao::box<WriteChapterBox>().putAside(
-        record, &notifier, [&notifier, caller, record, done = std::move(done)](Result<qint64> written) {
+    using ChapterBox = platform::objectstore::Box<WriteChapterBox>;
+    // The chapter first: the answer's id is its own.
+    alongside.puts.insert(alongside.puts.begin(), ChapterBox::asidePut(record));
+    dao::store().writeAside(
+        std::move(alongside), &notifier, [&notifier, caller, record, done = std::move(done)](Result<qint64> written) {
             if (!written.ok()) {
                 if (caller)
                     done(platform::Error{written.error()});

@@ -11,10 +11,14 @@
 #include <QList>
 #include <QSet>
 
-class QObject;
 #include <functional>
 #include <optional>
 #include <tuple>
+
+class QObject;
+namespace platform::objectstore {
+struct AsideChanges;
+}
 
 namespace platform::objectstore {
 template <class R>
@@ -56,11 +60,11 @@ public:
     // A null record does nothing.
     static platform::Status update(WriteChapterBox* record, bool needUpdateEditTime = true);
     // Saves the record as update does, with a new version, but writes it on the store's own thread
-    // (Store::putRowAside): for a chapter of megabytes whose write would stop the editor. `done`
-    // gets, on this thread, the record as stored (with its text) or the error; the write is
-    // announced and the edit time stamped only once it has committed, and `done` is not called
-    // when `context` is gone by then.
-    static void updateAside(WriteChapterBox record, QObject* context,
+    // (Store::writeAside), in one transaction with `alongside` (a history snapshot of it): for a
+    // chapter of megabytes whose write would stop the editor. `done` gets, on this thread, the
+    // record as stored (with its text) or the error; the write is announced and the edit time
+    // stamped only once it has committed, and `done` is not called when `context` is gone by then.
+    static void updateAside(WriteChapterBox record, platform::objectstore::AsideChanges alongside, QObject* context,
                             std::function<void(platform::Result<WriteChapterBox>)> done);
     // `contentsUtf8`, when not empty, holds each record's content already in UTF-8, in order; an
     // empty entry leaves that content to the store to convert.

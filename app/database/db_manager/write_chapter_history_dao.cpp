@@ -13,6 +13,9 @@
 namespace write_chapter_history_dao_cpp {
 // Ids grow with time, so they order versions saved within the same millisecond.
 constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> versionId{&WriteChapterHistoryBox::id};
+// Stored after the text.
+constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> scrollOfVersion{&WriteChapterHistoryBox::lastScrollY};
+constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> caretOfVersion{&WriteChapterHistoryBox::lastSelection};
 
 // A kept version as the order and the count see it: newest and oldest by (createTime, id).
 struct Kept {
@@ -31,6 +34,8 @@ constexpr qsizetype kIdsPerQuery = 500;
 
 using write_chapter_history_dao_cpp::Kept;
 using write_chapter_history_dao_cpp::kIdsPerQuery;
+using write_chapter_history_dao_cpp::caretOfVersion;
+using write_chapter_history_dao_cpp::scrollOfVersion;
 using write_chapter_history_dao_cpp::versionId;
 
 platform::Status WriteChapterHistoryDao::addHistory(qint64 bookId, qint64 chapterId, const QString& title,
@@ -43,6 +48,37 @@ platform::Status WriteChapterHistoryDao::addHistory(qint64 bookId, qint64 chapte
 
 platform::Status WriteChapterHistoryDao::addHistories(const QList<Version>& versions)
 {
+    auto box = dao::box<WriteChapterHistoryBox>();
+    return dao::inTransaction([&]() -> platform::Status {
+        LET(writes, planHistories(versions));
+        TRY(box.putMany(writes.added));
+        for (qsizetype from = 0; from < writes.pushedOut.size(); from += kIdsPerQuery)
+            TRY(box.removeMany(writes.pushedOut.mid(from, kIdsPerQuery)));
+        return platform::Status::success();
+    });
+}
+
+void WriteChapterHistoryDao::Writes::appendTo(platform::objectstore::AsideChanges& changes) const
+{
+    using HistoryBox = platform::objectstore::Box<WriteChapterHistoryBox>;
+    for (const WriteChapterHistoryBox& version : added)
+        changes.puts.push_back(HistoryBox::asidePut(version));
+    if (!pushedOut.isEmpty())
+        changes.removals.push_back(HistoryBox::asideRemoval(pushedOut));
+}
+
+void WriteChapterHistoryDao::addAside(const Writes& writes, QObject* context, std::function<void(platform::Status)> done)
+{
+    platform::objectstore::AsideChanges changes;
+    writes.appendTo(changes);
+    dao::store().writeAside(std::move(changes), context, [done = std::move(done)](platform::Result<qint64> written) {
+        done(written.ok() ? platform::Status::success() : platform::Status::failure(written.error()));
+    });
+}
+
+platform::Result<WriteChapterHistoryDao::Writes> WriteChapterHistoryDao::planHistories(const QList<Version>& versions)
+{
+    Writes writes;
     QList<qint64> chapterIds;
     QSet<qint64> listed;
     for (const Version& v : versions) {
@@ -52,102 +88,89 @@ platform::Status WriteChapterHistoryDao::addHistories(const QList<Version>& vers
         }
     }
     if (chapterIds.isEmpty())
-        return platform::Status::success();
+        return writes;
     auto box = dao::box<WriteChapterHistoryBox>();
-    return dao::inTransaction([&]() -> platform::Status {
-        // The chapters' stored versions without their texts: enough to order and count them.
-        QHash<qint64, QList<Kept>> kept;
-        kept.reserve(chapterIds.size());
-        for (qsizetype from = 0; from < chapterIds.size(); from += kIdsPerQuery) {
-            LET(rows, box.query(WriteChapterHistoryBox_::chapterId.oneOf(chapterIds.mid(from, kIdsPerQuery)))
-                          .without(WriteChapterHistoryBox_::content)
-                          .without(WriteChapterHistoryBox_::previewContent)
-                          .find());
-            for (WriteChapterHistoryBox& row : rows)
-                kept[row.chapterId].append(Kept{row.id, row.createTime, std::move(row.title)});
-        }
-        const auto newestOf = [](const QList<Kept>& chapter) { return std::max_element(chapter.begin(), chapter.end()); };
+    // The chapters' stored versions without their texts: enough to order and count them. Nothing
+    // stored after the text is read either: SQLite would walk the text's pages to reach it.
+    QHash<qint64, QList<Kept>> kept;
+    kept.reserve(chapterIds.size());
+    for (qsizetype from = 0; from < chapterIds.size(); from += kIdsPerQuery) {
+        LET(rows, box.query(WriteChapterHistoryBox_::chapterId.oneOf(chapterIds.mid(from, kIdsPerQuery)))
+                      .without(WriteChapterHistoryBox_::content)
+                      .without(WriteChapterHistoryBox_::previewContent)
+                      .without(scrollOfVersion)
+                      .without(caretOfVersion)
+                      .find());
+        for (WriteChapterHistoryBox& row : rows)
+            kept[row.chapterId].append(Kept{row.id, row.createTime, std::move(row.title)});
+    }
+    const auto newestOf = [](const QList<Kept>& chapter) { return std::max_element(chapter.begin(), chapter.end()); };
 
-        // Each version's text in UTF-8, made once: the store compares it with a chapter's stored
-        // newest version without reading that whole (a snapshot of a chapter of megabytes taken
-        // while the author types), and writes these very bytes.
-        QList<QByteArray> utf8(versions.size());
-        for (qsizetype i = 0; i < versions.size(); ++i)
-            utf8[i] = versions[i].content.toUtf8();
+    // A version equal to its chapter's newest is left out. Texts of versions kept here are
+    // known; a stored one is compared in the store, which reads the stored size first and makes
+    // the version's UTF-8 only when it matches (a snapshot of a chapter of megabytes taken while
+    // the author types).
+    QHash<qint64, qsizetype> addedFrom; // a version kept here: the one it was made from
+    const auto sameText = [&](qint64 id, qsizetype i) -> platform::Result<bool> {
+        if (const auto known = addedFrom.constFind(id); known != addedFrom.constEnd())
+            return versions[*known].content == versions[i].content;
+        LET(same, box.textEquals(id, WriteChapterHistoryBox_::content, QStringView(versions[i].content)));
+        return same.value_or(false);
+    };
 
-        // A version equal to its chapter's newest is left out. Texts of versions kept here are
-        // known; a stored one is compared in the store.
-        QHash<qint64, qsizetype> addedFrom; // a version kept here: the one it was made from
-        const auto sameText = [&](qint64 id, qsizetype i) -> platform::Result<bool> {
-            if (const auto known = addedFrom.constFind(id); known != addedFrom.constEnd())
-                return versions[*known].content == versions[i].content;
-            LET(same, box.textEquals(id, WriteChapterHistoryBox_::content, utf8[i]));
-            return same.value_or(false);
-        };
-
-        const qint64 maxQty = dao::context().historyMaxQty();
-        QList<WriteChapterHistoryBox> added;
-        QSet<qint64> pushedOutOfAdded;
-        QList<qint64> pushedOut;
-        for (qsizetype i = 0; i < versions.size(); ++i) {
-            const Version& v = versions[i];
-            if (v.content.isEmpty())
-                continue;
-            QList<Kept>& chapter = kept[v.chapterId];
-            if (!chapter.isEmpty()) {
-                const Kept& newest = *newestOf(chapter);
-                if (newest.title == v.title) {
-                    LET(same, sameText(newest.id, i));
-                    if (same)
-                        continue;
-                }
-            }
-
-            WriteChapterHistoryBox version;
-            version.id = ToolsClock::nanoTime();
-            version.createTime = ToolsClock::currentTimeMillis();
-            version.bookId = v.bookId;
-            version.chapterId = v.chapterId;
-            const WriteTextCountUtil::Counts counts = v.counts.value_or(
-                WriteTextCountUtil::Counts{WriteTextCountUtil::charCount(v.content), WriteTextCountUtil::textCount(v.content)});
-            version.charCount = counts.chars;
-            version.textCount = counts.words;
-            version.title = v.title;
-            version.content = v.content;
-            version.previewContent = getPreviewContent(v.content);
-            version.lastScrollY = v.lastScrollY;
-            version.lastSelection = v.lastSelection;
-            chapter.append(Kept{version.id, version.createTime, v.title});
-            addedFrom.insert(version.id, i);
-            added.append(std::move(version));
-
-            // One version out per version kept, as a lowered history size is reached a save at a time.
-            if (chapter.size() > maxQty) {
-                const auto oldest = std::min_element(chapter.begin(), chapter.end());
-                if (addedFrom.contains(oldest->id))
-                    pushedOutOfAdded.insert(oldest->id);
-                else
-                    pushedOut.append(oldest->id);
-                chapter.erase(oldest);
+    const qint64 maxQty = dao::context().historyMaxQty();
+    QList<WriteChapterHistoryBox> added;
+    QSet<qint64> pushedOutOfAdded;
+    for (qsizetype i = 0; i < versions.size(); ++i) {
+        const Version& v = versions[i];
+        if (v.content.isEmpty())
+            continue;
+        QList<Kept>& chapter = kept[v.chapterId];
+        if (!chapter.isEmpty()) {
+            const Kept& newest = *newestOf(chapter);
+            if (newest.title == v.title) {
+                LET(same, sameText(newest.id, i));
+                if (same)
+                    continue;
             }
         }
 
-        QList<WriteChapterHistoryBox> stored;
-        QList<QList<platform::objectstore::Utf8Text>> storedUtf8;
-        stored.reserve(added.size());
-        storedUtf8.reserve(added.size());
-        const quint32 contentId = WriteChapterHistoryBox_::content.id();
-        for (qsizetype k = 0; k < added.size(); ++k) {
-            if (pushedOutOfAdded.contains(added[k].id))
-                continue;
-            storedUtf8.append({platform::objectstore::Utf8Text{contentId, utf8[addedFrom.value(added[k].id)]}});
-            stored.append(std::move(added[k]));
+        WriteChapterHistoryBox version;
+        version.id = ToolsClock::nanoTime();
+        version.createTime = ToolsClock::currentTimeMillis();
+        version.bookId = v.bookId;
+        version.chapterId = v.chapterId;
+        // Not value_or: its argument, the counting of the whole text, would run even when the
+        // counts are given.
+        const WriteTextCountUtil::Counts counts =
+            v.counts ? *v.counts
+                     : WriteTextCountUtil::Counts{WriteTextCountUtil::charCount(v.content), WriteTextCountUtil::textCount(v.content)};
+        version.charCount = counts.chars;
+        version.textCount = counts.words;
+        version.title = v.title;
+        version.content = v.content;
+        version.previewContent = getPreviewContent(v.content);
+        version.lastScrollY = v.lastScrollY;
+        version.lastSelection = v.lastSelection;
+        chapter.append(Kept{version.id, version.createTime, v.title});
+        addedFrom.insert(version.id, i);
+        added.append(std::move(version));
+
+        // One version out per version kept, as a lowered history size is reached a save at a time.
+        if (chapter.size() > maxQty) {
+            const auto oldest = std::min_element(chapter.begin(), chapter.end());
+            if (addedFrom.contains(oldest->id))
+                pushedOutOfAdded.insert(oldest->id);
+            else
+                writes.pushedOut.append(oldest->id);
+            chapter.erase(oldest);
         }
-        TRY(box.putMany(stored, storedUtf8));
-        for (qsizetype from = 0; from < pushedOut.size(); from += kIdsPerQuery)
-            TRY(box.removeMany(pushedOut.mid(from, kIdsPerQuery)));
-        return platform::Status::success();
-    });
+    }
+
+    for (WriteChapterHistoryBox& version : added)
+        if (!pushedOutOfAdded.contains(version.id))
+            writes.added.append(std::move(version));
+    return writes;
 }
 
 platform::Result<QList<WriteChapterHistoryBox>> WriteChapterHistoryDao::getAll(qint64 chapterId)

@@ -6,7 +6,13 @@
 #include "platform/core/result.h"
 
 #include <QList>
+#include <functional>
 #include <optional>
+
+class QObject;
+namespace platform::objectstore {
+struct AsideChanges;
+}
 
 class WriteChapterHistoryDao {
 public:
@@ -34,6 +40,19 @@ public:
     // only where a title matches, instead of a round of queries per version (a merge keeps
     // thousands).
     static platform::Status addHistories(const QList<Version>& versions);
+    // What addHistories writes for the versions, read and decided but not written: the versions
+    // kept, each with its id, and the stored ones they push out.
+    struct Writes {
+        QList<WriteChapterHistoryBox> added;
+        QList<qint64> pushedOut;
+        bool isEmpty() const { return added.isEmpty() && pushedOut.isEmpty(); }
+        // Adds these writes to a write on the store's own thread (Store::writeAside).
+        void appendTo(platform::objectstore::AsideChanges& changes) const;
+    };
+    static platform::Result<Writes> planHistories(const QList<Version>& versions);
+    // Writes what planHistories decided on the store's own thread, in one transaction; `done`
+    // gets the outcome on this thread unless `context` is gone by then.
+    static void addAside(const Writes& writes, QObject* context, std::function<void(platform::Status)> done);
     // The chapter's versions, oldest first.
     static platform::Result<QList<WriteChapterHistoryBox>> getAll(qint64 chapterId);
     static platform::Result<std::optional<WriteChapterHistoryBox>> getHistoryById(qint64 id);

@@ -15,6 +15,7 @@
 // (…_panes.cpp).
 #include "app/database/db_manager/open_chapter_editor.h"
 #include "app/database/db_manager/open_chapter_panes.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/database/tables/card_box.h"
 #include "app/database/tables/fu_bi_box.h"
 #include "app/database/tables/write_min_gan_word_box.h"
@@ -665,6 +666,9 @@ private:
     bool savedBeforeSwitch(bool floatingToo, const SaveOptions& options);
     bool savedBeforeSwitch(bool floatingToo) { return savedBeforeSwitch(floatingToo, SaveOptions{}); }
     platform::Status historyStep(bool forceAdd);
+    // The snapshot historyStep would take now of `record`'s text, decided but not written; none
+    // when the last one is less than a minute old. It counts as taken from now.
+    platform::Result<WriteChapterHistoryDao::Writes> plannedSnapshot(const WriteChapterBox& record);
     // Writes today's pending counts on their own (a flush with no chapter to save).
     void storePendingDayRecord();
     void afterNextFrame(std::function<void()> work);

@@ -130,8 +130,36 @@ Status EditChapterController::historyStep(bool forceAdd)
                                               WriteTextCountUtil::Counts{_liveChars, _liveWords});
 }
 
+Result<WriteChapterHistoryDao::Writes> EditChapterController::plannedSnapshot(const WriteChapterBox& record)
+{
+    if (now() - state.lastHistoryTime < kHistoryEveryMs)
+        return WriteChapterHistoryDao::Writes{};
+    LET(writes, WriteChapterHistoryDao::planHistories({{record.bookId, record.id, record.name, record.content,
+                                                        record.lastScrollY, record.lastSelection,
+                                                        WriteTextCountUtil::Counts{_liveChars, _liveWords}}}));
+    state.lastHistoryTime = now();
+    return writes;
+}
+
 void EditChapterController::addToHistoryIfNeeded(bool forceAdd)
 {
+    // The minute's snapshot of a chapter of megabytes is written on the store's own thread, so
+    // that the author's typing does not stop for it; the rows are decided here, with the text as
+    // it stands.
+    if (!forceAdd && state.chapter && _field && _field->textLength() >= kAsideSaveChars) {
+        auto record = mainRecordToSave();
+        auto planned = record.ok() ? plannedSnapshot(record.value()) : Result<WriteChapterHistoryDao::Writes>(platform::Error{record.error()});
+        if (!planned.ok()) {
+            warnIfFailed(Status(platform::Error{planned.error()}), "history snapshot");
+            return;
+        }
+        if (!planned.value().isEmpty())
+            WriteChapterHistoryDao::addAside(planned.value(), this, [](platform::Status written) {
+                // The next minute takes another one.
+                warnIfFailed(written, "history snapshot");
+            });
+        return;
+    }
     warnIfFailed(historyStep(forceAdd), "history snapshot");
 }
 

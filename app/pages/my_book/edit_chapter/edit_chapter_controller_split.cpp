@@ -14,7 +14,9 @@
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/utils/tools_util.h"
 #include "app/database/db_manager/write_chapter_dao.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
 #include "lumenkit/utils/dialog_util.h"
+#include "platform/objectstore/store.h"
 #include "lumenkit/utils/toast_util.h"
 
 #include <algorithm>
@@ -107,16 +109,25 @@ bool EditChapterController::saveLongChapterAside(std::function<void()> then)
     auto record = mainRecordToSave();
     if (!record.ok())
         return false;
+    // The minute's history snapshot, when due, is written with the chapter: it is the same text.
+    const qint64 lastHistoryTime = state.lastHistoryTime;
+    auto planned = plannedSnapshot(record.value());
+    if (!planned.ok())
+        return false;
+    platform::objectstore::AsideChanges snapshot;
+    planned.value().appendTo(snapshot);
     const qint64 id = state.chapter->id;
     // The overlay takes the clicks; an Enter meanwhile belongs to this split.
     _splitPending = true;
     RvDialog::showLoading();
-    WriteChapterDao::updateAside(std::move(record).value(), this,
-                                 [this, id, then = std::move(then)](platform::Result<WriteChapterBox> written) {
+    WriteChapterDao::updateAside(std::move(record).value(), std::move(snapshot), this,
+                                 [this, id, lastHistoryTime, then = std::move(then)](platform::Result<WriteChapterBox> written) {
         RvDialog::closeLoading();
         _splitPending = false;
         if (isClosed())
             return; // the close saved what the field held
+        if (!written.ok())
+            state.lastHistoryTime = lastHistoryTime; // the snapshot is due still
         // Taken as stored only while it is still the open chapter's text and nothing saved it
         // since; otherwise (a key typed meanwhile, a failed write) the usual save writes it now
         // and tells the author when the store refuses.

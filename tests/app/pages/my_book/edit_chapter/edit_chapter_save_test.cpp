@@ -4,6 +4,9 @@
 
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/database/db_manager/write_day_record_dao.h"
+#include "app/utils/write_count_util.h"
+
+#include <QTest>
 
 namespace {
 
@@ -298,6 +301,50 @@ TEST_F(EditChapterSaveTest, ASnapshotsCountsAreThoseOfItsTextAfterEdits)
     EXPECT_EQ(snapshot.content, field.text());
     EXPECT_EQ(snapshot.charCount, WriteTextCountUtil::charCount(snapshot.content));
     EXPECT_EQ(snapshot.textCount, WriteTextCountUtil::textCount(snapshot.content));
+}
+
+// The minute's snapshot of a chapter of a million characters or more is written on the store's
+// own thread: it holds the text as it stood at the tick however the author types on, it is left
+// out when equal to the newest and within the minute, and it pushes out the oldest at the history
+// size in the same write. Writes aside land in order, so a later one landing shows what the
+// earlier ones did.
+TEST_F(EditChapterSaveTest, TheSnapshotOfALongChapterIsWrittenAsideWithTheTextOfItsTick)
+{
+    const QString longText(EditChapterController::kAsideSaveChars, u'字');
+    const auto versions = [&] { return must(WriteChapterHistoryDao::getAll(id)); };
+    const auto newestEndsWith = [&](const QString& end) {
+        return QTest::qWaitFor([&] { return !versions().isEmpty() && versions().last().content.endsWith(end); }, 30'000);
+    };
+    field.setSelection(0, int(field.value.size()));
+    field.type(longText);
+    ctx.advanceMillis(60000);
+    controller->addToHistoryIfNeeded();
+    field.type(u"后"_s);
+    ASSERT_TRUE(newestEndsWith(u"字"_s));
+    EXPECT_TRUE(versions().last().content == longText) << "the text at the tick, not the key after it";
+    EXPECT_EQ(versions().last().charCount, WriteTextCountUtil::charCount(longText));
+
+    // Within the minute nothing; a minute on, the same text as the newest is left out.
+    controller->addToHistoryIfNeeded();
+    field.setSelection(int(field.value.size()) - 1, int(field.value.size()));
+    field.type(QString());
+    ctx.advanceMillis(60000);
+    controller->addToHistoryIfNeeded();
+    field.type(u"新"_s);
+    ctx.advanceMillis(60000);
+    controller->addToHistoryIfNeeded();
+    ASSERT_TRUE(newestEndsWith(u"新"_s));
+    EXPECT_EQ(versions().size(), 2);
+
+    // At the history size the oldest goes in the same write.
+    ctx.historyMax = 2;
+    field.type(u"再"_s);
+    ctx.advanceMillis(60000);
+    controller->addToHistoryIfNeeded();
+    ASSERT_TRUE(newestEndsWith(u"新再"_s));
+    const auto kept = versions();
+    ASSERT_EQ(kept.size(), 2);
+    EXPECT_TRUE(kept.first().content.endsWith(u"新"_s)) << "the first snapshot was pushed out";
 }
 
 TEST_F(EditChapterSaveTest, LeavingStoresOneMoreSnapshotUnlessItEqualsTheNewest)

@@ -5,10 +5,12 @@
 #include "edit_chapter_fixture.h"
 
 #include "app/config/app_settings.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/database/db_manager/write_juan_dao.h"
 #include "app/pages/my_book/book_menu_controller.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_formatter_env.h"
+#include "app/utils/write_count_util.h"
 #include "app/utils/write_sp_util.h"
 #include "app/widgets/vn_writer_formatter.h"
 #include "lumenkit/utils/rv_sp_util.h"
@@ -526,9 +528,10 @@ TEST_F(EditChapterSplitTest, ASplitTheStoreRefusesIsReportedAndTheEditorStaysOnT
 }
 
 // A chapter of a million characters or more is written on the store's own thread under the loading
-// overlay, and the split goes on from the answer: written once, with the Enter's text; with a key
-// typed while it is written, which the save after it stores; and refused by the store, which
-// leaves the editor on the chapter with its text as typed.
+// overlay, with the minute's history snapshot when it is due, and the split goes on from the
+// answer: written once, with the Enter's text; with a key typed while it is written, which the
+// save after it stores; and refused by the store, which leaves the editor on the chapter with its
+// text as typed and the snapshot still due.
 TEST_F(EditChapterSplitTest, ALongChapterIsWrittenAsideUnderTheOverlayAndTheSplitGoesOnFromTheAnswer)
 {
     OverlayWatcher watcher(host.get());
@@ -536,13 +539,15 @@ TEST_F(EditChapterSplitTest, ALongChapterIsWrittenAsideUnderTheOverlayAndTheSpli
     struct Case {
         const char* what;
         QString typedMeanwhile;
+        bool snapshotDue;
         bool refused;
         qint64 versionsWritten;
     };
     const Case cases[] = {
-        {"nominal: written aside once", {}, false, 1},
-        {"nominal: a key typed while it is written", u"夜"_s, false, 2},
-        {"robustness: the store refuses the chapter", {}, true, 0},
+        {"nominal: written aside once, with the snapshot", {}, true, false, 1},
+        {"nominal: written aside once, the snapshot taken within the minute", {}, false, false, 1},
+        {"nominal: a key typed while it is written", u"夜"_s, true, false, 2},
+        {"robustness: the store refuses the chapter", {}, true, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -552,6 +557,8 @@ TEST_F(EditChapterSplitTest, ALongChapterIsWrittenAsideUnderTheOverlayAndTheSpli
         openAtEnd(open);
         field.type(u"。"_s);
         const qint64 version = stored(open).version;
+        const qint64 lastSnapshot = c.snapshotDue ? 0 : ctx.currentTimeMillis();
+        controller->state.lastHistoryTime = lastSnapshot;
         if (c.refused)
             failWritesWhere("WriteChapterBox", "$ROW.id = " + QByteArray::number(open));
         watcher.onShown = [&] {
@@ -563,7 +570,9 @@ TEST_F(EditChapterSplitTest, ALongChapterIsWrittenAsideUnderTheOverlayAndTheSpli
         ASSERT_TRUE(QTest::qWaitFor([&] { return !watcher.shown.isEmpty() && overlay->loading() == nullptr; }, 30'000));
         watcher.onShown = nullptr;
         EXPECT_EQ(watcher.shown, QStringList{u"加载中..."_s});
-        const QString typed = longText + u"。"_s + c.typedMeanwhile;
+        const QString atEnter = longText + u"。"_s;
+        const QString typed = atEnter + c.typedMeanwhile;
+        const QList<WriteChapterHistoryBox> versions = must(WriteChapterHistoryDao::getAll(open));
         ASSERT_TRUE(controller->state.chapter.has_value());
         EXPECT_EQ(stored(open).version, version + c.versionsWritten);
         if (c.refused) {
@@ -572,6 +581,8 @@ TEST_F(EditChapterSplitTest, ALongChapterIsWrittenAsideUnderTheOverlayAndTheSpli
             EXPECT_TRUE(field.value == typed) << "with the text as typed";
             EXPECT_TRUE(controller->state.isDirty());
             EXPECT_EQ(chaptersIn(j), 1) << "no chapter was placed";
+            EXPECT_TRUE(versions.isEmpty());
+            EXPECT_EQ(controller->state.lastHistoryTime, lastSnapshot) << "the snapshot is due still";
             continue;
         }
         EXPECT_NE(controller->state.chapter->id, open);
@@ -579,6 +590,13 @@ TEST_F(EditChapterSplitTest, ALongChapterIsWrittenAsideUnderTheOverlayAndTheSpli
         EXPECT_EQ(stored(controller->state.chapter->id).sortIndex, 1);
         EXPECT_FALSE(controller->state.isDirty());
         EXPECT_EQ(field.value, u"　　"_s);
+        if (c.snapshotDue) {
+            ASSERT_EQ(versions.size(), 1);
+            EXPECT_TRUE(versions.front().content == atEnter) << "the text the chapter was left with at the Enter";
+            EXPECT_EQ(versions.front().charCount, WriteTextCountUtil::charCount(atEnter));
+        } else {
+            EXPECT_TRUE(versions.isEmpty());
+        }
     }
 }
 
