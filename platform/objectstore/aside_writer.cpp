@@ -11,8 +11,7 @@ using namespace Qt::StringLiterals;
 
 AsideWriter::AsideWriter(QByteArray file, WalCheckpointer* checkpointer)
     : _file(std::move(file)), _checkpointer(checkpointer)
-{
-}
+{ }
 
 AsideWriter::~AsideWriter()
 {
@@ -92,7 +91,8 @@ Result<qint64> AsideWriter::perform(sqlite3* db, const Write& w)
         ok = sqlite3_prepare_v2(db, st.sql.constData(), int(st.sql.size()), &s, nullptr) == SQLITE_OK;
         for (size_t i = 0; ok && i < st.values.size(); ++i) {
             const int index = int(i) + 1;
-            const auto given = std::find_if(st.utf8.begin(), st.utf8.end(), [&](const auto& u) { return u.first == index; });
+            const auto given
+                = std::find_if(st.utf8.begin(), st.utf8.end(), [&](const auto& u) { return u.first == index; });
             ok = given != st.utf8.end() ? bool(store_detail::bindText(s, index, given->second))
                                         : bool(store_detail::bindValue(s, index, st.values[i], keep));
         }

@@ -1,12 +1,12 @@
 #include "platform/objectstore/store.h"
+#include "platform/objectstore/aside_writer.h"
+#include "platform/objectstore/sql_builder.h"
 #include "platform/objectstore/store_file_check.h"
 #include "platform/objectstore/store_sqlite.h"
-#include "platform/objectstore/sql_builder.h"
 #include "platform/objectstore/wal_checkpointer.h"
-#include "platform/objectstore/aside_writer.h"
-#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
@@ -370,7 +370,10 @@ Result<std::unique_ptr<Store>> Store::open(const QString& directory, const Model
     return store;
 }
 
-QString Store::lastError() const { return errorText(_db); }
+QString Store::lastError() const
+{
+    return errorText(_db);
+}
 
 Status Store::failure(const QString& what) const
 {
@@ -484,7 +487,8 @@ void Store::writeAside(AsideChanges changes, QObject* context, std::function<voi
             },
             Qt::QueuedConnection);
     };
-    const QString what = changes.puts.empty() ? u"删除数据失败"_s : u"保存%1失败"_s.arg(changes.puts.front().entity->name);
+    const QString what
+        = changes.puts.empty() ? u"删除数据失败"_s : u"保存%1失败"_s.arg(changes.puts.front().entity->name);
     if (!_db) {
         answer(Error{u"数据库已关闭"_s});
         return;
@@ -529,7 +533,8 @@ void Store::writeAside(AsideChanges changes, QObject* context, std::function<voi
     }
     for (const AsideChanges::Removal& removal : changes.removals)
         for (qint64 id : removal.ids)
-            write.statements.push_back({"DELETE FROM " + sql::quoted(removal.entity->name) + " WHERE \"id\" = ?", {Value(id)}, {}});
+            write.statements.push_back(
+                {"DELETE FROM " + sql::quoted(removal.entity->name) + " WHERE \"id\" = ?", {Value(id)}, {}});
     if (!_aside)
         _aside = std::make_unique<AsideWriter>(QByteArray(sqlite3_db_filename(_db, "main")), _checkpointer.get());
     _aside->write(std::move(write));

@@ -163,8 +163,7 @@ public:
                                            QByteArrayView utf8);
     // The same for a text not yet in UTF-8: it is converted only when the stored text has the size
     // its UTF-8 would have, and then a stretch at a time.
-    Result<std::optional<bool>> textEquals(const EntityModel& entity, qint64 id, quint32 propertyId,
-                                           QStringView text);
+    Result<std::optional<bool>> textEquals(const EntityModel& entity, qint64 id, quint32 propertyId, QStringView text);
     Result<std::vector<Row>> findRows(const EntityModel& entity, const QueryPlan& query);
     Result<std::vector<qint64>> findIds(const EntityModel& entity, const QueryPlan& query);
     Result<qint64> countRows(const EntityModel& entity, const QueryPlan& query);

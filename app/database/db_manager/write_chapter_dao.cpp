@@ -137,18 +137,18 @@ void WriteChapterDao::updateAside(WriteChapterBox record, platform::objectstore:
     using ChapterBox = platform::objectstore::Box<WriteChapterBox>;
     // The chapter first: the answer's id is its own.
     alongside.puts.insert(alongside.puts.begin(), ChapterBox::asidePut(record));
-    dao::store().writeAside(
-        std::move(alongside), &notifier, [&notifier, caller, record, done = std::move(done)](Result<qint64> written) {
-            if (!written.ok()) {
-                if (caller)
-                    done(platform::Error{written.error()});
-                return;
-            }
-            notifier.announce(record);
-            dao::stampEditTime();
-            if (caller)
-                done(record);
-        });
+    dao::store().writeAside(std::move(alongside), &notifier,
+                            [&notifier, caller, record, done = std::move(done)](Result<qint64> written) {
+                                if (!written.ok()) {
+                                    if (caller)
+                                        done(platform::Error{written.error()});
+                                    return;
+                                }
+                                notifier.announce(record);
+                                dao::stampEditTime();
+                                if (caller)
+                                    done(record);
+                            });
 }
 
 void WriteChapterDao::stepVersion(WriteChapterBox& record)

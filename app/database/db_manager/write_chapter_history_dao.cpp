@@ -14,8 +14,10 @@ namespace write_chapter_history_dao_cpp {
 // Ids grow with time, so they order versions saved within the same millisecond.
 constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> versionId{&WriteChapterHistoryBox::id};
 // Stored after the text.
-constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> scrollOfVersion{&WriteChapterHistoryBox::lastScrollY};
-constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> caretOfVersion{&WriteChapterHistoryBox::lastSelection};
+constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> scrollOfVersion{
+    &WriteChapterHistoryBox::lastScrollY};
+constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> caretOfVersion{
+    &WriteChapterHistoryBox::lastSelection};
 
 // A kept version as the order and the count see it: newest and oldest by (createTime, id).
 struct Kept {
@@ -32,9 +34,9 @@ struct Kept {
 constexpr qsizetype kIdsPerQuery = 500;
 } // namespace write_chapter_history_dao_cpp
 
+using write_chapter_history_dao_cpp::caretOfVersion;
 using write_chapter_history_dao_cpp::Kept;
 using write_chapter_history_dao_cpp::kIdsPerQuery;
-using write_chapter_history_dao_cpp::caretOfVersion;
 using write_chapter_history_dao_cpp::scrollOfVersion;
 using write_chapter_history_dao_cpp::versionId;
 
@@ -67,7 +69,8 @@ void WriteChapterHistoryDao::Writes::appendTo(platform::objectstore::AsideChange
         changes.removals.push_back(HistoryBox::asideRemoval(pushedOut));
 }
 
-void WriteChapterHistoryDao::addAside(const Writes& writes, QObject* context, std::function<void(platform::Status)> done)
+void WriteChapterHistoryDao::addAside(const Writes& writes, QObject* context,
+                                      std::function<void(platform::Status)> done)
 {
     platform::objectstore::AsideChanges changes;
     writes.appendTo(changes);
@@ -95,12 +98,13 @@ platform::Result<WriteChapterHistoryDao::Writes> WriteChapterHistoryDao::planHis
     QHash<qint64, QList<Kept>> kept;
     kept.reserve(chapterIds.size());
     for (qsizetype from = 0; from < chapterIds.size(); from += kIdsPerQuery) {
-        LET(rows, box.query(WriteChapterHistoryBox_::chapterId.oneOf(chapterIds.mid(from, kIdsPerQuery)))
-                      .without(WriteChapterHistoryBox_::content)
-                      .without(WriteChapterHistoryBox_::previewContent)
-                      .without(scrollOfVersion)
-                      .without(caretOfVersion)
-                      .find());
+        LET(rows,
+            box.query(WriteChapterHistoryBox_::chapterId.oneOf(chapterIds.mid(from, kIdsPerQuery)))
+                .without(WriteChapterHistoryBox_::content)
+                .without(WriteChapterHistoryBox_::previewContent)
+                .without(scrollOfVersion)
+                .without(caretOfVersion)
+                .find());
         for (WriteChapterHistoryBox& row : rows)
             kept[row.chapterId].append(Kept{row.id, row.createTime, std::move(row.title)});
     }
@@ -142,9 +146,10 @@ platform::Result<WriteChapterHistoryDao::Writes> WriteChapterHistoryDao::planHis
         version.chapterId = v.chapterId;
         // Not value_or: its argument, the counting of the whole text, would run even when the
         // counts are given.
-        const WriteTextCountUtil::Counts counts =
-            v.counts ? *v.counts
-                     : WriteTextCountUtil::Counts{WriteTextCountUtil::charCount(v.content), WriteTextCountUtil::textCount(v.content)};
+        const WriteTextCountUtil::Counts counts = v.counts
+            ? *v.counts
+            : WriteTextCountUtil::Counts{WriteTextCountUtil::charCount(v.content),
+                                         WriteTextCountUtil::textCount(v.content)};
         version.charCount = counts.chars;
         version.textCount = counts.words;
         version.title = v.title;

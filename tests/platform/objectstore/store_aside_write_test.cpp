@@ -32,7 +32,7 @@ protected:
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open((folder() + QStringLiteral("/data.db")).toUtf8().constData(), &db), SQLITE_OK);
         const QByteArray sql = "CREATE TRIGGER refuse BEFORE INSERT ON \"Note\" WHEN NEW.\"count\" = "
-                               + QByteArray::number(count) + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
+            + QByteArray::number(count) + " BEGIN SELECT RAISE(ABORT, 'refused'); END";
         EXPECT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
     }
@@ -42,7 +42,10 @@ protected:
 };
 
 // A title of megabytes, as a chapter the author leaves.
-QString longTitle(QChar c) { return QString(3'000'000, c); }
+QString longTitle(QChar c)
+{
+    return QString(3'000'000, c);
+}
 
 TEST_F(StoreAsideWriteTest, aRowWrittenAsideIsStoredAndAnsweredOnTheCallingThreadAfterTheCall)
 {
@@ -80,7 +83,8 @@ TEST_F(StoreAsideWriteTest, aRowWrittenAsideIsStoredAndAnsweredOnTheCallingThrea
 TEST_F(StoreAsideWriteTest, aWriteOfTheStoresOwnConnectionMadeAfterAWriteAsideLandsAfterIt)
 {
     std::optional<Result<qint64>> answer;
-    notes().putAside(makeNote(1, longTitle(u'旧')), &caller, [&](Result<qint64> written) { answer = std::move(written); });
+    notes().putAside(makeNote(1, longTitle(u'旧')), &caller,
+                     [&](Result<qint64> written) { answer = std::move(written); });
     Note newer = makeNote(1, QStringLiteral("新"));
     ASSERT_TRUE(notes().put(newer).ok());
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30'000));
@@ -127,11 +131,13 @@ TEST_F(StoreAsideWriteTest, aWriteAsideThatCannotBeMadeIsAnsweredAsAnErrorAndCha
 
     // Inside a transaction of the store's own connection nothing is written aside.
     std::optional<Result<qint64>> inside;
-    ASSERT_TRUE(store->transaction([&] {
-        notes().putAside(makeNote(3, QStringLiteral("事务中")), &caller,
-                         [&](Result<qint64> written) { inside = std::move(written); });
-        return platform::Status::success();
-    }).ok());
+    ASSERT_TRUE(store
+                    ->transaction([&] {
+                        notes().putAside(makeNote(3, QStringLiteral("事务中")), &caller,
+                                         [&](Result<qint64> written) { inside = std::move(written); });
+                        return platform::Status::success();
+                    })
+                    .ok());
     ASSERT_TRUE(QTest::qWaitFor([&] { return inside.has_value(); }, 30'000));
     EXPECT_FALSE(inside->ok());
     EXPECT_FALSE((*notes().get(3)).has_value());

@@ -20,8 +20,8 @@
 #include "app/database/tables/fu_bi_box.h"
 #include "app/database/tables/write_min_gan_word_box.h"
 #include "app/pages/my_book/book_detail/planning_editor.h"
-#include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
 #include "app/pages/my_book/edit_chapter/dark_room/dark_room_rules.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_field.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_pane.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_state.h"
 #include "app/pages/my_book/edit_chapter/entity/min_gan_word_writer_entity.h"
@@ -29,12 +29,12 @@
 #include "app/pages/my_book/edit_chapter/side_tab/side_tab_controller.h"
 #include "app/pages/my_book/edit_chapter/word_lists/word_lists_editor.h"
 #include "app/pages/my_book/editor_chapter_tree.h"
-#include "app/utils/literal_finder.h"
 #include "app/utils/audio_player_util.h"
+#include "app/utils/literal_finder.h"
 #include "app/widgets/particle_burst.h"
 #include "lumenkit/page/rv_page_controller.h"
-#include "lumenkit/widgets/floating/rv_floating_view.h"
 #include "lumenkit/utils/event_bus.h"
+#include "lumenkit/widgets/floating/rv_floating_view.h"
 #include "platform/core/result.h"
 
 #include <QPoint>
@@ -490,6 +490,7 @@ public:
     // at least kAsideSaveChars characters is written on the store's own thread while the loading
     // overlay shows, and the next chapter follows once it is stored.
     void autoAddChapter();
+    // From this length a chapter's split save and its minute's snapshot are written aside.
     static constexpr int kAsideSaveChars = 1000000;
 
     // ---- Dark room (dark_room/edit_chapter_controller_dark_room.cpp) ------------------------------

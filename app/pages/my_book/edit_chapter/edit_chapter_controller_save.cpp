@@ -134,9 +134,10 @@ Result<WriteChapterHistoryDao::Writes> EditChapterController::plannedSnapshot(co
 {
     if (now() - state.lastHistoryTime < kHistoryEveryMs)
         return WriteChapterHistoryDao::Writes{};
-    LET(writes, WriteChapterHistoryDao::planHistories({{record.bookId, record.id, record.name, record.content,
-                                                        record.lastScrollY, record.lastSelection,
-                                                        WriteTextCountUtil::Counts{_liveChars, _liveWords}}}));
+    LET(writes,
+        WriteChapterHistoryDao::planHistories(
+            {{record.bookId, record.id, record.name, record.content, record.lastScrollY, record.lastSelection,
+              WriteTextCountUtil::Counts{_liveChars, _liveWords}}}));
     state.lastHistoryTime = now();
     return writes;
 }
@@ -148,7 +149,8 @@ void EditChapterController::addToHistoryIfNeeded(bool forceAdd)
     // it stands.
     if (!forceAdd && state.chapter && _field && _field->textLength() >= kAsideSaveChars) {
         auto record = mainRecordToSave();
-        auto planned = record.ok() ? plannedSnapshot(record.value()) : Result<WriteChapterHistoryDao::Writes>(platform::Error{record.error()});
+        auto planned = record.ok() ? plannedSnapshot(record.value())
+                                   : Result<WriteChapterHistoryDao::Writes>(platform::Error{record.error()});
         if (!planned.ok()) {
             warnIfFailed(Status(platform::Error{planned.error()}), "history snapshot");
             return;

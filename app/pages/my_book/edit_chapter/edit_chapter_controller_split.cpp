@@ -10,14 +10,14 @@
 // editor does not stop for the tens of megabytes SQLite copies and syncs; the split goes on from
 // the answer.
 #include "app/database/db_manager/chapter_placement.h"
+#include "app/database/db_manager/write_chapter_dao.h"
+#include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/extention/extension.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_controller.h"
 #include "app/utils/tools_util.h"
-#include "app/database/db_manager/write_chapter_dao.h"
-#include "app/database/db_manager/write_chapter_history_dao.h"
 #include "lumenkit/utils/dialog_util.h"
-#include "platform/objectstore/store.h"
 #include "lumenkit/utils/toast_util.h"
+#include "platform/objectstore/store.h"
 
 #include <algorithm>
 
@@ -120,31 +120,32 @@ bool EditChapterController::saveLongChapterAside(std::function<void()> then)
     // The overlay takes the clicks; an Enter meanwhile belongs to this split.
     _splitPending = true;
     RvDialog::showLoading();
-    WriteChapterDao::updateAside(std::move(record).value(), std::move(snapshot), this,
-                                 [this, id, lastHistoryTime, then = std::move(then)](platform::Result<WriteChapterBox> written) {
-        RvDialog::closeLoading();
-        _splitPending = false;
-        if (isClosed())
-            return; // the close saved what the field held
-        if (!written.ok())
-            state.lastHistoryTime = lastHistoryTime; // the snapshot is due still
-        // Taken as stored only while it is still the open chapter's text and nothing saved it
-        // since; otherwise (a key typed meanwhile, a failed write) the usual save writes it now
-        // and tells the author when the store refuses.
-        const bool current = written.ok() && state.chapter && state.chapter->id == id && state.isDirty() && _field
-                             && _field->text() == written.value().content;
-        if (!written.ok())
-            qWarning("chapter save aside: %s", qPrintable(written.error()));
-        if (current) {
-            WriteChapterBox record = std::move(written).value();
-            record.content = QString();
-            flushAndSave({.mainStoredAside = std::move(record)});
-        } else {
-            flushAndSave({});
-        }
-        if (!isClosed())
-            then();
-    });
+    WriteChapterDao::updateAside(
+        std::move(record).value(), std::move(snapshot), this,
+        [this, id, lastHistoryTime, then = std::move(then)](platform::Result<WriteChapterBox> written) {
+            RvDialog::closeLoading();
+            _splitPending = false;
+            if (isClosed())
+                return; // the close saved what the field held
+            if (!written.ok())
+                state.lastHistoryTime = lastHistoryTime; // the snapshot is due still
+            // Taken as stored only while it is still the open chapter's text and nothing saved it
+            // since; otherwise (a key typed meanwhile, a failed write) the usual save writes it now
+            // and tells the author when the store refuses.
+            const bool current = written.ok() && state.chapter && state.chapter->id == id && state.isDirty() && _field
+                && _field->text() == written.value().content;
+            if (!written.ok())
+                qWarning("chapter save aside: %s", qPrintable(written.error()));
+            if (current) {
+                WriteChapterBox record = std::move(written).value();
+                record.content = QString();
+                flushAndSave({.mainStoredAside = std::move(record)});
+            } else {
+                flushAndSave({});
+            }
+            if (!isClosed())
+                then();
+        });
     return true;
 }
 

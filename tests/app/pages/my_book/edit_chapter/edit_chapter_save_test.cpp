@@ -313,7 +313,8 @@ TEST_F(EditChapterSaveTest, TheSnapshotOfALongChapterIsWrittenAsideWithTheTextOf
     const QString longText(EditChapterController::kAsideSaveChars, u'字');
     const auto versions = [&] { return must(WriteChapterHistoryDao::getAll(id)); };
     const auto newestEndsWith = [&](const QString& end) {
-        return QTest::qWaitFor([&] { return !versions().isEmpty() && versions().last().content.endsWith(end); }, 30'000);
+        return QTest::qWaitFor([&] { return !versions().isEmpty() && versions().last().content.endsWith(end); },
+                               30'000);
     };
     field.setSelection(0, int(field.value.size()));
     field.type(longText);

@@ -4,6 +4,8 @@
 // its volume, the chapter left behind, and a split that the store refuses.
 #include "edit_chapter_fixture.h"
 
+#include "../chapter_places.h"
+#include "../fake_book_menu_neighbours.h"
 #include "app/config/app_settings.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/database/db_manager/write_day_record_dao.h"
@@ -14,8 +16,6 @@
 #include "app/utils/write_sp_util.h"
 #include "app/widgets/vn_writer_formatter.h"
 #include "lumenkit/utils/rv_sp_util.h"
-#include "../chapter_places.h"
-#include "../fake_book_menu_neighbours.h"
 #include "support/overlay_watcher.h"
 
 #include <QSet>
