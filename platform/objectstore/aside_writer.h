@@ -36,7 +36,7 @@ public:
     };
     struct Write {
         std::vector<Statement> statements; // run in this order, in one transaction
-        QString what; // the error's opening, as "保存章节失败"
+        QString what; // the error's opening, as "保存WriteChapterBox失败"
         // Called on the writer's thread with the row id the first statement wrote (0 when there
         // is none) or the error.
         std::function<void(Result<qint64>)> answer;

@@ -19,8 +19,9 @@
 // in this process) on the same folder is refused instead of two writers sharing one file. A lock
 // left behind by a program that has died does not count.
 //
-// Every operation but writeAside runs on the calling (UI) thread and returns a Result: a failed write, a broken
-// file or a stored text that is not valid UTF-8 comes back as an error text, never as success.
+// Every operation but writeAside runs on the calling (UI) thread and returns a Result: a failed
+// write, a broken file or a stored text that is not valid UTF-8 comes back as an error text, never
+// as success.
 // A single put, remove or query runs in its own transaction; putMany and transaction() group
 // writes so that they land together or not at all. WAL journal, synchronous=FULL; the log is
 // copied into data.db on a thread of the store's own (wal_checkpointer.h), not by the commit.
@@ -212,8 +213,8 @@ private:
     sqlite3* _db = nullptr;
     std::unique_ptr<QLockFile> _lock;
     std::unique_ptr<WalCheckpointer> _checkpointer;
-    std::unique_ptr<AsideWriter> _aside; // started by the first putRowAside
-    // Lives on the thread that opened the store: the aside writer's answers are delivered through it.
+    std::unique_ptr<AsideWriter> _aside; // made by the first writeAside
+    // Lives on the thread that writes aside: the aside writer's answers are delivered through it.
     std::unique_ptr<QObject> _answers;
     QHash<QByteArray, sqlite3_stmt*> _statements;
     QList<EntitySql> _entitySql; // by the entity's place in the model
