@@ -126,6 +126,29 @@ Status WriteChapterDao::update(WriteChapterBox* record, bool needUpdateEditTime)
     return Status::success();
 }
 
+Status WriteChapterDao::updatePlaceInText(qint64 id, qint64 lastSelection, std::optional<qint64> lastScrollY)
+{
+    using platform::objectstore::LongProperty;
+    auto box = dao::box<WriteChapterBox>();
+    return dao::inTransaction([&]() -> Status {
+        LET(rows, box.query(LongProperty<WriteChapterBox>(&WriteChapterBox::id).equals(id)).without(C::content).find());
+        if (rows.isEmpty())
+            return Status::success();
+        WriteChapterBox& row = rows.front();
+        QList<platform::objectstore::Property<WriteChapterBox>> written{
+            LongProperty<WriteChapterBox>(&WriteChapterBox::lastSelection)};
+        row.lastSelection = lastSelection;
+        if (lastScrollY) {
+            row.lastScrollY = *lastScrollY;
+            written.append(LongProperty<WriteChapterBox>(&WriteChapterBox::lastScrollY));
+        }
+        LET(kept, box.putOnly(row, written));
+        if (kept)
+            ChapterChangeNotifier::instance().announce(row);
+        return Status::success();
+    });
+}
+
 void WriteChapterDao::updateAside(WriteChapterBox record, platform::objectstore::AsideChanges alongside,
                                   QObject* context, std::function<void(Result<WriteChapterBox>)> done)
 {

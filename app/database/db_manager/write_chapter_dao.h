@@ -59,6 +59,11 @@ public:
     // after the last upload, a new version and updateTime, and then stamps the edit time.
     // A null record does nothing.
     static platform::Status update(WriteChapterBox* record, bool needUpdateEditTime = true);
+    // Stores where the author left a chapter whose text did not change: the caret and, when given,
+    // the scroll. Only those columns are written, so a chapter of megabytes is neither read nor
+    // written whole; the row as stored (without its text) is announced, and the edit time is not
+    // stamped. Nothing is written when the chapter is no longer stored.
+    static platform::Status updatePlaceInText(qint64 id, qint64 lastSelection, std::optional<qint64> lastScrollY);
     // Saves the record as update does, with a new version, but writes it on the store's own thread
     // (Store::writeAside), in one transaction with `alongside` (a history snapshot of it): for a
     // chapter of megabytes whose write would stop the editor. `done` gets, on this thread, the

@@ -235,17 +235,9 @@ bool EditChapterController::save(const SaveOptions& options)
                     if (const Status step = WriteDayRecordDao::updateFirstAndLastWriteTime(now(), now()); !step.ok())
                         return step;
                 }
-            } else {
-                auto storedRead = WriteChapterDao::getChapterById(state.chapter->id);
-                if (!storedRead.ok())
-                    return platform::Error{storedRead.error()};
-                auto& stored = storedRead.value();
-                if (stored) {
-                    stored->lastSelection = caret;
-                    stored->lastScrollY = scrollY;
-                    if (const Status step = WriteChapterDao::update(&*stored, false); !step.ok())
-                        return step;
-                }
+            } else if (const Status step = WriteChapterDao::updatePlaceInText(state.chapter->id, caret, scrollY);
+                       !step.ok()) {
+                return step;
             }
         }
         if (state.floatingChapter) {
@@ -268,16 +260,10 @@ bool EditChapterController::save(const SaveOptions& options)
                 if (const Status step = WriteDayRecordDao::updateFirstAndLastWriteTime(now(), now()); !step.ok())
                     return step;
                 savedFloating = std::move(record);
-            } else {
-                auto storedRead = WriteChapterDao::getChapterById(state.floatingChapter->id);
-                if (!storedRead.ok())
-                    return platform::Error{storedRead.error()};
-                auto& stored = storedRead.value();
-                if (stored) {
-                    stored->lastSelection = caret;
-                    if (const Status step = WriteChapterDao::update(&*stored, false); !step.ok())
-                        return step;
-                }
+            } else if (const Status step
+                       = WriteChapterDao::updatePlaceInText(state.floatingChapter->id, caret, std::nullopt);
+                       !step.ok()) {
+                return step;
             }
         }
         return historyStep(options.needAddHistory);

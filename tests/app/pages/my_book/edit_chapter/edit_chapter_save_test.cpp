@@ -6,7 +6,9 @@
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/utils/write_count_util.h"
 
+#include <QDir>
 #include <QTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -78,6 +80,36 @@ TEST_F(EditChapterSaveTest, ACaretOnlySaveWritesTheCaretAndScrollAndNothingElse)
     EXPECT_EQ(platform::objectstore::Query<WriteChapterBox>::encode(after),
               platform::objectstore::Query<WriteChapterBox>::encode(before));
     EXPECT_EQ(ctx.editStamps, stamps) << "moving the caret makes no backup due";
+}
+
+// A save of an unchanged chapter (the window losing the focus, leaving, switching) stores its
+// caret and scroll alone: the row is never written whole. For a chapter of megabytes that was a
+// read and a write of its whole text each time. A whole row is written as an insert, which the
+// file refuses here for these chapters.
+TEST_F(EditChapterSaveTest, ACaretOnlySaveNeverWritesTheChapterWhole)
+{
+    const qint64 floating = addChapter(book, u"第2章"_s, u"浮窗正文"_s);
+    FakeEditChapterField floatingField;
+    openFloating(floating, floatingField);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dir.path()).filePath(u"data.db"_s).toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray trigger = "CREATE TRIGGER no_whole_rows BEFORE INSERT ON WriteChapterBox WHEN NEW.id IN ("
+        + QByteArray::number(id) + ", " + QByteArray::number(floating)
+        + ") BEGIN SELECT RAISE(ABORT, 'whole row'); END";
+    ASSERT_EQ(sqlite3_exec(db, trigger.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    field.setSelection(1, 1);
+    field.scroll = 40;
+    floatingField.setSelection(3, 3);
+    controller->saveIfNeeded();
+    EXPECT_NE(lastToastText(), EditChapterController::kSaveFailed);
+    EXPECT_EQ(stored(id).lastSelection, 1);
+    EXPECT_EQ(stored(id).lastScrollY, 40);
+    EXPECT_EQ(stored(id).content, u"正文"_s);
+    EXPECT_EQ(stored(floating).lastSelection, 3);
+    EXPECT_EQ(stored(floating).content, u"浮窗正文"_s);
+    controller->attachFloatingField(nullptr);
 }
 
 TEST_F(EditChapterSaveTest, ADirtySaveWithoutAFieldKeepsTheStoredTextInsteadOfEmptyingIt)
