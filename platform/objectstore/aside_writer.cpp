@@ -2,7 +2,6 @@
 #include "platform/objectstore/store_sqlite.h"
 #include "platform/objectstore/wal_checkpointer.h"
 
-#include <algorithm>
 #include <sqlite3.h>
 
 namespace platform::objectstore {
@@ -89,13 +88,8 @@ Result<qint64> AsideWriter::perform(sqlite3* db, const Write& w)
         sqlite3_stmt* s = nullptr;
         std::vector<QByteArray> keep;
         ok = sqlite3_prepare_v2(db, st.sql.constData(), int(st.sql.size()), &s, nullptr) == SQLITE_OK;
-        for (size_t i = 0; ok && i < st.values.size(); ++i) {
-            const int index = int(i) + 1;
-            const auto given
-                = std::find_if(st.utf8.begin(), st.utf8.end(), [&](const auto& u) { return u.first == index; });
-            ok = given != st.utf8.end() ? bool(store_detail::bindText(s, index, given->second))
-                                        : bool(store_detail::bindValue(s, index, st.values[i], keep));
-        }
+        for (size_t i = 0; ok && i < st.values.size(); ++i)
+            ok = bool(store_detail::bindValue(s, int(i) + 1, st.values[i], keep));
         ok = ok && sqlite3_step(s) == SQLITE_DONE;
         sqlite3_finalize(s);
         if (k == 0)

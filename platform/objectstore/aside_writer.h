@@ -27,12 +27,10 @@ class WalCheckpointer;
 
 class AsideWriter {
 public:
-    // One statement of a write with its parameters: a text given in `utf8` (by parameter index,
-    // from 1) is bound as those bytes, any other text is converted here.
+    // One statement of a write with its parameters; texts are converted to UTF-8 here.
     struct Statement {
         QByteArray sql;
         std::vector<Value> values;
-        std::vector<std::pair<int, QByteArray>> utf8;
     };
     struct Write {
         std::vector<Statement> statements; // run in this order, in one transaction

@@ -120,18 +120,8 @@ public:
     }
     // One record of a write aside (Store::writeAside). The record must carry its id: no record is
     // kept to write a new one back into.
-    static AsideChanges::Put asidePut(const R& record, std::vector<Utf8Text> prepared = {})
-    {
-        return {&entity(), Query<R>::encode(record), std::move(prepared)};
-    }
+    static AsideChanges::Put asidePut(const R& record) { return {&entity(), Query<R>::encode(record)}; }
     static AsideChanges::Removal asideRemoval(QList<qint64> ids) { return {&entity(), std::move(ids)}; }
-    // Stores the record as put does, on the store's own thread (Store::writeAside).
-    void putAside(const R& record, QObject* context, std::function<void(Result<qint64>)> done)
-    {
-        AsideChanges changes;
-        changes.puts.push_back(asidePut(record));
-        _store->writeAside(std::move(changes), context, std::move(done));
-    }
     // Stores all records in one transaction (all or none) and writes new ids back. `prepared`,
     // when not empty, holds for each record, in the same order, its texts already in UTF-8.
     Status putMany(QList<R>& records, const QList<QList<Utf8Text>>& prepared = {})

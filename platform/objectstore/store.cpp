@@ -97,9 +97,9 @@ QString errorText(sqlite3* db)
 // converted form is left to the converter.
 qsizetype utf8Size(QStringView text)
 {
-    // Without branches, so that the compiler handles many characters at once: one byte, one more
-    // from U+0080, one more from U+0800; each half of a surrogate pair counts two.
-    // Summed in blocks into 32-bit lanes, which the compiler can do several at a time.
+    // Without branches and in blocks of 32-bit sums, so that the compiler handles many characters
+    // at once: one byte, one more from U+0080, one more from U+0800; each half of a surrogate pair
+    // counts two.
     const char16_t* units = text.utf16();
     const qsizetype n = text.size();
     qsizetype size = 0;
@@ -505,7 +505,7 @@ void Store::writeAside(AsideChanges changes, QObject* context, std::function<voi
         const Status written = transaction([&]() -> Status {
             for (size_t i = 0; i < changes.puts.size(); ++i) {
                 const AsideChanges::Put& put = changes.puts[i];
-                auto id = putRow(*put.entity, put.row, put.prepared);
+                auto id = putRow(*put.entity, put.row);
                 if (!id)
                     return Error{id.error()};
                 if (i == 0)
@@ -521,20 +521,16 @@ void Store::writeAside(AsideChanges changes, QObject* context, std::function<voi
     }
     AsideWriter::Write write{{}, what, answer};
     for (AsideChanges::Put& put : changes.puts) {
-        AsideWriter::Statement st{entitySql(*put.entity, &EntitySql::insert), std::move(put.row), {}};
+        AsideWriter::Statement st{entitySql(*put.entity, &EntitySql::insert), std::move(put.row)};
         // Id 0 asks SQLite for a new id (one above the largest).
         if (!st.values.empty() && std::get<qint64>(st.values.front()) == 0)
             st.values.front() = Value();
-        for (const Utf8Text& given : put.prepared)
-            for (qsizetype column = 0; column < put.entity->properties.size(); ++column)
-                if (put.entity->properties[column].id == given.propertyId)
-                    st.utf8.emplace_back(int(column) + 1, given.bytes);
         write.statements.push_back(std::move(st));
     }
     for (const AsideChanges::Removal& removal : changes.removals)
         for (qint64 id : removal.ids)
             write.statements.push_back(
-                {"DELETE FROM " + sql::quoted(removal.entity->name) + " WHERE \"id\" = ?", {Value(id)}, {}});
+                {"DELETE FROM " + sql::quoted(removal.entity->name) + " WHERE \"id\" = ?", {Value(id)}});
     if (!_aside)
         _aside = std::make_unique<AsideWriter>(QByteArray(sqlite3_db_filename(_db, "main")), _checkpointer.get());
     _aside->write(std::move(write));

@@ -75,7 +75,6 @@ struct AsideChanges {
     struct Put {
         const EntityModel* entity = nullptr;
         Row row;
-        std::vector<Utf8Text> prepared; // as putRow's
     };
     struct Removal {
         const EntityModel* entity = nullptr;

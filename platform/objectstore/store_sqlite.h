@@ -11,8 +11,6 @@ struct sqlite3_stmt;
 
 namespace platform::objectstore::store_detail {
 
-// Binds UTF-8 bytes that live until the statement is reset.
-Status bindText(sqlite3_stmt* s, int index, const QByteArray& utf8);
 // Binds `v` at `index`; a text is converted to UTF-8 into `keep`, which must outlive the step.
 Status bindValue(sqlite3_stmt* s, int index, const Value& v, std::vector<QByteArray>& keep);
 // The last error of `db` as the user reads it.

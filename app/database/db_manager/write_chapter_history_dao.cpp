@@ -50,10 +50,18 @@ platform::Status WriteChapterHistoryDao::addHistory(qint64 bookId, qint64 chapte
 
 platform::Status WriteChapterHistoryDao::addHistories(const QList<Version>& versions)
 {
-    auto box = dao::box<WriteChapterHistoryBox>();
     return dao::inTransaction([&]() -> platform::Status {
         LET(writes, planHistories(versions));
-        TRY(box.putMany(writes.added));
+        return addPlanned(writes);
+    });
+}
+
+platform::Status WriteChapterHistoryDao::addPlanned(const Writes& writes)
+{
+    auto box = dao::box<WriteChapterHistoryBox>();
+    return dao::inTransaction([&]() -> platform::Status {
+        QList<WriteChapterHistoryBox> added = writes.added;
+        TRY(box.putMany(added));
         for (qsizetype from = 0; from < writes.pushedOut.size(); from += kIdsPerQuery)
             TRY(box.removeMany(writes.pushedOut.mid(from, kIdsPerQuery)));
         return platform::Status::success();

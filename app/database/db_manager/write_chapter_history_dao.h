@@ -50,6 +50,8 @@ public:
         void appendTo(platform::objectstore::AsideChanges& changes) const;
     };
     static platform::Result<Writes> planHistories(const QList<Version>& versions);
+    // Writes what planHistories decided, in one transaction.
+    static platform::Status addPlanned(const Writes& writes);
     // Writes what planHistories decided on the store's own thread, in one transaction; `done`
     // gets the outcome on this thread unless `context` is gone by then.
     static void addAside(const Writes& writes, QObject* context, std::function<void(platform::Status)> done);

@@ -17,11 +17,18 @@ using platform::Result;
 
 class StoreAsideWriteTest : public StoreFixture {
 protected:
+    // Writes `note` alone aside.
+    void putAside(const Note& note, QObject* context, std::function<void(Result<qint64>)> done)
+    {
+        AsideChanges changes;
+        changes.puts.push_back(Box<Note>::asidePut(note));
+        store->writeAside(std::move(changes), context, std::move(done));
+    }
     // Writes `note` aside and returns its answer, once the event loop has delivered it.
     std::optional<Result<qint64>> putAsideAndWait(const Note& note)
     {
         std::optional<Result<qint64>> answer;
-        notes().putAside(note, &caller, [&](Result<qint64> written) { answer = std::move(written); });
+        putAside(note, &caller, [&](Result<qint64> written) { answer = std::move(written); });
         if (!QTest::qWaitFor([&] { return answer.has_value(); }, 30'000))
             ADD_FAILURE() << "no answer";
         return answer;
@@ -62,7 +69,7 @@ TEST_F(StoreAsideWriteTest, aRowWrittenAsideIsStoredAndAnsweredOnTheCallingThrea
         const Note note = makeNote(c.id, longTitle(u'夜'), 3);
         std::optional<Result<qint64>> answer;
         QThread* answeredOn = nullptr;
-        notes().putAside(note, &caller, [&](Result<qint64> written) {
+        putAside(note, &caller, [&](Result<qint64> written) {
             answeredOn = QThread::currentThread();
             answer = std::move(written);
         });
@@ -83,8 +90,7 @@ TEST_F(StoreAsideWriteTest, aRowWrittenAsideIsStoredAndAnsweredOnTheCallingThrea
 TEST_F(StoreAsideWriteTest, aWriteOfTheStoresOwnConnectionMadeAfterAWriteAsideLandsAfterIt)
 {
     std::optional<Result<qint64>> answer;
-    notes().putAside(makeNote(1, longTitle(u'旧')), &caller,
-                     [&](Result<qint64> written) { answer = std::move(written); });
+    putAside(makeNote(1, longTitle(u'旧')), &caller, [&](Result<qint64> written) { answer = std::move(written); });
     Note newer = makeNote(1, QStringLiteral("新"));
     ASSERT_TRUE(notes().put(newer).ok());
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30'000));
@@ -95,7 +101,7 @@ TEST_F(StoreAsideWriteTest, aWriteOfTheStoresOwnConnectionMadeAfterAWriteAsideLa
 TEST_F(StoreAsideWriteTest, aStoreClosedRightAfterAWriteAsideKeepsTheRowAndCallsNoOneBack)
 {
     bool called = false;
-    notes().putAside(makeNote(4, longTitle(u'昼')), &caller, [&](Result<qint64>) { called = true; });
+    putAside(makeNote(4, longTitle(u'昼')), &caller, [&](Result<qint64>) { called = true; });
     reopen();
     QCoreApplication::processEvents();
     EXPECT_FALSE(called) << "the store that would answer is gone";
@@ -108,7 +114,7 @@ TEST_F(StoreAsideWriteTest, aCallerGoneByTheAnswerIsNotCalledAndTheRowIsStored)
 {
     bool called = false;
     auto gone = std::make_unique<QObject>();
-    notes().putAside(makeNote(5, longTitle(u'晨')), gone.get(), [&](Result<qint64>) { called = true; });
+    putAside(makeNote(5, longTitle(u'晨')), gone.get(), [&](Result<qint64>) { called = true; });
     gone.reset();
     // A second write's answer comes after the first one's.
     ASSERT_TRUE(putAsideAndWait(makeNote(6, QStringLiteral("后"))).has_value());
@@ -133,8 +139,8 @@ TEST_F(StoreAsideWriteTest, aWriteAsideThatCannotBeMadeIsAnsweredAsAnErrorAndCha
     std::optional<Result<qint64>> inside;
     ASSERT_TRUE(store
                     ->transaction([&] {
-                        notes().putAside(makeNote(3, QStringLiteral("事务中")), &caller,
-                                         [&](Result<qint64> written) { inside = std::move(written); });
+                        putAside(makeNote(3, QStringLiteral("事务中")), &caller,
+                                 [&](Result<qint64> written) { inside = std::move(written); });
                         return platform::Status::success();
                     })
                     .ok());
@@ -153,7 +159,7 @@ TEST_F(StoreAsideWriteTest, aWriteAsideThatCannotBeMadeIsAnsweredAsAnErrorAndCha
     EXPECT_FALSE(closed->ok());
 }
 
-// A write aside of several rows and removals lands whole or not at all, and binds the UTF-8 given.
+// A write aside of several rows and removals lands whole or not at all.
 TEST_F(StoreAsideWriteTest, severalRowsWrittenAsideLandTogetherOrNotAtAll)
 {
     Note gone = makeNote(9, QStringLiteral("旧版"));
@@ -175,7 +181,7 @@ TEST_F(StoreAsideWriteTest, severalRowsWrittenAsideLandTogetherOrNotAtAll)
         const Note first = makeNote(++id, longTitle(u'甲'));
         const Note second = makeNote(++id, QStringLiteral("乙"), c.secondCount);
         AsideChanges changes;
-        changes.puts.push_back(Box<Note>::asidePut(first, {Utf8Text{Note_::title.id(), first.title.toUtf8()}}));
+        changes.puts.push_back(Box<Note>::asidePut(first));
         changes.puts.push_back(Box<Note>::asidePut(second));
         changes.removals.push_back(Box<Note>::asideRemoval({9}));
         std::optional<Result<qint64>> answer;

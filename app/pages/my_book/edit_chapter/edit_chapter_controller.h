@@ -667,9 +667,10 @@ private:
     bool savedBeforeSwitch(bool floatingToo, const SaveOptions& options);
     bool savedBeforeSwitch(bool floatingToo) { return savedBeforeSwitch(floatingToo, SaveOptions{}); }
     platform::Status historyStep(bool forceAdd);
-    // The snapshot historyStep would take now of `record`'s text, decided but not written; none
-    // when the last one is less than a minute old. It counts as taken from now.
-    platform::Result<WriteChapterHistoryDao::Writes> plannedSnapshot(const WriteChapterBox& record);
+    // The history snapshot of the field's text, decided but not written: none when the last one
+    // is less than a minute old (unless forced). It counts as taken from now. historyStep writes
+    // it here; a chapter of megabytes has it written aside.
+    platform::Result<WriteChapterHistoryDao::Writes> plannedSnapshot(bool forceAdd);
     // Writes today's pending counts on their own (a flush with no chapter to save).
     void storePendingDayRecord();
     void afterNextFrame(std::function<void()> work);

@@ -117,29 +117,23 @@ Status EditChapterController::flushPendingSaves()
     return Status::success();
 }
 
-Status EditChapterController::historyStep(bool forceAdd)
+Result<WriteChapterHistoryDao::Writes> EditChapterController::plannedSnapshot(bool forceAdd)
 {
     if (!forceAdd && now() - state.lastHistoryTime < kHistoryEveryMs)
-        return Status::success();
+        return WriteChapterHistoryDao::Writes{};
     state.lastHistoryTime = now();
     if (!state.chapter || !_field || _field->text().isEmpty())
-        return Status::success();
+        return WriteChapterHistoryDao::Writes{};
     // The live counts are those of the field's text: a chapter of megabytes is not counted again.
-    return WriteChapterHistoryDao::addHistory(state.chapter->bookId, state.chapter->id, state.titleText(),
-                                              _field->text(), _field->scrollY(), _field->selectionStart(),
-                                              WriteTextCountUtil::Counts{_liveChars, _liveWords});
+    return WriteChapterHistoryDao::planHistories(
+        {{state.chapter->bookId, state.chapter->id, state.titleText(), _field->text(), _field->scrollY(),
+          _field->selectionStart(), WriteTextCountUtil::Counts{_liveChars, _liveWords}}});
 }
 
-Result<WriteChapterHistoryDao::Writes> EditChapterController::plannedSnapshot(const WriteChapterBox& record)
+Status EditChapterController::historyStep(bool forceAdd)
 {
-    if (now() - state.lastHistoryTime < kHistoryEveryMs)
-        return WriteChapterHistoryDao::Writes{};
-    LET(writes,
-        WriteChapterHistoryDao::planHistories(
-            {{record.bookId, record.id, record.name, record.content, record.lastScrollY, record.lastSelection,
-              WriteTextCountUtil::Counts{_liveChars, _liveWords}}}));
-    state.lastHistoryTime = now();
-    return writes;
+    LET(writes, plannedSnapshot(forceAdd));
+    return WriteChapterHistoryDao::addPlanned(writes);
 }
 
 void EditChapterController::addToHistoryIfNeeded(bool forceAdd)
@@ -148,9 +142,7 @@ void EditChapterController::addToHistoryIfNeeded(bool forceAdd)
     // that the author's typing does not stop for it; the rows are decided here, with the text as
     // it stands.
     if (!forceAdd && state.chapter && _field && _field->textLength() >= kAsideSaveChars) {
-        auto record = mainRecordToSave();
-        auto planned = record.ok() ? plannedSnapshot(record.value())
-                                   : Result<WriteChapterHistoryDao::Writes>(platform::Error{record.error()});
+        auto planned = plannedSnapshot(false);
         if (!planned.ok()) {
             warnIfFailed(Status(platform::Error{planned.error()}), "history snapshot");
             return;

@@ -111,7 +111,7 @@ bool EditChapterController::saveLongChapterAside(std::function<void()> then)
         return false;
     // The minute's history snapshot, when due, is written with the chapter: it is the same text.
     const qint64 lastHistoryTime = state.lastHistoryTime;
-    auto planned = plannedSnapshot(record.value());
+    auto planned = plannedSnapshot(false);
     if (!planned.ok())
         return false;
     platform::objectstore::AsideChanges snapshot;
