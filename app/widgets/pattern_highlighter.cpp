@@ -8,6 +8,21 @@
 #include <QTextLayout>
 #include <algorithm>
 
+namespace {
+
+// The user state of a block whose layout has been given formats. Asking a block for its layout
+// makes one, a few hundred bytes with its engine; a chapter of tens of thousands of paragraphs,
+// most with nothing to draw, would get one for each on loading. So a block that never had formats
+// is left alone while it still has none.
+constexpr int kStyledBlock = 1;
+
+bool everStyled(const QTextBlock& block)
+{
+    return block.userState() == kStyledBlock;
+}
+
+} // namespace
+
 PatternHighlighter::PatternHighlighter(QTextDocument* document, RichPatternTextController* controller)
     : QObject(document), _document(document), _controller(controller)
 {
@@ -22,7 +37,7 @@ PatternHighlighter::~PatternHighlighter()
         return;
     int first = -1, last = -1;
     for (QTextBlock block = _document->begin(); block.isValid(); block = block.next()) {
-        if (block.layout() && !block.layout()->formats().isEmpty()) {
+        if (everStyled(block) && block.layout() && !block.layout()->formats().isEmpty()) {
             block.layout()->clearFormats();
             first = first < 0 ? block.position() : first;
             last = block.position() + block.length();
@@ -49,9 +64,12 @@ void PatternHighlighter::restyle(int from, int to)
             if (end > start)
                 ranges.append({start - blockStart, end - start, r.style});
         }
+        if (ranges.isEmpty() && !everStyled(block))
+            continue;
         QTextLayout* layout = block.layout();
         if (!layout || layout->formats() == ranges)
             continue;
+        block.setUserState(kStyledBlock);
         // The writer layout keeps what the block's lines measured, so that restyling the block an
         // edit is in leaves the edit costing that block alone.
         if (auto* writer = qobject_cast<WriterDocumentLayout*>(_document->documentLayout()))

@@ -1,7 +1,7 @@
 // The highlight of the chapter field as edits leave it: after each sequence of edits through a
 // shown field (the writer layout, quoted dialogue and a card name highlighted), the formats of every
 // block, the drawn regions, the blocks' tops and what the view shows equal those of a field that
-// loads the same text afresh.
+// loads the same text afresh; and loading a long text holds no more than a bare edit does.
 #include "app/widgets/pattern_highlighter.h"
 
 #include "app/config/app_settings.h"
@@ -23,6 +23,10 @@
 #include <QTextBlock>
 #include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -217,6 +221,55 @@ TEST(PatternHighlighterTest, DialogueHighlightAfterAnEditEqualsAFreshOne)
                 << sequence.name << ", block " << b.blockNumber();
         EXPECT_TRUE(edited.shown() == fresh.shown()) << sequence.name << ": the view shows what a fresh one does";
     }
+    RvGlobal::reset();
+}
+
+// Bytes the allocator holds, in its heap and in blocks mapped apart.
+qint64 bytesHeld()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#endif
+}
+
+// Bytes held more after `load` ran, and the events after it.
+qint64 bytesHeldAfter(const std::function<void()>& load)
+{
+    QCoreApplication::processEvents();
+    const qint64 before = bytesHeld();
+    load();
+    QCoreApplication::processEvents();
+    return bytesHeld() - before;
+}
+
+TEST(PatternHighlighterTest, ParagraphsWithNothingToDrawGetNoLayoutOfTheirOwnOnLoading)
+{
+    QTemporaryDir prefs;
+    ASSERT_TRUE(RvGlobal::init(prefs.path()).ok());
+    // Tens of thousands of paragraphs, one dialogue near the end. Each paragraph given a layout of
+    // its own held a few hundred bytes more than the text itself: megabytes for a long chapter.
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += u"城外的风吹过旧城墙。\n"_s;
+    text += u"林夕说：“回来了。”"_s;
+    // Both shown before the text comes, with the scroll bar the chapter field always has, as the
+    // editor page loads a chapter.
+    QPlainTextEdit plain;
+    plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    plain.setGeometry(0, 0, 260, 420);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    const qint64 bare = bytesHeldAfter([&] { plain.setPlainText(text); });
+    Field field{QString()};
+    field.edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QCoreApplication::processEvents();
+    const qint64 styled = bytesHeldAfter([&] { field.edit.setChapterText(text); });
+    // Asked of the last paragraph alone: asking every one would give each a layout.
+    EXPECT_EQ(field.document()->lastBlock().layout()->formats().size(), 2) << "the card name and the dialogue";
+    EXPECT_LE(styled, bare * 13 / 10) << "the field holds " << styled << " bytes, a bare edit " << bare;
     RvGlobal::reset();
 }
 
