@@ -24,9 +24,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <malloc.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
-#endif
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -224,10 +221,23 @@ TEST(PatternHighlighterTest, DialogueHighlightAfterAnEditEqualsAFreshOne)
     RvGlobal::reset();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define HELD_BY_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HELD_BY_SANITIZER 1
+#endif
+#endif
+
+#if defined(HELD_BY_SANITIZER)
+// The address sanitizer's allocator replaces the C library's, which then holds nothing.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 // Bytes the allocator holds, in its heap and in blocks mapped apart.
 qint64 bytesHeld()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HELD_BY_SANITIZER)
     return qint64(__sanitizer_get_current_allocated_bytes());
 #else
     const struct mallinfo2 info = mallinfo2();
