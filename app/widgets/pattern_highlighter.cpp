@@ -54,8 +54,10 @@ void PatternHighlighter::restyle(int from, int to)
     QTextBlock block = _document->findBlock(std::max(0, from));
     const int until = std::max(from, to);
     int dirtyFrom = -1, dirtyTo = -1;
-    for (; block.isValid() && block.position() <= until; block = block.next()) {
-        const int blockStart = block.position();
+    // Each block's start follows from the one before: asking a block for its position walks the
+    // document's block tree, which a pass over a whole long chapter would do for every paragraph.
+    int blockStart = block.isValid() ? block.position() : 0;
+    for (; block.isValid() && blockStart <= until; blockStart += block.length(), block = block.next()) {
         const int blockEnd = blockStart + block.length() - 1;
         QList<QTextLayout::FormatRange> ranges;
         for (const SpanRegion& r : _controller->mergedBetween(blockStart, blockEnd)) {
