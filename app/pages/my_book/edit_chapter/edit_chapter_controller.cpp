@@ -101,8 +101,12 @@ EditChapterController::~EditChapterController()
 
 QString EditChapterController::cleanStoredContent(QString text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.remove(QChar(u'\0'));
+    // Looked for one character at a time first: that scan is vectorised, while replacing a pair
+    // walks a long chapter with a string matcher even when it holds none.
+    if (text.contains(u'\r'))
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.contains(QChar(u'\0')))
+        text.remove(QChar(u'\0'));
     return text;
 }
 
