@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <sqlite3.h>
@@ -145,13 +146,29 @@ struct Utf8Measure {
 
 Utf8Measure measureUtf8(const char* bytes, qsizetype size)
 {
-    Utf8Measure m;
-    unsigned char high = 0;
-    for (qsizetype i = 0; i < size; ++i) {
+    // Eight bytes at a time: every text read is measured, and a chapter has megabytes. Bit 7 of
+    // each byte of the masks below comes from that byte alone.
+    constexpr quint64 kTopBits = 0x8080808080808080ull;
+    quint64 seen = 0;
+    qsizetype continuations = 0; // 10xxxxxx
+    qsizetype fourByteStarts = 0; // 1111xxxx
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        seen |= word;
+        continuations += std::popcount(word & ~(word << 1) & kTopBits);
+        fourByteStarts += std::popcount(word & (word << 1) & (word << 2) & (word << 3) & kTopBits);
+    }
+    unsigned char high = (seen & kTopBits) ? 0x80 : 0;
+    for (; i < size; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         high |= byte;
-        m.units += !isContinuation(bytes[i]) + (byte >= 0xF0);
+        continuations += isContinuation(bytes[i]);
+        fourByteStarts += byte >= 0xF0;
     }
+    Utf8Measure m;
+    m.units = size - continuations + fourByteStarts;
     m.ascii = high < 0x80;
     return m;
 }

@@ -210,6 +210,9 @@ TEST_F(BoxTest, longTextsRoundTripExactlyAcrossDecodedStretches)
         {"Chinese only", QStringLiteral("夜色深沉，城外的风。\n").repeated(20000)},
         {"a short chapter, within one stretch", QStringLiteral("夜色深沉，城外的风。\n").repeated(1000)},
         {"just over a name's length", QStringLiteral("夜").repeated(400)},
+        {"ASCII only", QStringLiteral("The night wind. ").repeated(5000)},
+        {"ASCII but for the last character", QStringLiteral("The night wind. ").repeated(5000) + u'\u00e9'},
+        {"four-byte characters only, shifted", QStringLiteral("ab") + QStringLiteral("😀").repeated(3001)},
     };
     qint64 id = 300;
     for (const auto& c : cases) {
