@@ -3,7 +3,7 @@
 // opens them: the tree page's load, model, first layout and paint; a reload of the open page (what
 // every write of the tree does); then painting the viewport scrolled to places down the list.
 // Chapter names carry titles of 2 to 25 characters, so some take two lines in the detail
-// presentation's 420-pixel width.
+// presentation's 420-pixel width. The chapters were written in the editor, as a serial's are.
 //
 // The floor, measured in the same run and the same iterations: the columns the tree shows and
 // orders by (volumes: id, name, chapterCount, expand; chapters: id, name, charCount, textCount;
@@ -109,7 +109,7 @@ private:
 // A long book in a fresh store, the opened preferences and the floor's reader.
 struct TreeBench {
     TreeBench(int chapters, int volumes)
-        : bookId(fillBook(store, volumes, chapters / volumes, false, chapterText, titledChapterName)),
+        : bookId(fillBook(store, volumes, chapters / volumes, true, chapterText, titledChapterName)),
           floor(store.dir.filePath(QStringLiteral("data.db")))
     {
     }

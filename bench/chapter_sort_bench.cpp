@@ -45,7 +45,7 @@ void dropPage(std::unique_ptr<ChapterSortPage>& page)
 void BM_ChapterSortPageOpen(benchmark::State& state)
 {
     BenchStore bench;
-    const qint64 juanId = onlyJuan(fillBook(bench, 1, kChapters, false));
+    const qint64 juanId = onlyJuan(fillBook(bench, 1, kChapters, true));
     QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         auto page = std::make_unique<ChapterSortPage>(argsOf(juanId));

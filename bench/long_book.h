@@ -27,6 +27,8 @@ inline QString plainChapterName(int number) { return QStringLiteral("第%1章").
 
 // One book with `volumes` volumes of `perVolume` chapters each, stored in large batches; each
 // chapter's text is text(its index in its volume), its name name(its number in the book).
+// `edited`: the chapters were written in the editor, so each has an update time and, stored after
+// its text, the last editor that a save leaves in it.
 inline qint64 fillBook(BenchStore& bench, int volumes, int perVolume, bool edited,
                        const std::function<QString(int)>& text = chapterText,
                        const std::function<QString(int)>& name = plainChapterName)
@@ -50,6 +52,8 @@ inline qint64 fillBook(BenchStore& bench, int volumes, int perVolume, bool edite
             chapter.enable = true;
             chapter.createTime = bench.context.currentTimeMillis();
             chapter.updateTime = edited ? bench.context.currentTimeMillis() + c : 0;
+            if (edited)
+                chapter.lastEditedBy = WriteChapterDao::kLastEditedBy;
             chapters.append(std::move(chapter));
         }
         must(WriteChapterDao::putAll(std::move(chapters)));
