@@ -29,6 +29,9 @@ ChapterCondition liveChapters() { return C::isGang.equals(false) && notTrashedOr
 // The counters summed by the totals.
 constexpr platform::objectstore::LongProperty<WriteChapterBox> chapterChars{&WriteChapterBox::charCount};
 constexpr platform::objectstore::LongProperty<WriteChapterBox> chapterWords{&WriteChapterBox::textCount};
+// The texts stored after the chapter's text: reading either walks every page of that text.
+constexpr platform::objectstore::StringProperty<WriteChapterBox> editedBy{&WriteChapterBox::lastEditedBy};
+constexpr platform::objectstore::StringProperty<WriteChapterBox> conflictHint{&WriteChapterBox::hintText};
 
 } // namespace write_chapter_dao_cpp
 
@@ -462,10 +465,15 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getAllChapterByJuanId(qint64 jua
 
 void WriteChapterDao::chooseText(platform::objectstore::Query<WriteChapterBox>& query, Text text)
 {
+    if (text == Text::With)
+        return;
     if (text == Text::Without)
         query.without(C::content);
     if (text == Text::Preview)
         query.startOf(C::content, WriteChapterBox::kPreviewLength);
+    // A list shows neither, and SQLite reaches them only through the pages of the text before
+    // them: for a volume of long chapters that was half of the list's read.
+    query.without(editedBy).without(conflictHint);
 }
 
 void WriteChapterDao::cutPreviews(QList<WriteChapterBox>& rows, Text text)

@@ -126,7 +126,8 @@ public:
     // Whether a read of many chapters brings their text. Rows read without it (the chapter tree
     // shows names and counts only) hold an empty content, rows read with a preview (the sort page
     // shows the start of each text) only the first WriteChapterBox::kPreviewLength code units of
-    // it; neither is ever written back: a write goes to the row as stored then.
+    // it; neither holds lastEditedBy or hintText, and neither is ever written back: a write goes
+    // to the row as stored then.
     enum class Text { With, Without, Preview };
     // The volume's live chapters in the order chosen in the preferences.
     static platform::Result<QList<WriteChapterBox>> getAllChapterByJuanId(qint64 juanId, bool descending,

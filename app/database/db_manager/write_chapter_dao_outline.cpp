@@ -75,7 +75,7 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getAllGang(qint64 bookId, qint64
     const ChapterCondition level = pid != 0 ? C::pid.equals(pid) : (C::bookId.equals(bookId) && C::pid.equals(0));
     auto query = dao::box<WriteChapterBox>().query(level && liveOutline());
     if (text == Text::Without)
-        query.without(C::content);
+        chooseText(query, text);
     LET(rows, query.order(C::sortIndex, dao::kAsc).order(C::createTime, dao::kAsc).find());
     TRY(fillChildCounts(rows));
     // Rows listed inside a folder carry the book under which the folder is listed. The rows are

@@ -7,6 +7,8 @@
 #include "app/database/tables/record_helpers.h"
 #include "dao_test_fixture.h"
 
+#include <functional>
+
 namespace {
 
 class WriteChapterDaoTest : public DaoTest {
@@ -209,6 +211,41 @@ TEST_F(WriteChapterDaoTest, AVolumeReadWithPreviewsHoldsWhatThePreviewOfTheWhole
             EXPECT_EQ(previews[i].charCount, full[i].charCount);
             EXPECT_EQ(previews[i].version, full[i].version);
         }
+    }
+}
+
+// Lists read without their text leave out the two texts stored after it as well. The writes a
+// list makes go to the row as stored, so a conflict hint and the last editor survive each one.
+TEST_F(WriteChapterDaoTest, ListsReadWithoutTheirTextKeepTheStoredHintAndEditorThroughTheirWrites)
+{
+    const qint64 id = addChapter(u"第1章"_s, 7, 1, u"　　正文"_s.repeated(2000));
+    WriteChapterBox stored = row(id);
+    stored.hintText = u"另一台设备也改过这一章"_s;
+    stored.lastEditedBy = u"Windows"_s;
+    must(dao::box<WriteChapterBox>().put(stored));
+
+    WriteChapterDao::OrderChange place;
+    place.id = id;
+    place.sortIndex = 5;
+    const struct {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"rename", [&] { must(WriteChapterDao::renameChapter(id, u"第1章 归来"_s)); }},
+        {"new place", [&] { must(WriteChapterDao::applyOrderChanges({place})); }},
+        {"other volume", [&] { must(WriteChapterDao::moveToJuan(id, 1, 8)); }},
+        {"to the bin", [&] { must(WriteChapterDao::moveToTrash(id)); }},
+    };
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        // Read as the tree and the sort page read them, before each write.
+        must(WriteJuanDao::getAllByBookId(1, false, WriteChapterDao::Text::Without));
+        must(WriteChapterDao::getAllChapterByJuanId(row(id).juanId, false, WriteChapterDao::Text::Preview));
+        w.write();
+        const WriteChapterBox after = row(id);
+        EXPECT_EQ(after.hintText, stored.hintText);
+        EXPECT_TRUE(after.lastEditedBy.has_value() && !after.lastEditedBy->isEmpty());
+        EXPECT_EQ(after.content, stored.content);
     }
 }
 
