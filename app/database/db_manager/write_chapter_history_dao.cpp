@@ -195,6 +195,18 @@ platform::Result<QList<WriteChapterHistoryBox>> WriteChapterHistoryDao::getAll(q
         .find();
 }
 
+platform::Result<QList<WriteChapterHistoryBox>> WriteChapterHistoryDao::getListed(qint64 chapterId)
+{
+    // The preview is stored after the text: reading it would walk every page of the text.
+    return dao::box<WriteChapterHistoryBox>()
+        .query(WriteChapterHistoryBox_::chapterId.equals(chapterId))
+        .without(WriteChapterHistoryBox_::content)
+        .without(WriteChapterHistoryBox_::previewContent)
+        .order(WriteChapterHistoryBox_::createTime, dao::kAsc)
+        .order(versionId, dao::kAsc)
+        .find();
+}
+
 platform::Result<std::optional<WriteChapterHistoryBox>> WriteChapterHistoryDao::getHistoryById(qint64 id)
 {
     return dao::box<WriteChapterHistoryBox>().get(id);

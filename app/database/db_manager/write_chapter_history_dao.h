@@ -57,6 +57,9 @@ public:
     static void addAside(const Writes& writes, QObject* context, std::function<void(platform::Status)> done);
     // The chapter's versions, oldest first.
     static platform::Result<QList<WriteChapterHistoryBox>> getAll(qint64 chapterId);
+    // The same without their texts and previews, as the history list shows them: a long
+    // chapter's hundred versions are hundreds of megabytes of text. Never write one back.
+    static platform::Result<QList<WriteChapterHistoryBox>> getListed(qint64 chapterId);
     static platform::Result<std::optional<WriteChapterHistoryBox>> getHistoryById(qint64 id);
     // The first 200 UTF-16 units of the text (one fewer when that would split a surrogate pair).
     static QString getPreviewContent(const QString& text);

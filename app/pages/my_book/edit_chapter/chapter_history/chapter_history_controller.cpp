@@ -42,7 +42,7 @@ void ChapterHistoryController::onInit()
 
 void ChapterHistoryController::onRefresh()
 {
-    auto read = WriteChapterHistoryDao::getAll(state.chapterId);
+    auto read = WriteChapterHistoryDao::getListed(state.chapterId);
     if (!read.ok())
         RvToast::showNormal(read.error());
     const QList<WriteChapterHistoryBox> oldestFirst = read.ok() ? std::move(read).value() : QList<WriteChapterHistoryBox>{};
@@ -51,12 +51,29 @@ void ChapterHistoryController::onRefresh()
     for (qsizetype i = oldestFirst.size() - 1; i >= 0; --i)
         state.versions.append({oldestFirst.at(i), u"版本"_s + QString::number(i + 1)});
     state.selectedId = state.versions.isEmpty() ? std::nullopt : std::optional<qint64>(state.versions.first().box.id);
+    readSelectedText();
     update();
+}
+
+void ChapterHistoryController::readSelectedText()
+{
+    // Only the version shown is read whole.
+    state.selectedText.clear();
+    if (!state.selectedId)
+        return;
+    auto read = WriteChapterHistoryDao::getHistoryById(*state.selectedId);
+    if (!read.ok()) {
+        RvToast::showNormal(read.error());
+        return;
+    }
+    if (read.value())
+        state.selectedText = std::move(read.value()->content);
 }
 
 void ChapterHistoryController::selectVersion(qint64 id)
 {
     state.selectedId = id;
+    readSelectedText();
     update();
     if (state.compare)
         Q_EMIT scrollToEndRequested();

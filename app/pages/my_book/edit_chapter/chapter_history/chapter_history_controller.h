@@ -43,4 +43,8 @@ Q_SIGNALS:
 
 protected:
     void onInit() override;
+
+private:
+    // Reads the selected version's text into the state.
+    void readSelectedText();
 };

@@ -256,10 +256,10 @@ void ChapterHistoryPage::showVersion(ChapterHistoryController& controller)
     _plain->setVisible(!s.compare);
     _diff->setVisible(s.compare);
     if (s.compare) {
-        _diff->setTexts(version->box.content, s.curText);
+        _diff->setTexts(s.selectedText, s.curText);
         _plain->clear();
     } else {
-        _plain->setContent(version->box.content);
+        _plain->setContent(s.selectedText);
         _diff->clear();
     }
 }

@@ -9,7 +9,7 @@
 #include <optional>
 
 struct ChapterHistoryVersion {
-    WriteChapterHistoryBox box;
+    WriteChapterHistoryBox box; // read without its text and preview
     QString label; // "版本" + its number counted from the oldest; given at every read
 };
 
@@ -17,6 +17,7 @@ struct ChapterHistoryState {
     QList<ChapterHistoryVersion> versions; // newest first
     QString curText;                       // the chapter's current content
     std::optional<qint64> selectedId;      // the version on the right
+    QString selectedText; // its text, read when it is chosen
     qint64 chapterId = 0;
     bool compare = false;
 

@@ -36,9 +36,10 @@ TEST_F(EditChapterToolPagesTest, AVersionRestoredOnTheHistoryPageComesBackIntoTh
     ASSERT_NE(history, nullptr);
     ASSERT_TRUE(waitUntil([&] { return history->isVisible(); }));
     EXPECT_EQ(history->controller()->state.curText, u"现在的稿子"_s);
+    // The list holds no texts: each version's is read as stored.
     const ChapterHistoryVersion* older = nullptr;
     for (const ChapterHistoryVersion& version : history->controller()->state.versions)
-        if (version.box.content == u"从前的稿子"_s)
+        if (must(WriteChapterHistoryDao::getHistoryById(version.box.id))->content == u"从前的稿子"_s)
             older = &version;
     ASSERT_NE(older, nullptr);
     const qint64 olderId = older->box.id;

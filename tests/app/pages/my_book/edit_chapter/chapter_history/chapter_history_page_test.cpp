@@ -130,6 +130,32 @@ TEST_F(ChapterHistoryPageTest, VersionsListNewestFirstAndADeletionNumbersTheRest
     EXPECT_TRUE(returned.isEmpty());
 }
 
+// A long chapter keeps up to a hundred versions of megabytes each. The list holds none of their
+// texts: only the version shown is read whole, when it is chosen.
+TEST_F(ChapterHistoryPageTest, TheListHoldsNoVersionsTextAndReadsOnlyTheOneShown)
+{
+    const QList<qint64> ids = addVersions(3);
+    ChapterHistoryPage* page = open();
+    ASSERT_NE(page, nullptr);
+    const ChapterHistoryState& state = page->controller()->state;
+    ASSERT_EQ(state.versions.size(), 3);
+    for (const ChapterHistoryVersion& version : state.versions) {
+        EXPECT_TRUE(version.box.content.isEmpty()) << version.label.toStdString();
+        EXPECT_TRUE(version.box.previewContent.isEmpty()) << version.label.toStdString();
+    }
+    EXPECT_EQ(state.selectedText, u"稿3"_s);
+    EXPECT_EQ(page->versionText()->toPlainText(), u"稿3"_s);
+
+    QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {}, page->list()->rowRect(2).center());
+    ASSERT_TRUE(waitUntil([&] { return page->versionText()->toPlainText() == u"稿1"_s; }));
+    EXPECT_EQ(state.selectedId, ids.first());
+    EXPECT_TRUE(state.versions.last().box.content.isEmpty()) << "the chosen version's row stays without its text";
+
+    tap(page->compareSwitch());
+    ASSERT_TRUE(waitUntil([&] { return page->diffText()->isVisibleTo(page); }));
+    EXPECT_EQ(platform::text::Differ::newText(page->diffText()->diffs()), u"稿5"_s);
+}
+
 TEST_F(ChapterHistoryPageTest, AChapterWithoutVersionsShowsTheEmptyViewAndNoRestoreButton)
 {
     ChapterHistoryPage* page = open();
