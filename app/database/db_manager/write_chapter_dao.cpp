@@ -542,7 +542,13 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getRecentEdit(const QString& tex
     ChapterCondition condition = C::isType.equals(false) && notTrashed() && C::updateTime.notEquals(0);
     if (!text.isEmpty())
         condition = condition && (C::content.contains(text, Qt::CaseInsensitive) || C::name.contains(text, Qt::CaseInsensitive));
-    LET(rows, dao::box<WriteChapterBox>().query(condition).order(C::updateTime, dao::kDesc).limit(10).find());
+    // Without a search the list previews the start of each text, so only that is read; a search
+    // previews the text around its match, anywhere in it.
+    const Text read = text.isEmpty() ? Text::Preview : Text::With;
+    auto query = dao::box<WriteChapterBox>().query(condition);
+    chooseText(query, read);
+    LET(rows, query.order(C::updateTime, dao::kDesc).limit(10).find());
+    cutPreviews(rows, read);
     TRY(fillLabels(rows));
     return rows;
 }

@@ -142,6 +142,7 @@ public:
     static platform::Result<std::optional<WriteChapterBox>> getLastEditChapter();
     static platform::Result<std::optional<WriteChapterBox>> getLastEditChapterOfBook(qint64 bookId);
     // Up to 10 edited rows (chapters and outline items), newest first, with book and volume names.
+    // Without a search text the rows hold only a preview of their text (see Text).
     static platform::Result<QList<WriteChapterBox>> getRecentEdit(const QString& text);
 
     // ---- Outline ---------------------------------------------------------------------------

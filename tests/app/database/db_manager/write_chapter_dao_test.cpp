@@ -424,6 +424,19 @@ TEST_F(WriteChapterDaoTest, RecentEditsListsTheTenNewestEditedRowsWithLabels)
     const QList<WriteChapterBox> found = must(WriteChapterDao::getRecentEdit(u"大纲项"_s));
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found.first().id, outline);
+
+    // A long chapter: the list without a search holds only what its preview shows; a search
+    // previews the text around a match far into it.
+    WriteChapterBox longest = row(edited.first());
+    longest.content = u"　　夜色深沉，城外的风。"_s.repeated(20000) + u"远方的灯火"_s;
+    ctx.advanceMillis(10);
+    must(WriteChapterDao::update(&longest));
+    const WriteChapterBox listed = must(WriteChapterDao::getRecentEdit(QString())).first();
+    ASSERT_EQ(listed.id, longest.id);
+    EXPECT_EQ(RecordHelpers::getPreviewSearch(listed, QString()), RecordHelpers::getPreviewSearch(longest, QString()));
+    EXPECT_LE(listed.content.size(), WriteChapterBox::kPreviewLength);
+    const WriteChapterBox searched = must(WriteChapterDao::getRecentEdit(u"远方"_s)).first();
+    EXPECT_EQ(RecordHelpers::getPreviewSearch(searched, u"远方"_s), u"...远方的灯火"_s);
 }
 
 TEST_F(WriteChapterDaoTest, ResetPidRepairsOnlyRowsWithoutAStoredParent)
