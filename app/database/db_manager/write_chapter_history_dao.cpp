@@ -13,11 +13,22 @@
 namespace write_chapter_history_dao_cpp {
 // Ids grow with time, so they order versions saved within the same millisecond.
 constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> versionId{&WriteChapterHistoryBox::id};
-// Stored after the text.
-constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> scrollOfVersion{
-    &WriteChapterHistoryBox::lastScrollY};
-constexpr platform::objectstore::LongProperty<WriteChapterHistoryBox> caretOfVersion{
-    &WriteChapterHistoryBox::lastSelection};
+
+// Versions as a list reads them: without the text and the preview, which is stored after the
+// text, so that SQLite never walks the text's pages.
+platform::objectstore::Query<WriteChapterHistoryBox>&
+withoutTexts(platform::objectstore::Query<WriteChapterHistoryBox>& query)
+{
+    return query.without(WriteChapterHistoryBox_::content).without(WriteChapterHistoryBox_::previewContent);
+}
+
+// The chapter's versions, oldest first.
+platform::objectstore::Query<WriteChapterHistoryBox> versionsOf(qint64 chapterId)
+{
+    auto query = dao::box<WriteChapterHistoryBox>().query(WriteChapterHistoryBox_::chapterId.equals(chapterId));
+    query.order(WriteChapterHistoryBox_::createTime, dao::kAsc).order(versionId, dao::kAsc);
+    return query;
+}
 
 // A kept version as the order and the count see it: newest and oldest by (createTime, id).
 struct Kept {
@@ -34,11 +45,11 @@ struct Kept {
 constexpr qsizetype kIdsPerQuery = 500;
 } // namespace write_chapter_history_dao_cpp
 
-using write_chapter_history_dao_cpp::caretOfVersion;
 using write_chapter_history_dao_cpp::Kept;
 using write_chapter_history_dao_cpp::kIdsPerQuery;
-using write_chapter_history_dao_cpp::scrollOfVersion;
 using write_chapter_history_dao_cpp::versionId;
+using write_chapter_history_dao_cpp::versionsOf;
+using write_chapter_history_dao_cpp::withoutTexts;
 
 platform::Status WriteChapterHistoryDao::addHistory(qint64 bookId, qint64 chapterId, const QString& title,
                                                     const QString& content, qint64 lastScrollY,
@@ -101,18 +112,12 @@ platform::Result<WriteChapterHistoryDao::Writes> WriteChapterHistoryDao::planHis
     if (chapterIds.isEmpty())
         return writes;
     auto box = dao::box<WriteChapterHistoryBox>();
-    // The chapters' stored versions without their texts: enough to order and count them. Nothing
-    // stored after the text is read either: SQLite would walk the text's pages to reach it.
+    // The chapters' stored versions without their texts: enough to order and count them.
     QHash<qint64, QList<Kept>> kept;
     kept.reserve(chapterIds.size());
     for (qsizetype from = 0; from < chapterIds.size(); from += kIdsPerQuery) {
-        LET(rows,
-            box.query(WriteChapterHistoryBox_::chapterId.oneOf(chapterIds.mid(from, kIdsPerQuery)))
-                .without(WriteChapterHistoryBox_::content)
-                .without(WriteChapterHistoryBox_::previewContent)
-                .without(scrollOfVersion)
-                .without(caretOfVersion)
-                .find());
+        auto query = box.query(WriteChapterHistoryBox_::chapterId.oneOf(chapterIds.mid(from, kIdsPerQuery)));
+        LET(rows, withoutTexts(query).find());
         for (WriteChapterHistoryBox& row : rows)
             kept[row.chapterId].append(Kept{row.id, row.createTime, std::move(row.title)});
     }
@@ -188,23 +193,13 @@ platform::Result<WriteChapterHistoryDao::Writes> WriteChapterHistoryDao::planHis
 
 platform::Result<QList<WriteChapterHistoryBox>> WriteChapterHistoryDao::getAll(qint64 chapterId)
 {
-    return dao::box<WriteChapterHistoryBox>()
-        .query(WriteChapterHistoryBox_::chapterId.equals(chapterId))
-        .order(WriteChapterHistoryBox_::createTime, dao::kAsc)
-        .order(versionId, dao::kAsc)
-        .find();
+    return versionsOf(chapterId).find();
 }
 
 platform::Result<QList<WriteChapterHistoryBox>> WriteChapterHistoryDao::getListed(qint64 chapterId)
 {
-    // The preview is stored after the text: reading it would walk every page of the text.
-    return dao::box<WriteChapterHistoryBox>()
-        .query(WriteChapterHistoryBox_::chapterId.equals(chapterId))
-        .without(WriteChapterHistoryBox_::content)
-        .without(WriteChapterHistoryBox_::previewContent)
-        .order(WriteChapterHistoryBox_::createTime, dao::kAsc)
-        .order(versionId, dao::kAsc)
-        .find();
+    auto query = versionsOf(chapterId);
+    return withoutTexts(query).find();
 }
 
 platform::Result<std::optional<WriteChapterHistoryBox>> WriteChapterHistoryDao::getHistoryById(qint64 id)
