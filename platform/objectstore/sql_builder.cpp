@@ -47,26 +47,18 @@ QByteArray columnList(const EntityModel& entity)
     return out;
 }
 
-// The columns a query reads, in the entity's property order; a text read only in part takes its
-// length as a parameter.
-QByteArray readColumns(const EntityModel& entity, const QueryPlan& query, QList<Value>& params)
+// The columns a query reads, in the entity's property order. A text read only from its start
+// stands as NULL too: the store reads its start itself, without SQLite loading the whole text.
+QByteArray readColumns(const EntityModel& entity, const QueryPlan& query)
 {
     QByteArray out;
     for (const PropertyModel& p : entity.properties) {
         if (!out.isEmpty())
             out += ',';
-        const auto start = std::find_if(query.textStarts.begin(), query.textStarts.end(),
-                                        [&p](const QueryPlan::TextStart& t) { return t.propertyId == p.id; });
+        const bool readInPart = std::any_of(query.textStarts.begin(), query.textStarts.end(),
+                                            [&p](const QueryPlan::TextStart& t) { return t.propertyId == p.id; });
         // NULL keeps the column's place, so a row reads the same way whatever is left out.
-        if (query.unread.contains(p.id)) {
-            out += "NULL";
-        } else if (start != query.textStarts.end()) {
-            // substr counts characters, not bytes, so a text is never cut inside a character.
-            out += "substr(" + quoted(p.name) + ",1,?)";
-            params.append(Value(qMax<qint64>(0, start->characters)));
-        } else {
-            out += quoted(p.name);
-        }
+        out += query.unread.contains(p.id) || readInPart ? QByteArray("NULL") : quoted(p.name);
     }
     return out;
 }
@@ -254,8 +246,7 @@ Statement select(const EntityModel& entity, const QueryPlan& query, Select what,
     const QByteArray table = quoted(entity.name);
     switch (what) {
     case Select::Rows: {
-        // The column list's parameters come first, as they stand first in the statement.
-        const QByteArray columns = readColumns(entity, query, st.params);
+        const QByteArray columns = readColumns(entity, query);
         st.sql = "SELECT " + columns + " FROM " + table + tail(entity, query, st.params, true);
         break;
     }
@@ -277,6 +268,13 @@ Statement select(const EntityModel& entity, const QueryPlan& query, Select what,
     }
     }
     return st;
+}
+
+QByteArray textStartById(const EntityModel& entity, quint32 propertyId)
+{
+    // substr counts characters, not bytes, so a text is never cut inside a character.
+    return "SELECT substr(" + quoted(propertyOf(entity, propertyId).name) + ",1,?) FROM " + quoted(entity.name)
+        + " WHERE \"id\" = ?";
 }
 
 Statement remove(const EntityModel& entity, const QueryPlan& query)

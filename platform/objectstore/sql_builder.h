@@ -29,5 +29,7 @@ QByteArray selectIdExists(const EntityModel& entity);
 QByteArray update(const EntityModel& entity, const QList<quint32>& propertyIds);
 Statement select(const EntityModel& entity, const QueryPlan& query, Select what, quint32 sumPropertyId = 0);
 Statement remove(const EntityModel& entity, const QueryPlan& query);
+// The first characters (the first parameter) of one row's text (the second, its id).
+QByteArray textStartById(const EntityModel& entity, quint32 propertyId);
 
 } // namespace platform::objectstore::sql

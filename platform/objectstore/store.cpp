@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
@@ -173,6 +174,49 @@ Utf8Measure measureUtf8(const char* bytes, qsizetype size)
     return m;
 }
 
+// Decodes stored UTF-8; fails on bytes that are not valid UTF-8.
+Result<Value> decodeText(const char* bytes, qsizetype size)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    if (size == 0)
+        return Value(QString::fromLatin1(bytes, 0));
+    if (size <= kShortText) {
+        // A short text (a name, a title) is decoded at once: its buffer's spare room is a few
+        // hundred bytes, and measuring it first would cost as much as the decoding.
+        QString text = decoder.decode(QByteArrayView(bytes, size));
+        if (decoder.hasError())
+            return Result<Value>::failure(QString());
+        return Value(std::move(text));
+    }
+    const Utf8Measure measure = measureUtf8(bytes, size);
+    if (measure.ascii)
+        return Value(QString::fromLatin1(bytes, size));
+    // Decoded a stretch at a time into a string of the final size: decoding at once sizes the
+    // buffer for one character per byte, three times a Chinese chapter, beside the bytes.
+    QString text;
+    text.reserve(measure.units);
+    for (qsizetype at = 0; at < size && !decoder.hasError();) {
+        qsizetype end = std::min(size, at + kDecodeStretch);
+        // A stretch ends before the first byte of a sequence, so each one decodes alone.
+        for (int back = 0; back < 3 && end < size && isContinuation(bytes[end]); ++back)
+            --end;
+        // Made a QString first: appending the decoder's result as it is goes through the
+        // string builder, which gives `text` the stretch's buffer of one character per byte.
+        const QString stretch = decoder.decode(QByteArrayView(bytes + at, end - at));
+        text += stretch;
+        at = end;
+    }
+    if (decoder.hasError())
+        return Result<Value>::failure(QString());
+    return Value(std::move(text));
+}
+
+QString invalidText(const EntityModel& entity, qint64 id, int propertyIndex)
+{
+    return u"数据库中 %1 的记录 %2 的“%3”不是有效的 UTF-8 文本，无法读取。"_s.arg(
+        entity.name, QString::number(id), entity.properties[propertyIndex].name);
+}
+
 // Reads column `col` as a value of `type`; a stored text must be valid UTF-8.
 Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
 {
@@ -181,42 +225,8 @@ Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
     switch (type) {
     case PropertyType::Long: return Value(qint64(sqlite3_column_int64(s, col)));
     case PropertyType::Bool: return Value(sqlite3_column_int64(s, col) != 0);
-    case PropertyType::String: {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
-        const qsizetype size = sqlite3_column_bytes(s, col);
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        if (size == 0)
-            return Value(QString::fromLatin1(bytes, 0));
-        if (size <= kShortText) {
-            // A short text (a name, a title) is decoded at once: its buffer's spare room is a few
-            // hundred bytes, and measuring it first would cost as much as the decoding.
-            QString text = decoder.decode(QByteArrayView(bytes, size));
-            if (decoder.hasError())
-                return Result<Value>::failure(QString());
-            return Value(std::move(text));
-        }
-        const Utf8Measure measure = measureUtf8(bytes, size);
-        if (measure.ascii)
-            return Value(QString::fromLatin1(bytes, size));
-        // Decoded a stretch at a time into a string of the final size: decoding at once sizes the
-        // buffer for one character per byte, three times a Chinese chapter, beside the bytes.
-        QString text;
-        text.reserve(measure.units);
-        for (qsizetype at = 0; at < size && !decoder.hasError();) {
-            qsizetype end = std::min(size, at + kDecodeStretch);
-            // A stretch ends before the first byte of a sequence, so each one decodes alone.
-            for (int back = 0; back < 3 && end < size && isContinuation(bytes[end]); ++back)
-                --end;
-            // Made a QString first: appending the decoder's result as it is goes through the
-            // string builder, which gives `text` the stretch's buffer of one character per byte.
-            const QString stretch = decoder.decode(QByteArrayView(bytes + at, end - at));
-            text += stretch;
-            at = end;
-        }
-        if (decoder.hasError())
-            return Result<Value>::failure(QString());
-        return Value(std::move(text));
-    }
+    case PropertyType::String:
+        return decodeText(reinterpret_cast<const char*>(sqlite3_column_text(s, col)), sqlite3_column_bytes(s, col));
     }
     return Value();
 }
@@ -227,13 +237,34 @@ Result<Row> readRow(sqlite3_stmt* s, const EntityModel& entity)
     row.reserve(size_t(entity.properties.size()));
     for (int i = 0; i < entity.properties.size(); ++i) {
         auto v = readValue(s, i, entity.properties[i].type);
-        if (!v) {
-            return Result<Row>::failure(u"数据库中 %1 的记录 %2 的“%3”不是有效的 UTF-8 文本，无法读取。"_s.arg(
-                entity.name, QString::number(sqlite3_column_int64(s, 0)), entity.properties[i].name));
-        }
+        if (!v)
+            return Error{invalidText(entity, sqlite3_column_int64(s, 0), i)};
         row.push_back(std::move(v).value());
     }
     return row;
+}
+
+// The bytes the first `characters` characters of stored UTF-8 take, counted as SQLite's substr
+// counts them: a byte, with the continuation bytes after it when it leads a sequence; a NUL ends
+// the text. `complete` tells whether those bytes were enough to know (the last character's
+// sequence may go on past them).
+qsizetype utf8Prefix(const char* bytes, qsizetype size, qint64 characters, bool* complete)
+{
+    qsizetype at = 0;
+    for (qint64 n = 0; n < characters; ++n) {
+        if (at == size) {
+            *complete = false;
+            return at;
+        }
+        if (bytes[at] == 0)
+            break;
+        if (static_cast<unsigned char>(bytes[at++]) >= 0xC0) {
+            while (at < size && isContinuation(bytes[at]))
+                ++at;
+        }
+    }
+    *complete = at < size || characters == 0;
+    return at;
 }
 
 // A lock file that names no owner: a program killed (or a machine switched off) between creating
@@ -722,7 +753,72 @@ Result<std::vector<Row>> Store::findRows(const EntityModel& entity, const QueryP
     });
     if (!done)
         return Error{done.error()};
+    for (const QueryPlan::TextStart& start : query.textStarts)
+        if (Status read = readTextStarts(entity, start, rows); !read)
+            return Error{read.error()};
     return rows;
+}
+
+Status Store::readTextStarts(const EntityModel& entity, const QueryPlan::TextStart& start, std::vector<Row>& rows)
+{
+    const int column = entity.indexOf(start.propertyId);
+    if (column < 0 || rows.empty())
+        return Status::success();
+    const PropertyModel& property = entity.properties[column];
+    const QString what = u"查询%1失败"_s.arg(entity.name);
+    const QByteArray table = entity.name.toUtf8();
+    const QByteArray name = property.name.toUtf8();
+    // One handle moved from row to row: opening one compiles a statement, moving it only seeks.
+    sqlite3_blob* blob = nullptr;
+    auto closeBlob = qScopeGuard([&blob] { sqlite3_blob_close(blob); });
+    QByteArray bytes;
+    for (Row& row : rows) {
+        const qint64 id = std::get<qint64>(row[0]);
+        const int rc = blob ? sqlite3_blob_reopen(blob, id)
+                            : sqlite3_blob_open(_db, "main", table.constData(), name.constData(), id, 0, &blob);
+        if (rc != SQLITE_OK) {
+            // A handle that failed to move is of no further use.
+            sqlite3_blob_close(blob);
+            blob = nullptr;
+            if (rc != SQLITE_ERROR)
+                return failure(what);
+            // Not a text (a NULL, a number) or a row gone since: SQLite cuts it itself.
+            auto cut = prepare(sql::textStartById(entity, start.propertyId));
+            if (!cut)
+                return Error{cut.error()};
+            StatementUse use(*cut);
+            sqlite3_bind_int64(*cut, 1, std::max<qint64>(0, start.characters));
+            sqlite3_bind_int64(*cut, 2, id);
+            const int step = sqlite3_step(*cut);
+            if (step != SQLITE_ROW && step != SQLITE_DONE)
+                return failure(what);
+            auto value = step == SQLITE_ROW ? readValue(*cut, 0, property.type) : Result<Value>(Value());
+            if (!value)
+                return Error{invalidText(entity, id, column)};
+            row[size_t(column)] = std::move(value).value();
+            continue;
+        }
+        // The first pages of the text alone: as many bytes as the characters can take, more only
+        // when the last one's sequence may go on.
+        const qint64 size = sqlite3_blob_bytes(blob);
+        qint64 wanted = std::min(size, 4 * std::max<qint64>(0, start.characters) + 4);
+        qsizetype taken = 0;
+        for (;;) {
+            bytes.resize(wanted);
+            if (wanted > 0 && sqlite3_blob_read(blob, bytes.data(), int(wanted), 0) != SQLITE_OK)
+                return failure(what);
+            bool complete = false;
+            taken = utf8Prefix(bytes.constData(), wanted, start.characters, &complete);
+            if (complete || wanted == size)
+                break;
+            wanted = std::min(size, 2 * wanted);
+        }
+        auto value = decodeText(bytes.constData(), taken);
+        if (!value)
+            return Error{invalidText(entity, id, column)};
+        row[size_t(column)] = std::move(value).value();
+    }
+    return Status::success();
 }
 
 Result<std::vector<qint64>> Store::findIds(const EntityModel& entity, const QueryPlan& query)

@@ -184,6 +184,9 @@ private:
     Status run(const QByteArray& sql, const QList<Value>& params, const QString& what,
                const std::function<Status(sqlite3_stmt*)>& onRow = {});
     Result<qint64> scalar(const sql::Statement& st, const QString& what);
+    // Fills the rows' text of `start` with its first characters, read through a blob handle: SQLite
+    // would load every page of a long text to cut it.
+    Status readTextStarts(const EntityModel& entity, const QueryPlan::TextStart& start, std::vector<Row>& rows);
     // Compares the stored text with UTF-8 of `utf8Size` bytes handed over a stretch at a time by
     // `nextStretch`, asked for at most the given number of bytes (and at least one).
     Result<std::optional<bool>> compareStoredText(const EntityModel& entity, qint64 id, quint32 propertyId,

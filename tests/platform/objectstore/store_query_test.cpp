@@ -2,6 +2,7 @@
 #include "test_records.h"
 
 #include <map>
+#include <sqlite3.h>
 
 namespace objectstore_test {
 namespace {
@@ -231,6 +232,66 @@ TEST_F(QueryTest, aTextReadFromItsStartKeepsWholeCharactersAndTheRestAsStored)
         }
     }
     EXPECT_EQ(notes().get(1)->value().remark, QStringLiteral("第一章 开端")) << "the store keeps the whole text";
+}
+
+TEST_F(QueryTest, theStartOfALongTextIsCutAsSQLiteCutsIt)
+{
+    // Texts over many pages, cut at places where a character's bytes cross the first read.
+    const QString han = QString(5000, QChar(u'章'));
+    const QString astral = QString(3000, QChar(u'a')) + QStringLiteral("😀").repeated(4000);
+    struct Case {
+        const char* what;
+        QString remark;
+        qint64 characters;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"three-byte characters", han, 200, han.left(200)},
+        {"the whole text when shorter", han, 6000, han},
+        {"ASCII then four-byte characters", astral, 3001, astral.left(3002)},
+        {"four-byte characters only at the cut", astral, 3002, astral.left(3004)},
+        {"a text of one line break", QStringLiteral("\n"), 200, QStringLiteral("\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Note note = makeNote(7, QStringLiteral("long"), 1);
+        note.remark = c.remark;
+        ASSERT_TRUE(notes().put(note).ok());
+        auto found
+            = notes().query(Note_::id.oneOf({1, 2, 7})).order(Note_::id).startOf(Note_::remark, c.characters).find();
+        ASSERT_TRUE(found.ok()) << found.error().toStdString();
+        ASSERT_EQ(found->size(), 3);
+        EXPECT_EQ(found->at(0).remark, QStringLiteral("第一章 开端").left(int(c.characters)));
+        EXPECT_EQ(found->at(1).remark, std::nullopt) << "null stays null, and the rows after it are read";
+        EXPECT_EQ(found->at(2).remark, c.expected);
+    }
+}
+
+TEST_F(QueryTest, theStartOfALongTextIsReadWithoutLoadingTheWholeText)
+{
+    // SQLite's own cut (substr) loads the whole value before cutting it: a list of chapter
+    // previews read every page of every chapter.
+    Note note = makeNote(7, QStringLiteral("long"), 1);
+    note.remark = QString(1000000, QChar(u'章')); // 3 MB of UTF-8
+    ASSERT_TRUE(notes().put(note).ok());
+    auto sqliteHeld = [](auto read) {
+        sqlite3_int64 before = 0;
+        sqlite3_int64 peak = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &peak, 1);
+        read();
+        sqlite3_int64 now = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
+        return peak - before;
+    };
+    const auto whole = sqliteHeld([&] { ASSERT_TRUE(notes().get(7).ok()); });
+    ASSERT_GE(whole, 3000000) << "SQLite's memory is counted: a whole read holds the text";
+    const auto start = sqliteHeld([&] {
+        auto found = notes().query(Note_::id.equals(7)).startOf(Note_::remark, 200).find();
+        ASSERT_TRUE(found.ok());
+        ASSERT_EQ(found->size(), 1);
+        EXPECT_EQ(found->at(0).remark, QString(200, QChar(u'章')));
+    });
+    EXPECT_LT(start, 200000);
 }
 
 } // namespace
