@@ -174,27 +174,64 @@ Utf8Measure measureUtf8(const char* bytes, qsizetype size)
     return m;
 }
 
-// Decodes stored UTF-8; fails on bytes that are not valid UTF-8.
+// Decodes UTF-8 made of sequences of one to three bytes (every Chinese text) into `out`; returns
+// the units written, or -1 at anything else (a four-byte sequence, bytes that are not valid
+// UTF-8), which Qt's decoder then takes. Qt's decoder takes a character at a time through a
+// general path, and every text read is decoded: a chapter list's previews, a chapter of megabytes.
+qsizetype decodeShortSequences(const unsigned char* in, qsizetype size, char16_t* out)
+{
+    qsizetype o = 0;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned lead = in[i];
+        if (lead < 0x80) {
+            out[o++] = char16_t(lead);
+            ++i;
+        } else if (lead >= 0xE0 && lead < 0xF0 && size - i >= 3 && (in[i + 1] & 0xC0) == 0x80
+                   && (in[i + 2] & 0xC0) == 0x80) {
+            const unsigned u = ((lead & 0x0F) << 12) | ((in[i + 1] & 0x3Fu) << 6) | (in[i + 2] & 0x3Fu);
+            // Neither an overlong form nor half of a surrogate pair.
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
+                return -1;
+            out[o++] = char16_t(u);
+            i += 3;
+        } else if (lead >= 0xC2 && lead < 0xE0 && size - i >= 2 && (in[i + 1] & 0xC0) == 0x80) {
+            out[o++] = char16_t(((lead & 0x1F) << 6) | (in[i + 1] & 0x3Fu));
+            i += 2;
+        } else {
+            return -1;
+        }
+    }
+    return o;
+}
+
+// Decodes stored UTF-8; fails on bytes that are not valid UTF-8. A byte order mark is a character
+// of the text like any other: Qt's decoder drops one at the start of each call unless told not to,
+// and a long text is decoded a stretch at a time.
 Result<Value> decodeText(const char* bytes, qsizetype size)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     if (size == 0)
         return Value(QString::fromLatin1(bytes, 0));
+    const Utf8Measure measure = measureUtf8(bytes, size);
+    if (measure.ascii)
+        return Value(QString::fromLatin1(bytes, size));
+    QString text(measure.units, Qt::Uninitialized);
+    if (decodeShortSequences(reinterpret_cast<const unsigned char*>(bytes), size,
+                             reinterpret_cast<char16_t*>(text.data()))
+        == measure.units)
+        return Value(std::move(text));
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     if (size <= kShortText) {
         // A short text (a name, a title) is decoded at once: its buffer's spare room is a few
-        // hundred bytes, and measuring it first would cost as much as the decoding.
-        QString text = decoder.decode(QByteArrayView(bytes, size));
+        // hundred bytes.
+        text = decoder.decode(QByteArrayView(bytes, size));
         if (decoder.hasError())
             return Result<Value>::failure(QString());
         return Value(std::move(text));
     }
-    const Utf8Measure measure = measureUtf8(bytes, size);
-    if (measure.ascii)
-        return Value(QString::fromLatin1(bytes, size));
     // Decoded a stretch at a time into a string of the final size: decoding at once sizes the
     // buffer for one character per byte, three times a Chinese chapter, beside the bytes.
-    QString text;
-    text.reserve(measure.units);
+    text.resize(0); // its room stays
     for (qsizetype at = 0; at < size && !decoder.hasError();) {
         qsizetype end = std::min(size, at + kDecodeStretch);
         // A stretch ends before the first byte of a sequence, so each one decodes alone.

@@ -213,6 +213,14 @@ TEST_F(BoxTest, longTextsRoundTripExactlyAcrossDecodedStretches)
         {"ASCII only", QStringLiteral("The night wind. ").repeated(5000)},
         {"ASCII but for the last character", QStringLiteral("The night wind. ").repeated(5000) + u'\u00e9'},
         {"four-byte characters only, shifted", QStringLiteral("ab") + QStringLiteral("😀").repeated(3001)},
+        // A byte order mark is a character of the text: at its start, and where a stretch of
+        // the decoding starts (65,536 bytes on).
+        {"a byte order mark first", QStringLiteral("\ufeff夜色") + QStringLiteral("夜").repeated(30000)},
+        {"a byte order mark where a stretch starts",
+         QStringLiteral("a").repeated(65533) + u'\u00e9' + u'\ufeff' + u'x'},
+        {"a short text that starts with one", QStringLiteral("\ufeff第一章")},
+        {"the edges of each width", QStringLiteral("\u007f\u0080\u07ff\u0800\ud7ff\ue000\uffff").repeated(200)},
+        {"a short text of every width", QStringLiteral("a\u00e9\u4e2d😀")},
     };
     qint64 id = 300;
     for (const auto& c : cases) {
