@@ -138,6 +138,14 @@ constexpr qsizetype kShortText = 1024;
 
 bool isContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
+// How many bytes of `mask` have bit 7 set, when no other bit is: one multiply sums them into the
+// top byte. std::popcount is a library call on the baseline x86-64, which has no instruction for
+// it, and this runs on every eight bytes of every text read.
+int topBitsSet(quint64 mask)
+{
+    return int(((mask >> 7) * 0x0101010101010101ull) >> 56);
+}
+
 // The UTF-16 code units that valid UTF-8 decodes to (one for each sequence, two for a sequence of
 // four bytes), and whether it is all ASCII.
 struct Utf8Measure {
@@ -158,8 +166,8 @@ Utf8Measure measureUtf8(const char* bytes, qsizetype size)
         quint64 word;
         std::memcpy(&word, bytes + i, sizeof word);
         seen |= word;
-        continuations += std::popcount(word & ~(word << 1) & kTopBits);
-        fourByteStarts += std::popcount(word & (word << 1) & (word << 2) & (word << 3) & kTopBits);
+        continuations += topBitsSet(word & ~(word << 1) & kTopBits);
+        fourByteStarts += topBitsSet(word & (word << 1) & (word << 2) & (word << 3) & kTopBits);
     }
     unsigned char high = (seen & kTopBits) ? 0x80 : 0;
     for (; i < size; ++i) {
@@ -211,24 +219,30 @@ Result<Value> decodeText(const char* bytes, qsizetype size)
 {
     if (size == 0)
         return Value(QString::fromLatin1(bytes, 0));
-    const Utf8Measure measure = measureUtf8(bytes, size);
-    if (measure.ascii)
-        return Value(QString::fromLatin1(bytes, size));
-    QString text(measure.units, Qt::Uninitialized);
-    if (decodeShortSequences(reinterpret_cast<const unsigned char*>(bytes), size,
-                             reinterpret_cast<char16_t*>(text.data()))
-        == measure.units)
-        return Value(std::move(text));
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     QStringDecoder decoder(QStringDecoder::Utf8,
                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     if (size <= kShortText) {
-        // A short text (a name, a title) is decoded at once: its buffer's spare room is a few
-        // hundred bytes.
+        // A short text (a name, a title, a preview) is decoded at once into a buffer of a unit per
+        // byte: its spare room is a few hundred bytes, and measuring it first would cost as much
+        // as the decoding.
+        QString text(size, Qt::Uninitialized);
+        if (const qsizetype units = decodeShortSequences(in, size, reinterpret_cast<char16_t*>(text.data()));
+            units >= 0) {
+            text.resize(units);
+            return Value(std::move(text));
+        }
         text = decoder.decode(QByteArrayView(bytes, size));
         if (decoder.hasError())
             return Result<Value>::failure(QString());
         return Value(std::move(text));
     }
+    const Utf8Measure measure = measureUtf8(bytes, size);
+    if (measure.ascii)
+        return Value(QString::fromLatin1(bytes, size));
+    QString text(measure.units, Qt::Uninitialized);
+    if (decodeShortSequences(in, size, reinterpret_cast<char16_t*>(text.data())) == measure.units)
+        return Value(std::move(text));
     // Decoded a stretch at a time into a string of the final size: decoding at once sizes the
     // buffer for one character per byte, three times a Chinese chapter, beside the bytes.
     text.resize(0); // its room stays
