@@ -44,8 +44,9 @@ void dropPage(std::unique_ptr<ChapterSortPage>& page)
 
 void BM_ChapterSortPageOpen(benchmark::State& state)
 {
+    const int chapters = int(state.range(0));
     BenchStore bench;
-    const qint64 juanId = onlyJuan(fillBook(bench, 1, kChapters, true));
+    const qint64 juanId = onlyJuan(fillBook(bench, 1, chapters, true));
     QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         auto page = std::make_unique<ChapterSortPage>(argsOf(juanId));
@@ -53,13 +54,13 @@ void BM_ChapterSortPageOpen(benchmark::State& state)
         page->render(&target);
         benchmark::DoNotOptimize(target.bits());
         state.PauseTiming();
-        if (page->controller()->state.list.size() != kChapters)
+        if (page->controller()->state.list.size() != chapters)
             state.SkipWithError("the page did not load the volume");
         dropPage(page);
         state.ResumeTiming();
     }
-    state.SetLabel(QStringLiteral("%1 chapters (~9M characters) in one volume").arg(kChapters).toStdString());
-    state.counters["chapters"] = kChapters;
+    state.SetLabel(QStringLiteral("%1 chapters of ~3,000 characters in one volume").arg(chapters).toStdString());
+    state.counters["chapters"] = chapters;
 }
 
 // The volume's chapter ids in the page's order.
@@ -107,7 +108,7 @@ void BM_ChapterSortOneDrop(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ChapterSortPageOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChapterSortPageOpen)->Arg(1000)->Arg(kChapters)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChapterSortOneDrop)
     ->Args({3000, 2, 0})
     ->Args({3000, 1500, 2999})
