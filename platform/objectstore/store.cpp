@@ -11,7 +11,6 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <algorithm>
-#include <bit>
 #include <cassert>
 #include <cstring>
 #include <sqlite3.h>
