@@ -138,6 +138,11 @@ Status WriteChapterDao::updatePlaceInText(qint64 id, qint64 lastSelection, std::
         if (rows.isEmpty())
             return Status::success();
         WriteChapterBox& row = rows.front();
+        // Nothing to store when both are where they were stored: SQLite writes a row whole for any
+        // column changed, a long chapter's text with it, and this runs each time the window loses
+        // the focus.
+        if (row.lastSelection == lastSelection && (!lastScrollY || row.lastScrollY == *lastScrollY))
+            return Status::success();
         QList<platform::objectstore::Property<WriteChapterBox>> written{
             LongProperty<WriteChapterBox>(&WriteChapterBox::lastSelection)};
         row.lastSelection = lastSelection;

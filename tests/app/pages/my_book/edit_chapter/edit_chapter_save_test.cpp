@@ -112,6 +112,29 @@ TEST_F(EditChapterSaveTest, ACaretOnlySaveNeverWritesTheChapterWhole)
     controller->attachFloatingField(nullptr);
 }
 
+// A save of an unchanged chapter whose caret and scroll are where they were stored (the window
+// losing the focus again) writes nothing: SQLite rewrote the whole row, a long chapter's text with
+// it, only to store the same two numbers. Any write of the row is refused here.
+TEST_F(EditChapterSaveTest, ASaveWithTheCaretAndScrollAsStoredWritesNothing)
+{
+    field.setSelection(1, 1);
+    field.scroll = 40;
+    controller->saveIfNeeded();
+    ASSERT_EQ(stored(id).lastSelection, 1);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QDir(dir.path()).filePath(u"data.db"_s).toUtf8().constData(), &db), SQLITE_OK);
+    const QByteArray trigger = "CREATE TRIGGER no_writes BEFORE UPDATE ON WriteChapterBox WHEN NEW.id = "
+        + QByteArray::number(id) + " BEGIN SELECT RAISE(ABORT, 'written'); END";
+    ASSERT_EQ(sqlite3_exec(db, trigger.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    ctx.advanceMillis(5000);
+    controller->saveIfNeeded();
+    EXPECT_NE(lastToastText(), EditChapterController::kSaveFailed);
+    EXPECT_EQ(stored(id).lastSelection, 1);
+    EXPECT_EQ(stored(id).lastScrollY, 40);
+}
+
 TEST_F(EditChapterSaveTest, ADirtySaveWithoutAFieldKeepsTheStoredTextInsteadOfEmptyingIt)
 {
     controller->attachContentField(nullptr);
