@@ -181,16 +181,20 @@ Utf8Measure measureUtf8(const char* bytes, qsizetype size)
     return m;
 }
 
-// Decodes UTF-8 made of sequences of one to three bytes (every Chinese text) into `out`; returns
-// the units written, or -1 at anything else (a four-byte sequence, bytes that are not valid
-// UTF-8), which Qt's decoder then takes. Qt's decoder takes a character at a time through a
-// general path, and every text read is decoded: a chapter list's previews, a chapter of megabytes.
-qsizetype decodeShortSequences(const unsigned char* in, qsizetype size, char16_t* out)
+// Decodes UTF-8 made of sequences of one to three bytes (every Chinese text) into `out`, at most
+// `maxUnits` of them; returns the units written, or -1 at anything else (a four-byte sequence,
+// bytes that are not valid UTF-8, and a NUL when `stopAtNul`), which Qt's decoder or the exact cut
+// then takes. `consumed`, when given, gets the bytes decoded. Qt's decoder takes a character at a
+// time through a general path, and every text read is decoded: a chapter list's previews, a
+// chapter of megabytes.
+qsizetype decodeShortSequences(const unsigned char* in, qsizetype size, char16_t* out, qsizetype maxUnits,
+                               bool stopAtNul = false, qsizetype* consumed = nullptr)
 {
     qsizetype o = 0;
-    for (qsizetype i = 0; i < size;) {
+    qsizetype i = 0;
+    while (i < size && o < maxUnits) {
         const unsigned lead = in[i];
-        if (lead < 0x80) {
+        if (lead < 0x80 && (lead != 0 || !stopAtNul)) {
             out[o++] = char16_t(lead);
             ++i;
         } else if (lead >= 0xE0 && lead < 0xF0 && size - i >= 3 && (in[i + 1] & 0xC0) == 0x80
@@ -208,6 +212,8 @@ qsizetype decodeShortSequences(const unsigned char* in, qsizetype size, char16_t
             return -1;
         }
     }
+    if (consumed)
+        *consumed = i;
     return o;
 }
 
@@ -226,7 +232,7 @@ Result<Value> decodeText(const char* bytes, qsizetype size)
         // byte: its spare room is a few hundred bytes, and measuring it first would cost as much
         // as the decoding.
         QString text(size, Qt::Uninitialized);
-        if (const qsizetype units = decodeShortSequences(in, size, reinterpret_cast<char16_t*>(text.data()));
+        if (const qsizetype units = decodeShortSequences(in, size, reinterpret_cast<char16_t*>(text.data()), size);
             units >= 0) {
             text.resize(units);
             return Value(std::move(text));
@@ -240,7 +246,7 @@ Result<Value> decodeText(const char* bytes, qsizetype size)
     if (measure.ascii)
         return Value(QString::fromLatin1(bytes, size));
     QString text(measure.units, Qt::Uninitialized);
-    if (decodeShortSequences(in, size, reinterpret_cast<char16_t*>(text.data())) == measure.units)
+    if (decodeShortSequences(in, size, reinterpret_cast<char16_t*>(text.data()), measure.units) == measure.units)
         return Value(std::move(text));
     // Decoded a stretch at a time into a string of the final size: decoding at once sizes the
     // buffer for one character per byte, three times a Chinese chapter, beside the bytes.
@@ -851,17 +857,35 @@ Status Store::readTextStarts(const EntityModel& entity, const QueryPlan::TextSta
         // The first pages of the text alone: as many bytes as the characters can take, more only
         // when the last one's sequence may go on.
         const qint64 size = sqlite3_blob_bytes(blob);
-        qint64 wanted = std::min(size, 4 * std::max<qint64>(0, start.characters) + 4);
+        const qint64 characters = std::max<qint64>(0, start.characters);
+        qint64 wanted = std::min(size, 4 * characters + 4);
+        bytes.resize(wanted);
+        if (wanted > 0 && sqlite3_blob_read(blob, bytes.data(), int(wanted), 0) != SQLITE_OK)
+            return failure(what);
+        // Most texts: characters of one to three bytes, one unit each, decoded as they are
+        // counted. The cut is SQLite's when the byte after it starts a character of its own.
+        QString text(std::min<qint64>(characters, wanted), Qt::Uninitialized);
+        qsizetype consumed = 0;
+        const qsizetype units
+            = decodeShortSequences(reinterpret_cast<const unsigned char*>(bytes.constData()), wanted,
+                                   reinterpret_cast<char16_t*>(text.data()), text.size(), true, &consumed);
+        if (units >= 0 && (units == characters || consumed == size)
+            && (consumed == wanted || !isContinuation(bytes[consumed]))) {
+            text.resize(units);
+            row[size_t(column)] = Value(std::move(text));
+            continue;
+        }
+        // Anything else is cut as SQLite cuts it, reading on while the last character may go on.
         qsizetype taken = 0;
         for (;;) {
-            bytes.resize(wanted);
-            if (wanted > 0 && sqlite3_blob_read(blob, bytes.data(), int(wanted), 0) != SQLITE_OK)
-                return failure(what);
             bool complete = false;
-            taken = utf8Prefix(bytes.constData(), wanted, start.characters, &complete);
+            taken = utf8Prefix(bytes.constData(), wanted, characters, &complete);
             if (complete || wanted == size)
                 break;
             wanted = std::min(size, 2 * wanted);
+            bytes.resize(wanted);
+            if (sqlite3_blob_read(blob, bytes.data(), int(wanted), 0) != SQLITE_OK)
+                return failure(what);
         }
         auto value = decodeText(bytes.constData(), taken);
         if (!value)

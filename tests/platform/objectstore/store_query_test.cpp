@@ -251,6 +251,8 @@ TEST_F(QueryTest, theStartOfALongTextIsCutAsSQLiteCutsIt)
         {"ASCII then four-byte characters", astral, 3001, astral.left(3002)},
         {"four-byte characters only at the cut", astral, 3002, astral.left(3004)},
         {"a text of one line break", QStringLiteral("\n"), 200, QStringLiteral("\n")},
+        {"a NUL ends the text for the cut", QStringLiteral("第一") + QChar(u'\0') + QStringLiteral("章"), 200,
+         QStringLiteral("第一")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
