@@ -74,9 +74,9 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getAllGang(qint64 bookId, qint64
 {
     const ChapterCondition level = pid != 0 ? C::pid.equals(pid) : (C::bookId.equals(bookId) && C::pid.equals(0));
     auto query = dao::box<WriteChapterBox>().query(level && liveOutline());
-    if (text == Text::Without)
-        chooseText(query, text);
+    chooseText(query, text);
     LET(rows, query.order(C::sortIndex, dao::kAsc).order(C::createTime, dao::kAsc).find());
+    cutPreviews(rows, text);
     TRY(fillChildCounts(rows));
     // Rows listed inside a folder carry the book under which the folder is listed. The rows are
     // written as stored, so that a list read without text never writes an empty one.
