@@ -53,12 +53,14 @@ void SplitDragBar::setPaneShown(bool shown)
     setCursor(shown ? Qt::SizeHorCursor : Qt::ArrowCursor);
 }
 
-void SplitDragBar::paintEvent(QPaintEvent*)
+void SplitDragBar::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     QColor line(Qt::gray);
     line.setAlphaF(0.05);
-    p.fillRect(QRectF(1, 0, 1, height()), line);
+    // Only the part asked for: the bar runs the window's height, and a key typed beside it repaints
+    // the few rows of the status bar; a fill of every row is handed to Qt's fill threads.
+    p.fillRect(QRect(1, 0, 1, height()) & event->rect(), line);
 }
 
 void SplitDragBar::mousePressEvent(QMouseEvent* event)
@@ -107,6 +109,7 @@ void SplitToggleButton::setState(bool paneShown, const QColor& iconColor)
     _icon = std::make_unique<VnSvgImage>(pointsLeft ? QStringLiteral("assets/images/svg/ic_svg_double_left.svg")
                                                     : QStringLiteral("assets/images/svg/ic_svg_double_right.svg"),
                                          iconColor, 14.0);
+    _iconImage = QImage();
     setToolTip(toggleTip(paneShown, _side == Side::Left));
     setAccessibleName(toolTip());
     update();
@@ -123,9 +126,14 @@ void SplitToggleButton::paintEvent(QPaintEvent*)
     box.addRoundedRect(QRectF(rect()), 8, 8);
     p.fillPath(box, fill);
     if (_icon) {
-        const QImage icon = _icon->render(devicePixelRatioF());
-        if (!icon.isNull())
-            p.drawImage(QPointF((width() - 14) / 2.0, (height() - 14) / 2.0), icon);
+        // Rendered once per state and pixel ratio: the button is repainted with what lies under it
+        // (the status bar's counts, on every key).
+        const double ratio = devicePixelRatioF();
+        if (_iconImage.isNull() || _iconImage.devicePixelRatio() != ratio) {
+            _iconImage = _icon->render(ratio);
+        }
+        if (!_iconImage.isNull())
+            p.drawImage(QPointF((width() - 14) / 2.0, (height() - 14) / 2.0), _iconImage);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -79,6 +80,7 @@ private:
     bool _paneShown = true;
     QColor _iconColor;
     std::unique_ptr<VnSvgImage> _icon;
+    mutable QImage _iconImage; // _icon as last drawn
 };
 
 class SplitView : public QWidget {

@@ -325,6 +325,22 @@ TEST_F(SplitViewWidgetTest, DraggingTheLeftBarWidensThePaneAndStoresTheWidthOnRe
     EXPECT_EQ(center->x(), 240);
 }
 
+// A button keeps its drawn arrow between paints (it is repainted with what lies under it, the
+// status bar's counts on every key) and draws it again when its pane is collapsed or expanded.
+TEST_F(SplitViewWidgetTest, AToggleButtonsArrowTurnsWithItsPane)
+{
+    makeView();
+    const QImage pointingRight = view->rightButton()->grab().toImage();
+    const QImage leftShown = view->leftButton()->grab().toImage();
+    ASSERT_NE(leftShown, pointingRight) << "the two buttons point apart";
+    EXPECT_EQ(view->leftButton()->grab().toImage(), leftShown) << "a repaint draws the same";
+
+    controller.toggleLeft();
+    EXPECT_EQ(view->leftButton()->grab().toImage(), pointingRight);
+    controller.toggleLeft();
+    EXPECT_EQ(view->leftButton()->grab().toImage(), leftShown);
+}
+
 TEST_F(SplitViewWidgetTest, TheButtonAndTheControllerCollapseAndExpandAPane)
 {
     makeView();

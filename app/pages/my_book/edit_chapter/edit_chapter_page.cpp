@@ -594,10 +594,11 @@ void EditChapterPage::onWindowResized()
     });
 }
 
-void EditChapterPage::paintEvent(QPaintEvent*)
+void EditChapterPage::paintEvent(QPaintEvent* event)
 {
+    // What is asked for only: most repaints are a line of the text and the status bar.
     if (_controller && _controller->state.bgColor)
-        QPainter(this).fillRect(rect(), *_controller->state.bgColor);
+        QPainter(this).fillRect(event->rect(), *_controller->state.bgColor);
 }
 
 void EditChapterPage::resizeEvent(QResizeEvent* event)

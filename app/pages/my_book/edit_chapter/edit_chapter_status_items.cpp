@@ -207,12 +207,17 @@ void EditChapterStatusBar::paintEvent(QPaintEvent*)
     const QFontMetricsF metrics(f);
     double y = box.top();
     for (int i = 0; i < lines.size(); ++i) {
-        const QTextLine& line = lines.at(i);
-        QString part = _text.mid(line.textStart(), line.textLength());
+        QTextLine line = lines[i];
         const bool last = i == lines.size() - 1;
-        if (last && line.textStart() + line.textLength() < _text.size())
-            part = metrics.elidedText(_text.mid(line.textStart()), Qt::ElideRight, box.width());
-        painter.drawText(QPointF(box.left(), y + metrics.ascent()), part);
+        if (last && line.textStart() + line.textLength() < _text.size()) {
+            const QString rest = metrics.elidedText(_text.mid(line.textStart()), Qt::ElideRight, box.width());
+            painter.drawText(QPointF(box.left(), y + metrics.ascent()), rest);
+        } else {
+            // The line as laid out above, on the same baseline: the text is shaped once, not again
+            // for drawing (the counts change on every key).
+            line.setPosition(QPointF(0, y + metrics.ascent() - line.ascent()));
+            line.draw(&painter, QPointF(box.left(), 0));
+        }
         y += metrics.height();
     }
 }

@@ -5,18 +5,19 @@
 
 #include "app/database/db_manager/fast_edit_words_dao.h"
 #include "app/database/db_manager/write_chapter_history_dao.h"
-#include "app/pages/my_book/edit_chapter/edit_chapter_phrase_bar.h"
 #include "app/database/db_manager/write_day_record_dao.h"
 #include "app/database/object_box.h"
 #include "app/objectbox_model.h"
+#include "app/pages/my_book/edit_chapter/edit_chapter_phrase_bar.h"
 #include "app/pages/my_book/edit_chapter/edit_chapter_status_items.h"
+#include "app/utils/theme_utils.h"
 #include "app/utils/write_count_util.h"
 #include "app/utils/write_sp_util.h"
 #include "app/widgets/circle_progress_view.h"
 #include "app/widgets/mask_box.h"
 #include "app/widgets/realtime_date_time_text.h"
-#include "app/widgets/vn_head_bar.h"
 #include "app/widgets/save_status_indicator.h"
+#include "app/widgets/vn_head_bar.h"
 #include "app/widgets/vn_two_edit_dialog.h"
 #include "lumenkit/page/rv_page_builder.h"
 #include "lumenkit/widgets/view/rv_empty_view.h"
@@ -571,3 +572,38 @@ TEST_F(EditChapterPageTest, ABackgroundPictureThatDoesNotLoadLeavesItsLayerEmpty
 }
 
 } // namespace
+
+// The status bar's counts change on every key, so it draws the line it laid out rather than
+// shaping the text again: the pixels are those of the text drawn plainly on the font's baseline,
+// 12 from the left and 8 from the top.
+TEST_F(EditChapterPageTest, TheStatusBarDrawsItsTextOnTheFontsBaseline)
+{
+    const qint64 id = addBookWithFirstChapter();
+    storeText(id, u"　　夜色很深，城门外的风一阵紧似一阵。"_s);
+    EditChapterPage* page = openEditor(id);
+    ASSERT_NE(page, nullptr);
+    settle();
+    EditChapterStatusBar* bar = page->writingColumn()->statusBar();
+    ASSERT_FALSE(bar->text().isEmpty());
+    ASSERT_FALSE(bar->hasBand());
+    const EditChapterState& state = page->controller()->state;
+    QFont font = bar->font();
+    font.setPixelSize(int(std::lround(state.infoFontSize.value_or(12))));
+    ASSERT_LE(QFontMetrics(font).horizontalAdvance(bar->text()), bar->width() - 24) << "one line";
+
+    QImage drawn(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    bar->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+
+    QImage expected(bar->size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    {
+        QPainter painter(&expected);
+        painter.setPen(ThemeUtils::withOpacity(state.textColor.value_or(Qt::black), 0.5));
+        painter.setFont(font);
+        painter.drawText(QPointF(12, 8 + QFontMetricsF(font).ascent()), bar->text());
+    }
+    EXPECT_NE(expected, QImage(expected.size(), expected.format())) << "the text is drawn at all";
+    EXPECT_EQ(drawn, expected);
+    closePages();
+}
