@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 
@@ -90,16 +91,20 @@ void GridPainter::paint(QPainter& painter, double width, const QRectF& exposed) 
         painter.setPen(QPen(_paintColor, 0));
         const double left = std::max(0.0, exposed.left());
         const double right = std::min(width, exposed.right());
+        // Handed to the painter at once: a repaint of a few rows has hundreds of dashes, and each
+        // call of its own sets the pen up again.
+        QVarLengthArray<QLineF, 512> lines;
         for (int row = firstRow; row <= lastRow; ++row) {
             const double y = row * a;
             if (_options.lineStyle == 0) {
-                painter.drawLine(QLineF(left, y, right, y));
+                lines.append(QLineF(left, y, right, y));
                 continue;
             }
             const double firstDash = std::floor(left / kDashStep) * kDashStep;
             for (double x = firstDash; x < width && x <= right; x += kDashStep)
-                painter.drawLine(QLineF(x, y, x + kDashLength, y));
+                lines.append(QLineF(x, y, x + kDashLength, y));
         }
+        painter.drawLines(lines.constData(), int(lines.size()));
     }
 
     if (_options.attentionMask) {

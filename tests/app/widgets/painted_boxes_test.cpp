@@ -94,6 +94,34 @@ TEST(GridPainterTest, SolidLinesLieAtEveryRowAndDashesRepeatEvery12)
         EXPECT_EQ(qAlpha(dashed.pixel(x, 30)), 0) << "gap at " << x;
 }
 
+// A key repaints a few rows of the box: what a part's repaint draws is what the whole paint drew
+// there, dashes cut where the part begins and ends included.
+TEST(GridPainterTest, ARepaintOfAPartDrawsWhatTheWholePaintDrawsThere)
+{
+    GridLineOptions options;
+    options.lineHeight = 30;
+    options.contentHeight = 300;
+    options.drawLines = true;
+    options.lineColor = QColor::fromRgba(0x809E9E9E);
+    for (int style : {0, 1}) {
+        SCOPED_TRACE(style == 0 ? "solid" : "dashed");
+        options.lineStyle = style;
+        const QSize size(200, 300);
+        const QImage whole = paintGrid(options, size);
+        const QRect part(17, 55, 150, 130);
+        QImage repainted(size, QImage::Format_ARGB32_Premultiplied);
+        repainted.fill(Qt::transparent);
+        {
+            QPainter p(&repainted);
+            p.setClipRect(part);
+            GridPainter(options, GridPainter::lineCount(options.contentHeight, options.lineHeight))
+                .paint(p, size.width(), QRectF(part));
+        }
+        EXPECT_EQ(repainted.copy(part), whole.copy(part));
+        EXPECT_TRUE(isBlank(repainted, 30)) << "nothing outside the part";
+    }
+}
+
 TEST(GridPainterTest, MatchesShowOverTheMaskTheCurrentOneOrange)
 {
     GridLineOptions options;

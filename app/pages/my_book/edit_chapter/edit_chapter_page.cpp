@@ -262,6 +262,9 @@ QWidget* EditChapterPage::build(EditChapterController&)
 void EditChapterPage::refreshBackground()
 {
     const EditChapterState& s = _controller->state;
+    // Painted whole in an opaque colour, the page hides everything under it: a key's repaint then
+    // leaves the window's own background and the frames around the page alone.
+    setAttribute(Qt::WA_OpaquePaintEvent, s.bgColor && s.bgColor->alpha() == 255);
     const QString source = s.bgPic.value_or(QString());
     if (source != _bgSource) {
         _bgSource = source;

@@ -3,16 +3,17 @@
 // repainted), the clock in time mode only, the goal's "无限", the action button by role, the result
 // column of an ended race and the last result dialog's content, the chat with own messages at the
 // right, dates for older days and "@Ta", and avatars read from http(s) only.
-#include "app/pages/com_service/pin_zi/pin_zi_room_view.h"
 #include "app/pages/com_service/pin_zi/pin_zi_lists.h"
+#include "app/pages/com_service/pin_zi/pin_zi_room_view.h"
+#include "lumenkit/utils/rv_multi_click_util.h"
 #include "lumenkit/widgets/button/rv_ink_well.h"
 #include "lumenkit/widgets/button/rv_small_button.h"
-#include "lumenkit/widgets/view/rv_web_pictures.h"
 #include "lumenkit/widgets/popupMenu/rv_popup_menu.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
-#include "lumenkit/utils/rv_multi_click_util.h"
+#include "lumenkit/widgets/view/rv_web_pictures.h"
 #include "support/http_fake.h"
 #include "support/overlay_fixture.h"
+#include "support/paint_recorder.h"
 #include "support/wait_until.h"
 
 #include <QBuffer>
@@ -77,24 +78,6 @@ struct ModelReports {
     QSignalSpy reset;
     QSignalSpy layout;
     QList<int> changed;
-};
-
-// The region each paint of a widget covered.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
-    QRegion painted;
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            painted += static_cast<QPaintEvent*>(event)->region();
-            ++paints;
-        }
-        return false;
-    }
 };
 
 QList<LeaderboardUser> raceOf(int rows)

@@ -23,6 +23,7 @@
 #include "lumenkit/widgets/view/rv_empty_view.h"
 #include "lumenkit/widgets/view/rv_image.h"
 #include "support/http_fake.h"
+#include "support/paint_recorder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -606,4 +607,35 @@ TEST_F(EditChapterPageTest, TheStatusBarDrawsItsTextOnTheFontsBaseline)
     EXPECT_NE(expected, QImage(expected.size(), expected.format())) << "the text is drawn at all";
     EXPECT_EQ(drawn, expected);
     closePages();
+}
+
+// An opaque page colour hides what lies under the page, so Qt paints nothing beneath it when a
+// line of the text is repainted; a colour that lets the window through keeps the page see-through.
+TEST_F(EditChapterPageTest, OnlyAnOpaquePageColourHidesWhatLiesUnderThePage)
+{
+    struct Row {
+        const char* name;
+        QRgb colour;
+        bool opaque;
+    };
+    const Row rows[] = {
+        {"nominal: an opaque colour", 0xFF222222, true},
+        {"edge: a colour half see-through", 0x80222222, false},
+    };
+    const qint64 id = addBookWithFirstChapter();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(WriteSpUtil::setBgColor(row.colour, false).ok());
+        EditChapterPage* page = openEditor(id);
+        ASSERT_NE(page, nullptr);
+        settle();
+        QWidget* under = page->parentWidget();
+        ASSERT_NE(under, nullptr);
+        PaintRecorder underPaints(under);
+        ChapterContentEdit* field = content(page);
+        field->viewport()->update(QRect(0, 0, field->viewport()->width(), 40));
+        settle();
+        EXPECT_EQ(underPaints.paints > 0, !row.opaque);
+        closePages();
+    }
 }
