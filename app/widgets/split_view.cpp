@@ -58,8 +58,8 @@ void SplitDragBar::paintEvent(QPaintEvent* event)
     QPainter p(this);
     QColor line(Qt::gray);
     line.setAlphaF(0.05);
-    // Only the part asked for: the bar runs the window's height, and a key typed beside it repaints
-    // the few rows of the status bar; a fill of every row is handed to Qt's fill threads.
+    // Only the part asked for: the bar runs the page's height, and a key typed beside it repaints
+    // just the few rows of the status bar.
     p.fillRect(QRect(1, 0, 1, height()) & event->rect(), line);
 }
 
@@ -129,9 +129,8 @@ void SplitToggleButton::paintEvent(QPaintEvent*)
         // Rendered once per state and pixel ratio: the button is repainted with what lies under it
         // (the status bar's counts, on every key).
         const double ratio = devicePixelRatioF();
-        if (_iconImage.isNull() || _iconImage.devicePixelRatio() != ratio) {
+        if (_iconImage.isNull() || _iconImage.devicePixelRatio() != ratio)
             _iconImage = _icon->render(ratio);
-        }
         if (!_iconImage.isNull())
             p.drawImage(QPointF((width() - 14) / 2.0, (height() - 14) / 2.0), _iconImage);
     }
