@@ -136,11 +136,13 @@ TEST_F(EditChapterEffectsPageTest, TheBurstNeedsTheContentFieldInFrontAndRisesFr
         const QPointF origin = overlay->burst()->origin();
         EXPECT_NEAR(origin.x(), top.x() + caret.width() / 2.0, 1.0);
         EXPECT_NEAR(origin.y(), top.y() - 10, 1.0);
-        // The particles rise from there before they fall.
-        ASSERT_TRUE(waitUntil([&] { return !running() || overlay->burst()->tick() >= 5; }));
-        ASSERT_TRUE(running());
+        // The particles rise from there before they fall: this burst's first five ticks, stepped
+        // here, since on a loaded machine the overlay's timer may run many ticks before a look.
+        ParticleBurst rising = *overlay->burst();
+        while (rising.tick() < 5)
+            ASSERT_TRUE(rising.step());
         int risen = 0;
-        for (const auto& p : overlay->burst()->particles())
+        for (const auto& p : rising.particles())
             risen += p.position.y() < origin.y() ? 1 : 0;
         EXPECT_GT(risen, 5);
         EXPECT_TRUE(window->grab().toImage().save(QDir::temp().filePath(u"edit_chapter_burst.png"_s)));
