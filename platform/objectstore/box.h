@@ -6,6 +6,8 @@
 // carried through the store.
 #include "platform/objectstore/store.h"
 
+#include <initializer_list>
+
 namespace platform::objectstore {
 
 template <class R>
@@ -73,7 +75,18 @@ public:
     // Sum of an integer property over the matches (absent values count 0).
     Result<qint64> sum(const LongProperty<R>& property) const
     {
-        return _store->sumRows(entity(), _spec, property.id());
+        auto sums = this->sums({property});
+        if (!sums)
+            return Error{sums.error()};
+        return sums->first();
+    }
+    // The same for several properties at once, in their order: one pass over the matches.
+    Result<QList<qint64>> sums(std::initializer_list<LongProperty<R>> properties) const
+    {
+        QList<quint32> ids;
+        for (const LongProperty<R>& property : properties)
+            ids.append(property.id());
+        return _store->sumRows(entity(), _spec, ids);
     }
     // Removes the matches; returns how many were removed.
     Result<qint64> remove() const { return _store->removeRows(entity(), _spec); }

@@ -240,7 +240,7 @@ QByteArray update(const EntityModel& entity, const QList<quint32>& propertyIds)
     return "UPDATE " + quoted(entity.name) + " SET " + sets + " WHERE \"id\" = ?";
 }
 
-Statement select(const EntityModel& entity, const QueryPlan& query, Select what, quint32 sumPropertyId)
+Statement select(const EntityModel& entity, const QueryPlan& query, Select what, const QList<quint32>& sumPropertyIds)
 {
     Statement st;
     const QByteArray table = quoted(entity.name);
@@ -258,12 +258,17 @@ Statement select(const EntityModel& entity, const QueryPlan& query, Select what,
             st.sql = "SELECT COUNT(*) FROM " + table + tail(entity, query, st.params, false);
         break;
     case Select::Sum: {
-        const QByteArray column = quoted(propertyOf(entity, sumPropertyId).name);
+        QByteArrayList columns;
+        QByteArrayList sums;
+        for (quint32 id : sumPropertyIds) {
+            columns << quoted(propertyOf(entity, id).name);
+            sums << "COALESCE(SUM(" + columns.last() + "),0)";
+        }
         if (narrowed(query))
-            st.sql = "SELECT COALESCE(SUM(" + column + "),0) FROM (SELECT " + column + " FROM " + table
-                     + tail(entity, query, st.params, true) + ')';
+            st.sql = "SELECT " + sums.join(',') + " FROM (SELECT " + columns.join(',') + " FROM " + table
+                + tail(entity, query, st.params, true) + ')';
         else
-            st.sql = "SELECT COALESCE(SUM(" + column + "),0) FROM " + table + tail(entity, query, st.params, false);
+            st.sql = "SELECT " + sums.join(',') + " FROM " + table + tail(entity, query, st.params, false);
         break;
     }
     }

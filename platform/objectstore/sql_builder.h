@@ -27,7 +27,10 @@ QByteArray selectById(const EntityModel& entity);
 QByteArray selectIdExists(const EntityModel& entity);
 // Sets `propertyIds` (parameters 1…n) of the row whose id is parameter n + 1.
 QByteArray update(const EntityModel& entity, const QList<quint32>& propertyIds);
-Statement select(const EntityModel& entity, const QueryPlan& query, Select what, quint32 sumPropertyId = 0);
+// With Select::Sum, one column per property of `sumPropertyIds`: the sum of its values over the
+// matches, absent values counting 0.
+Statement select(const EntityModel& entity, const QueryPlan& query, Select what,
+                 const QList<quint32>& sumPropertyIds = {});
 Statement remove(const EntityModel& entity, const QueryPlan& query);
 // The first characters (the first parameter) of one row's text (the second, its id).
 QByteArray textStartById(const EntityModel& entity, quint32 propertyId);

@@ -925,9 +925,19 @@ Result<qint64> Store::countRows(const EntityModel& entity, const QueryPlan& quer
     return scalar(sql::select(entity, query, sql::Select::Count), u"统计%1失败"_s.arg(entity.name));
 }
 
-Result<qint64> Store::sumRows(const EntityModel& entity, const QueryPlan& query, quint32 propertyId)
+Result<QList<qint64>> Store::sumRows(const EntityModel& entity, const QueryPlan& query,
+                                     const QList<quint32>& propertyIds)
 {
-    return scalar(sql::select(entity, query, sql::Select::Sum, propertyId), u"统计%1失败"_s.arg(entity.name));
+    QList<qint64> sums(propertyIds.size(), 0);
+    const sql::Statement st = sql::select(entity, query, sql::Select::Sum, propertyIds);
+    Status done = run(st.sql, st.params, u"统计%1失败"_s.arg(entity.name), [&](sqlite3_stmt* s) {
+        for (int i = 0; i < sums.size(); ++i)
+            sums[i] = sqlite3_column_int64(s, i);
+        return Status::success();
+    });
+    if (!done)
+        return Error{done.error()};
+    return sums;
 }
 
 Result<qint64> Store::removeRows(const EntityModel& entity, const QueryPlan& query)

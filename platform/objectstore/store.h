@@ -167,7 +167,8 @@ public:
     Result<std::vector<Row>> findRows(const EntityModel& entity, const QueryPlan& query);
     Result<std::vector<qint64>> findIds(const EntityModel& entity, const QueryPlan& query);
     Result<qint64> countRows(const EntityModel& entity, const QueryPlan& query);
-    Result<qint64> sumRows(const EntityModel& entity, const QueryPlan& query, quint32 propertyId);
+    // The sums of the properties over the matches, in their order, in one statement.
+    Result<QList<qint64>> sumRows(const EntityModel& entity, const QueryPlan& query, const QList<quint32>& propertyIds);
     Result<qint64> removeRows(const EntityModel& entity, const QueryPlan& query);
     Result<qint64> removeIds(const EntityModel& entity, const QList<qint64>& ids);
 

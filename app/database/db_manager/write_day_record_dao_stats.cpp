@@ -65,20 +65,23 @@ namespace day_stats = write_day_record_stats_cpp;
 
 Result<WriteDayRecordBox> WriteDayRecordDao::sumPeriod(qint64 start, qint64 end, const QString& label)
 {
-    LET(rows, day_stats::rowsCreatedIn(start, end));
+    // Summed by SQLite in one pass over the period's rows: a chart of eight years reads no row.
+    LET(sums,
+        dao::box<WriteDayRecordBox>()
+            .query(DayQ::createTime.between(start, end))
+            .sums({DayQ::writeDuration, DayQ::realWriteDuration, DayQ::idleDuration, DayQ::writeCharCount,
+                   DayQ::writeTextCount, DayQ::createBookCount}));
     WriteDayRecordBox sum;
     sum.id = ToolsClock::currentTimeMillis();
     sum.date = label;
     sum.createTime = start;
     sum.updateTime = start;
-    for (const WriteDayRecordBox& row : rows) {
-        sum.writeDuration += row.writeDuration;
-        sum.realWriteDuration += row.realWriteDuration;
-        sum.idleDuration += row.idleDuration;
-        sum.writeCharCount += row.writeCharCount;
-        sum.writeTextCount += row.writeTextCount;
-        sum.createBookCount += row.createBookCount;
-    }
+    sum.writeDuration = sums[0];
+    sum.realWriteDuration = sums[1];
+    sum.idleDuration = sums[2];
+    sum.writeCharCount = sums[3];
+    sum.writeTextCount = sums[4];
+    sum.createBookCount = sums[5];
     return sum;
 }
 

@@ -43,5 +43,13 @@ struct WriteDayRecordBox_ {
     static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> createTime{&WriteDayRecordBox::createTime};
     static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> writeCharCount{&WriteDayRecordBox::writeCharCount};
     static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> realWriteDuration{&WriteDayRecordBox::realWriteDuration};
+    static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> writeDuration{
+        &WriteDayRecordBox::writeDuration};
+    static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> idleDuration{
+        &WriteDayRecordBox::idleDuration};
+    static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> writeTextCount{
+        &WriteDayRecordBox::writeTextCount};
+    static constexpr platform::objectstore::LongProperty<WriteDayRecordBox> createBookCount{
+        &WriteDayRecordBox::createBookCount};
     static constexpr platform::objectstore::StringProperty<WriteDayRecordBox> date{&WriteDayRecordBox::date};
 };

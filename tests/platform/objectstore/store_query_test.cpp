@@ -160,6 +160,11 @@ TEST_F(QueryTest, findFirstCountSumAndRemove)
     EXPECT_EQ(*notes().query(Note_::flag.equals(true)).sum(Note_::count), 40);
     EXPECT_EQ(*notes().query().sum(Note_::link), 12) << "absent values count 0";
     EXPECT_EQ(*notes().query(Note_::count.greaterThan(1000)).sum(Note_::count), 0);
+    // Several sums in one pass are each the sum alone, also over a limited, ordered part.
+    EXPECT_EQ(*notes().query().sums({Note_::count, Note_::link}), QList<qint64>({55, 12}));
+    EXPECT_EQ(*notes().query().order(Note_::count).limit(2).sums({Note_::link, Note_::count}), QList<qint64>({7, -5}))
+        << "the two lowest counts, -5 and 0, with links 7 and none";
+    EXPECT_EQ(*notes().query(Note_::count.greaterThan(1000)).sums({Note_::count, Note_::link}), QList<qint64>({0, 0}));
 
     EXPECT_EQ(*notes().query().order(Note_::count, Descending).limit(1).remove(), 1);
     EXPECT_FALSE(notes().get(3)->has_value());
