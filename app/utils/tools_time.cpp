@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <iterator>
+
 namespace tools_time {
 
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
@@ -48,6 +50,23 @@ QString hoursMinutesSeconds(qint64 totalSeconds)
 
 QString ymd(QDate d)
 {
+    if (d.isValid() && d.year() >= 0 && d.year() <= 9999) {
+        // Digit by digit: a list writes one date per row.
+        const int digits[] = {d.year() / 1000,
+                              d.year() / 100 % 10,
+                              d.year() / 10 % 10,
+                              d.year() % 10,
+                              -1,
+                              d.month() / 10,
+                              d.month() % 10,
+                              -1,
+                              d.day() / 10,
+                              d.day() % 10};
+        QString text(std::size(digits), Qt::Uninitialized);
+        for (std::size_t i = 0; i < std::size(digits); ++i)
+            text[qsizetype(i)] = digits[i] < 0 ? QChar(u'-') : QChar(char16_t(u'0' + digits[i]));
+        return text;
+    }
     return QStringLiteral("%1-%2-%3")
         .arg(d.year(), 4, 10, QLatin1Char('0'))
         .arg(d.month(), 2, 10, QLatin1Char('0'))
@@ -149,13 +168,16 @@ QString Tools::getFriendlyTimeSpanByNow(qint64 time)
         return QString::number(span / 1000) + QStringLiteral("秒前");
     if (span < 3600000)
         return QString::number(span / 60000) + QStringLiteral("分钟前");
+    // One conversion to local time, and the clock time only when shown: lists of thousands of
+    // rows (the recycle bin) write one of these per row.
+    const QDateTime at = local(time);
     const qint64 wee = getWeeOfToday();
-    const QString hm = local(time).toString(QStringLiteral("H:mm"));
-    if (time >= wee)
-        return hm;
-    if (time >= wee - kDayMs)
-        return QStringLiteral("昨天 ") + hm;
-    return ymd(local(time).date());
+    if (time < wee - kDayMs)
+        return ymd(at.date());
+    const QTime clock = at.time();
+    const QString hm
+        = QString::number(clock.hour()) + u':' + QStringLiteral("%1").arg(clock.minute(), 2, 10, QLatin1Char('0'));
+    return time >= wee ? hm : QStringLiteral("昨天 ") + hm;
 }
 
 QString Tools::formatDuration(qint64 durationMs)
