@@ -109,7 +109,6 @@ void SplitToggleButton::setState(bool paneShown, const QColor& iconColor)
     _icon = std::make_unique<VnSvgImage>(pointsLeft ? QStringLiteral("assets/images/svg/ic_svg_double_left.svg")
                                                     : QStringLiteral("assets/images/svg/ic_svg_double_right.svg"),
                                          iconColor, 14.0);
-    _iconImage = QImage();
     setToolTip(toggleTip(paneShown, _side == Side::Left));
     setAccessibleName(toolTip());
     update();
@@ -126,13 +125,9 @@ void SplitToggleButton::paintEvent(QPaintEvent*)
     box.addRoundedRect(QRectF(rect()), 8, 8);
     p.fillPath(box, fill);
     if (_icon) {
-        // Rendered once per state and pixel ratio: the button is repainted with what lies under it
-        // (the status bar's counts, on every key).
-        const double ratio = devicePixelRatioF();
-        if (_iconImage.isNull() || _iconImage.devicePixelRatio() != ratio)
-            _iconImage = _icon->render(ratio);
-        if (!_iconImage.isNull())
-            p.drawImage(QPointF((width() - 14) / 2.0, (height() - 14) / 2.0), _iconImage);
+        const QImage& icon = _icon->picture(devicePixelRatioF());
+        if (!icon.isNull())
+            p.drawImage(QPointF((width() - 14) / 2.0, (height() - 14) / 2.0), icon);
     }
 }
 

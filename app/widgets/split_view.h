@@ -8,7 +8,6 @@
 
 #include <QAbstractButton>
 #include <QColor>
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <optional>

@@ -25,6 +25,7 @@ VnSvgImage::VnSvgImage(const QString& assetPath, std::optional<QColor> color, st
 void VnSvgImage::setColor(std::optional<QColor> color)
 {
     _color = color;
+    _shown = QImage();
     update();
 }
 
@@ -59,9 +60,18 @@ QImage VnSvgImage::render(const QString& assetPath, std::optional<QColor> color,
     return image;
 }
 
+const QImage& VnSvgImage::picture(double pixelRatio) const
+{
+    // Rendered once per colour and pixel ratio: a picture is repainted with whatever lies under it
+    // (a hovered button, the status bar's counts on every key), and parsing the SVG each time showed.
+    if (_shown.isNull() || _shown.devicePixelRatio() != pixelRatio)
+        _shown = render(pixelRatio);
+    return _shown;
+}
+
 void VnSvgImage::paintEvent(QPaintEvent*)
 {
-    const QImage image = render(devicePixelRatioF());
+    const QImage& image = picture(devicePixelRatioF());
     if (image.isNull())
         return;
     QPainter(this).drawImage(QPointF(0, 0), image);

@@ -3,6 +3,7 @@
 // (the colour replaces the picture's colours and keeps its coverage) when one is given. The side
 // is the size made even when it is a whole odd number (DoubleEvenExt::toEvenIfOdd), 24 without one.
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 #include <optional>
 
@@ -22,6 +23,8 @@ public:
     void setColor(std::optional<QColor> color);
     // The picture as drawn, at the given pixel ratio (null when the asset cannot be read).
     QImage render(double pixelRatio = 1.0) const;
+    // The same, kept until the colour or the ratio changes: for a picture painted again and again.
+    const QImage& picture(double pixelRatio) const;
     // The same for painted views that draw the picture themselves: side × side logical pixels.
     static QImage render(const QString& assetPath, std::optional<QColor> color, double side, double pixelRatio);
     QSize sizeHint() const override;
@@ -33,4 +36,5 @@ private:
     QString _path;
     std::optional<QColor> _color;
     double _side;
+    mutable QImage _shown; // picture(): the picture as last asked for
 };

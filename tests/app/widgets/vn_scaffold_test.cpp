@@ -49,6 +49,24 @@ TEST(VnSvgImageTest, TintReplacesTheColoursAndKeepsTheShape)
     EXPECT_GT(covered, 0);
 }
 
+// The widget keeps its rendered picture between paints, and draws it again in a new colour.
+TEST(VnSvgImageTest, APaintedPictureFollowsItsColour)
+{
+    VnSvgImage image(QStringLiteral("assets/images/svg/iv_svg_count.svg"), QColor(Qt::red));
+    const auto coveredColour = [&] {
+        const QImage shown = image.grab().toImage();
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qAlpha(image.picture(1.0).pixel(x, y)) == 255)
+                    return QColor(shown.pixel(x, y));
+        return QColor();
+    };
+    EXPECT_EQ(coveredColour(), QColor(Qt::red));
+    EXPECT_EQ(coveredColour(), QColor(Qt::red)) << "painted again from the kept picture";
+    image.setColor(QColor(Qt::blue));
+    EXPECT_EQ(coveredColour(), QColor(Qt::blue));
+}
+
 TEST(SpacedRowTest, GapsOnlyBetweenChildren)
 {
     auto* a = new QLabel("a");
