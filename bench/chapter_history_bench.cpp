@@ -8,7 +8,7 @@
 // The floor, in the same run: a bare QPlainTextEdit of the same size taking the editor's text and
 // drawing it.
 #include "editor_page_window.h"
-#include "paint_counter.h"
+#include "tests/support/paint_recorder.h"
 
 #include "app/database/db_manager/write_chapter_history_dao.h"
 #include "app/pages/my_book/edit_chapter/chapter_history/chapter_history_controller.h"
@@ -55,7 +55,7 @@ QString proseText(std::mt19937& rng, int characters)
     return text;
 }
 
-void waitForPaint(const PaintCounter& counter, int before)
+void waitForPaint(const PaintRecorder& counter, int before)
 {
     while (counter.paints == before)
         QCoreApplication::processEvents();
@@ -83,7 +83,7 @@ void BM_HistoryCompareOpen(benchmark::State& state)
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     QAbstractButton* compare = page->compareSwitch();
-    PaintCounter painted(page->diffText()->viewport());
+    PaintRecorder painted(page->diffText()->viewport());
     QElapsedTimer timer;
     double pageSeconds = 0;
     for (auto _ : state) {
@@ -104,7 +104,7 @@ void BM_HistoryCompareOpen(benchmark::State& state)
     QPlainTextEdit bare;
     bare.setGeometry(area);
     bare.show();
-    PaintCounter barePainted(bare.viewport());
+    PaintRecorder barePainted(bare.viewport());
     QCoreApplication::processEvents();
     double floorSeconds = 0;
     const int runs = int(state.iterations());

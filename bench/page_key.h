@@ -6,7 +6,7 @@
 // size. Each iteration times one key on each, the page's figure is the benchmark's time and the
 // bare field's its floor.
 #include "editor_page_window.h"
-#include "paint_counter.h"
+#include "tests/support/paint_recorder.h"
 
 #include "app/utils/rich_editor.h"
 #include "app/utils/write_sp_util.h"
@@ -35,7 +35,7 @@ inline void focusField(QWidget* window, QWidget* field)
 }
 
 // One key into `field` until `viewport` has repainted and the turn's queued work has run; seconds.
-inline double keyAndRepaint(QWidget* field, PaintCounter& viewport, const QString& text)
+inline double keyAndRepaint(QWidget* field, PaintRecorder& viewport, const QString& text)
 {
     const int before = viewport.paints;
     const auto start = std::chrono::steady_clock::now();
@@ -97,8 +97,8 @@ inline void typeThroughPage(benchmark::State& st, const Case& c)
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents();
 
-    PaintCounter pagePaints(field->viewport());
-    PaintCounter barePaints(bare.viewport());
+    PaintRecorder pagePaints(field->viewport());
+    PaintRecorder barePaints(bare.viewport());
     double pageSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : st) {

@@ -12,7 +12,7 @@
 // (the common update of a running race).
 #include "app/pages/com_service/pin_zi/pin_zi_room_view.h"
 #include "lumenkit/widgets/textFiled/rv_text_editing_controller.h"
-#include "paint_counter.h"
+#include "tests/support/paint_recorder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -109,7 +109,7 @@ void BM_PinZiLeaderboardUpdateAppliedAndPainted_Shown(benchmark::State& state)
     // Lets the first layout and paint (and any delayed list layout) happen before measuring.
     while (waited.elapsed() < 300)
         QCoreApplication::processEvents();
-    PaintCounter counter(qApp);
+    PaintRecorder counter(qApp);
     int round = 0;
     for (auto _ : state) {
         if (!race.step(round++)) {

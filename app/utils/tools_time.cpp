@@ -6,8 +6,6 @@
 
 #include <QDateTime>
 
-#include <iterator>
-
 namespace tools_time {
 
 constexpr qint64 kDayMs = 24LL * 3600 * 1000;
@@ -33,9 +31,24 @@ qint64 localEndOf(QDate day)
     return QDateTime(day, QTime(23, 59, 59, 999), ToolsClock::timeZone()).toMSecsSinceEpoch();
 }
 
+// `v` in `width` decimal digits, zeros in front. Written digit by digit when it fits: lists of
+// thousands of rows (the recycle bin) write a date or a time per row.
+QString zeroPadded(qint64 v, int width)
+{
+    qint64 limit = 1;
+    for (int i = 0; i < width; ++i)
+        limit *= 10;
+    if (v < 0 || v >= limit)
+        return QStringLiteral("%1").arg(v, width, 10, QLatin1Char('0'));
+    QString text(width, Qt::Uninitialized);
+    for (int i = width - 1; i >= 0; --i, v /= 10)
+        text[i] = QChar(char16_t(u'0' + v % 10));
+    return text;
+}
+
 QString twoDigits(qint64 v)
 {
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+    return zeroPadded(v, 2);
 }
 
 QString hoursMinutesSeconds(qint64 totalSeconds)
@@ -50,27 +63,7 @@ QString hoursMinutesSeconds(qint64 totalSeconds)
 
 QString ymd(QDate d)
 {
-    if (d.isValid() && d.year() >= 0 && d.year() <= 9999) {
-        // Digit by digit: a list writes one date per row.
-        const int digits[] = {d.year() / 1000,
-                              d.year() / 100 % 10,
-                              d.year() / 10 % 10,
-                              d.year() % 10,
-                              -1,
-                              d.month() / 10,
-                              d.month() % 10,
-                              -1,
-                              d.day() / 10,
-                              d.day() % 10};
-        QString text(std::size(digits), Qt::Uninitialized);
-        for (std::size_t i = 0; i < std::size(digits); ++i)
-            text[qsizetype(i)] = digits[i] < 0 ? QChar(u'-') : QChar(char16_t(u'0' + digits[i]));
-        return text;
-    }
-    return QStringLiteral("%1-%2-%3")
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'));
+    return zeroPadded(d.year(), 4) + u'-' + twoDigits(d.month()) + u'-' + twoDigits(d.day());
 }
 
 } // namespace tools_time
@@ -175,8 +168,7 @@ QString Tools::getFriendlyTimeSpanByNow(qint64 time)
     if (time < wee - kDayMs)
         return ymd(at.date());
     const QTime clock = at.time();
-    const QString hm
-        = QString::number(clock.hour()) + u':' + QStringLiteral("%1").arg(clock.minute(), 2, 10, QLatin1Char('0'));
+    const QString hm = QString::number(clock.hour()) + u':' + twoDigits(clock.minute());
     return time >= wee ? hm : QStringLiteral("昨天 ") + hm;
 }
 

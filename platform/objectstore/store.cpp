@@ -908,36 +908,34 @@ Result<std::vector<qint64>> Store::findIds(const EntityModel& entity, const Quer
     return ids;
 }
 
-Result<qint64> Store::scalar(const sql::Statement& st, const QString& what)
+Result<QList<qint64>> Store::scalars(const sql::Statement& st, const QString& what, qsizetype columns)
 {
-    qint64 value = 0;
+    QList<qint64> values(columns, 0);
     Status done = run(st.sql, st.params, what, [&](sqlite3_stmt* s) {
-        value = sqlite3_column_int64(s, 0);
+        for (qsizetype i = 0; i < columns; ++i)
+            values[i] = sqlite3_column_int64(s, int(i));
         return Status::success();
     });
     if (!done)
         return Error{done.error()};
-    return value;
+    return values;
 }
 
 Result<qint64> Store::countRows(const EntityModel& entity, const QueryPlan& query)
 {
-    return scalar(sql::select(entity, query, sql::Select::Count), u"统计%1失败"_s.arg(entity.name));
+    auto count = scalars(sql::select(entity, query, sql::Select::Count), u"统计%1失败"_s.arg(entity.name), 1);
+    if (!count)
+        return Error{count.error()};
+    return count->first();
 }
 
 Result<QList<qint64>> Store::sumRows(const EntityModel& entity, const QueryPlan& query,
                                      const QList<quint32>& propertyIds)
 {
-    QList<qint64> sums(propertyIds.size(), 0);
-    const sql::Statement st = sql::select(entity, query, sql::Select::Sum, propertyIds);
-    Status done = run(st.sql, st.params, u"统计%1失败"_s.arg(entity.name), [&](sqlite3_stmt* s) {
-        for (int i = 0; i < sums.size(); ++i)
-            sums[i] = sqlite3_column_int64(s, i);
-        return Status::success();
-    });
-    if (!done)
-        return Error{done.error()};
-    return sums;
+    if (propertyIds.isEmpty())
+        return QList<qint64>();
+    return scalars(sql::select(entity, query, sql::Select::Sum, propertyIds), u"统计%1失败"_s.arg(entity.name),
+                   propertyIds.size());
 }
 
 Result<qint64> Store::removeRows(const EntityModel& entity, const QueryPlan& query)

@@ -184,7 +184,8 @@ private:
     // Runs a cached statement with bound values, handing each result row to `onRow`.
     Status run(const QByteArray& sql, const QList<Value>& params, const QString& what,
                const std::function<Status(sqlite3_stmt*)>& onRow = {});
-    Result<qint64> scalar(const sql::Statement& st, const QString& what);
+    // The first `columns` integers of the statement's one result row (an aggregate).
+    Result<QList<qint64>> scalars(const sql::Statement& st, const QString& what, qsizetype columns);
     // Fills the rows' text of `start` with its first characters, read through a blob handle: SQLite
     // would load every page of a long text to cut it.
     Status readTextStarts(const EntityModel& entity, const QueryPlan::TextStart& start, std::vector<Row>& rows);

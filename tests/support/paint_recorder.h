@@ -1,14 +1,14 @@
 #pragma once
-// The paints a widget receives: how many, and the region they covered together.
+// The paints an object receives (one widget, or the application for every widget): how many, and
+// the region they covered together.
 #include <QEvent>
 #include <QObject>
 #include <QPaintEvent>
 #include <QRegion>
-#include <QWidget>
 
 class PaintRecorder : public QObject {
 public:
-    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    explicit PaintRecorder(QObject* watched) { watched->installEventFilter(this); }
     QRegion painted;
     int paints = 0;
 
