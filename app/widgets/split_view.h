@@ -79,7 +79,6 @@ private:
     bool _paneShown = true;
     QColor _iconColor;
     std::unique_ptr<VnSvgImage> _icon;
-    mutable QImage _iconImage; // _icon as last drawn
 };
 
 class SplitView : public QWidget {
