@@ -24,6 +24,27 @@ void WriterDocumentLayout::setBlockFormats(const QTextBlock& block, const QList<
     layout->setFormats(formats);
 }
 
+void WriterDocumentLayout::keepGlyphsOf(const QTextBlock& block)
+{
+    if (_typedAt && _typedAt->block() == block)
+        return;
+    if (_typedAt) {
+        // The block typed in before, laid out again without keeping its glyphs: same text, same
+        // width, so the same lines and height.
+        const QTextBlock before = _typedAt->block();
+        before.layout()->setCacheEnabled(false);
+        if (before.layout()->lineCount() > 0) {
+            before.layout()->clearLayout();
+            blockBoundingRect(before);
+        }
+    }
+    // The cursor stays at the block's start when text is put there: the block's own layout stays
+    // with the text before what is put (a paste of many lines keeps it on the first of them).
+    _typedAt = QTextCursor(block);
+    _typedAt->setKeepPositionOnInsert(true);
+    block.layout()->setCacheEnabled(true);
+}
+
 void WriterDocumentLayout::setLineSpacing(qreal leading) { setSpace(_leading, leading); }
 
 void WriterDocumentLayout::setTitleHeight(qreal height) { setSpace(_titleHeight, height); }
@@ -161,6 +182,10 @@ void WriterDocumentLayout::documentChanged(int from, int charsRemoved, int chars
     const bool oneBlock = first.isValid() && first == last && blockCount == _blockCount
         && from >= first.position() && from + charsAdded <= first.position() + first.length();
     const bool wasLaidOut = oneBlock && first.layout() && first.layout()->lineCount() > 0;
+    // Typing changes the text; a restyle of another block (a highlight following the key) does not
+    // take the glyphs away from the block typed in.
+    if (oneBlock && change.added != change.removed)
+        keepGlyphsOf(first);
     std::optional<qreal> before;
     if (wasLaidOut) {
         before = blockBoundingRect(first).height();

@@ -22,6 +22,7 @@
 // out once and repainted alone unless its height changed.
 #include <QList>
 #include <QPlainTextDocumentLayout>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <optional>
 
@@ -69,6 +70,11 @@ private:
     void checkTopsKey() const;
     // Sums on from the last checkpoint until the checkpoint of block `index` (at most) is known.
     void extendTops(int index) const;
+    // Keeps the glyphs of the block being typed in once it is laid out, so that the caret's place
+    // and the repaint after a key do not shape its lines again. The block typed in before lets go
+    // of them, laid out again without them: kept, they would add up over every paragraph an author
+    // has typed in.
+    void keepGlyphsOf(const QTextBlock& block);
 
     // Checkpoint i is the top of block i * kTopsStride, for each i in order.
     mutable QList<qreal> _tops;
@@ -89,6 +95,9 @@ private:
     // Blocks given new formats since the last change was taken, with the heights their lines had.
     QList<std::pair<int, qreal>> _restyledHeights;
     int _blockCount = 0;
+    // At the start of the block whose layout keeps its glyphs (see keepGlyphsOf), moved by the
+    // edits since as any cursor is.
+    std::optional<QTextCursor> _typedAt;
     qreal _leading = 0;
     qreal _titleHeight = 0;
     qreal _bottomPadding = 0;

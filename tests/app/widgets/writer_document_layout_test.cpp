@@ -191,4 +191,71 @@ TEST(WriterDocumentLayoutTest, BlockTopsKeptAcrossEditsEqualTopsSummedAfresh)
     }
 }
 
+// The block being typed in keeps its glyphs between its layout, the caret's place and its repaint;
+// what it draws must stay what a field given the same text and formats afresh draws.
+TEST(WriterDocumentLayoutTest, OnlyTheBlockBeingTypedInKeepsItsGlyphsAndItDrawsAsAFreshField)
+{
+    Field typed;
+    typed.edit.setCursorWidth(0);
+    QTextDocument* doc = typed.edit.document();
+    const auto keeps = [&](int block) { return doc->findBlockByNumber(block).layout()->cacheEnabled(); };
+    const auto typeAtEndOf = [&](int block, const QString& text) {
+        QTextCursor c(doc->findBlockByNumber(block));
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.insertText(text);
+        QCoreApplication::processEvents();
+    };
+
+    typeAtEndOf(1, u"丁"_s);
+    EXPECT_TRUE(keeps(1));
+    EXPECT_FALSE(keeps(0));
+    EXPECT_FALSE(keeps(2));
+    typeAtEndOf(2, u"戊"_s);
+    EXPECT_TRUE(keeps(2));
+    EXPECT_FALSE(keeps(1)) << "the block typed in before lets go";
+
+    // However the blocks were split, joined or pasted over since, one block at most keeps its
+    // glyphs: the one typed in last.
+    const struct {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"Enter at the start of the block typed in",
+         [&] { QTextCursor(doc->findBlockByNumber(2)).insertText(u"\n"_s); }},
+        {"Backspace joining it to the block above",
+         [&] { QTextCursor(doc->findBlockByNumber(3)).deletePreviousChar(); }},
+        {"a paste of many lines into it",
+         [&] { QTextCursor(doc->findBlockByNumber(2)).insertText(QString(u"贴\n"_s).repeated(20)); }},
+    };
+    for (const auto& e : edits) {
+        typeAtEndOf(2, u"庚"_s);
+        e.edit();
+        QCoreApplication::processEvents();
+        typeAtEndOf(0, u"辛"_s);
+        int keeping = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            keeping += b.layout()->cacheEnabled() ? 1 : 0;
+        EXPECT_EQ(keeping, 1) << e.name;
+        EXPECT_TRUE(keeps(0)) << e.name;
+    }
+
+    // Restyled between two keys, as the dialogue highlight restyles the block typed in.
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    const QList<QTextLayout::FormatRange> formats{{0, 2, bold}};
+    typed.layout->setBlockFormats(doc->findBlockByNumber(1), formats);
+    typeAtEndOf(1, QString(30, u'己'));
+    typed.layout->setBlockFormats(doc->findBlockByNumber(1), formats);
+    QCoreApplication::processEvents();
+
+    Field fresh;
+    fresh.edit.setCursorWidth(0);
+    fresh.edit.setPlainText(doc->toPlainText());
+    fresh.layout->setBlockFormats(fresh.edit.document()->findBlockByNumber(1), formats);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(typed.edit.viewport()->grab().toImage(), fresh.edit.viewport()->grab().toImage());
+    const int end = doc->characterCount() - 1;
+    EXPECT_EQ(typed.caretTop(end), fresh.caretTop(end));
+}
+
 } // namespace

@@ -194,6 +194,8 @@ void EditChapterStatusBar::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(12, 8, -12, -8);
     // At most two lines; the second is cut with an ellipsis when the text runs on.
     QTextLayout layout(_text, f);
+    // The glyphs shaped to break the lines are kept for drawing them.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QList<QTextLine> lines;
     for (int i = 0; i < 2; ++i) {
