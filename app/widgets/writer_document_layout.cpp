@@ -26,23 +26,25 @@ void WriterDocumentLayout::setBlockFormats(const QTextBlock& block, const QList<
 
 void WriterDocumentLayout::keepGlyphsOf(const QTextBlock& block)
 {
-    if (_typedAt && _typedAt->block() == block)
-        return;
-    if (_typedAt) {
-        // The block typed in before, laid out again without keeping its glyphs: same text, same
-        // width, so the same lines and height.
-        const QTextBlock before = _typedAt->block();
-        before.layout()->setCacheEnabled(false);
-        if (before.layout()->lineCount() > 0) {
-            before.layout()->clearLayout();
-            blockBoundingRect(before);
+    if (!_typedAt || _typedAt->block() != block) {
+        if (_typedAt) {
+            // The block typed in before, laid out again without keeping its glyphs: same text,
+            // same width, so the same lines and height.
+            const QTextBlock before = _typedAt->block();
+            before.layout()->setCacheEnabled(false);
+            if (before.layout()->lineCount() > 0) {
+                before.layout()->clearLayout();
+                blockBoundingRect(before);
+            }
         }
+        // The cursor stays at the block's start when text is put there: the block's own layout
+        // stays with the text before what is put (a paste of many lines keeps it on the first).
+        _typedAt = QTextCursor(block);
+        _typedAt->setKeepPositionOnInsert(true);
     }
-    // The cursor stays at the block's start when text is put there: the block's own layout stays
-    // with the text before what is put (a paste of many lines keeps it on the first of them).
-    _typedAt = QTextCursor(block);
-    _typedAt->setKeepPositionOnInsert(true);
-    block.layout()->setCacheEnabled(true);
+    // A paragraph of megabytes (a text imported without line breaks) would keep tens of megabytes
+    // of glyphs: it is shaped again on each use, as before.
+    block.layout()->setCacheEnabled(block.length() <= kMostKeptGlyphs);
 }
 
 void WriterDocumentLayout::setLineSpacing(qreal leading) { setSpace(_leading, leading); }

@@ -56,6 +56,9 @@ public:
 
     // Blocks between two checkpoints.
     static constexpr int kTopsStride = 64;
+    // The longest paragraph, in characters, whose glyphs are kept while it is typed in (a few
+    // hundred kilobytes of glyphs).
+    static constexpr int kMostKeptGlyphs = 10'000;
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;

@@ -239,6 +239,14 @@ TEST(WriterDocumentLayoutTest, OnlyTheBlockBeingTypedInKeepsItsGlyphsAndItDrawsA
         EXPECT_TRUE(keeps(0)) << e.name;
     }
 
+    // A paragraph longer than that keeps none: a paragraph of megabytes would keep tens of megabytes.
+    QTextCursor(doc->findBlockByNumber(2)).insertText(QString(WriterDocumentLayout::kMostKeptGlyphs, u'长'));
+    typeAtEndOf(2, u"壬"_s);
+    EXPECT_FALSE(keeps(2));
+    typeAtEndOf(1, u"癸"_s);
+    EXPECT_TRUE(keeps(1));
+    EXPECT_FALSE(keeps(2));
+
     // Restyled between two keys, as the dialogue highlight restyles the block typed in.
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
