@@ -46,24 +46,19 @@ QString zeroPadded(qint64 v, int width)
     return text;
 }
 
-QString twoDigits(qint64 v)
-{
-    return zeroPadded(v, 2);
-}
-
 QString hoursMinutesSeconds(qint64 totalSeconds)
 {
     const qint64 hours = totalSeconds / 3600;
     const qint64 minutes = totalSeconds / 60 % 60;
     const qint64 seconds = totalSeconds % 60;
     if (hours < 1)
-        return twoDigits(minutes) + u':' + twoDigits(seconds);
-    return twoDigits(hours) + u':' + twoDigits(minutes) + u':' + twoDigits(seconds);
+        return Tools::twoDigits(minutes) + u':' + Tools::twoDigits(seconds);
+    return Tools::twoDigits(hours) + u':' + Tools::twoDigits(minutes) + u':' + Tools::twoDigits(seconds);
 }
 
 QString ymd(QDate d)
 {
-    return zeroPadded(d.year(), 4) + u'-' + twoDigits(d.month()) + u'-' + twoDigits(d.day());
+    return zeroPadded(d.year(), 4) + u'-' + Tools::twoDigits(d.month()) + u'-' + Tools::twoDigits(d.day());
 }
 
 } // namespace tools_time
@@ -150,6 +145,11 @@ QList<Tools::TimeWindow> Tools::getLastNMonthsTimestamps(int n)
     return out;
 }
 
+QString Tools::twoDigits(qint64 v)
+{
+    return tools_time::zeroPadded(v, 2);
+}
+
 QString Tools::getFriendlyTimeSpanByNow(qint64 time)
 {
     const qint64 span = currentTimeMillis() - time;
@@ -168,7 +168,7 @@ QString Tools::getFriendlyTimeSpanByNow(qint64 time)
     if (time < wee - kDayMs)
         return ymd(at.date());
     const QTime clock = at.time();
-    const QString hm = QString::number(clock.hour()) + u':' + twoDigits(clock.minute());
+    const QString hm = QString::number(clock.hour()) + u':' + Tools::twoDigits(clock.minute());
     return time >= wee ? hm : QStringLiteral("昨天 ") + hm;
 }
 

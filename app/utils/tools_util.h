@@ -66,6 +66,8 @@ public:
     static QList<TimeWindow> getLastNMonthsTimestamps(int n);
 
     // ---- Time texts ---------------------------------------------------------------------------
+    // `v` in at least two digits, a zero in front of one (months, days, hours, minutes).
+    static QString twoDigits(qint64 v);
     static QString getFriendlyTimeSpanByNow(qint64 time);
     static QString formatDuration(qint64 durationMs);
     static QString formatDurationSeconds(qint64 durationSeconds);

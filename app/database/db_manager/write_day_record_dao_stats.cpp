@@ -29,11 +29,6 @@ qint64 endOfDay(QDate day)
     return day.endOfDay(ToolsClock::timeZone()).toMSecsSinceEpoch();
 }
 
-QString twoDigits(qint64 v)
-{
-    return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
-}
-
 QString durationText(qint64 millis)
 {
     const HourMinute hm = millisToHourMinuteFields(millis);
@@ -113,7 +108,7 @@ Result<QList<WriteDayRecordBox>> WriteDayRecordDao::getCountBeforeMonths(int n)
     QList<WriteDayRecordBox> out;
     for (const Tools::TimeWindow& month : Tools::getLastNMonthsTimestamps(n)) {
         const QDate first = day_stats::localDate(month.startTime);
-        const QString label = day_stats::twoDigits(first.year() % 100) + u'/' + day_stats::twoDigits(first.month());
+        const QString label = Tools::twoDigits(first.year() % 100) + u'/' + Tools::twoDigits(first.month());
         LET(row, sumPeriod(month.startTime, month.endTime, label));
         out.append(row);
     }
@@ -145,7 +140,8 @@ Result<WriteHighlight> WriteDayRecordDao::bestDay(qint64 start, qint64 end, bool
     if (!best)
         return WriteHighlight::none();
     const QDate day = day_stats::localDate(best->createTime);
-    return WriteHighlight{day_stats::twoDigits(day.month()) + QStringLiteral("月") + day_stats::twoDigits(day.day()) + QStringLiteral("日"),
+    return WriteHighlight{Tools::twoDigits(day.month()) + QStringLiteral("月") + Tools::twoDigits(day.day())
+                              + QStringLiteral("日"),
                           best->writeCharCount, day_stats::durationText(best->realWriteDuration),
                           day_stats::speedText(calcWritingSpeed(best->writeCharCount, best->realWriteDuration))};
 }

@@ -1,15 +1,8 @@
 #include "app/pages/com_service/pin_zi/pin_zi_texts.h"
 
+#include "app/utils/tools_util.h"
+
 #include <QStringList>
-
-namespace {
-
-QString twoDigits(int n)
-{
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
-
-} // namespace
 
 QString pinZiShownText(const QString& text, int max)
 {
@@ -21,10 +14,11 @@ QString pinZiShownText(const QString& text, int max)
 QString PinZiTexts::formatTimestamp(qint64 seconds, const QDateTime& now)
 {
     const QDateTime at = QDateTime::fromSecsSinceEpoch(seconds).toLocalTime();
-    const QString time = twoDigits(at.time().hour()) + QLatin1Char(':') + twoDigits(at.time().minute());
+    const QString time = Tools::twoDigits(at.time().hour()) + QLatin1Char(':') + Tools::twoDigits(at.time().minute());
     if (at.date() == now.toLocalTime().date())
         return time;
-    return twoDigits(at.date().month()) + QStringLiteral("月") + twoDigits(at.date().day()) + QStringLiteral("日 ") + time;
+    return Tools::twoDigits(at.date().month()) + QStringLiteral("月") + Tools::twoDigits(at.date().day())
+        + QStringLiteral("日 ") + time;
 }
 
 QString PinZiTexts::goalText(qint64 goal, bool timeMode)
