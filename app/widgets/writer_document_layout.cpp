@@ -28,13 +28,15 @@ void WriterDocumentLayout::keepGlyphsOf(const QTextBlock& block)
 {
     if (!_typedAt || _typedAt->block() != block) {
         if (_typedAt) {
-            // The block typed in before, laid out again without keeping its glyphs: same text,
-            // same width, so the same lines and height.
             const QTextBlock before = _typedAt->block();
-            before.layout()->setCacheEnabled(false);
-            if (before.layout()->lineCount() > 0) {
-                before.layout()->clearLayout();
-                blockBoundingRect(before);
+            _typedAt.reset();
+            if (!keepsGlyphs(before)) {
+                dropGlyphs(before);
+            } else {
+                // Let go of once no longer shown.
+                QTextCursor at(before);
+                at.setKeepPositionOnInsert(true);
+                _shownAt.append(at);
             }
         }
         // The cursor stays at the block's start when text is put there: the block's own layout
@@ -45,6 +47,48 @@ void WriterDocumentLayout::keepGlyphsOf(const QTextBlock& block)
     // A paragraph of megabytes (a text imported without line breaks) would keep tens of megabytes
     // of glyphs: it is shaped again on each use, as before.
     block.layout()->setCacheEnabled(block.length() <= kMostKeptGlyphs);
+}
+
+void WriterDocumentLayout::keepGlyphsInView(const QTextBlock& first, const QTextBlock& last)
+{
+    if (!first.isValid() || !last.isValid())
+        return;
+    QList<QTextCursor> shown;
+    for (QTextBlock b = first; b.isValid() && shown.size() < kMostKeptBlocks; b = b.next()) {
+        QTextCursor at(b);
+        at.setKeepPositionOnInsert(true);
+        shown.append(at);
+        if (b == last)
+            break;
+    }
+    _shownFirst = shown.first();
+    _shownLast = shown.last();
+    const QList<QTextCursor> before = std::exchange(_shownAt, shown);
+    for (const QTextCursor& at : before) {
+        const QTextBlock b = at.block();
+        if (b.isValid() && !keepsGlyphs(b) && b.layout()->cacheEnabled())
+            dropGlyphs(b);
+    }
+    for (const QTextCursor& at : std::as_const(_shownAt))
+        at.block().layout()->setCacheEnabled(at.block().length() <= kMostKeptGlyphs);
+}
+
+bool WriterDocumentLayout::keepsGlyphs(const QTextBlock& block) const
+{
+    if (_typedAt && _typedAt->block() == block)
+        return true;
+    // The cursors have moved with the edits since the paint.
+    const int position = block.position();
+    return _shownFirst && position >= _shownFirst->block().position() && position <= _shownLast->block().position();
+}
+
+void WriterDocumentLayout::dropGlyphs(const QTextBlock& block)
+{
+    block.layout()->setCacheEnabled(false);
+    if (block.layout()->lineCount() > 0) {
+        block.layout()->clearLayout();
+        blockBoundingRect(block);
+    }
 }
 
 void WriterDocumentLayout::setLineSpacing(qreal leading) { setSpace(_leading, leading); }
@@ -154,15 +198,24 @@ QTextBlock WriterDocumentLayout::blockAt(qreal y, qreal* top) const
         extendTops(int(_tops.size()));
     const auto after = std::upper_bound(_tops.cbegin(), _tops.cend(), y);
     const int checkpoint = std::max(0, int(after - _tops.cbegin()) - 1);
+    int number = checkpoint * kTopsStride;
     qreal at = _tops.at(checkpoint);
-    QTextBlock block = document()->findBlockByNumber(checkpoint * kTopsStride);
+    // From the last top answered when it is on the way.
+    if (_lastTopBlock >= number && _lastTop <= y) {
+        number = _lastTopBlock;
+        at = _lastTop;
+    }
+    QTextBlock block = document()->findBlockByNumber(number);
     for (;;) {
         const qreal height = blockBoundingRect(block).height();
         if (at + height > y || !block.next().isValid())
             break;
         at += height;
         block = block.next();
+        ++number;
     }
+    _lastTopBlock = number;
+    _lastTop = at;
     if (top)
         *top = at;
     return block;
@@ -170,7 +223,7 @@ QTextBlock WriterDocumentLayout::blockAt(qreal y, qreal* top) const
 
 void WriterDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
-    _lastTopBlock = -1;
+    const int lastTopBlock = std::exchange(_lastTopBlock, -1);
     QTextDocument* doc = document();
     const int blockCount = doc->blockCount();
     const Change change = _notice.value_or(Change{from, charsRemoved, charsAdded});
@@ -221,6 +274,13 @@ void WriterDocumentLayout::documentChanged(int from, int charsRemoved, int chars
         if (delta != 0)
             for (int i = kept; i < _tops.size(); ++i)
                 _tops[i] += delta;
+        // The last top answered stays, moved as the checkpoints are when the block is above it:
+        // the next key's questions (the scroll position, the blocks in view) start from it.
+        if (lastTopBlock >= 0 && _lastTopBlock < 0) {
+            _lastTopBlock = lastTopBlock;
+            if (changed < lastTopBlock)
+                _lastTop += delta;
+        }
     } else if (_tops.size() > kept) {
         _tops.resize(kept);
     }

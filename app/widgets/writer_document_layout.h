@@ -60,6 +60,13 @@ public:
     // hundred kilobytes of glyphs).
     static constexpr int kMostKeptGlyphs = 10'000;
 
+    // Keeps the glyphs of the blocks from `first` to `last`, those the view shows, as it keeps the
+    // block typed in: they are drawn again after a key that reflows them and the search's match
+    // boxes are measured on them after every key. Blocks that were shown and are no longer let go
+    // of them. At most kMostKeptBlocks blocks from `first`.
+    void keepGlyphsInView(const QTextBlock& first, const QTextBlock& last);
+    static constexpr int kMostKeptBlocks = 200;
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
@@ -75,9 +82,14 @@ private:
     void extendTops(int index) const;
     // Keeps the glyphs of the block being typed in once it is laid out, so that the caret's place
     // and the repaint after a key do not shape its lines again. The block typed in before lets go
-    // of them, laid out again without them: kept, they would add up over every paragraph an author
-    // has typed in.
+    // of them, laid out again without them, unless it is shown: kept, they would add up over every
+    // paragraph an author has typed in.
     void keepGlyphsOf(const QTextBlock& block);
+    // Lays the block out again without keeping its glyphs: same text, same width, so the same
+    // lines and height.
+    void dropGlyphs(const QTextBlock& block);
+    // Whether the block is one whose glyphs are kept (typed in, or shown).
+    bool keepsGlyphs(const QTextBlock& block) const;
 
     // Checkpoint i is the top of block i * kTopsStride, for each i in order.
     mutable QList<qreal> _tops;
@@ -101,6 +113,11 @@ private:
     // At the start of the block whose layout keeps its glyphs (see keepGlyphsOf), moved by the
     // edits since as any cursor is.
     std::optional<QTextCursor> _typedAt;
+    // At the start of each block that keeps its glyphs for being shown at the last paint, moved
+    // by the edits since; and of the first and last block shown then.
+    QList<QTextCursor> _shownAt;
+    std::optional<QTextCursor> _shownFirst;
+    std::optional<QTextCursor> _shownLast;
     qreal _leading = 0;
     qreal _titleHeight = 0;
     qreal _bottomPadding = 0;

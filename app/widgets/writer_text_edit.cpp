@@ -4,6 +4,7 @@
 #include "app/widgets/pattern_highlighter.h"
 #include "app/widgets/vn_writer_formatter.h"
 #include "app/widgets/writer_desktop_text_selection_toolbar.h"
+#include "app/widgets/writer_document_layout.h"
 #include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
 
 #include <QContextMenuEvent>
@@ -449,8 +450,25 @@ QRectF WriterTextEdit::caretBox() const
     return caretBoxAt(cursor.block(), cursor.positionInBlock());
 }
 
+void WriterTextEdit::keepGlyphsInView()
+{
+    auto* layout = qobject_cast<WriterDocumentLayout*>(document()->documentLayout());
+    const QTextBlock first = firstVisibleBlock();
+    if (!layout || !first.isValid())
+        return;
+    const QPointF offset = contentOffset();
+    QTextBlock last = first;
+    for (QTextBlock b = first.next(); b.isValid(); b = b.next()) {
+        if (blockBoundingGeometry(b).translated(offset).top() > viewport()->height())
+            break;
+        last = b;
+    }
+    layout->keepGlyphsInView(first, last);
+}
+
 void WriterTextEdit::paintEvent(QPaintEvent* event)
 {
+    keepGlyphsInView();
     QPlainTextEdit::paintEvent(event);
     if (!_caretHeight)
         return;

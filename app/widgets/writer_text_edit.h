@@ -78,6 +78,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The blocks about to be drawn keep their glyphs (with a writer's layout): drawn again after
+    // each key and measured for the search's boxes, they are not shaped again each time.
+    void keepGlyphsInView();
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;

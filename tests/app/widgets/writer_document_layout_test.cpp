@@ -86,9 +86,39 @@ struct LongField {
     }
     QTextDocument* document() { return edit.document(); }
     QTextCursor at(int block, int offset = 0) { return cursorInBlock(document(), block, offset); }
+    // Asks the top of a block, as the scroll position does after every key; the check after the
+    // edits asks it again first, before the questions in order set the last top answered anew.
+    void ask(int block)
+    {
+        asked = block;
+        layout->blockTop(document()->findBlockByNumber(block));
+    }
+    // Asks which block holds the middle of a block, as the search's text in view does.
+    void askAt(int block)
+    {
+        asked = block;
+        const QTextBlock b = document()->findBlockByNumber(block);
+        layout->blockAt(layout->blockTop(b) + layout->blockBoundingRect(b).height() / 2, nullptr);
+        layout->blockAt(layout->blockTop(b) + 1, nullptr);
+    }
     // Every block's top as kept, against the heights summed from the first block.
     void expectTopsAsSummedAfresh(const char* what)
     {
+        if (asked >= 0) {
+            QList<qreal> tops;
+            qreal sum = 0;
+            for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+                tops.append(sum);
+                sum += layout->blockBoundingRect(b).height();
+            }
+            // The block asked last, then one further on and the block holding a height below it.
+            for (int n : {asked, asked + 5}) {
+                ASSERT_EQ(layout->blockTop(document()->findBlockByNumber(n)), tops[n]) << what << ", asked " << n;
+                qreal top = -1;
+                ASSERT_EQ(layout->blockAt(tops[n + 3] + 1, &top).blockNumber(), n + 3) << what;
+                ASSERT_EQ(top, tops[n + 3]) << what;
+            }
+        }
         qreal y = 0;
         for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
             ASSERT_EQ(layout->blockTop(b), y) << what << ", block " << b.blockNumber();
@@ -100,6 +130,7 @@ struct LongField {
     }
     QPlainTextEdit edit;
     WriterDocumentLayout* layout;
+    int asked = -1;
 };
 
 TEST(WriterDocumentLayoutTest, BlockTopsKeptAcrossEditsEqualTopsSummedAfresh)
@@ -171,6 +202,44 @@ TEST(WriterDocumentLayoutTest, BlockTopsKeptAcrossEditsEqualTopsSummedAfresh)
              f.document()->undo();
              f.layout->blockTop(f.document()->lastBlock());
              f.document()->redo();
+         }},
+        {"typing that wraps a paragraph above the block asked last",
+         [](LongField& f) {
+             f.ask(250);
+             f.at(230, 1).insertText(QString(80, u'上'));
+         }},
+        {"typing that wraps the block asked last",
+         [](LongField& f) {
+             f.ask(250);
+             f.at(250, 1).insertText(QString(80, u'中'));
+         }},
+        {"typing below the block asked last",
+         [](LongField& f) {
+             f.ask(250);
+             f.at(252, 1).insertText(QString(80, u'下'));
+         }},
+        {"deleting the lines a paragraph above the block asked last wrapped to",
+         [](LongField& f) {
+             f.at(240, 1).insertText(QString(80, u'删'));
+             f.ask(250);
+             QTextCursor c = f.at(240, 1);
+             c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         }},
+        {"Enter above the block asked last",
+         [](LongField& f) {
+             f.ask(250);
+             f.at(245, 1).insertText(u"\n"_s);
+         }},
+        {"typing above a block found by height",
+         [](LongField& f) {
+             f.askAt(260);
+             f.at(256, 1).insertText(QString(90, u'高'));
+         }},
+        {"a narrower view after a question",
+         [](LongField& f) {
+             f.ask(250);
+             f.edit.resize(150, 300);
          }},
         {"a narrower view", [](LongField& f) { f.edit.resize(150, 300); }},
         {"a larger font",

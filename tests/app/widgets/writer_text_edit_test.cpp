@@ -5,12 +5,14 @@
 #include "app/utils/rich_editor.h"
 #include "app/widgets/vn_writer_formatter.h"
 #include "app/widgets/writer_desktop_text_selection_toolbar.h"
+#include "app/widgets/writer_document_layout.h"
 #include "lumenkit/config/rv_global.h"
 #include "lumenkit/widgets/textFiled/editor/custom_undo_history.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -398,6 +400,94 @@ TEST_F(WriterTextEditTest, ContextMenuItems)
     edit.setReadOnly(true);
     edit.contextMenuExtender = nullptr;
     EXPECT_EQ(labels(), (QStringList{QStringLiteral("复制"), QStringLiteral("全选")}));
+}
+
+// With a writer's layout, the blocks the field shows keep their glyphs as the block typed in does,
+// and let go of them once scrolled out of view; the block typed in keeps them while it is typed in,
+// shown or not. What the field draws stays what a fresh field draws.
+TEST_F(WriterTextEditTest, BlocksShownKeepTheirGlyphsUntilScrolledAway)
+{
+    const auto withWriterLayout = [](WriterTextEdit& field, const QString& text) {
+        field.document()->setDocumentLayout(new WriterDocumentLayout(field.document()));
+        field.setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        field.setCursorWidth(0);
+        field.resize(300, 200);
+        field.setPlainText(text);
+        field.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&field));
+        field.viewport()->repaint();
+    };
+    QStringList paragraphs;
+    for (int i = 0; i < 300; ++i)
+        paragraphs << QString(10 + i % 30, QChar(u'字' + i % 5));
+    withWriterLayout(edit, paragraphs.join(u'\n'));
+    QTextDocument* doc = edit.document();
+    const auto keeping = [&] {
+        QList<int> blocks;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            if (b.layout()->cacheEnabled())
+                blocks.append(b.blockNumber());
+        return blocks;
+    };
+    const auto shown = [&] {
+        QList<int> blocks;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            QTextCursor end(b);
+            end.movePosition(QTextCursor::EndOfBlock);
+            if (edit.cursorRect(end).bottom() >= 0
+                && edit.cursorRect(QTextCursor(b)).top() <= edit.viewport()->height())
+                blocks.append(b.blockNumber());
+        }
+        return blocks;
+    };
+    const auto scrollTo = [&](int value) {
+        edit.verticalScrollBar()->setValue(value);
+        edit.viewport()->repaint();
+    };
+    // The blocks that keep their glyphs: those shown, and the block typed in last.
+    int typedIn = 0;
+    const auto expected = [&] {
+        QList<int> blocks = shown();
+        if (!blocks.contains(typedIn))
+            blocks.append(typedIn);
+        std::sort(blocks.begin(), blocks.end());
+        return blocks;
+    };
+    const auto typeAtEndOf = [&](int block, const QString& text) {
+        QTextCursor at(doc->findBlockByNumber(block));
+        at.movePosition(QTextCursor::EndOfBlock);
+        edit.setTextCursor(at);
+        typeChars(&edit, text);
+        typedIn = block;
+        edit.viewport()->repaint();
+    };
+
+    typeAtEndOf(0, QStringLiteral("甲"));
+    ASSERT_FALSE(shown().isEmpty());
+    EXPECT_EQ(keeping(), shown());
+    scrollTo(100);
+    ASSERT_FALSE(shown().contains(0));
+    EXPECT_EQ(keeping(), expected()) << "the blocks scrolled away let go; the one typed in keeps them";
+
+    typeAtEndOf(shown().at(2), QStringLiteral("丁"));
+    scrollTo(200);
+    EXPECT_EQ(keeping(), expected()) << "block 0 lets go once another block is typed in";
+    typeAtEndOf(shown().at(1), QStringLiteral("戊"));
+    EXPECT_EQ(keeping(), shown());
+
+    // Enter and a paste of many lines in view, then scrolled back to the start.
+    QTest::keyClick(&edit, Qt::Key_Return);
+    edit.textCursor().insertText(QStringLiteral("贴一段\n").repeated(40));
+    edit.viewport()->repaint();
+    EXPECT_EQ(keeping(), expected());
+    scrollTo(0);
+    EXPECT_EQ(keeping(), expected());
+
+    WriterTypingState freshState;
+    VnWriterFormatter freshFormatter{freshState, settings, env};
+    WriterTextEdit fresh{freshFormatter};
+    withWriterLayout(fresh, edit.toPlainText());
+    EXPECT_EQ(edit.viewport()->grab().toImage(), fresh.viewport()->grab().toImage());
 }
 
 } // namespace
