@@ -124,7 +124,10 @@ QRectF WriterDocumentLayout::blockBoundingRect(const QTextBlock& block) const
         return rect;
     // The positions are set afresh each time from the heights, so calling this again changes
     // nothing; a new layout of the block (after an edit) starts from zero and is moved here.
-    qreal y = block.position() == 0 ? _titleHeight : 0;
+    // The title row sits above the first block, found as the block with none before it: a block's
+    // position is summed up the block tree on every call, and this runs for every block summed and
+    // every match measured.
+    qreal y = !block.previous().isValid() ? _titleHeight : 0;
     for (int i = 0; i < layout->lineCount(); ++i) {
         QTextLine line = layout->lineAt(i);
         if (line.y() != y)
