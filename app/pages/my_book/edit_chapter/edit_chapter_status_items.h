@@ -3,6 +3,8 @@
 // indicator, save text, clock) and the one-text status bar under the writing column. Both are kept
 // by the page across rebuilds; each binds to the reactive values it shows and redraws alone, so a
 // key never rebuilds the page. Which items are present is decided at each rebuild (refresh()).
+#include "app/widgets/char_glyph_line.h"
+
 #include <QColor>
 #include <QWidget>
 #include <optional>
@@ -70,4 +72,5 @@ private:
     QString _text;
     QColor _color;
     bool _band = false;
+    CharGlyphLine _line;
 };
