@@ -41,12 +41,16 @@ bool shapesAlone(char16_t c)
 
 using namespace char_glyph_line_cpp;
 
-const CharGlyphLine::Glyph& CharGlyphLine::glyphOf(char16_t c, const QFont& font)
+void CharGlyphLine::useFont(const QFont& font)
 {
     if (font != _font) {
         _glyphs.clear();
         _font = font;
     }
+}
+
+const CharGlyphLine::Glyph& CharGlyphLine::glyphOf(char16_t c, const QFont& font)
+{
     if (const auto found = _glyphs.constFind(c); found != _glyphs.constEnd())
         return *found;
     Glyph glyph;
@@ -70,6 +74,7 @@ const CharGlyphLine::Glyph& CharGlyphLine::glyphOf(char16_t c, const QFont& font
 
 std::optional<qreal> CharGlyphLine::naturalWidth(const QString& text, const QFont& font)
 {
+    useFont(font);
     qreal width = 0;
     qreal natural = 0;
     for (QChar c : text) {
@@ -85,6 +90,7 @@ std::optional<qreal> CharGlyphLine::naturalWidth(const QString& text, const QFon
 
 bool CharGlyphLine::draw(QPainter& painter, const QString& text, const QFont& font, qreal left, qreal baseline)
 {
+    useFont(font);
     QList<FontGlyphs> byFont;
     qreal x = 0;
     for (QChar c : text) {

@@ -29,6 +29,8 @@ private:
         qreal rise = 0; // the glyph's offset from the baseline, as laid out
         bool usable = false;
     };
+    // Drops the glyphs kept when the font is not the one they were shaped in.
+    void useFont(const QFont& font);
     const Glyph& glyphOf(char16_t c, const QFont& font);
 
     QFont _font;
