@@ -1,6 +1,5 @@
 #include "app/widgets/char_glyph_line.h"
 
-#include <QGlyphRun>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -41,14 +40,6 @@ bool shapesAlone(char16_t c)
 
 using namespace char_glyph_line_cpp;
 
-void CharGlyphLine::useFont(const QFont& font)
-{
-    if (font != _font) {
-        _glyphs.clear();
-        _font = font;
-    }
-}
-
 const CharGlyphLine::Glyph& CharGlyphLine::glyphOf(char16_t c, const QFont& font)
 {
     if (const auto found = _glyphs.constFind(c); found != _glyphs.constEnd())
@@ -72,31 +63,19 @@ const CharGlyphLine::Glyph& CharGlyphLine::glyphOf(char16_t c, const QFont& font
     return *_glyphs.insert(c, glyph);
 }
 
-std::optional<qreal> CharGlyphLine::naturalWidth(const QString& text, const QFont& font)
+std::optional<CharGlyphLine::Line> CharGlyphLine::layOut(const QString& text, const QFont& font)
 {
-    useFont(font);
-    qreal width = 0;
-    qreal natural = 0;
-    for (QChar c : text) {
-        const Glyph& glyph = glyphOf(c.unicode(), font);
-        if (!glyph.usable)
-            return std::nullopt;
-        width += glyph.advance;
-        if (!c.isSpace())
-            natural = width;
+    if (font != _font) {
+        _glyphs.clear();
+        _font = font;
     }
-    return natural;
-}
-
-bool CharGlyphLine::draw(QPainter& painter, const QString& text, const QFont& font, qreal left, qreal baseline)
-{
-    useFont(font);
     QList<FontGlyphs> byFont;
+    Line line;
     qreal x = 0;
     for (QChar c : text) {
         const Glyph& glyph = glyphOf(c.unicode(), font);
         if (!glyph.usable)
-            return false;
+            return std::nullopt;
         auto into = byFont.begin();
         while (into != byFont.end() && !(into->font == glyph.font))
             ++into;
@@ -105,13 +84,21 @@ bool CharGlyphLine::draw(QPainter& painter, const QString& text, const QFont& fo
         into->glyphs.append(glyph.index);
         into->positions.append(QPointF(x, glyph.rise));
         x += glyph.advance;
+        if (!c.isSpace())
+            line.naturalWidth = x;
     }
     for (const FontGlyphs& f : std::as_const(byFont)) {
         QGlyphRun run;
         run.setRawFont(f.font);
         run.setGlyphIndexes(f.glyphs);
         run.setPositions(f.positions);
-        painter.drawGlyphRun(QPointF(left, baseline), run);
+        line.runs.append(run);
     }
-    return true;
+    return line;
+}
+
+void CharGlyphLine::draw(QPainter& painter, const Line& line, qreal left, qreal baseline)
+{
+    for (const QGlyphRun& run : line.runs)
+        painter.drawGlyphRun(QPointF(left, baseline), run);
 }

@@ -5,6 +5,7 @@
 // other text, or a character that gives other than one glyph, it says so and the caller lays the
 // line out as usual.
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
 
@@ -14,12 +15,15 @@ class QPainter;
 
 class CharGlyphLine {
 public:
-    // The line's width without its trailing spaces, as a line break sees it; none when the text
-    // cannot be drawn this way.
-    std::optional<qreal> naturalWidth(const QString& text, const QFont& font);
-    // Draws the text from `left` with its baseline at `baseline`, in the painter's pen; false when
-    // it cannot be drawn this way (nothing is drawn then).
-    bool draw(QPainter& painter, const QString& text, const QFont& font, qreal left, qreal baseline);
+    // A line put together from kept glyphs, ready to draw.
+    struct Line {
+        QList<QGlyphRun> runs; // one per font, positions from the line's start on its baseline
+        qreal naturalWidth = 0; // without the trailing spaces, as a line break sees it
+    };
+    // The text put together; none when it cannot be drawn this way.
+    std::optional<Line> layOut(const QString& text, const QFont& font);
+    // Draws the line from `left` with its baseline at `baseline`, in the painter's pen.
+    static void draw(QPainter& painter, const Line& line, qreal left, qreal baseline);
 
 private:
     struct Glyph {
@@ -29,8 +33,6 @@ private:
         qreal rise = 0; // the glyph's offset from the baseline, as laid out
         bool usable = false;
     };
-    // Drops the glyphs kept when the font is not the one they were shaped in.
-    void useFont(const QFont& font);
     const Glyph& glyphOf(char16_t c, const QFont& font);
 
     QFont _font;

@@ -12,7 +12,9 @@ namespace {
 
 QImage blank()
 {
-    return QImage(700, 40, QImage::Format_ARGB32_Premultiplied);
+    QImage image(700, 40, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    return image;
 }
 
 // The width a line break sees: a line laid out whole, without the spaces it ends with (they may
@@ -52,25 +54,20 @@ TEST(CharGlyphLineTest, DrawsWhatTheWholeLineDrawsOrDeclines)
     CharGlyphLine line;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const std::optional<CharGlyphLine::Line> laid = line.layOut(c.text, font);
+        ASSERT_EQ(laid.has_value(), c.drawn);
         QImage drawn = blank();
-        drawn.fill(Qt::transparent);
-        QPainter onDrawn(&drawn);
-        onDrawn.setPen(Qt::black);
-        const std::optional<qreal> width = line.naturalWidth(c.text, font);
-        EXPECT_EQ(line.draw(onDrawn, c.text, font, 12, baseline), c.drawn);
-        onDrawn.end();
-        ASSERT_EQ(width.has_value(), c.drawn);
+        if (laid) {
+            QPainter onDrawn(&drawn);
+            onDrawn.setPen(Qt::black);
+            CharGlyphLine::draw(onDrawn, *laid, 12, baseline);
+        }
         if (!c.drawn) {
-            EXPECT_EQ(drawn, [] {
-                QImage none = blank();
-                none.fill(Qt::transparent);
-                return none;
-            }()) << "nothing drawn";
+            EXPECT_EQ(drawn, blank()) << "nothing drawn";
             continue;
         }
-        EXPECT_EQ(*width, laidOutNaturalWidth(c.text, font));
+        EXPECT_EQ(laid->naturalWidth, laidOutNaturalWidth(c.text, font));
         QImage expected = blank();
-        expected.fill(Qt::transparent);
         QPainter onExpected(&expected);
         onExpected.setPen(Qt::black);
         onExpected.setFont(font);
@@ -82,7 +79,7 @@ TEST(CharGlyphLineTest, DrawsWhatTheWholeLineDrawsOrDeclines)
     QFont larger = font;
     larger.setPixelSize(20);
     const QString text = QStringLiteral("本文：99字");
-    EXPECT_EQ(line.naturalWidth(text, larger), laidOutNaturalWidth(text, larger));
+    EXPECT_EQ(line.layOut(text, larger)->naturalWidth, laidOutNaturalWidth(text, larger));
 }
 
 } // namespace

@@ -194,9 +194,11 @@ void EditChapterStatusBar::paintEvent(QPaintEvent*)
     const QRectF box = QRectF(rect()).adjusted(12, 8, -12, -8);
     const QFontMetricsF metrics(f);
     // Mostly one line of labels and counts: drawn from glyphs kept, without shaping it again.
-    if (const std::optional<qreal> width = _line.naturalWidth(_text, f);
-        width && *width <= box.width() && _line.draw(painter, _text, f, box.left(), box.top() + metrics.ascent()))
+    if (const std::optional<CharGlyphLine::Line> line = _line.layOut(_text, f);
+        line && line->naturalWidth <= box.width()) {
+        CharGlyphLine::draw(painter, *line, box.left(), box.top() + metrics.ascent());
         return;
+    }
     // At most two lines; the second is cut with an ellipsis when the text runs on.
     QTextLayout layout(_text, f);
     // The glyphs shaped to break the lines are kept for drawing them.
