@@ -8,6 +8,7 @@
 #include "platform/core/result.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 
@@ -174,6 +175,9 @@ public:
     // text (the recycle bin's cards).
     static platform::Result<QList<WriteChapterBox>> getTrashGangOrNot(const QString& text, bool isGang,
                                                                       Text content = Text::With);
+    // The start of the text of each of these chapters that is stored (as Text::Preview reads it),
+    // by id: a bin of thousands reads the previews of the cards it lays out, a stretch at a time.
+    static platform::Result<QHash<qint64, QString>> previewsOf(const QList<qint64>& ids);
     static platform::Status deleteAllTrashGangOrNot(bool isGang);
     // Rows of a book that no longer exists are left out of the results.
     static platform::Result<QList<WriteChapterBox>> searchChapterWithBookId(const QString& text, qint64 bookId,

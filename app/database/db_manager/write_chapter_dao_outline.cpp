@@ -262,6 +262,21 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getTrashGangOrNot(const QString&
     return rows;
 }
 
+Result<QHash<qint64, QString>> WriteChapterDao::previewsOf(const QList<qint64>& ids)
+{
+    QHash<qint64, QString> previews;
+    if (ids.isEmpty())
+        return previews;
+    auto query = dao::box<WriteChapterBox>().query(C::id.oneOf(ids));
+    chooseText(query, Text::Preview);
+    LET(rows, query.find());
+    cutPreviews(rows, Text::Preview);
+    previews.reserve(rows.size());
+    for (WriteChapterBox& row : rows)
+        previews.insert(row.id, std::move(row.content));
+    return previews;
+}
+
 Status WriteChapterDao::deleteAllTrashGangOrNot(bool isGang)
 {
     auto box = dao::box<WriteChapterBox>();

@@ -6,19 +6,25 @@
 #include "app/pages/my_book/book_menu_controller.h"
 #include "app/router/route_map.h"
 #include "app/utils/tools_util.h"
+#include "app/utils/write_sp_util.h"
 #include "lumenkit/utils/dialog_util.h"
 #include "lumenkit/utils/toast_util.h"
 #include "platform/state/registry.h"
 
+#include <QDebug>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 using platform::Status;
 
-ChapterTrashRow ChapterTrashRow::of(const WriteChapterBox& record)
+QString ChapterTrashRow::timeText() const
 {
-    return {record.id, record.name, RecordHelpers::getPreview(record), RecordHelpers::getCount(record),
-            Tools::getFriendlyTimeSpanByNow(record.deleteTime) + u" 加入废纸篓"_s};
+    return Tools::getFriendlyTimeSpanByNow(deleteTime) + u" 加入废纸篓"_s;
+}
+
+ChapterTrashRow ChapterTrashRow::of(const WriteChapterBox& record, qint64 showType)
+{
+    return {record.id, record.name, QString(), RecordHelpers::getCount(record, showType), record.deleteTime};
 }
 
 ChapterTrashController::ChapterTrashController(bool isGang, bool fromEdit, QObject* parent)
@@ -30,17 +36,28 @@ QString ChapterTrashController::kindWord() const { return _isGang ? u"大纲"_s 
 
 void ChapterTrashController::load(const QString& searchText)
 {
-    // The cards show the start of each text only.
-    auto read = WriteChapterDao::getTrashGangOrNot(searchText, _isGang, WriteChapterDao::Text::Preview);
+    auto read = WriteChapterDao::getTrashGangOrNot(searchText, _isGang, WriteChapterDao::Text::Without);
     if (!read.ok()) {
         RvToast::showNormal(read.error());
         return;
     }
+    const qint64 showType = WriteSpUtil::getTextCountShowType();
     QList<ChapterTrashRow> rows;
     rows.reserve(read.value().size());
     for (const WriteChapterBox& record : read.value())
-        rows.append(ChapterTrashRow::of(record));
+        rows.append(ChapterTrashRow::of(record, showType));
     _rows = std::move(rows);
+}
+
+QHash<qint64, QString> ChapterTrashController::readPreviews(const QList<qint64>& ids) const
+{
+    auto read = WriteChapterDao::previewsOf(ids);
+    if (!read.ok()) {
+        // The cards show no preview; the list itself was read.
+        qWarning().noquote() << "recycle bin previews:" << read.error();
+        return {};
+    }
+    return std::move(read).value();
 }
 
 void ChapterTrashController::goDetail(qint64 id)

@@ -12,6 +12,7 @@
 // nothing.
 #include "app/pages/com_service/recycle_bin/chapter_trash_restore.h"
 
+#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
@@ -22,11 +23,15 @@ struct WriteChapterBox;
 struct ChapterTrashRow {
     qint64 id = 0;
     QString name;
-    QString preview; // the first 200 characters of the text
-    QString count;   // the number and "字", as the count display preference says
-    QString time;    // when it went into the bin, e.g. "3分钟前 加入废纸篓"
+    QString preview; // the first 200 characters of the text, once read (see readPreviews)
+    QString count; // the number and "字", as the count display preference (`showType`) says
+    qint64 deleteTime = 0; // when it went into the bin
 
-    static ChapterTrashRow of(const WriteChapterBox& record);
+    // When it went into the bin as the card says it now, e.g. "3分钟前 加入废纸篓". Made as a card
+    // is painted: a bin of thousands of rows paints a few.
+    QString timeText() const;
+
+    static ChapterTrashRow of(const WriteChapterBox& record, qint64 showType);
 };
 Q_DECLARE_METATYPE(ChapterTrashRow)
 
@@ -42,9 +47,12 @@ public:
     // "章节" or "大纲".
     QString kindWord() const;
 
-    // Reads the list; a store error is shown and the rows stay as they were.
+    // Reads the list, without the previews; a store error is shown and the rows stay as they were.
     void load(const QString& searchText);
     const QList<ChapterTrashRow>& rows() const { return _rows; }
+    // The previews of these rows' chapters by id, as their cards show them: a list of thousands
+    // shows its first cards before it reads the others'. A store error gives none.
+    QHash<qint64, QString> readPreviews(const QList<qint64>& ids) const;
 
     // The row's actions: the read-only view (the list reloads when it closes), the restore through
     // the pickers, and the purge after its confirmation.

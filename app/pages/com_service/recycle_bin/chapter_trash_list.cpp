@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace chapter_trash_list_cpp {
@@ -29,6 +30,25 @@ int lineHeight(const QFont& font) { return int(std::ceil(QFontMetricsF(font).hei
 
 using namespace chapter_trash_list_cpp;
 
+void ChapterTrashModel::setRows(const QList<ChapterTrashRow>& rows)
+{
+    _previews.clear();
+    _readStretches.clear();
+    CardRowModel::setRows(rows);
+}
+
+void ChapterTrashModel::readStretchOf(int row) const
+{
+    const int stretch = row / kPreviewStretch;
+    if (_readStretches.contains(stretch))
+        return;
+    _readStretches.insert(stretch);
+    QList<qint64> ids;
+    for (int i = stretch * kPreviewStretch; i < std::min<int>(int(_rows.size()), (stretch + 1) * kPreviewStretch); ++i)
+        ids.append(_rows.at(i).id);
+    _previews.insert(_readPreviews(ids));
+}
+
 QVariant ChapterTrashModel::data(const QModelIndex& index, int role) const
 {
     const ChapterTrashRow* row = rowAt(index);
@@ -36,8 +56,14 @@ QVariant ChapterTrashModel::data(const QModelIndex& index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
         return row->name;
-    if (role == RowRole)
-        return QVariant::fromValue(*row);
+    if (role == RowRole) {
+        if (!_readPreviews)
+            return QVariant::fromValue(*row);
+        readStretchOf(index.row());
+        ChapterTrashRow shown = *row;
+        shown.preview = _previews.value(row->id);
+        return QVariant::fromValue(shown);
+    }
     return {};
 }
 
@@ -128,7 +154,7 @@ void ChapterTrashDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     p->setPen(grey);
     const QRectF footerBox(inner.left(), y, inner.width(), lineHeight(footer));
     p->drawText(footerBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, row.count);
-    p->drawText(footerBox, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, row.time);
+    p->drawText(footerBox, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, row.timeText());
     p->restore();
 }
 
@@ -139,7 +165,7 @@ ChapterTrashList::ChapterTrashList(QWidget* parent)
     setModel(_model);
     // Thousands of cards of measured height: the first batch shows while the rest is laid out.
     setLayoutMode(QListView::Batched);
-    setBatchSize(40);
+    setBatchSize(ChapterTrashModel::kPreviewStretch);
 }
 
 void ChapterTrashList::setRows(const QList<ChapterTrashRow>& rows)

@@ -7,18 +7,39 @@
 #include "app/widgets/card_row_list.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStyledItemDelegate>
+#include <functional>
 
 class QTextLayout;
 
+// The rows as loaded, each given its preview when the row is first asked for: the previews of a
+// stretch of rows are read at once, so the list reads those of the cards it lays out or paints
+// and no others until it gets to them.
 class ChapterTrashModel : public CardRowModel<ChapterTrashRow> {
     Q_OBJECT
 public:
     static constexpr int RowRole = Qt::UserRole + 1;
+    // Rows whose previews are read together (the list lays its cards out in batches of this size).
+    static constexpr int kPreviewStretch = 40;
+    // Reads the previews of chapters by id; without one the rows keep the previews they came with.
+    using PreviewReader = std::function<QHash<qint64, QString>(const QList<qint64>&)>;
 
     using CardRowModel::CardRowModel;
 
+    void setPreviewReader(PreviewReader reader) { _readPreviews = std::move(reader); }
+    // New rows; their previews are read again as they are asked for.
+    void setRows(const QList<ChapterTrashRow>& rows);
+
     QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    // Reads the previews of the stretch of rows that holds `row`.
+    void readStretchOf(int row) const;
+
+    PreviewReader _readPreviews;
+    mutable QHash<qint64, QString> _previews;
+    mutable QSet<int> _readStretches;
 };
 
 class ChapterTrashDelegate : public QStyledItemDelegate {

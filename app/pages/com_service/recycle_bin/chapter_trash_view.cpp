@@ -23,6 +23,9 @@ ChapterTrashView::ChapterTrashView(bool isGang, bool fromEdit, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_stack);
 
+    _list->rowModel()->setPreviewReader([c = QPointer<ChapterTrashController>(_controller)](const QList<qint64>& ids) {
+        return c ? c->readPreviews(ids) : QHash<qint64, QString>();
+    });
     connect(_controller, &ChapterTrashController::reloadWanted, this, &RecycleBinTab::reload);
     connect(_list, &CardRowList::rowClicked, this, [this](int row) {
         if (row >= 0 && row < _controller->rows().size())

@@ -74,10 +74,58 @@ TEST_F(ChapterTrashTest, ARowShowsThePreviewTheCountAsChosenAndWhenItWasTrashed)
     ASSERT_EQ(chapters->rows().size(), 1);
     const ChapterTrashRow& row = chapters->rows().first();
     EXPECT_EQ(row.id, id);
-    EXPECT_EQ(row.preview, QString(200, u'字'));
+    EXPECT_EQ(chapters->readPreviews({id}).value(id), QString(200, u'字'));
     EXPECT_EQ(row.count, u"250字"_s);
-    EXPECT_TRUE(row.time.endsWith(u" 加入废纸篓"_s)) << row.time.toStdString();
-    EXPECT_EQ(row.time, Tools::getFriendlyTimeSpanByNow(chapter(id)->deleteTime) + u" 加入废纸篓"_s);
+    EXPECT_TRUE(row.timeText().endsWith(u" 加入废纸篓"_s)) << row.timeText().toStdString();
+    EXPECT_EQ(row.timeText(), Tools::getFriendlyTimeSpanByNow(chapter(id)->deleteTime) + u" 加入废纸篓"_s);
+}
+
+TEST_F(ChapterTrashTest, PreviewsAreReadAStretchOfRowsAtATimeAsTheListAsksForThem)
+{
+    // More rows than two stretches; the newest trashed come first.
+    const int count = 2 * ChapterTrashModel::kPreviewStretch + 5;
+    QList<qint64> ids;
+    for (int i = 0; i < count; ++i)
+        ids.prepend(trashedChapter(u"第%1章"_s.arg(i), u"正文%1"_s.arg(i)));
+    auto chapters = list(false, false);
+    chapters->load(QString());
+    ASSERT_EQ(chapters->rows().size(), count);
+
+    ChapterTrashModel model;
+    QList<QList<qint64>> asked;
+    model.setPreviewReader([&](const QList<qint64>& stretch) {
+        asked.append(stretch);
+        return chapters->readPreviews(stretch);
+    });
+    model.setRows(chapters->rows());
+    const auto previewAt = [&](int row) {
+        return model.data(model.index(row), ChapterTrashModel::RowRole).value<ChapterTrashRow>().preview;
+    };
+    struct Ask {
+        const char* what;
+        int row;
+        int stretchesRead; // after the ask
+    };
+    const Ask asks[] = {
+        {"the first row reads its stretch", 0, 1},
+        {"another row of it reads nothing more", ChapterTrashModel::kPreviewStretch - 1, 1},
+        {"the last row reads the short last stretch", count - 1, 2},
+        {"the first row again reads nothing", 0, 2},
+        {"a row of the middle stretch reads it", ChapterTrashModel::kPreviewStretch, 3},
+    };
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(ask.what);
+        const qsizetype i = count - 1 - ask.row; // ids were listed oldest first
+        EXPECT_EQ(previewAt(ask.row), u"正文%1"_s.arg(i));
+        EXPECT_EQ(asked.size(), ask.stretchesRead);
+    }
+    EXPECT_EQ(asked.at(0), ids.mid(0, ChapterTrashModel::kPreviewStretch));
+    EXPECT_EQ(asked.at(1), ids.mid(2 * ChapterTrashModel::kPreviewStretch));
+
+    // New rows (a reload) are read afresh.
+    model.setRows(chapters->rows());
+    EXPECT_EQ(previewAt(0), u"正文%1"_s.arg(count - 1));
+    EXPECT_EQ(asked.size(), 4);
 }
 
 TEST_F(ChapterTrashTest, AChapterIsRestoredIntoTheChosenVolumeWithItsHistory)
