@@ -40,13 +40,13 @@ bool shapesAlone(char16_t c)
 
 using namespace char_glyph_line_cpp;
 
-const CharGlyphLine::Glyph& CharGlyphLine::glyphOf(char16_t c, const QFont& font)
+const CharGlyphLine::Glyph& CharGlyphLine::glyphOf(char16_t c)
 {
     if (const auto found = _glyphs.constFind(c); found != _glyphs.constEnd())
         return *found;
     Glyph glyph;
     if (shapesAlone(c)) {
-        QTextLayout layout(QString(QChar(c)), font);
+        QTextLayout layout(QString(QChar(c)), _font);
         layout.beginLayout();
         QTextLine line = layout.createLine();
         line.setLineWidth(1e6);
@@ -73,7 +73,7 @@ std::optional<CharGlyphLine::Line> CharGlyphLine::layOut(const QString& text, co
     Line line;
     qreal x = 0;
     for (QChar c : text) {
-        const Glyph& glyph = glyphOf(c.unicode(), font);
+        const Glyph& glyph = glyphOf(c.unicode());
         if (!glyph.usable)
             return std::nullopt;
         auto into = byFont.begin();

@@ -33,7 +33,8 @@ private:
         qreal rise = 0; // the glyph's offset from the baseline, as laid out
         bool usable = false;
     };
-    const Glyph& glyphOf(char16_t c, const QFont& font);
+    // The character's glyph in _font, shaped alone the first time.
+    const Glyph& glyphOf(char16_t c);
 
     QFont _font;
     QHash<char16_t, Glyph> _glyphs;

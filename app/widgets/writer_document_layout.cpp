@@ -6,6 +6,28 @@
 #include <algorithm>
 #include <utility>
 
+namespace writer_document_layout_cpp {
+
+// A cursor at the block's start that stays there when text is put there: the block's own layout
+// stays with the text before what is put (a paste of many lines keeps it on the first).
+QTextCursor startOf(const QTextBlock& block)
+{
+    QTextCursor at(block);
+    at.setKeepPositionOnInsert(true);
+    return at;
+}
+
+// Lets the block's layout keep its glyphs. A paragraph of megabytes (a text imported without line
+// breaks) would keep tens of megabytes of them: it is shaped again on each use, as before.
+void keepGlyphsIn(const QTextBlock& block)
+{
+    block.layout()->setCacheEnabled(block.length() <= WriterDocumentLayout::kMostKeptGlyphs);
+}
+
+} // namespace writer_document_layout_cpp
+
+using namespace writer_document_layout_cpp;
+
 WriterDocumentLayout::WriterDocumentLayout(QTextDocument* document)
     : QPlainTextDocumentLayout(document), _blockCount(document->blockCount())
 {
@@ -30,23 +52,14 @@ void WriterDocumentLayout::keepGlyphsOf(const QTextBlock& block)
         if (_typedAt) {
             const QTextBlock before = _typedAt->block();
             _typedAt.reset();
-            if (!keepsGlyphs(before)) {
+            if (!keepsGlyphs(before))
                 dropGlyphs(before);
-            } else {
-                // Let go of once no longer shown.
-                QTextCursor at(before);
-                at.setKeepPositionOnInsert(true);
-                _shownAt.append(at);
-            }
+            else
+                _shownAt.append(startOf(before)); // let go of once no longer shown
         }
-        // The cursor stays at the block's start when text is put there: the block's own layout
-        // stays with the text before what is put (a paste of many lines keeps it on the first).
-        _typedAt = QTextCursor(block);
-        _typedAt->setKeepPositionOnInsert(true);
+        _typedAt = startOf(block);
     }
-    // A paragraph of megabytes (a text imported without line breaks) would keep tens of megabytes
-    // of glyphs: it is shaped again on each use, as before.
-    block.layout()->setCacheEnabled(block.length() <= kMostKeptGlyphs);
+    keepGlyphsIn(block);
 }
 
 void WriterDocumentLayout::keepGlyphsInView(const QTextBlock& first, const QTextBlock& last)
@@ -55,9 +68,7 @@ void WriterDocumentLayout::keepGlyphsInView(const QTextBlock& first, const QText
         return;
     QList<QTextCursor> shown;
     for (QTextBlock b = first; b.isValid() && shown.size() < kMostKeptBlocks; b = b.next()) {
-        QTextCursor at(b);
-        at.setKeepPositionOnInsert(true);
-        shown.append(at);
+        shown.append(startOf(b));
         if (b == last)
             break;
     }
@@ -70,7 +81,7 @@ void WriterDocumentLayout::keepGlyphsInView(const QTextBlock& first, const QText
             dropGlyphs(b);
     }
     for (const QTextCursor& at : std::as_const(_shownAt))
-        at.block().layout()->setCacheEnabled(at.block().length() <= kMostKeptGlyphs);
+        keepGlyphsIn(at.block());
 }
 
 bool WriterDocumentLayout::keepsGlyphs(const QTextBlock& block) const
