@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QStyleOptionViewItem>
 
-CardRowList::CardRowList(QWidget* parent) : QListView(parent)
+CardRowList::CardRowList(QWidget* parent) : BatchedListView(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -6,6 +6,7 @@
 //
 // CardRowModel holds the rows of such a list, and paintCard paints a card's ground, so that each
 // list only says what its rows are and what a card shows.
+#include "app/widgets/batched_list_view.h"
 #include <QAbstractListModel>
 #include <QList>
 #include <QListView>
@@ -40,7 +41,7 @@ protected:
     QList<Row> _rows;
 };
 
-class CardRowList : public QListView {
+class CardRowList : public BatchedListView {
     Q_OBJECT
 public:
     explicit CardRowList(QWidget* parent = nullptr);

@@ -253,7 +253,7 @@ void NoteCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 // ---- View -------------------------------------------------------------------------------------------
 
 NotesListView::NotesListView(NotesModel* model, NoteCellDelegate* delegate, QWidget* parent)
-    : QListView(parent), _delegate(delegate), _longPress(new QTimer(this))
+    : BatchedListView(parent), _delegate(delegate), _longPress(new QTimer(this))
 {
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -9,6 +9,7 @@
 // Notes may be many, so cells are painted, not made as widgets, and each note's laid-out text is
 // kept until the note, the search text, the width or the look changes.
 #include "app/database/tables/note_box.h"
+#include "app/widgets/batched_list_view.h"
 
 #include <QAbstractListModel>
 #include <QCache>
@@ -101,7 +102,7 @@ private:
     mutable double _pinRatio = 0;
 };
 
-class NotesListView : public QListView {
+class NotesListView : public BatchedListView {
     Q_OBJECT
 public:
     static constexpr int kLongPressMs = 500;

@@ -82,7 +82,7 @@ QVariant BookGangListModel::data(const QModelIndex& index, int role) const
 
 // ---- The view ------------------------------------------------------------------------------------
 
-BookGangListView::BookGangListView(QWidget* parent) : QListView(parent)
+BookGangListView::BookGangListView(QWidget* parent) : BatchedListView(parent)
 {
     setUniformItemSizes(false);
     setMouseTracking(true);
@@ -149,7 +149,7 @@ void BookGangListView::mouseReleaseEvent(QMouseEvent* event)
 
 void BookGangListView::paintEvent(QPaintEvent* event)
 {
-    QListView::paintEvent(event);
+    BatchedListView::paintEvent(event);
     if (!_press.dragging() || _slot < 0 || !model())
         return;
     const int n = model()->rowCount();

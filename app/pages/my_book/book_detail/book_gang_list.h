@@ -5,6 +5,7 @@
 // row will land; the drop hands (from, to) to onReorder), the scroll bar is always shown and there
 // is free room below the last row. A folder may hold thousands of rows: nothing is a widget.
 #include "app/pages/my_book/book_detail/side_list_parts.h"
+#include "app/widgets/batched_list_view.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -32,7 +33,7 @@ private:
     QPointer<BookGangController> _controller;
 };
 
-class BookGangListView : public QListView {
+class BookGangListView : public BatchedListView {
     Q_OBJECT
 public:
     static constexpr int kFreeBelow = 100;

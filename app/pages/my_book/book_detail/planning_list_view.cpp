@@ -36,7 +36,7 @@ bool PlanningRowsModel::moveRows(const QModelIndex& sourceParent, int sourceRow,
 }
 
 PlanningListView::PlanningListView(QListView::Flow flow, int freeBelow, QWidget* parent)
-    : QListView(parent), _freeBelow(freeBelow)
+    : BatchedListView(parent), _freeBelow(freeBelow)
 {
     setFlow(flow);
     setWrapping(false);
@@ -117,6 +117,10 @@ void PlanningListView::updateGeometries()
 {
     QListView::updateGeometries();
     if (flow() != QListView::TopToBottom || _freeBelow <= 0 || !model() || model()->rowCount() == 0)
+        return;
+    // A list laid out in batches has no place for its last row until the last batch, which
+    // updates the geometry again.
+    if (!visualRect(model()->index(model()->rowCount() - 1, 0)).isValid())
         return;
     verticalScrollBar()->setRange(0, std::max(0, contentExtent() + _freeBelow - viewport()->height()));
 }

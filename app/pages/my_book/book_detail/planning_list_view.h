@@ -3,6 +3,7 @@
 // its controller, and a list view without a frame or background whose rows a delegate paints,
 // with free space below the last row, a thin scroll bar, the row width told to the delegate (row
 // heights follow it) and right clicks reported with the row under the pointer.
+#include "app/widgets/batched_list_view.h"
 #include <QAbstractListModel>
 #include <QListView>
 #include <functional>
@@ -31,7 +32,7 @@ protected:
     virtual void moveRowData(int from, int to) = 0;
 };
 
-class PlanningListView : public QListView {
+class PlanningListView : public BatchedListView {
     Q_OBJECT
 public:
     // flow: top to bottom (the cards and marks) or left to right (the type chips).

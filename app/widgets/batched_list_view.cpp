@@ -1,0 +1,84 @@
+#include "app/widgets/batched_list_view.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <ranges>
+
+namespace {
+
+// How many of the rows 0 … count - 1 are before the first one for which `before` is false, where
+// `before` holds for a leading run of them.
+template <class Before>
+int leadingRun(int count, Before before)
+{
+    const auto rows = std::views::iota(0, count);
+    return int(std::ranges::partition_point(rows, before) - rows.begin());
+}
+
+} // namespace
+
+int BatchedListView::rowsPlacedSoFar() const
+{
+    if (layoutMode() != QListView::Batched || viewMode() != QListView::ListMode || isWrapping() || !model())
+        return 0;
+    const int rows = model()->rowCount(rootIndex());
+    const auto placed = [&](int row) { return visualRect(model()->index(row, modelColumn(), rootIndex())).isValid(); };
+    if (rows == 0 || placed(rows - 1))
+        return 0;
+    // Rows are laid out from the first on: the placed ones are a leading run.
+    return leadingRun(rows - 1, placed);
+}
+
+int BatchedListView::firstRowReaching(int y, int placed) const
+{
+    return leadingRun(
+        placed, [&](int row) { return visualRect(model()->index(row, modelColumn(), rootIndex())).bottom() < y; });
+}
+
+QModelIndex BatchedListView::indexAt(const QPoint& point) const
+{
+    const QModelIndex found = QListView::indexAt(point);
+    if (found.isValid())
+        return found;
+    const int placed = rowsPlacedSoFar();
+    const int row = placed > 0 ? firstRowReaching(point.y(), placed) : placed;
+    if (row >= placed)
+        return found;
+    const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+    return visualRect(index).contains(point) ? index : found;
+}
+
+void BatchedListView::paintEvent(QPaintEvent* event)
+{
+    QListView::paintEvent(event);
+    const int placed = rowsPlacedSoFar();
+    if (placed == 0)
+        return;
+    // What the stock view gives each row it paints, for the rows it could not find.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State state = option.state;
+    const QModelIndex current = currentIndex();
+    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    const bool pointerIn = viewport()->underMouse();
+    const QRect area = event->rect();
+    QPainter painter(viewport());
+    for (int row = firstRowReaching(area.top(), placed); row < placed; ++row) {
+        const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
+        option.rect = visualRect(index);
+        if (option.rect.top() > area.bottom())
+            break;
+        option.state = state;
+        if (selectionModel() && selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (!(model()->flags(index) & Qt::ItemIsEnabled))
+            option.state &= ~QStyle::State_Enabled;
+        if (focus && index == current)
+            option.state |= QStyle::State_HasFocus;
+        option.state.setFlag(QStyle::State_MouseOver, pointerIn && option.rect.contains(pointer));
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+}
