@@ -81,7 +81,10 @@ void loadLayoutAndPaint(benchmark::State& state, const std::function<View*()>& m
         std::unique_ptr<View> view(make());
         view->resize(kSize);
         view->setQuery({QString(), 1});
-        view->reload();
+        // A tab loads when it is shown; the event loop's first pass lays out what the first paint
+        // shows.
+        view->show();
+        QCoreApplication::processEvents();
         view->render(&target);
         benchmark::DoNotOptimize(target.bits());
         state.PauseTiming();
@@ -122,6 +125,7 @@ void BM_CardTrashSearchReload(benchmark::State& state)
     qint64 stamp = 0;
     for (auto _ : state) {
         view.setQuery({stamp % 2 ? QStringLiteral("角色1") : QStringLiteral("角色"), ++stamp});
+        QCoreApplication::processEvents();
         view.render(&target);
         benchmark::DoNotOptimize(target.bits());
     }

@@ -21,7 +21,7 @@ class ChapterTrashModel : public CardRowModel<ChapterTrashRow> {
 public:
     static constexpr int RowRole = Qt::UserRole + 1;
     // Rows whose previews are read together (the list lays its cards out in batches of this size).
-    static constexpr int kPreviewStretch = 40;
+    static constexpr int kPreviewStretch = 16;
     // Reads the previews of chapters by id; without one the rows keep the previews they came with.
     using PreviewReader = std::function<QHash<qint64, QString>(const QList<qint64>&)>;
 

@@ -19,6 +19,10 @@ PlanningTrashView::PlanningTrashView(bool fromEdit, std::function<void()> editor
     _stack->addWidget(_empty);
     _stack->addWidget(_list);
     _list->setModel(_model);
+    // Hundreds of entries measured by their wrapped text: the first batch shows while the rest is
+    // laid out.
+    _list->setLayoutMode(QListView::Batched);
+    _list->setBatchSize(kLayoutBatch);
     auto* tiles = new TrashTileDelegate(_list);
     _list->setItemDelegate(tiles);
     _list->onRowWidth = [tiles](int width) { tiles->setRowWidth(width); };

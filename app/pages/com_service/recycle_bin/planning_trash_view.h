@@ -19,6 +19,8 @@ class PlanningTrashView : public RecycleBinTab {
 public:
     static inline const QString kFailed = QStringLiteral("操作失败，请重试");
     static inline const QString kRestored = QStringLiteral("恢复成功");
+    // Entries laid out at a time: a screenful and more.
+    static constexpr int kLayoutBatch = 40;
 
     PlanningListView* listView() const { return _list; }
     TrashTileModel* model() const { return _model; }

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -415,6 +416,50 @@ TEST_F(PlanningTrashViewTest, TheSearchTextFiltersEachListCaseSensitively)
     navigator->pop();
     auto* maps = show(new MindMapTrashView(), u"Abel"_s);
     EXPECT_EQ(maps->model()->rowCount(), 0);
+}
+
+// A bin of hundreds of entries, each measured by its wrapped text, shows its first batch without
+// measuring the rest; the rest is laid out from the event loop, after which the list scrolls to
+// its last entry and the free space below it.
+TEST_F(PlanningTrashViewTest, ALongListIsLaidOutABatchAtATimeAndScrollsToItsEndOnceDone)
+{
+    constexpr int kRows = 2 * PlanningTrashView::kLayoutBatch + 5;
+    for (int i = 0; i < kRows; ++i) {
+        card(u"角色%1"_s.arg(i));
+        graph(u"关系图%1"_s.arg(i));
+    }
+    struct Case {
+        const char* what;
+        std::function<PlanningTrashView*()> make;
+    };
+    const std::vector<Case> cases = {
+        {"cards, one under another", [] { return new CardTrashView(false, {}); }},
+        {"relation graphs in a wrapping grid", [] { return new RelationTrashView(false, {}); }},
+    };
+    host->resize(760, 620);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlanningTrashView* view = show(c.make());
+        PlanningListView* list = view->listView();
+        const auto placed = [&](int row) { return list->visualRect(view->model()->index(row)).isValid(); };
+        // The first pass of the event loop lays out the first batch only.
+        QCoreApplication::processEvents();
+        int placedRows = 0;
+        for (int row = 0; row < kRows; ++row)
+            placedRows += placed(row) ? 1 : 0;
+        EXPECT_TRUE(placed(0));
+        EXPECT_LE(placedRows, PlanningTrashView::kLayoutBatch) << "the first layout measured every entry";
+
+        ASSERT_TRUE(waitUntil([&] { return placed(kRows - 1); }));
+        QApplication::processEvents();
+        QScrollBar* bar = list->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const QRect last = list->visualRect(view->model()->index(kRows - 1));
+        EXPECT_LE(last.bottom(), list->viewport()->height()) << "the last entry is reachable";
+        if (list->viewMode() == QListView::ListMode)
+            EXPECT_EQ(bar->maximum(), list->contentExtent() + 12 - list->viewport()->height());
+        navigator->pop();
+    }
 }
 
 TEST_F(PlanningTrashViewTest, EachListAsItIsShown)
