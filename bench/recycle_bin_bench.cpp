@@ -143,8 +143,10 @@ public:
     explicit TrashSearchFloor(const QString& file)
     {
         check(sqlite3_open_v2(QFile::encodeName(file).constData(), &_db, SQLITE_OPEN_READONLY, nullptr), "open");
-        // The table's columns in their order, the text read only in its first 200 characters.
+        // The table's columns in their order, the text read only in its first 200 characters (the
+        // search) or not at all (the tab's list).
         QByteArray columns;
+        QByteArray listColumns;
         sqlite3_stmt* info = nullptr;
         check(sqlite3_prepare_v2(_db, "SELECT name FROM pragma_table_info('WriteChapterBox')", -1, &info, nullptr), "columns");
         while (sqlite3_step(info) == SQLITE_ROW) {
@@ -152,15 +154,22 @@ public:
             if (!columns.isEmpty())
                 columns += ',';
             columns += name == "content" ? QByteArray("substr(\"content\",1,200)") : '"' + name + '"';
+            if (name != "content")
+                listColumns += (listColumns.isEmpty() ? "\"" : ",\"") + name + '"';
         }
         sqlite3_finalize(info);
         const QByteArray sql = "SELECT " + columns + " FROM \"WriteChapterBox\" WHERE \"isType\" = 0 AND "
                                "\"isDelete\" = 1 AND \"isGang\" = 0 AND (\"content\" IS NULL OR instr(\"name\", ?1) > 0 "
                                "OR instr(\"content\", ?1) > 0) ORDER BY \"deleteTime\" DESC, \"id\" ASC";
         check(sqlite3_prepare_v2(_db, sql.constData(), -1, &_search, nullptr), "search");
+        const QByteArray list = "SELECT " + listColumns
+            + " FROM \"WriteChapterBox\" WHERE \"isType\" = 0 AND "
+              "\"isDelete\" = 1 AND \"isGang\" = 0 ORDER BY \"deleteTime\" DESC, \"id\" ASC";
+        check(sqlite3_prepare_v2(_db, list.constData(), -1, &_list, nullptr), "list");
     }
     ~TrashSearchFloor()
     {
+        sqlite3_finalize(_list);
         sqlite3_finalize(_search);
         sqlite3_close(_db);
     }
@@ -172,28 +181,44 @@ public:
         clock.start();
         const QByteArray utf8 = text.toUtf8();
         sqlite3_bind_text(_search, 1, utf8.constData(), int(utf8.size()), SQLITE_STATIC);
-        qint64 sink = 0;
-        const int columns = sqlite3_column_count(_search);
-        while (sqlite3_step(_search) == SQLITE_ROW) {
-            ++found;
-            for (int c = 0; c < columns; ++c) {
-                if (sqlite3_column_type(_search, c) == SQLITE_TEXT)
-                    sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(_search, c)),
-                                              sqlite3_column_bytes(_search, c)).size();
-                else
-                    sink += sqlite3_column_int64(_search, c);
-            }
-        }
-        sqlite3_reset(_search);
-        benchmark::DoNotOptimize(sink);
+        readAll(_search, found);
+        return clock.nsecsElapsed() / 1e9;
+    }
+
+    // The seconds the tab's list of every trashed chapter took, without their texts.
+    double list(qint64& found)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        readAll(_list, found);
         return clock.nsecsElapsed() / 1e9;
     }
 
 private:
     void check(int rc, const char* what) { raw_sqlite::check(rc, _db, what); }
+    // Every column of every row, texts decoded.
+    static void readAll(sqlite3_stmt* statement, qint64& found)
+    {
+        qint64 sink = 0;
+        const int columns = sqlite3_column_count(statement);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            ++found;
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(statement, c) == SQLITE_TEXT)
+                    sink += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, c)),
+                                              sqlite3_column_bytes(statement, c))
+                                .size();
+                else
+                    sink += sqlite3_column_int64(statement, c);
+            }
+        }
+        sqlite3_reset(statement);
+        benchmark::DoNotOptimize(sink);
+    }
 
     sqlite3* _db = nullptr;
     sqlite3_stmt* _search = nullptr;
+    sqlite3_stmt* _list = nullptr;
 };
 
 // The searches run in turn: a name prefix (a few hundred rows), a word of every text (all rows),
@@ -215,26 +240,54 @@ void reportAgainstFloor(benchmark::State& state, double seconds, double floorSec
                        .arg(label(what)).toStdString());
 }
 
+// Tells when a list's viewport has been painted with its first row laid out.
+class FirstRowsPainted : public QObject {
+public:
+    explicit FirstRowsPainted(ChapterTrashList* list) : _list(list) { list->viewport()->installEventFilter(this); }
+    bool seen() const { return _seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && _list->model() && _list->model()->rowCount() > 0
+            && _list->visualRect(_list->model()->index(0, 0)).isValid())
+            _seen = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ChapterTrashList* _list;
+    bool _seen = false;
+};
 
 void BM_RecycleBinFirstTabPainted(benchmark::State& state)
 {
     BinBench bench;
-    QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
+    TrashSearchFloor floor(bench.store.dir.filePath(QStringLiteral("data.db")));
+    double seconds = 0;
+    double floorSeconds = 0;
+    qint64 found = 0;
     for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        // The window's own paint, as the event loop gives it; no second paint into an image.
         auto page = std::make_unique<RecycleBinPage>(new RecycleBinController(false));
+        ChapterTrashList* list = qobject_cast<ChapterTrashView*>(page->lists().first())->list();
+        FirstRowsPainted painted(list);
         page->resize(kPageSize);
         page->show();
-        QCoreApplication::processEvents();
-        page->render(&target);
-        benchmark::DoNotOptimize(target.bits());
+        while (!painted.seen())
+            QCoreApplication::processEvents();
+        seconds += clock.nsecsElapsed() / 1e9;
         state.PauseTiming();
-        if (qobject_cast<ChapterTrashView*>(page->lists().first())->list()->rowModel()->rowCount() != kChapters)
+        floorSeconds += floor.list(found);
+        if (list->rowModel()->rowCount() != kChapters)
             state.SkipWithError("the chapter tab did not load");
         page.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.SetLabel(label("making to first paint").toStdString());
+    reportAgainstFloor(state, seconds, floorSeconds, found, "making to first paint");
 }
 
 void BM_RecycleBinSearchReloadsShownTab(benchmark::State& state)
