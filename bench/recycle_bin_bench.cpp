@@ -26,6 +26,7 @@
 #include "app/pages/com_service/recycle_bin/recycle_bin_page.h"
 #include "app/pages/com_service/recycle_bin/recycle_bin_purge.h"
 #include "bench/bench_store.h"
+#include "bench/first_rows_painted.h"
 #include "bench/raw_sqlite.h"
 #include "lumenkit/config/rv_global.h"
 #include "platform/state/registry.h"
@@ -240,26 +241,6 @@ void reportAgainstFloor(benchmark::State& state, double seconds, double floorSec
                        .arg(label(what)).toStdString());
 }
 
-// Tells when a list's viewport has been painted with its first row laid out.
-class FirstRowsPainted : public QObject {
-public:
-    explicit FirstRowsPainted(ChapterTrashList* list) : _list(list) { list->viewport()->installEventFilter(this); }
-    bool seen() const { return _seen; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && _list->model() && _list->model()->rowCount() > 0
-            && _list->visualRect(_list->model()->index(0, 0)).isValid())
-            _seen = true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    ChapterTrashList* _list;
-    bool _seen = false;
-};
-
 void BM_RecycleBinFirstTabPainted(benchmark::State& state)
 {
     BinBench bench;
@@ -276,10 +257,11 @@ void BM_RecycleBinFirstTabPainted(benchmark::State& state)
         FirstRowsPainted painted(list);
         page->resize(kPageSize);
         page->show();
-        while (!painted.seen())
-            QCoreApplication::processEvents();
+        const bool shown = painted.wait();
         seconds += clock.nsecsElapsed() / 1e9;
         state.PauseTiming();
+        if (!shown)
+            state.SkipWithError("the chapter tab painted no card");
         floorSeconds += floor.list(found);
         if (list->rowModel()->rowCount() != kChapters)
             state.SkipWithError("the chapter tab did not load");

@@ -10,7 +10,9 @@
 #include "app/pages/com_service/recycle_bin/mind_map_trash_view.h"
 #include "app/pages/com_service/recycle_bin/relation_trash_view.h"
 #include "app/pages/com_service/recycle_bin/time_line_trash_view.h"
+#include "app/pages/my_book/book_detail/planning_list_view.h"
 #include "bench/bench_store.h"
+#include "bench/first_rows_painted.h"
 #include "lumenkit/config/rv_global.h"
 
 #include <QCoreApplication>
@@ -76,18 +78,17 @@ template <class View>
 void loadLayoutAndPaint(benchmark::State& state, const std::function<View*()>& make, const char* kind)
 {
     BinBench bench;
-    QImage target(kSize, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         std::unique_ptr<View> view(make());
+        FirstRowsPainted painted(view->listView());
         view->resize(kSize);
         view->setQuery({QString(), 1});
-        // A tab loads when it is shown; the event loop's first pass lays out what the first paint
-        // shows.
+        // A tab loads when it is shown; the window's own paint shows the first entries.
         view->show();
-        QCoreApplication::processEvents();
-        view->render(&target);
-        benchmark::DoNotOptimize(target.bits());
+        const bool shown = painted.wait();
         state.PauseTiming();
+        if (!shown)
+            state.SkipWithError("the list painted no entry");
         view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
@@ -118,16 +119,18 @@ void BM_MindMapTrashFirstPaint(benchmark::State& state)
 void BM_CardTrashSearchReload(benchmark::State& state)
 {
     BinBench bench;
-    QImage target(kSize, QImage::Format_ARGB32_Premultiplied);
     CardTrashView view(false, {});
     view.resize(kSize);
+    FirstRowsPainted painted(view.listView());
     view.show();
     qint64 stamp = 0;
     for (auto _ : state) {
         view.setQuery({stamp % 2 ? QStringLiteral("角色1") : QStringLiteral("角色"), ++stamp});
-        QCoreApplication::processEvents();
-        view.render(&target);
-        benchmark::DoNotOptimize(target.bits());
+        painted.again();
+        if (!painted.wait()) {
+            state.SkipWithError("the list painted no entry");
+            return;
+        }
     }
     state.SetLabel(QStringLiteral("%1 trashed cards, a search text typed").arg(kEach).toStdString());
 }
