@@ -1,4 +1,5 @@
 #include "app/utils/rich_editor.h"
+#include "app/utils/partition_point.h"
 
 #include <algorithm>
 #include <optional>
@@ -52,20 +53,6 @@ void moveBy(std::pair<int, int>& span, int delta)
 {
     span.first += delta;
     span.second += delta;
-}
-
-// The first index in [lo, hi) for which `before` is false, where it holds for a prefix of them.
-template <class Before>
-qsizetype partitionPoint(qsizetype lo, qsizetype hi, Before before)
-{
-    while (lo < hi) {
-        const qsizetype mid = lo + (hi - lo) / 2;
-        if (before(mid))
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
 }
 
 // Text kept before a searched stretch, for what a rule looks back at (a line start, a word
@@ -208,11 +195,9 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     // edit; only the regions in between come from the rules' updated matches.
     const int delta = added - removed;
     const qsizetype count = _regions.size();
-    const qsizetype first =
-        rich_editor::partitionPoint(0, count, [&](qsizetype i) { return regionStart(i) < from; });
+    const qsizetype first = partitionPoint(0, count, [&](qsizetype i) { return regionStart(i) < from; });
     const int oldThreshold = std::max(pos + removed, to - delta);
-    const qsizetype last =
-        rich_editor::partitionPoint(first, count, [&](qsizetype i) { return regionStart(i) < oldThreshold; });
+    const qsizetype last = partitionPoint(first, count, [&](qsizetype i) { return regionStart(i) < oldThreshold; });
 
     // The merged list is split where the regions are: its part merged from the regions before
     // `from` (the head) and its part merged from the regions from `last` on (the tail) stay.
@@ -221,8 +206,8 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     // end among the regions before it. Only head regions starting within the longest region's
     // length before `from` can end at or after `from`; for anything merged after the head, an end
     // just before `from` stands for all the others.
-    const qsizetype nearFrom = rich_editor::partitionPoint(
-        0, first, [&](qsizetype i) { return regionStart(i) < from - _longestRegion; });
+    const qsizetype nearFrom
+        = partitionPoint(0, first, [&](qsizetype i) { return regionStart(i) < from - _longestRegion; });
     int headEnd = from - 1;
     for (qsizetype j = nearFrom; j < first; ++j)
         headEnd = std::max(headEnd, regionEnd(j));
@@ -230,10 +215,9 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
     for (qsizetype j = first; j < last; ++j)
         beforeTailEnd = std::max(beforeTailEnd, regionEnd(j));
     const qsizetype oldSize = _merged.size();
-    const qsizetype keptHead =
-        rich_editor::partitionPoint(0, oldSize, [&](qsizetype i) { return mergedEnd(i) <= headEnd; });
-    const qsizetype keptTail = oldSize
-        - rich_editor::partitionPoint(keptHead, oldSize, [&](qsizetype i) { return mergedEnd(i) <= beforeTailEnd; });
+    const qsizetype keptHead = partitionPoint(0, oldSize, [&](qsizetype i) { return mergedEnd(i) <= headEnd; });
+    const qsizetype keptTail
+        = oldSize - partitionPoint(keptHead, oldSize, [&](qsizetype i) { return mergedEnd(i) <= beforeTailEnd; });
     const bool tailMergedAlone = last == count || beforeTailEnd <= regionStart(last);
 
     QList<SpanRegion> middle;
@@ -241,8 +225,8 @@ void RichPatternTextController::spliceRegions(int pos, int removed, int added, i
         const PatternStyle& rule = _styles[i];
         const Spans& spans = _matches[i];
         const PendingMove& move = _matchMoves[i];
-        for (qsizetype j = rich_editor::partitionPoint(
-                 0, spans.size(), [&](qsizetype k) { return spans[k].first + moveAt(move, k) < from; });
+        for (qsizetype j
+             = partitionPoint(0, spans.size(), [&](qsizetype k) { return spans[k].first + moveAt(move, k) < from; });
              j < spans.size() && spans[j].first + moveAt(move, j) < to; ++j) {
             const int start = spans[j].first + moveAt(move, j);
             const int end = spans[j].second + moveAt(move, j);
@@ -319,8 +303,7 @@ const QList<SpanRegion>& RichPatternTextController::mergedRegions() const
 QList<SpanRegion> RichPatternTextController::mergedBetween(int from, int to) const
 {
     QList<SpanRegion> out;
-    for (qsizetype i = rich_editor::partitionPoint(0, _merged.size(),
-                                                   [&](qsizetype j) { return mergedEnd(j) <= from; });
+    for (qsizetype i = partitionPoint(0, _merged.size(), [&](qsizetype j) { return mergedEnd(j) <= from; });
          i < _merged.size(); ++i) {
         const int move = moveAt(_mergedMove, i);
         if (_merged[i].start + move >= to)
@@ -427,7 +410,7 @@ void RichPatternTextController::rescanRule(int index, int pos, int removed, int 
     // matches are kept as they stand. Only the scanned stretch of the list is rewritten: a key
     // costs what the window holds, however many matches the chapter has.
     // One rule's matches never overlap, so their ends rise with their starts.
-    const int keep = int(rich_editor::partitionPoint(0, old.size(), [&](qsizetype j) { return at(j).second < pos; }));
+    const int keep = int(partitionPoint(0, old.size(), [&](qsizetype j) { return at(j).second < pos; }));
     int scanFrom = std::max(keep == 0 ? 0 : at(keep - 1).second, low);
     // Every try before the edit's paragraph failed before the edit, and fails still unless it
     // reads into the paragraph: when none does, the scan starts at the paragraph.
@@ -561,8 +544,8 @@ std::optional<SpanRegion> RichPatternTextController::regionAt(int offset,
 {
     // Regions are sorted by start; none longer than the longest can reach the offset from
     // further back, so only the few before it are looked at, in sorted order.
-    for (qsizetype i = rich_editor::partitionPoint(
-             0, _regions.size(), [&](qsizetype j) { return regionStart(j) < offset - _longestRegion; });
+    for (qsizetype i
+         = partitionPoint(0, _regions.size(), [&](qsizetype j) { return regionStart(j) < offset - _longestRegion; });
          i < _regions.size() && regionStart(i) <= offset; ++i) {
         if (offset <= regionEnd(i) && wanted(_regions[i])) {
             SpanRegion r = _regions[i];

@@ -1,40 +1,27 @@
 #include "app/widgets/batched_list_view.h"
+#include "app/utils/partition_point.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-
-#include <algorithm>
-#include <ranges>
-
-namespace {
-
-// How many of the rows 0 … count - 1 are before the first one for which `before` is false, where
-// `before` holds for a leading run of them.
-template <class Before>
-int leadingRun(int count, Before before)
-{
-    const auto rows = std::views::iota(0, count);
-    return int(std::ranges::partition_point(rows, before) - rows.begin());
-}
-
-} // namespace
 
 int BatchedListView::rowsPlacedSoFar() const
 {
     if (layoutMode() != QListView::Batched || viewMode() != QListView::ListMode || isWrapping() || !model())
         return 0;
     const int rows = model()->rowCount(rootIndex());
-    const auto placed = [&](int row) { return visualRect(model()->index(row, modelColumn(), rootIndex())).isValid(); };
+    const auto placed
+        = [&](qsizetype row) { return visualRect(model()->index(int(row), modelColumn(), rootIndex())).isValid(); };
     if (rows == 0 || placed(rows - 1))
         return 0;
     // Rows are laid out from the first on: the placed ones are a leading run.
-    return leadingRun(rows - 1, placed);
+    return int(partitionPoint(0, rows - 1, placed));
 }
 
 int BatchedListView::firstRowReaching(int y, int placed) const
 {
-    return leadingRun(
-        placed, [&](int row) { return visualRect(model()->index(row, modelColumn(), rootIndex())).bottom() < y; });
+    return int(partitionPoint(0, placed, [&](qsizetype row) {
+        return visualRect(model()->index(int(row), modelColumn(), rootIndex())).bottom() < y;
+    }));
 }
 
 QModelIndex BatchedListView::indexAt(const QPoint& point) const
