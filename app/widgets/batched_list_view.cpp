@@ -41,7 +41,13 @@ void BatchedListView::paintEvent(QPaintEvent* event)
 {
     QListView::paintEvent(event);
     const int placed = rowsPlacedSoFar();
-    if (placed == 0)
+    const QRect area = event->rect();
+    const int first = placed > 0 ? firstRowReaching(area.top(), placed) : 0;
+    if (first >= placed)
+        return;
+    // Painted once: when the stock view finds the rows itself, it has painted them.
+    const QRect firstRect = visualRect(model()->index(first, modelColumn(), rootIndex()));
+    if (QListView::indexAt(firstRect.center()).isValid())
         return;
     // What the stock view gives each row it paints, for the rows it could not find.
     QStyleOptionViewItem option;
@@ -51,9 +57,8 @@ void BatchedListView::paintEvent(QPaintEvent* event)
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
     const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
     const bool pointerIn = viewport()->underMouse();
-    const QRect area = event->rect();
     QPainter painter(viewport());
-    for (int row = firstRowReaching(area.top(), placed); row < placed; ++row) {
+    for (int row = first; row < placed; ++row) {
         const QModelIndex index = model()->index(row, modelColumn(), rootIndex());
         option.rect = visualRect(index);
         if (option.rect.top() > area.bottom())
