@@ -34,7 +34,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -276,10 +275,13 @@ void BM_RecycleBinSearchReloadsShownTab(benchmark::State& state)
 {
     BinBench bench;
     auto page = std::make_unique<RecycleBinPage>(new RecycleBinController(false));
+    FirstRowsPainted painted(qobject_cast<ChapterTrashView*>(page->lists().first())->list());
     page->resize(kPageSize);
     page->show();
-    QCoreApplication::processEvents();
-    QImage target(kPageSize, QImage::Format_ARGB32_Premultiplied);
+    if (!painted.wait()) {
+        state.SkipWithError("the chapter tab painted no card");
+        return;
+    }
     TrashSearchFloor floor(bench.store.dir.filePath(QStringLiteral("data.db")));
     double seconds = 0;
     double floorSeconds = 0;
@@ -289,10 +291,12 @@ void BM_RecycleBinSearchReloadsShownTab(benchmark::State& state)
         const QString& text = searchTexts().at(step++ % searchTexts().size());
         QElapsedTimer clock;
         clock.start();
+        painted.again();
         page->controller()->search(text);
-        QCoreApplication::processEvents();
-        page->render(&target);
-        benchmark::DoNotOptimize(target.bits());
+        if (!painted.wait()) {
+            state.SkipWithError("the search painted no card");
+            return;
+        }
         seconds += clock.nsecsElapsed() / 1e9;
         state.PauseTiming();
         floorSeconds += floor.search(text, found);
