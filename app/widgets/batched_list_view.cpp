@@ -4,17 +4,20 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+bool BatchedListView::batchesRemain() const
+{
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    return rows > 0 && !visualRect(model()->index(rows - 1, modelColumn(), rootIndex())).isValid();
+}
+
 int BatchedListView::rowsPlacedSoFar() const
 {
-    if (layoutMode() != QListView::Batched || viewMode() != QListView::ListMode || isWrapping() || !model())
-        return 0;
-    const int rows = model()->rowCount(rootIndex());
-    const auto placed
-        = [&](qsizetype row) { return visualRect(model()->index(int(row), modelColumn(), rootIndex())).isValid(); };
-    if (rows == 0 || placed(rows - 1))
+    if (layoutMode() != QListView::Batched || viewMode() != QListView::ListMode || isWrapping() || !batchesRemain())
         return 0;
     // Rows are laid out from the first on: the placed ones are a leading run.
-    return int(partitionPoint(0, rows - 1, placed));
+    return int(partitionPoint(0, model()->rowCount(rootIndex()) - 1, [&](qsizetype row) {
+        return visualRect(model()->index(int(row), modelColumn(), rootIndex())).isValid();
+    }));
 }
 
 int BatchedListView::firstRowReaching(int y, int placed) const

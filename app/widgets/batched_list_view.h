@@ -14,10 +14,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Whether later batches are still to lay rows out (the last row has no place yet).
+    bool batchesRemain() const;
 
 private:
     // The rows laid out so far (the first ones) while batches remain; 0 once the layout is done,
-    // or when the stock view finds its rows itself (one batch, a grid, a wrapping list).
+    // or when the stock view finds its rows itself (a grid, a wrapping list).
     int rowsPlacedSoFar() const;
     // The first of the `placed` rows whose bottom is at or below `y` (viewport coordinates).
     int firstRowReaching(int y, int placed) const;

@@ -118,9 +118,8 @@ void PlanningListView::updateGeometries()
     QListView::updateGeometries();
     if (flow() != QListView::TopToBottom || _freeBelow <= 0 || !model() || model()->rowCount() == 0)
         return;
-    // A list laid out in batches has no place for its last row until the last batch, which
-    // updates the geometry again.
-    if (!visualRect(model()->index(model()->rowCount() - 1, 0)).isValid())
+    // The last batch updates the geometry again, once the last row has its place.
+    if (batchesRemain())
         return;
     verticalScrollBar()->setRange(0, std::max(0, contentExtent() + _freeBelow - viewport()->height()));
 }
