@@ -34,7 +34,9 @@ NoteSwatchRow::NoteSwatchRow(QList<Entry> entries, Entry chosen, Look look, std:
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // Its height is what its width needs (heightForWidth); a fixed height would be the one row of
+    // the widest hint, and a narrow panel would cut the wrapped rows off.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }

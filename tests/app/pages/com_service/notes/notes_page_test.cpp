@@ -106,6 +106,12 @@ TEST_F(NotesPageTest, TheEditorSideTabAndTheBookDetailTabShowTheHostsBook)
     show(side, QSize(300, 700));
     ASSERT_TRUE(waitUntil([&] { return side->model()->rowCount() == 5; }));
     EXPECT_TRUE(side->bookDrop()->isCompact());
+    // The colour filter wraps in the narrow panel; every swatch shows, above the list.
+    NoteSwatchRow* filter = side->filterRow();
+    ASSERT_GT(filter->swatchRect(int(filter->entries().size()) - 1).top(), filter->swatchRect(0).top());
+    for (int i = 0; i < filter->entries().size(); ++i)
+        EXPECT_TRUE(filter->rect().contains(filter->swatchRect(i))) << "swatch " << i << " cut off";
+    EXPECT_LE(filter->mapTo(side, QPoint(0, filter->height())).y(), side->listView()->mapTo(side, QPoint(0, 0)).y());
     save(side, u"notes_side.png"_s);
 
     // The host turns to another book.
