@@ -2,7 +2,8 @@
 // history versions) and 500 trashed records of every other kind (outline items, cards, timelines
 // with an event, relation graphs with a person and a link, mind maps with a node). Measures the
 // page from its making to the first paint of the chapter tab, a search reload of the shown tab
-// with its repaint, and "清空所有".
+// with its repaint, and "清空所有". The first two run on that bin alone and again in a library of
+// 30,000 chapters, the 27,000 not trashed of the same length (a bin holds a part of a library).
 //
 // The search's floor, measured in the same run and the same iterations: the query the chapter tab
 // runs (trashed chapters whose name or text holds the text, the start of each text, the most
@@ -69,10 +70,10 @@ void putAll(QList<R> rows)
 }
 
 struct BinBench {
-    BinBench()
+    explicit BinBench(int liveChapters = 0)
     {
         must(RvGlobal::init(prefs.path() + QStringLiteral("/prefs")));
-        fill();
+        fill(liveChapters);
     }
     ~BinBench()
     {
@@ -80,9 +81,17 @@ struct BinBench {
         RvGlobal::reset();
     }
 
-    void fill()
+    void fill(int liveChapters)
     {
         const QString body = QStringLiteral("　　雨下了一整夜，城南的巷子里积满了水。").repeated(kChapterLength / 20).left(kChapterLength);
+        putAll<WriteChapterBox>(numbered<WriteChapterBox>(liveChapters, store.context.nanoTimeBlock(liveChapters),
+                                                          [&](WriteChapterBox& c, int i) {
+                                                              c.name = QStringLiteral("第%1章").arg(kChapters + i);
+                                                              c.content = body;
+                                                              c.charCount = c.textCount = c.content.size();
+                                                              c.bookId = 1;
+                                                              c.juanId = 2;
+                                                          }));
         const qint64 chapters = store.context.nanoTimeBlock(kChapters + kOthers);
         putAll<WriteChapterBox>(numbered<WriteChapterBox>(kChapters + kOthers, chapters,
             [&](WriteChapterBox& c, int i) {
@@ -130,10 +139,16 @@ struct BinBench {
     QTemporaryDir prefs;
 };
 
-QString label(const char* what)
+QString label(const char* what, int liveChapters = 0)
 {
-    return QStringLiteral("%1: %2 chapters of %3 characters, %4 of every other kind")
-        .arg(QString::fromLatin1(what)).arg(kChapters).arg(kChapterLength).arg(kOthers);
+    QString text = QStringLiteral("%1: %2 chapters of %3 characters, %4 of every other kind")
+                       .arg(QString::fromLatin1(what))
+                       .arg(kChapters)
+                       .arg(kChapterLength)
+                       .arg(kOthers);
+    if (liveChapters > 0)
+        text += QStringLiteral(", beside %1 chapters not trashed").arg(liveChapters);
+    return text;
 }
 
 // The chapter tab's search with raw SQLite: its own connection to the store's file, the statement
@@ -143,28 +158,14 @@ public:
     explicit TrashSearchFloor(const QString& file)
     {
         check(sqlite3_open_v2(QFile::encodeName(file).constData(), &_db, SQLITE_OPEN_READONLY, nullptr), "open");
-        // The table's columns in their order, the text read only in its first 200 characters (the
-        // search) or not at all (the tab's list).
-        QByteArray columns;
-        QByteArray listColumns;
-        sqlite3_stmt* info = nullptr;
-        check(sqlite3_prepare_v2(_db, "SELECT name FROM pragma_table_info('WriteChapterBox')", -1, &info, nullptr), "columns");
-        while (sqlite3_step(info) == SQLITE_ROW) {
-            const QByteArray name(reinterpret_cast<const char*>(sqlite3_column_text(info, 0)));
-            if (!columns.isEmpty())
-                columns += ',';
-            columns += name == "content" ? QByteArray("substr(\"content\",1,200)") : '"' + name + '"';
-            if (name != "content")
-                listColumns += (listColumns.isEmpty() ? "\"" : ",\"") + name + '"';
-        }
-        sqlite3_finalize(info);
-        const QByteArray sql = "SELECT " + columns + " FROM \"WriteChapterBox\" WHERE \"isType\" = 0 AND "
-                               "\"isDelete\" = 1 AND \"isGang\" = 0 AND (\"content\" IS NULL OR instr(\"name\", ?1) > 0 "
-                               "OR instr(\"content\", ?1) > 0) ORDER BY \"deleteTime\" DESC, \"id\" ASC";
-        check(sqlite3_prepare_v2(_db, sql.constData(), -1, &_search, nullptr), "search");
-        const QByteArray list = "SELECT " + listColumns
-            + " FROM \"WriteChapterBox\" WHERE \"isType\" = 0 AND "
-              "\"isDelete\" = 1 AND \"isGang\" = 0 ORDER BY \"deleteTime\" DESC, \"id\" ASC";
+        // What the tab's cards show, of every trashed chapter or of those the search text finds.
+        const QByteArray listed = "SELECT \"id\", \"name\", \"charCount\", \"textCount\", \"deleteTime\" FROM "
+                                  "\"WriteChapterBox\" WHERE \"isType\" = 0 AND \"isDelete\" = 1 AND \"isGang\" = 0";
+        const QByteArray order = " ORDER BY \"deleteTime\" DESC, \"id\" ASC";
+        const QByteArray search
+            = listed + " AND (\"content\" IS NULL OR instr(\"name\", ?1) > 0 OR instr(\"content\", ?1) > 0)" + order;
+        check(sqlite3_prepare_v2(_db, search.constData(), -1, &_search, nullptr), "search");
+        const QByteArray list = listed + order;
         check(sqlite3_prepare_v2(_db, list.constData(), -1, &_list, nullptr), "list");
     }
     ~TrashSearchFloor()
@@ -229,7 +230,8 @@ const QStringList& searchTexts()
     return texts;
 }
 
-void reportAgainstFloor(benchmark::State& state, double seconds, double floorSeconds, qint64 found, const char* what)
+void reportAgainstFloor(benchmark::State& state, double seconds, double floorSeconds, qint64 found, const char* what,
+                        int liveChapters = 0)
 {
     const double n = double(state.iterations());
     state.counters["page_ms"] = seconds * 1000 / n;
@@ -237,12 +239,14 @@ void reportAgainstFloor(benchmark::State& state, double seconds, double floorSec
     state.counters["ratio"] = seconds / floorSeconds;
     state.counters["rows_found"] = double(found) / n;
     state.SetLabel(QStringLiteral("%1; floor: the same query with raw SQLite on the same file")
-                       .arg(label(what)).toStdString());
+                       .arg(label(what, liveChapters))
+                       .toStdString());
 }
 
 void BM_RecycleBinFirstTabPainted(benchmark::State& state)
 {
-    BinBench bench;
+    const int live = int(state.range(0));
+    BinBench bench(live);
     TrashSearchFloor floor(bench.store.dir.filePath(QStringLiteral("data.db")));
     double seconds = 0;
     double floorSeconds = 0;
@@ -268,12 +272,13 @@ void BM_RecycleBinFirstTabPainted(benchmark::State& state)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    reportAgainstFloor(state, seconds, floorSeconds, found, "making to first paint");
+    reportAgainstFloor(state, seconds, floorSeconds, found, "making to first paint", live);
 }
 
 void BM_RecycleBinSearchReloadsShownTab(benchmark::State& state)
 {
-    BinBench bench;
+    const int live = int(state.range(0));
+    BinBench bench(live);
     auto page = std::make_unique<RecycleBinPage>(new RecycleBinController(false));
     FirstRowsPainted painted(qobject_cast<ChapterTrashView*>(page->lists().first())->list());
     page->resize(kPageSize);
@@ -302,7 +307,7 @@ void BM_RecycleBinSearchReloadsShownTab(benchmark::State& state)
         floorSeconds += floor.search(text, found);
         state.ResumeTiming();
     }
-    reportAgainstFloor(state, seconds, floorSeconds, found, "search text to repaint");
+    reportAgainstFloor(state, seconds, floorSeconds, found, "search text to repaint", live);
 }
 
 void BM_ChapterTrashSearchLoad(benchmark::State& state)
@@ -348,7 +353,11 @@ void BM_RecycleBinClearAll(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RecycleBinFirstTabPainted)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RecycleBinSearchReloadsShownTab)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecycleBinFirstTabPainted)->Arg(0)->Arg(27000)->ArgName("live_chapters")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecycleBinSearchReloadsShownTab)
+    ->Arg(0)
+    ->Arg(27000)
+    ->ArgName("live_chapters")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChapterTrashSearchLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecycleBinClearAll)->Unit(benchmark::kMillisecond)->Iterations(2);

@@ -6,6 +6,8 @@
 // carried through the store.
 #include "platform/objectstore/store.h"
 
+#include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 namespace platform::objectstore {
@@ -33,6 +35,18 @@ public:
         _spec.unread.append(property.id());
         return *this;
     }
+    // Reads the id and these properties alone, as without() leaves the others.
+    Query& only(std::initializer_list<std::reference_wrapper<const Property<R>>> properties)
+    {
+        for (const PropertyModel& p : entity().properties) {
+            const bool read = p.id == 1
+                || std::any_of(properties.begin(), properties.end(),
+                               [&p](const Property<R>& wanted) { return wanted.id() == p.id; });
+            if (!read)
+                _spec.unread.append(p.id);
+        }
+        return *this;
+    }
     // Reads only the first `characters` characters (code points, not UTF-16 units) of the text
     // `property`. Never write such a record back, it would store the cut text.
     Query& startOf(const StringProperty<R>& property, qint64 characters)
@@ -40,6 +54,9 @@ public:
         _spec.textStarts.append({property.id(), characters});
         return *this;
     }
+
+    // What the store runs for it (sql::select compiles it).
+    const QueryPlan& plan() const { return _spec; }
 
     Result<QList<R>> find() const
     {

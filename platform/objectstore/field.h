@@ -156,4 +156,26 @@ EntityBinding<R> makeBinding(quint32 entityId, quint64 entityUid, const char* na
     return b;
 }
 
+// Adds a list index (EntityModel::ListIndex) over the named fields, in this order, of the rows
+// whose yes/no field `markedBy` is yes; the fields named in `descending` are ordered high to low.
+template <class R>
+void addListIndex(EntityBinding<R>& b, std::initializer_list<const char*> columns, const char* markedBy,
+                  std::initializer_list<const char*> descending = {})
+{
+    const auto idOf = [&b](const char* name) -> quint32 {
+        for (const PropertyModel& p : b.entity.properties)
+            if (p.name == QLatin1String(name))
+                return p.id;
+        assert(false && "a list index names a field the record type does not have");
+        return 0;
+    };
+    EntityModel::ListIndex index;
+    for (const char* column : columns)
+        index.columns.append(idOf(column));
+    for (const char* column : descending)
+        index.descending.append(idOf(column));
+    index.markedBy = idOf(markedBy);
+    b.entity.listIndexes.append(index);
+}
+
 } // namespace platform::objectstore

@@ -68,6 +68,16 @@ Status Model::validate() const
             if (lookup == 1 || !propertyIds.contains(lookup) || e.lookupPropertyIds.count(lookup) > 1)
                 return Status::failure(where + u": bad or repeated lookup property "_s + QString::number(lookup));
         }
+        for (const EntityModel::ListIndex& index : e.listIndexes) {
+            const PropertyModel* marked = e.property(index.markedBy);
+            bool known = marked && marked->type == PropertyType::Bool && !index.columns.isEmpty();
+            for (quint32 column : index.columns)
+                known = known && propertyIds.contains(column) && index.columns.count(column) == 1;
+            for (quint32 column : index.descending)
+                known = known && index.columns.contains(column);
+            if (!known)
+                return Status::failure(where + u": bad list index"_s);
+        }
     }
     return Status::success();
 }

@@ -39,6 +39,18 @@ struct EntityModel {
     // keeps an index on each so those lookups stay fast as the table grows. A storage matter only:
     // it is not part of the stored model and takes no index ids.
     QList<quint32> lookupPropertyIds;
+    // An index that holds every column a list reads, of the rows one yes/no property marks (a
+    // list of trashed chapters): the list is then read from the index alone, in its order,
+    // instead of from rows that each fill a page with their text. Rows not marked take no room in
+    // it and cost their writes nothing. A storage matter only, as lookups are.
+    struct ListIndex {
+        // In the index's order. The id, the store's last order key, goes right after the keys a
+        // list is ordered by, for the index to give the rows in the list's order.
+        QList<quint32> columns;
+        quint32 markedBy = 0; // the yes/no property whose rows it holds
+        QList<quint32> descending; // columns of `columns` ordered high to low
+    };
+    QList<ListIndex> listIndexes;
 
     const PropertyModel* property(quint32 propertyId) const;
     int indexOf(quint32 propertyId) const;

@@ -211,6 +211,31 @@ QByteArray createLookupIndex(const EntityModel& entity, const PropertyModel& pro
         + " (" + quoted(property.name) + ')';
 }
 
+// Named by its columns, under the lookups' prefix: the store drops it like them once the model no
+// longer asks for it, and a changed list of columns is a new index.
+QString listIndexName(const EntityModel& entity, const EntityModel::ListIndex& index)
+{
+    QString name = QLatin1String(kLookupIndexPrefix) + entity.name + u"_list";
+    for (quint32 column : index.columns)
+        name += u'_' + entity.property(column)->name
+            + (index.descending.contains(column) ? QStringLiteral("_desc") : QString());
+    return name + u"_of_" + entity.property(index.markedBy)->name;
+}
+
+QByteArray createListIndex(const EntityModel& entity, const EntityModel::ListIndex& index)
+{
+    QByteArray columns;
+    for (quint32 column : index.columns) {
+        if (!columns.isEmpty())
+            columns += ", ";
+        columns += quoted(entity.property(column)->name) + (index.descending.contains(column) ? " DESC" : "");
+    }
+    // A yes is stored as 1. SQLite uses the index for a query whose condition holds the same test,
+    // a bound yes included (it plans such a statement again with the value bound).
+    return "CREATE INDEX IF NOT EXISTS " + quoted(listIndexName(entity, index)) + " ON " + quoted(entity.name) + " ("
+        + columns + ") WHERE " + quoted(entity.property(index.markedBy)->name) + " = 1";
+}
+
 QByteArray insert(const EntityModel& entity)
 {
     QByteArray marks;

@@ -20,6 +20,8 @@ QByteArray createTable(const EntityModel& entity);
 inline constexpr char kLookupIndexPrefix[] = "lookup_";
 QString lookupIndexName(const EntityModel& entity, const PropertyModel& property);
 QByteArray createLookupIndex(const EntityModel& entity, const PropertyModel& property);
+QString listIndexName(const EntityModel& entity, const EntityModel::ListIndex& index);
+QByteArray createListIndex(const EntityModel& entity, const EntityModel::ListIndex& index);
 QByteArray columnType(PropertyType type);
 QByteArray insert(const EntityModel& entity);
 QByteArray selectById(const EntityModel& entity);

@@ -193,6 +193,11 @@ Status Store::syncLookupIndexes(const EntityModel& entity)
         if (Status st = exec(sql::createLookupIndex(entity, *p)); !st)
             return st;
     }
+    for (const EntityModel::ListIndex& index : entity.listIndexes) {
+        wanted.insert(sql::listIndexName(entity, index));
+        if (Status st = exec(sql::createListIndex(entity, index)); !st)
+            return st;
+    }
     // Our own indexes that the model no longer asks for only slow the writes down.
     QStringList stale;
     Status st = run("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND substr(name, 1, ?) = ?",

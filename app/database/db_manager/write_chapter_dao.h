@@ -175,6 +175,9 @@ public:
     // text (the recycle bin's cards).
     static platform::Result<QList<WriteChapterBox>> getTrashGangOrNot(const QString& text, bool isGang,
                                                                       Text content = Text::With);
+    // The same rows as the recycle bin lists them: each with its id, name, counts and time of
+    // deletion alone (no text, no labels).
+    static platform::Result<QList<WriteChapterBox>> getTrashList(const QString& text, bool isGang);
     // The start of the text of each of these chapters that is stored (as Text::Preview reads it),
     // by id: a bin of thousands reads the previews of the cards it lays out, a stretch at a time.
     static platform::Result<QHash<qint64, QString>> previewsOf(const QList<qint64>& ids);

@@ -30,6 +30,15 @@ ChapterCondition nameOrContent(const QString& text, Qt::CaseSensitivity cs)
     return C::name.contains(text, cs) || C::content.contains(text, cs);
 }
 
+// The trashed chapters or outline items whose name or text holds `text` (every one for none).
+ChapterCondition trashed(const QString& text, bool isGang)
+{
+    ChapterCondition condition = C::isType.equals(false) && C::isDelete.equals(true) && C::isGang.equals(isGang);
+    if (!text.isEmpty())
+        condition = condition && (C::content.isNull() || nameOrContent(text, Qt::CaseInsensitive));
+    return condition;
+}
+
 // Labels the found rows and leaves out those whose book no longer exists. Nothing is removed:
 // a search only reads.
 Result<QList<WriteChapterBox>> labelFound(QList<WriteChapterBox> rows, bool withJuanName)
@@ -251,15 +260,23 @@ Status WriteChapterDao::deleteGangType(qint64 folderId, FolderRows rows)
 
 Result<QList<WriteChapterBox>> WriteChapterDao::getTrashGangOrNot(const QString& text, bool isGang, Text content)
 {
-    ChapterCondition condition = C::isType.equals(false) && C::isDelete.equals(true) && C::isGang.equals(isGang);
-    if (!text.isEmpty())
-        condition = condition && (C::content.isNull() || nameOrContent(text, Qt::CaseInsensitive));
-    auto query = dao::box<WriteChapterBox>().query(condition);
+    auto query = dao::box<WriteChapterBox>().query(trashed(text, isGang));
     chooseText(query, content);
     LET(rows, query.order(C::deleteTime, dao::kDesc).find());
     cutPreviews(rows, content);
     TRY(fillLabels(rows));
     return rows;
+}
+
+Result<QList<WriteChapterBox>> WriteChapterDao::getTrashList(const QString& text, bool isGang)
+{
+    // Only what the store's index of trashed chapters holds: without a search text, the list is
+    // read from the index alone.
+    return dao::box<WriteChapterBox>()
+        .query(trashed(text, isGang))
+        .only({C::name, C::charCount, C::textCount, C::deleteTime})
+        .order(C::deleteTime, dao::kDesc)
+        .find();
 }
 
 Result<QHash<qint64, QString>> WriteChapterDao::previewsOf(const QList<qint64>& ids)

@@ -57,6 +57,8 @@ struct WriteChapterBox_ {
     static constexpr platform::objectstore::LongProperty<WriteChapterBox> juanId{&WriteChapterBox::juanId};
     static constexpr platform::objectstore::LongProperty<WriteChapterBox> sortIndex{&WriteChapterBox::sortIndex};
     static constexpr platform::objectstore::LongProperty<WriteChapterBox> deleteTime{&WriteChapterBox::deleteTime};
+    static constexpr platform::objectstore::LongProperty<WriteChapterBox> charCount{&WriteChapterBox::charCount};
+    static constexpr platform::objectstore::LongProperty<WriteChapterBox> textCount{&WriteChapterBox::textCount};
     static constexpr platform::objectstore::LongProperty<WriteChapterBox> pid{&WriteChapterBox::pid};
     static constexpr platform::objectstore::LongProperty<WriteChapterBox> version{&WriteChapterBox::version};
     static constexpr platform::objectstore::StringProperty<WriteChapterBox> name{&WriteChapterBox::name};

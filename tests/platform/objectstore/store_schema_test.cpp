@@ -1,5 +1,7 @@
 // Opening a data folder: the model check and migration, the lock and broken files.
 #include "test_records.h"
+
+#include "platform/objectstore/sql_builder.h"
 #include <QDir>
 #include <QFile>
 #include <QSysInfo>
@@ -179,6 +181,122 @@ TEST(ModelValidate, aLookupMustNameOneOfTheEntitysOwnPropertiesOtherThanTheIdAnd
         Model m = currentModel();
         m.entities[0].lookupPropertyIds = bad;
         EXPECT_FALSE(m.validate().ok()) << bad.value(0);
+    }
+}
+
+// SQLite's plan for what the store runs for `query`, its parameters bound: a partial index is
+// planned for with the values a statement is run with.
+QString storePlanOf(const QString& dbFile, const QueryPlan& query)
+{
+    const sql::Statement st = sql::select(Note::binding().entity, query, sql::Select::Rows);
+    sqlite3* db = nullptr;
+    sqlite3_open(dbFile.toUtf8().constData(), &db);
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "EXPLAIN QUERY PLAN " + st.sql, -1, &s, nullptr);
+    for (int i = 0; i < st.params.size(); ++i) {
+        const Value& v = st.params[i];
+        if (const auto* n = std::get_if<qint64>(&v))
+            sqlite3_bind_int64(s, i + 1, *n);
+        else if (const auto* b = std::get_if<bool>(&v))
+            sqlite3_bind_int64(s, i + 1, *b ? 1 : 0);
+        else if (const auto* t = std::get_if<QString>(&v))
+            sqlite3_bind_text(s, i + 1, t->toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    }
+    QStringList plan;
+    while (sqlite3_step(s) == SQLITE_ROW)
+        plan << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 3)));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return plan.join(u'\n');
+}
+
+// The flagged notes by rank, highest first, with their titles and counts.
+Model modelWithFlaggedList()
+{
+    Model m = currentModel();
+    EntityModel::ListIndex index;
+    index.columns = {7, 8, 1, 4, 2}; // flag, rank, id, count, title
+    index.descending = {8};
+    index.markedBy = 7;
+    m.entities[0].listIndexes = {index};
+    return m;
+}
+
+TEST_F(SchemaTest, aListIndexHoldsTheMarkedRowsAnswersTheirListAloneAndGoesWhenNoLongerAsked)
+{
+    for (int i = 1; i <= 60; ++i) {
+        Note n = makeNote(i, QStringLiteral("n%1").arg(i), i * 3);
+        n.flag = i % 3 == 0;
+        n.rank = i % 7;
+        n.remark = QString(3000, QChar(u'长'));
+        ASSERT_TRUE(notes().put(n).ok());
+    }
+    const QList<Note> before = *notes().query(Note_::flag.equals(true)).order(Note_::rank, Descending).find();
+    reopen(modelWithFlaggedList());
+    const QString db = folder() + QStringLiteral("/data.db");
+    const QString name = QStringLiteral("lookup_Note_list_flag_rank_desc_id_count_title_of_flag");
+    EXPECT_TRUE(indexesOf(db).contains(name)) << indexesOf(db).join(u' ').toStdString();
+
+    auto listed
+        = notes().query(Note_::flag.equals(true)).only({Note_::title, Note_::count}).order(Note_::rank, Descending);
+    const QString plan = storePlanOf(db, listed.plan());
+    EXPECT_TRUE(plan.contains(QStringLiteral("COVERING INDEX ") + name)) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE"))) << "read in the index's order: " << plan.toStdString();
+    const QList<Note> rows = *listed.find();
+    ASSERT_EQ(rows.size(), before.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].id, before[i].id) << i;
+        EXPECT_EQ(rows[i].title, before[i].title) << i;
+        EXPECT_EQ(rows[i].count, before[i].count) << i;
+        EXPECT_FALSE(rows[i].remark.has_value()) << "a property not listed is left unread";
+    }
+
+    // Rows not marked are not in it: their list is read as before, and all of them.
+    auto unflagged = notes().query(Note_::flag.equals(false)).only({Note_::title});
+    EXPECT_FALSE(storePlanOf(db, unflagged.plan()).contains(name));
+    EXPECT_EQ(unflagged.find()->size(), 40);
+
+    // A row unmarked, marked or changed is followed.
+    Note moved = **notes().get(3);
+    moved.flag = false;
+    ASSERT_TRUE(notes().put(moved).ok());
+    Note marked = **notes().get(4);
+    marked.flag = true;
+    marked.rank = 99;
+    ASSERT_TRUE(notes().put(marked).ok());
+    const QList<Note> after = *listed.find();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.first().id, 4);
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const Note& n) { return n.id == 3; }));
+
+    reopen();
+    EXPECT_FALSE(indexesOf(db).contains(name)) << "an index the model no longer asks for is dropped";
+    EXPECT_EQ(*notes().count(), 60);
+}
+
+TEST(ModelValidate, aListIndexNamesOwnPropertiesOnceAndIsMarkedByAYesOrNo)
+{
+    EXPECT_TRUE(modelWithFlaggedList().validate().ok());
+    struct Case {
+        const char* name;
+        std::function<void(EntityModel::ListIndex&)> change;
+    };
+    const QList<Case> cases = {
+        {"an unknown property", [](EntityModel::ListIndex& x) { x.columns.append(99); }},
+        {"a repeated column", [](EntityModel::ListIndex& x) { x.columns.append(4); }},
+        {"no columns",
+         [](EntityModel::ListIndex& x) {
+             x.columns.clear();
+             x.descending.clear();
+         }},
+        {"marked by a number", [](EntityModel::ListIndex& x) { x.markedBy = 8; }},
+        {"marked by nothing", [](EntityModel::ListIndex& x) { x.markedBy = 0; }},
+        {"descending outside its columns", [](EntityModel::ListIndex& x) { x.descending.append(6); }},
+    };
+    for (const Case& c : cases) {
+        Model m = modelWithFlaggedList();
+        c.change(m.entities[0].listIndexes[0]);
+        EXPECT_FALSE(m.validate().ok()) << c.name;
     }
 }
 

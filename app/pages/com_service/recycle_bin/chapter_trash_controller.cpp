@@ -36,7 +36,7 @@ QString ChapterTrashController::kindWord() const { return _isGang ? u"大纲"_s 
 
 void ChapterTrashController::load(const QString& searchText)
 {
-    auto read = WriteChapterDao::getTrashGangOrNot(searchText, _isGang, WriteChapterDao::Text::Without);
+    auto read = WriteChapterDao::getTrashList(searchText, _isGang);
     if (!read.ok()) {
         RvToast::showNormal(read.error());
         return;

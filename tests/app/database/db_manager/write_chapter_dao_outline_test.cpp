@@ -177,6 +177,46 @@ TEST_F(WriteChapterOutlineTest, OutlineBinListsTrashedItemsNewestFirstAndNeverFo
     EXPECT_EQ(must(WriteChapterDao::getTrashGangOrNot(QString(), false)).size(), 1);
 }
 
+TEST_F(WriteChapterOutlineTest, TheBinsListHoldsTheRowsOfTheFullReadInItsOrderWithOnlyWhatItsCardsShow)
+{
+    const qint64 book = addBook(u"书"_s);
+    QList<qint64> ids;
+    for (int i = 0; i < 6; ++i) {
+        const bool gang = i % 2 == 0;
+        ids.append(add((gang ? u"纲%1"_s : u"章%1"_s).arg(i), book, 0, false, gang, u"城南的雨%1夜"_s.arg(i)));
+    }
+    const qint64 live = add(u"章 留下"_s, book, 0, false, false, u"城南的雨"_s);
+    for (qint64 id : ids) {
+        ctx.advanceMillis(10);
+        must(WriteChapterDao::moveToTrash(id));
+    }
+    // Two trashed at the same time: the list keeps the full read's order of ties too.
+    ctx.advanceMillis(10);
+    must(WriteChapterDao::moveToTrash(add(u"章 同时"_s, book, 0, false, false, u"雨"_s)));
+    must(WriteChapterDao::moveToTrash(add(u"章 同时二"_s, book, 0, false, false, u"雨"_s)));
+
+    struct Case {
+        QString text;
+        bool gang;
+    };
+    for (const Case& c : {Case{QString(), false}, Case{QString(), true}, Case{u"雨3"_s, false}, Case{u"雨"_s, true},
+                          Case{u"章 同"_s, false}, Case{u"无此字"_s, false}}) {
+        const QList<WriteChapterBox> full = must(WriteChapterDao::getTrashGangOrNot(c.text, c.gang));
+        const QList<WriteChapterBox> listed = must(WriteChapterDao::getTrashList(c.text, c.gang));
+        ASSERT_EQ(listed.size(), full.size()) << c.text.toStdString() << c.gang;
+        for (int i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].id, full[i].id) << i;
+            EXPECT_EQ(listed[i].name, full[i].name) << i;
+            EXPECT_EQ(listed[i].charCount, full[i].charCount) << i;
+            EXPECT_EQ(listed[i].textCount, full[i].textCount) << i;
+            EXPECT_EQ(listed[i].deleteTime, full[i].deleteTime) << i;
+            EXPECT_TRUE(listed[i].content.isEmpty()) << "the cards read their previews apart";
+            EXPECT_TRUE(
+                std::none_of(listed.begin(), listed.end(), [live](const WriteChapterBox& r) { return r.id == live; }));
+        }
+    }
+}
+
 TEST_F(WriteChapterOutlineTest, EmptyingABinRemovesRowsWithHistoryAndRecords)
 {
     const qint64 item = add(u"项"_s, 1);
