@@ -287,11 +287,26 @@ Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
     return Value();
 }
 
-Result<Row> readRow(sqlite3_stmt* s, const EntityModel& entity)
+// Whether each column of `entity` is left unread by `query` (selected as NULL).
+QList<bool> unreadColumns(const EntityModel& entity, const QueryPlan& query)
+{
+    QList<bool> unread;
+    unread.reserve(entity.properties.size());
+    for (const PropertyModel& p : entity.properties)
+        unread.append(query.unread.contains(p.id));
+    return unread;
+}
+
+Result<Row> readRow(sqlite3_stmt* s, const EntityModel& entity, const QList<bool>& unread = {})
 {
     Row row;
     row.reserve(size_t(entity.properties.size()));
     for (int i = 0; i < entity.properties.size(); ++i) {
+        // Selected as NULL: asking SQLite for it would only say so, at a call per column and row.
+        if (i < unread.size() && unread[i]) {
+            row.push_back(Value());
+            continue;
+        }
         auto v = readValue(s, i, entity.properties[i].type);
         if (!v)
             return Error{invalidText(entity, sqlite3_column_int64(s, 0), i)};
@@ -800,8 +815,9 @@ Result<std::vector<Row>> Store::findRows(const EntityModel& entity, const QueryP
 {
     const sql::Statement st = sql::select(entity, query, sql::Select::Rows);
     std::vector<Row> rows;
+    const QList<bool> unread = unreadColumns(entity, query);
     Status done = run(st.sql, st.params, u"查询%1失败"_s.arg(entity.name), [&](sqlite3_stmt* s) -> Status {
-        auto row = readRow(s, entity);
+        auto row = readRow(s, entity, unread);
         if (!row)
             return Error{row.error()};
         rows.push_back(std::move(row).value());
