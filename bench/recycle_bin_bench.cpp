@@ -5,11 +5,11 @@
 // with its repaint, and "清空所有". The first two run on that bin alone and again in a library of
 // 30,000 chapters, the 27,000 not trashed of the same length (a bin holds a part of a library).
 //
-// The search's floor, measured in the same run and the same iterations: the query the chapter tab
-// runs (trashed chapters whose name or text holds the text, the start of each text, the most
-// recently trashed first) with raw SQLite on its own connection to the same store file, every
-// column of every row read and its texts decoded. Each search figure is written with the floor's and
-// their ratio.
+// The floor, measured in the same run and the same iterations: the query the chapter tab runs
+// (every trashed chapter, or those whose name or text holds the search text, the most recently
+// trashed first, with what the cards show: id, name, counts, time of deletion) with raw SQLite on
+// its own connection to the same store file, every value read and the names decoded. Each figure
+// is written with the floor's and their ratio.
 #include "app/database/tables/card_box.h"
 #include "app/database/tables/mind_map_box.h"
 #include "app/database/tables/mind_map_node_box.h"

@@ -42,7 +42,7 @@ struct EntityModel {
     // An index that holds every column a list reads, of the rows one yes/no property marks (a
     // list of trashed chapters): the list is then read from the index alone, in its order,
     // instead of from rows that each fill a page with their text. Rows not marked take no room in
-    // it and cost their writes nothing. A storage matter only, as lookups are.
+    // it and no index write. A storage matter only, as lookups are.
     struct ListIndex {
         // In the index's order. The id, the store's last order key, goes right after the keys a
         // list is ordered by, for the index to give the rows in the list's order.

@@ -49,7 +49,7 @@ const platform::objectstore::EntityBinding<WriteChapterBox>& WriteChapterBox::bi
             {"bookId", "juanId", "pid", "updateTime", "sortIndex"});
         // The recycle bin's lists (WriteChapterDao::getTrashList), read from this index alone: a
         // chapter's row fills a page with the start of its text, so reading the rows themselves
-        // reads a page per trashed chapter.
+        // reads a page per trashed chapter. It holds every column the list's condition tests.
         platform::objectstore::addListIndex(
             made, {"isDelete", "isGang", "isType", "deleteTime", "id", "name", "charCount", "textCount"}, "isDelete",
             {"deleteTime"});
