@@ -27,6 +27,8 @@ void AsideWriter::write(Write w)
 {
     {
         std::lock_guard lock(_mutex);
+        for (const QString& entity : std::as_const(w.entities))
+            ++_pending[entity];
         _queue.push_back(std::move(w));
         if (!_thread.joinable())
             _thread = std::thread([this] { run(); });
@@ -38,6 +40,12 @@ void AsideWriter::waitUntilDone()
 {
     std::unique_lock lock(_mutex);
     _done.wait(lock, [this] { return _queue.empty() && !_writing; });
+}
+
+void AsideWriter::waitUntilDoneWith(const QString& entity)
+{
+    std::unique_lock lock(_mutex);
+    _done.wait(lock, [this, &entity] { return _pending.value(entity) == 0; });
 }
 
 void AsideWriter::run()
@@ -69,6 +77,9 @@ void AsideWriter::run()
         if (w.answer)
             w.answer(std::move(written));
         lock.lock();
+        for (const QString& entity : std::as_const(w.entities))
+            if (--_pending[entity] == 0)
+                _pending.remove(entity);
         _writing = false;
         _done.notify_all();
     }
@@ -83,21 +94,31 @@ Result<qint64> AsideWriter::perform(sqlite3* db, const Write& w)
         return failed();
     qint64 firstRow = 0;
     bool ok = true;
+    // A write of thousands of rows runs few texts of statement: each is compiled once.
+    QHash<QByteArray, sqlite3_stmt*> prepared;
     for (size_t k = 0; ok && k < w.statements.size(); ++k) {
         const Statement& st = w.statements[k];
-        sqlite3_stmt* s = nullptr;
+        sqlite3_stmt*& s = prepared[st.sql];
+        ok = s || sqlite3_prepare_v2(db, st.sql.constData(), int(st.sql.size()), &s, nullptr) == SQLITE_OK;
         std::vector<QByteArray> keep;
-        ok = sqlite3_prepare_v2(db, st.sql.constData(), int(st.sql.size()), &s, nullptr) == SQLITE_OK;
         for (size_t i = 0; ok && i < st.values.size(); ++i)
             ok = bool(store_detail::bindValue(s, int(i) + 1, st.values[i], keep));
         ok = ok && sqlite3_step(s) == SQLITE_DONE;
-        sqlite3_finalize(s);
-        if (k == 0)
+        if (s) {
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+        if (k == 0 && w.firstInserts)
             firstRow = qint64(sqlite3_last_insert_rowid(db));
     }
+    // The error is taken before the statements go: finalizing one would report its own again.
+    Error error = ok ? Error{QString()} : failed();
+    for (sqlite3_stmt* s : std::as_const(prepared))
+        sqlite3_finalize(s);
     if (ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
         return firstRow;
-    Error error = failed();
+    if (ok)
+        error = failed();
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     return error;
 }

@@ -11,7 +11,9 @@
 #include "platform/core/result.h"
 #include "platform/objectstore/field.h"
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -35,9 +37,11 @@ public:
     struct Write {
         std::vector<Statement> statements; // run in this order, in one transaction
         QString what; // the error's opening, as "保存WriteChapterBox失败"
-        // Called on the writer's thread with the row id the first statement wrote (0 when there
-        // is none) or the error.
+        // Called on the writer's thread with the row id the first statement inserted (0 when it
+        // inserts none) or the error.
         std::function<void(Result<qint64>)> answer;
+        bool firstInserts = false;
+        QStringList entities; // the tables written, whose reads wait for this write
     };
 
     // Writes into `file` (UTF-8 path of data.db); the thread starts with the first write. Its
@@ -50,6 +54,8 @@ public:
     void write(Write w);
     // Returns once every write handed over has ended.
     void waitUntilDone();
+    // Returns once every write handed over that writes `entity` has ended.
+    void waitUntilDoneWith(const QString& entity);
 
 private:
     void run();
@@ -62,6 +68,7 @@ private:
     std::deque<Write> _queue;
     std::condition_variable _done;
     bool _writing = false; // a write taken off the queue has not ended yet
+    QHash<QString, int> _pending; // by table: the writes handed over that have not ended
     bool _stop = false;
     std::thread _thread;
 };

@@ -69,6 +69,24 @@ public:
             out.append(decode(row));
         return out;
     }
+    // find() on the store's reading thread (Store::readAside): `done` gets the records on this
+    // thread, unless `context` is gone by then; a newer read of the same `line` not begun yet
+    // replaces this one, which is then never answered.
+    void findAside(QByteArray line, QObject* context, std::function<void(Result<QList<R>>)> done) const
+    {
+        _store->readAside(entity(), _spec, std::move(line), context,
+                          [done = std::move(done)](Result<std::vector<Row>> rows) {
+                              if (!rows) {
+                                  done(Error{rows.error()});
+                                  return;
+                              }
+                              QList<R> out;
+                              out.reserve(qsizetype(rows->size()));
+                              for (const Row& row : *rows)
+                                  out.append(decode(row));
+                              done(std::move(out));
+                          });
+    }
     Result<std::optional<R>> findFirst() const
     {
         QueryPlan first = _spec;
@@ -152,6 +170,12 @@ public:
     // kept to write a new one back into.
     static AsideChanges::Put asidePut(const R& record) { return {&entity(), Query<R>::encode(record)}; }
     static AsideChanges::Removal asideRemoval(QList<qint64> ids) { return {&entity(), std::move(ids)}; }
+    // The stored row `id` with the properties `set` at `values` and `steppedUp` one higher.
+    static AsideChanges::Update asideUpdate(qint64 id, QList<quint32> set, QList<Value> values,
+                                            QList<quint32> steppedUp = {})
+    {
+        return {&entity(), id, std::move(set), std::move(values), std::move(steppedUp)};
+    }
     // Stores all records in one transaction (all or none) and writes new ids back. `prepared`,
     // when not empty, holds for each record, in the same order, its texts already in UTF-8.
     Status putMany(QList<R>& records, const QList<QList<Utf8Text>>& prepared = {})

@@ -254,13 +254,19 @@ QByteArray selectIdExists(const EntityModel& entity)
     return "SELECT 1 FROM " + quoted(entity.name) + " WHERE \"id\" = ?";
 }
 
-QByteArray update(const EntityModel& entity, const QList<quint32>& propertyIds)
+QByteArray update(const EntityModel& entity, const QList<quint32>& propertyIds, const QList<quint32>& steppedUp)
 {
     QByteArray sets;
     for (quint32 id : propertyIds) {
         if (!sets.isEmpty())
             sets += ',';
         sets += quoted(propertyOf(entity, id).name) + "=?";
+    }
+    for (quint32 id : steppedUp) {
+        if (!sets.isEmpty())
+            sets += ',';
+        const QByteArray column = quoted(propertyOf(entity, id).name);
+        sets += column + "=COALESCE(" + column + ",0)+1";
     }
     return "UPDATE " + quoted(entity.name) + " SET " + sets + " WHERE \"id\" = ?";
 }

@@ -27,8 +27,9 @@ QByteArray insert(const EntityModel& entity);
 QByteArray selectById(const EntityModel& entity);
 // Whether a row of the id is stored, reading no column of it.
 QByteArray selectIdExists(const EntityModel& entity);
-// Sets `propertyIds` (parameters 1…n) of the row whose id is parameter n + 1.
-QByteArray update(const EntityModel& entity, const QList<quint32>& propertyIds);
+// Sets `propertyIds` (parameters 1…n) of the row whose id is parameter n + 1, and adds one to each
+// of `steppedUp` (absent counting as 0).
+QByteArray update(const EntityModel& entity, const QList<quint32>& propertyIds, const QList<quint32>& steppedUp = {});
 // With Select::Sum, one column per property of `sumPropertyIds`: the sum of its values over the
 // matches, absent values counting 0.
 Statement select(const EntityModel& entity, const QueryPlan& query, Select what,

@@ -1,4 +1,5 @@
 #include "platform/objectstore/store.h"
+#include "platform/objectstore/aside_reader.h"
 #include "platform/objectstore/aside_writer.h"
 #include "platform/objectstore/sql_builder.h"
 #include "platform/objectstore/store_file_check.h"
@@ -50,6 +51,12 @@ void sqlCaseFold(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const int size = sqlite3_value_bytes(argv[0]);
     const QByteArray folded = QString::fromUtf8(text, size).toCaseFolded().toUtf8();
     sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+void addFunctions(sqlite3* db)
+{
+    sqlite3_create_function_v2(db, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &sqlCaseFold, nullptr,
+                               nullptr, nullptr);
 }
 
 Status bound(int rc)
@@ -287,7 +294,6 @@ Result<Value> readValue(sqlite3_stmt* s, int col, PropertyType type)
     return Value();
 }
 
-// Whether each column of `entity` is left unread by `query` (selected as NULL).
 QList<bool> unreadColumns(const EntityModel& entity, const QueryPlan& query)
 {
     QList<bool> unread;
@@ -297,7 +303,7 @@ QList<bool> unreadColumns(const EntityModel& entity, const QueryPlan& query)
     return unread;
 }
 
-Result<Row> readRow(sqlite3_stmt* s, const EntityModel& entity, const QList<bool>& unread = {})
+Result<Row> readRow(sqlite3_stmt* s, const EntityModel& entity, const QList<bool>& unread)
 {
     Row row;
     row.reserve(size_t(entity.properties.size()));
@@ -411,7 +417,9 @@ void Store::close()
     for (sqlite3_stmt* s : std::as_const(_statements))
         sqlite3_finalize(s);
     _statements.clear();
-    // The writes handed aside land before anything closes; their commits may ask for a checkpoint.
+    // The reads not begun are dropped; the writes handed aside land before anything closes, and
+    // their commits may ask for a checkpoint.
+    _reader.reset();
     _aside.reset();
     // Its connection goes first, so that the store's own close still copies the whole log.
     _checkpointer.reset();
@@ -468,8 +476,7 @@ Result<std::unique_ptr<Store>> Store::open(const QString& directory, const Model
     }
     sqlite3_extended_result_codes(store->_db, 1);
     sqlite3_busy_timeout(store->_db, 5000);
-    sqlite3_create_function_v2(store->_db, "casefold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                               &sqlCaseFold, nullptr, nullptr, nullptr);
+    addFunctions(store->_db);
 
     // The first statement reads the file header: a file that is not a database fails here.
     Status setup = store->exec("PRAGMA journal_mode=WAL");
@@ -535,6 +542,12 @@ void Store::waitForAsideWrites()
     // Inside a transaction the writes aside given before it have ended already.
     if (_aside && _transactionDepth == 0)
         _aside->waitUntilDone();
+}
+
+void Store::waitForAsideWritesOf(const EntityModel& entity)
+{
+    if (_aside && _transactionDepth == 0)
+        _aside->waitUntilDoneWith(entity.name);
 }
 
 Status Store::transaction(const std::function<Status()>& work)
@@ -606,8 +619,9 @@ void Store::writeAside(AsideChanges changes, QObject* context, std::function<voi
             },
             Qt::QueuedConnection);
     };
-    const QString what
-        = changes.puts.empty() ? u"删除数据失败"_s : u"保存%1失败"_s.arg(changes.puts.front().entity->name);
+    const QString what = !changes.puts.empty() ? u"保存%1失败"_s.arg(changes.puts.front().entity->name)
+        : !changes.updates.empty()             ? u"保存%1失败"_s.arg(changes.updates.front().entity->name)
+                                               : u"删除数据失败"_s;
     if (!_db) {
         answer(Error{u"数据库已关闭"_s});
         return;
@@ -630,6 +644,13 @@ void Store::writeAside(AsideChanges changes, QObject* context, std::function<voi
                 if (i == 0)
                     first = *id;
             }
+            for (const AsideChanges::Update& update : changes.updates) {
+                QList<Value> params = update.values;
+                params.append(Value(update.id));
+                const QByteArray sql = sql::update(*update.entity, update.properties, update.steppedUp);
+                if (Status done = run(sql, params, what); !done)
+                    return done;
+            }
             for (const AsideChanges::Removal& removal : changes.removals)
                 if (auto n = removeIds(*removal.entity, removal.ids); !n)
                     return Error{n.error()};
@@ -639,20 +660,66 @@ void Store::writeAside(AsideChanges changes, QObject* context, std::function<voi
         return;
     }
     AsideWriter::Write write{{}, what, answer};
+    write.firstInserts = !changes.puts.empty();
+    const auto touches = [&write](const EntityModel& entity) {
+        if (!write.entities.contains(entity.name))
+            write.entities.append(entity.name);
+    };
     for (AsideChanges::Put& put : changes.puts) {
+        touches(*put.entity);
         AsideWriter::Statement st{entitySql(*put.entity, &EntitySql::insert), std::move(put.row)};
         // Id 0 asks SQLite for a new id (one above the largest).
         if (!st.values.empty() && std::get<qint64>(st.values.front()) == 0)
             st.values.front() = Value();
         write.statements.push_back(std::move(st));
     }
-    for (const AsideChanges::Removal& removal : changes.removals)
+    for (AsideChanges::Update& update : changes.updates) {
+        touches(*update.entity);
+        AsideWriter::Statement st{sql::update(*update.entity, update.properties, update.steppedUp),
+                                  {update.values.begin(), update.values.end()}};
+        st.values.push_back(Value(update.id));
+        write.statements.push_back(std::move(st));
+    }
+    for (const AsideChanges::Removal& removal : changes.removals) {
+        touches(*removal.entity);
         for (qint64 id : removal.ids)
             write.statements.push_back(
                 {"DELETE FROM " + sql::quoted(removal.entity->name) + " WHERE \"id\" = ?", {Value(id)}});
+    }
     if (!_aside)
         _aside = std::make_unique<AsideWriter>(QByteArray(sqlite3_db_filename(_db, "main")), _checkpointer.get());
     _aside->write(std::move(write));
+}
+
+void Store::readAside(const EntityModel& entity, QueryPlan query, QByteArray line, QObject* context,
+                      std::function<void(Result<std::vector<Row>>)> done)
+{
+    if (!_answers)
+        _answers = std::make_unique<QObject>();
+    QPointer<QObject> receiver(context);
+    auto answer = [answers = _answers.get(), receiver, done = std::move(done)](Result<std::vector<Row>> rows) {
+        QMetaObject::invokeMethod(
+            answers,
+            [receiver, done, rows = std::move(rows)]() mutable {
+                if (receiver && done)
+                    done(std::move(rows));
+            },
+            Qt::QueuedConnection);
+    };
+    if (!_db) {
+        answer(Error{u"数据库已关闭"_s});
+        return;
+    }
+    if (_transactionDepth > 0 || !WalCheckpointer::available() || !query.textStarts.isEmpty()) {
+        answer(findRows(entity, query));
+        return;
+    }
+    if (!_reader)
+        _reader = std::make_unique<AsideReader>(QByteArray(sqlite3_db_filename(_db, "main")));
+    std::function<void()> before;
+    if (_aside)
+        before = [aside = _aside.get(), name = entity.name] { aside->waitUntilDoneWith(name); };
+    _reader->read({&entity, std::move(query), std::move(line), std::move(before), std::move(answer)});
 }
 
 Result<bool> Store::updateRow(const EntityModel& entity, qint64 id, const QList<quint32>& propertyIds,
@@ -671,6 +738,7 @@ Result<bool> Store::updateRow(const EntityModel& entity, qint64 id, const QList<
 
 Result<bool> Store::hasRow(const EntityModel& entity, qint64 id)
 {
+    waitForAsideWritesOf(entity);
     auto s = prepare(entitySql(entity, &EntitySql::selectIdExists));
     if (!s)
         return Error{s.error()};
@@ -718,6 +786,7 @@ Result<std::optional<bool>> Store::compareStoredText(const EntityModel& entity, 
                                                      qint64 utf8Size,
                                                      const std::function<QByteArrayView(qsizetype bytes)>& nextStretch)
 {
+    waitForAsideWritesOf(entity);
     const PropertyModel* property = entity.property(propertyId);
     if (!_db || !property || property->type != PropertyType::String)
         return Error{u"读取%1失败"_s.arg(entity.name)};
@@ -761,6 +830,7 @@ Result<std::optional<bool>> Store::compareStoredText(const EntityModel& entity, 
 
 Result<std::optional<Row>> Store::getRow(const EntityModel& entity, qint64 id)
 {
+    waitForAsideWritesOf(entity);
     auto s = prepare(entitySql(entity, &EntitySql::selectById));
     if (!s)
         return Error{s.error()};
@@ -813,6 +883,7 @@ Status Store::run(const QByteArray& sql, const QList<Value>& params, const QStri
 
 Result<std::vector<Row>> Store::findRows(const EntityModel& entity, const QueryPlan& query)
 {
+    waitForAsideWritesOf(entity);
     const sql::Statement st = sql::select(entity, query, sql::Select::Rows);
     std::vector<Row> rows;
     const QList<bool> unread = unreadColumns(entity, query);
@@ -913,6 +984,7 @@ Status Store::readTextStarts(const EntityModel& entity, const QueryPlan::TextSta
 
 Result<std::vector<qint64>> Store::findIds(const EntityModel& entity, const QueryPlan& query)
 {
+    waitForAsideWritesOf(entity);
     const sql::Statement st = sql::select(entity, query, sql::Select::Ids);
     std::vector<qint64> ids;
     Status done = run(st.sql, st.params, u"查询%1失败"_s.arg(entity.name), [&](sqlite3_stmt* s) {
@@ -939,6 +1011,7 @@ Result<QList<qint64>> Store::scalars(const sql::Statement& st, const QString& wh
 
 Result<qint64> Store::countRows(const EntityModel& entity, const QueryPlan& query)
 {
+    waitForAsideWritesOf(entity);
     auto count = scalars(sql::select(entity, query, sql::Select::Count), u"统计%1失败"_s.arg(entity.name), 1);
     if (!count)
         return Error{count.error()};
@@ -948,6 +1021,7 @@ Result<qint64> Store::countRows(const EntityModel& entity, const QueryPlan& quer
 Result<QList<qint64>> Store::sumRows(const EntityModel& entity, const QueryPlan& query,
                                      const QList<quint32>& propertyIds)
 {
+    waitForAsideWritesOf(entity);
     if (propertyIds.isEmpty())
         return QList<qint64>();
     return scalars(sql::select(entity, query, sql::Select::Sum, propertyIds), u"统计%1失败"_s.arg(entity.name),

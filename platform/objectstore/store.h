@@ -46,6 +46,7 @@ template <class R>
 class Box;
 class WalCheckpointer;
 class AsideWriter;
+class AsideReader;
 namespace sql {
 struct Statement;
 }
@@ -76,11 +77,23 @@ struct AsideChanges {
         const EntityModel* entity = nullptr;
         Row row;
     };
+    // Sets `properties` of the stored row `id` to `values` (in that order) and adds one to each of
+    // `steppedUp` (absent counting as 0): the row as stored when the write runs is changed, and
+    // a row no longer stored is left alone, never made again.
+    struct Update {
+        const EntityModel* entity = nullptr;
+        qint64 id = 0;
+        QList<quint32> properties;
+        QList<Value> values;
+        QList<quint32> steppedUp;
+    };
     struct Removal {
         const EntityModel* entity = nullptr;
         QList<qint64> ids;
     };
+    // Written in this order: the puts, the updates, the removals.
     std::vector<Put> puts;
+    std::vector<Update> updates;
     std::vector<Removal> removals;
 };
 
@@ -140,14 +153,24 @@ public:
     // The untyped row layer under Box and Query. `entity` must be one of the model's entities.
     // Returns the id (new when 0). The texts in `prepared` are bound as they are.
     Result<qint64> putRow(const EntityModel& entity, const Row& row, std::span<const Utf8Text> prepared = {});
-    // Stores `changes.puts` as putRow does and then removes `changes.removals` as removeIds does,
-    // but on a thread and a connection of the store's own (aside_writer.h), in one transaction of
-    // their own: for rows of megabytes whose write would hold this thread up. `done` gets the
-    // first put's id, or the error, on this thread once the write has ended, unless `context` is
-    // gone by then. Until then this connection reads the old rows, and its own writes (and
-    // vacuumInto) wait for it first, so they land after it. Inside a transaction nothing is
-    // written and the answer is an error: the write would not be part of it.
+    // Stores `changes.puts` as putRow does, then the updates, then removes `changes.removals` as
+    // removeIds does, but on a thread and a connection of the store's own (aside_writer.h), in one
+    // transaction of their own: for rows of megabytes, or thousands of rows, whose write would
+    // hold this thread up. `done` gets the first put's id (0 without puts), or the error, on this
+    // thread once the write has ended, unless `context` is gone by then. Meanwhile this
+    // connection's reads of the entities written, its writes (and vacuumInto) wait for it first,
+    // so they see it and land after it. Inside a transaction nothing is written and the answer is
+    // an error: the write would not be part of it.
     void writeAside(AsideChanges changes, QObject* context, std::function<void(Result<qint64>)> done);
+    // Reads the rows of `query` as findRows does (text starts excepted), but on a thread and a
+    // read-only connection of the store's own (aside_reader.h): for a search through megabytes of
+    // text that would hold this thread up. `done` gets the rows, or the error, on this thread,
+    // unless `context` is gone by then. The read sees every write of this connection, and every
+    // write aside of the entity, given before the call. A read of the same non-empty `line`
+    // not begun yet is replaced by this one, and never answered. Inside a transaction the rows are
+    // read here, so that they hold its writes, and answered later all the same.
+    void readAside(const EntityModel& entity, QueryPlan query, QByteArray line, QObject* context,
+                   std::function<void(Result<std::vector<Row>>)> done);
     // Writes only `propertyIds` of the stored row `id` (values in that order); false when no row
     // has that id, and nothing is written then.
     Result<bool> updateRow(const EntityModel& entity, qint64 id, const QList<quint32>& propertyIds,
@@ -178,6 +201,8 @@ private:
     // A write of this connection (or a copy) waits for the writes aside given before it, so that
     // it lands after them.
     void waitForAsideWrites();
+    // A read of `entity` waits for the writes aside of it given before: it reads what they wrote.
+    void waitForAsideWritesOf(const EntityModel& entity);
     Status syncLookupIndexes(const EntityModel& entity);
     Status exec(const QByteArray& sql);
     Result<sqlite3_stmt*> prepare(const QByteArray& sql);
@@ -218,7 +243,8 @@ private:
     std::unique_ptr<QLockFile> _lock;
     std::unique_ptr<WalCheckpointer> _checkpointer;
     std::unique_ptr<AsideWriter> _aside; // made by the first writeAside
-    // Lives on the thread that writes aside: the aside writer's answers are delivered through it.
+    std::unique_ptr<AsideReader> _reader; // made by the first readAside
+    // Lives on the thread that writes and reads aside: the answers are delivered through it.
     std::unique_ptr<QObject> _answers;
     QHash<QByteArray, sqlite3_stmt*> _statements;
     QList<EntitySql> _entitySql; // by the entity's place in the model

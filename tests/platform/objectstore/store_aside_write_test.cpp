@@ -1,7 +1,8 @@
 // A row written aside, on the store's own thread: it is stored and answered on the calling thread
 // from its event loop; a write of the store's own connection made after it lands after it; a store
 // closed right after it keeps it; a refused write is answered as an error and leaves the row as
-// it was; and a caller gone by the answer is not called.
+// it was; a caller gone by the answer is not called; updates change the rows as stored when they
+// run; and a read of the table written, made before the answer, sees the write.
 #include "test_records.h"
 
 #include <QTest>
@@ -198,6 +199,67 @@ TEST_F(StoreAsideWriteTest, severalRowsWrittenAsideLandTogetherOrNotAtAll)
             EXPECT_TRUE(title(first.id) == first.title);
             ASSERT_TRUE(notes().put(gone).ok());
         }
+    }
+}
+
+// A drop among thousands of chapters: each row's place is set and its version stepped up on the
+// row as stored when the write runs, never on an older copy; a row gone meanwhile stays gone.
+TEST_F(StoreAsideWriteTest, updatesAsideChangeTheRowsAsStoredWhenWrittenAndLeaveAMissingRowAlone)
+{
+    for (Note note : {makeNote(1, QStringLiteral("甲"), 5), makeNote(2, QStringLiteral("乙"), 0)}) {
+        note.link = std::nullopt;
+        ASSERT_TRUE(notes().put(note).ok());
+    }
+    Note raised = makeNote(2, QStringLiteral("乙"), 7);
+    raised.link = 40;
+    ASSERT_TRUE(notes().put(raised).ok()) << "stored after the list was read";
+    const quint32 rank = Note_::rank.id();
+    const quint32 count = Note_::count.id();
+    const quint32 link = Note_::link.id();
+    AsideChanges changes;
+    changes.updates.push_back(Box<Note>::asideUpdate(2, {rank}, {Value(qint64(0))}, {count, link}));
+    changes.updates.push_back(Box<Note>::asideUpdate(1, {rank, Note_::title.id()},
+                                                     {Value(qint64(1)), Value(QStringLiteral("甲改"))}, {count, link}));
+    changes.updates.push_back(Box<Note>::asideUpdate(3, {rank}, {Value(qint64(2))}, {count}));
+    std::optional<Result<qint64>> answer;
+    store->writeAside(std::move(changes), &caller, [&](Result<qint64> written) { answer = std::move(written); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 30'000));
+    ASSERT_TRUE(answer->ok()) << answer->error().toStdString();
+    EXPECT_EQ(answer->value(), 0) << "no row was inserted";
+    const Note first = **notes().get(1);
+    const Note second = **notes().get(2);
+    EXPECT_EQ(first.title, QStringLiteral("甲改"));
+    EXPECT_EQ(first.rank, 1);
+    EXPECT_EQ(first.count, 6);
+    EXPECT_EQ(first.link, 1) << "an absent value counts as 0";
+    EXPECT_EQ(second.rank, 0);
+    EXPECT_EQ(second.count, 8) << "one over the value stored when written";
+    EXPECT_EQ(second.link, 41);
+    EXPECT_FALSE((*notes().get(3)).has_value()) << "never made";
+}
+
+TEST_F(StoreAsideWriteTest, aReadOfATableWrittenAsideMadeBeforeTheAnswerSeesTheWrite)
+{
+    ASSERT_TRUE(putAsideAndWait(makeNote(1, QStringLiteral("旧"))).has_value());
+    struct Case {
+        const char* what;
+        std::function<bool()> seesIt;
+    };
+    const Case cases[] = {
+        {"get", [&] { return title(1) == longTitle(u'新'); }},
+        {"find", [&] { return notes().query().find()->first().title == longTitle(u'新'); }},
+        {"count", [&] { return *notes().query(Note_::count.equals(9)).count() == 1; }},
+        {"text equals", [&] { return notes().textEquals(1, Note_::title, longTitle(u'新')).value() == true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Note old = makeNote(1, QStringLiteral("旧"));
+        ASSERT_TRUE(notes().put(old).ok());
+        bool answered = false;
+        putAside(makeNote(1, longTitle(u'新'), 9), &caller, [&](Result<qint64>) { answered = true; });
+        EXPECT_TRUE(c.seesIt());
+        EXPECT_FALSE(answered) << "the answer still waits for the event loop";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 30'000));
     }
 }
 
