@@ -2,8 +2,9 @@
 // history versions) and 500 trashed records of every other kind (outline items, cards, timelines
 // with an event, relation graphs with a person and a link, mind maps with a node). Measures the
 // page from its making to the first paint of the chapter tab, a search reload of the shown tab
-// with its repaint, and "清空所有". The first two run on that bin alone and again in a library of
-// 30,000 chapters, the 27,000 not trashed of the same length (a bin holds a part of a library).
+// with its repaint (and the longest turn of the event loop meanwhile: the search is read on the
+// store's reading thread, and the window goes on answering), and "清空所有". The first two run on that bin alone and
+// again in a library of 30,000 chapters, the 27,000 not trashed of the same length (a bin holds a part of a library).
 //
 // The floor, measured in the same run and the same iterations: the query the chapter tab runs
 // (every trashed chapter, or those whose name or text holds the search text, the most recently
@@ -292,22 +293,27 @@ void BM_RecycleBinSearchReloadsShownTab(benchmark::State& state)
     double floorSeconds = 0;
     qint64 found = 0;
     int step = 0;
+    qint64 longestTurnNs = 0;
     for (auto _ : state) {
         const QString& text = searchTexts().at(step++ % searchTexts().size());
         QElapsedTimer clock;
         clock.start();
-        painted.again();
+        painted.againAfterReset();
         page->controller()->search(text);
+        const qint64 asked = clock.nsecsElapsed();
         if (!painted.wait()) {
             state.SkipWithError("the search painted no card");
             return;
         }
         seconds += clock.nsecsElapsed() / 1e9;
+        longestTurnNs = std::max({longestTurnNs, asked, painted.longestTurnNs()});
         state.PauseTiming();
         floorSeconds += floor.search(text, found);
         state.ResumeTiming();
     }
     reportAgainstFloor(state, seconds, floorSeconds, found, "search text to repaint", live);
+    // The search runs on the store's reading thread: the window answers meanwhile.
+    state.counters["longest_ui_turn_ms"] = longestTurnNs / 1e6;
 }
 
 void BM_ChapterTrashSearchLoad(benchmark::State& state)

@@ -178,6 +178,11 @@ public:
     // The same rows as the recycle bin lists them: each with its id, name, counts and time of
     // deletion alone (no text, no labels).
     static platform::Result<QList<WriteChapterBox>> getTrashList(const QString& text, bool isGang);
+    // The same, read on the store's reading thread: a search through every trashed text holds up
+    // no screen. `done` gets the rows on this thread unless `context` is gone; a newer search of the
+    // same list not begun yet replaces this one, which is then never answered.
+    static void findTrashList(const QString& text, bool isGang, QObject* context,
+                              std::function<void(platform::Result<QList<WriteChapterBox>>)> done);
     // The start of the text of each of these chapters that is stored (as Text::Preview reads it),
     // by id: a bin of thousands reads the previews of the cards it lays out, a stretch at a time.
     static platform::Result<QHash<qint64, QString>> previewsOf(const QList<qint64>& ids);

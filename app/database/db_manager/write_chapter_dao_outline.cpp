@@ -268,15 +268,30 @@ Result<QList<WriteChapterBox>> WriteChapterDao::getTrashGangOrNot(const QString&
     return rows;
 }
 
+namespace write_chapter_dao_outline_cpp {
+
+// Only what the store's index of trashed chapters holds: without a search text, the list is read
+// from the index alone.
+platform::objectstore::Query<WriteChapterBox> trashList(const QString& text, bool isGang)
+{
+    auto query = dao::box<WriteChapterBox>().query(trashed(text, isGang));
+    query.only({C::name, C::charCount, C::textCount, C::deleteTime}).order(C::deleteTime, dao::kDesc);
+    return query;
+}
+
+} // namespace write_chapter_dao_outline_cpp
+
 Result<QList<WriteChapterBox>> WriteChapterDao::getTrashList(const QString& text, bool isGang)
 {
-    // Only what the store's index of trashed chapters holds: without a search text, the list is
-    // read from the index alone.
-    return dao::box<WriteChapterBox>()
-        .query(trashed(text, isGang))
-        .only({C::name, C::charCount, C::textCount, C::deleteTime})
-        .order(C::deleteTime, dao::kDesc)
-        .find();
+    return trashList(text, isGang).find();
+}
+
+void WriteChapterDao::findTrashList(const QString& text, bool isGang, QObject* context,
+                                    std::function<void(Result<QList<WriteChapterBox>>)> done)
+{
+    // Each list searches on a line of its own: one list's search never replaces another's.
+    const QByteArray line = (isGang ? "trashedOutline:" : "trashedChapters:") + QByteArray::number(quintptr(context));
+    trashList(text, isGang).findAside(line, context, std::move(done));
 }
 
 Result<QHash<qint64, QString>> WriteChapterDao::previewsOf(const QList<qint64>& ids)

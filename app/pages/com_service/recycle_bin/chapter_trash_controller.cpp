@@ -36,17 +36,39 @@ QString ChapterTrashController::kindWord() const { return _isGang ? u"大纲"_s 
 
 void ChapterTrashController::load(const QString& searchText)
 {
+    ++_asked;
     auto read = WriteChapterDao::getTrashList(searchText, _isGang);
     if (!read.ok()) {
         RvToast::showNormal(read.error());
         return;
     }
+    take(read.value());
+}
+
+void ChapterTrashController::search(const QString& searchText)
+{
+    const quint64 asked = ++_asked;
+    WriteChapterDao::findTrashList(searchText, _isGang, this,
+                                   [this, asked](platform::Result<QList<WriteChapterBox>> read) {
+                                       if (asked != _asked)
+                                           return;
+                                       if (!read.ok()) {
+                                           RvToast::showNormal(read.error());
+                                           return;
+                                       }
+                                       take(read.value());
+                                   });
+}
+
+void ChapterTrashController::take(const QList<WriteChapterBox>& records)
+{
     const qint64 showType = WriteSpUtil::getTextCountShowType();
     QList<ChapterTrashRow> rows;
-    rows.reserve(read.value().size());
-    for (const WriteChapterBox& record : read.value())
+    rows.reserve(records.size());
+    for (const WriteChapterBox& record : records)
         rows.append(ChapterTrashRow::of(record, showType));
     _rows = std::move(rows);
+    Q_EMIT rowsChanged();
 }
 
 QHash<qint64, QString> ChapterTrashController::readPreviews(const QList<qint64>& ids) const

@@ -49,6 +49,9 @@ public:
 
     // Reads the list, without the previews; a store error is shown and the rows stay as they were.
     void load(const QString& searchText);
+    // The same on the store's reading thread, for a search through every trashed text: the rows
+    // change once read. A load or search asked for after it wins: its rows are never shown.
+    void search(const QString& searchText);
     const QList<ChapterTrashRow>& rows() const { return _rows; }
     // The previews of these rows' chapters by id, as their cards show them: a list of thousands
     // shows its first cards before it reads the others'. A store error gives none.
@@ -66,13 +69,18 @@ public:
 
 Q_SIGNALS:
     void reloadWanted();
+    // The rows were read again (by load or search).
+    void rowsChanged();
 
 private:
     // The failure toast ("章节不存在或已被删除" for a row gone meanwhile) and a reload.
     void failed(const platform::Status& status);
     void refreshEditorList();
+    // Shows these records, read just now.
+    void take(const QList<WriteChapterBox>& records);
 
     bool _isGang;
     bool _fromEdit;
     QList<ChapterTrashRow> _rows;
+    quint64 _asked = 0; // loads and searches asked for: only the newest one's rows are taken
 };

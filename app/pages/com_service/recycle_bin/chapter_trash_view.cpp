@@ -27,6 +27,10 @@ ChapterTrashView::ChapterTrashView(bool isGang, bool fromEdit, QWidget* parent)
         return c ? c->readPreviews(ids) : QHash<qint64, QString>();
     });
     connect(_controller, &ChapterTrashController::reloadWanted, this, &RecycleBinTab::reload);
+    connect(_controller, &ChapterTrashController::rowsChanged, this, [this] {
+        _list->setRows(_controller->rows());
+        _stack->setCurrentWidget(_controller->rows().isEmpty() ? static_cast<QWidget*>(_empty) : _list);
+    });
     connect(_list, &CardRowList::rowClicked, this, [this](int row) {
         if (row >= 0 && row < _controller->rows().size())
             _controller->goDetail(_controller->rows().at(row).id);
@@ -58,7 +62,10 @@ QList<RightPopMenuData> ChapterTrashView::rowMenu(int row)
 
 void ChapterTrashView::load(const RecycleBinQuery& query)
 {
-    _controller->load(query.searchText);
-    _list->setRows(_controller->rows());
-    _stack->setCurrentWidget(_controller->rows().isEmpty() ? static_cast<QWidget*>(_empty) : _list);
+    // The whole list comes from the store's index of trashed chapters at once; a search reads every
+    // trashed text, on the store's reading thread, and the list changes when it is done.
+    if (query.searchText.isEmpty())
+        _controller->load(QString());
+    else
+        _controller->search(query.searchText);
 }

@@ -11,6 +11,7 @@
 #include "recycle_bin_test_support.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 namespace {
 
@@ -57,11 +58,40 @@ TEST_F(ChapterTrashTest, ListsItsKindNewestTrashedFirstAndSearchesNameAndTextIgn
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         chapters->load(row.text);
-        EXPECT_EQ(rowNames(*chapters), row.expected);
+        EXPECT_EQ(rowNames(*chapters), row.expected) << "read here";
+        chapters->load(u"第"_s);
+        QSignalSpy changed(chapters.get(), &ChapterTrashController::rowsChanged);
+        chapters->search(row.text);
+        ASSERT_TRUE(changed.wait(15000));
+        EXPECT_EQ(rowNames(*chapters), row.expected) << "read on the store's reading thread";
     }
     auto outline = list(true, false);
     outline->load(QString());
     EXPECT_EQ(rowNames(*outline), QStringList{u"大纲甲"_s});
+}
+
+// The author types on while a search runs, or the list reloads after a restore: the rows shown
+// are always those of the newest load or search, never an older answer arriving late.
+TEST_F(ChapterTrashTest, aSearchOvertakenByANewerLoadOrSearchIsNeverShown)
+{
+    trashedChapter(u"第一章 城门"_s, u"天色将明"_s);
+    trashedChapter(u"第二章 夜行"_s, u"他在门外等了一夜"_s);
+    auto chapters = list(false, false);
+    QSignalSpy changed(chapters.get(), &ChapterTrashController::rowsChanged);
+
+    chapters->search(u"城门"_s);
+    chapters->load(QString());
+    EXPECT_EQ(rowNames(*chapters), (QStringList{u"第二章 夜行"_s, u"第一章 城门"_s}));
+    QTest::qWait(100);
+    EXPECT_EQ(rowNames(*chapters), (QStringList{u"第二章 夜行"_s, u"第一章 城门"_s})) << "the older search came late";
+
+    changed.clear();
+    chapters->search(u"城门"_s);
+    chapters->search(u"夜"_s);
+    ASSERT_TRUE(changed.wait(15000));
+    QTest::qWait(100);
+    EXPECT_EQ(rowNames(*chapters), QStringList{u"第二章 夜行"_s});
+    EXPECT_EQ(changed.size(), 1) << "only the newest search is shown";
 }
 
 TEST_F(ChapterTrashTest, ARowShowsThePreviewTheCountAsChosenAndWhenItWasTrashed)
@@ -316,7 +346,7 @@ TEST_F(ChapterTrashTest, TheViewShowsCardsOrTheEmptyViewAndOffersTheRowMenu)
     EXPECT_EQ(ChapterTrashView(true, false).rowMenu(0).size(), 0) << "no rows, no menu";
 
     view.setQuery({u"无此字"_s, 2});
-    EXPECT_TRUE(view.emptyView()->isVisible());
+    EXPECT_TRUE(waitUntil([&] { return view.emptyView()->isVisible(); })) << "the search is read aside";
 }
 
 } // namespace

@@ -118,11 +118,12 @@ TEST_F(RecycleBinPageTest, OneSearchFiltersEveryListAndClosingItShowsEverythingA
     ASSERT_TRUE(waitUntil([&] { return qobject_cast<RvHeadBar*>(page->headBar()) &&
                                        static_cast<RvHeadBar*>(page->headBar())->searchBar(); }));
     c->search(u"ALPHA"_s);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(shownNames(chapterList(page, 0)), QStringList{u"第十三章 Alpha"_s}) << "letter case ignored";
+    EXPECT_TRUE(waitUntilEquals([&] { return shownNames(chapterList(page, 0)); }, QStringList{u"第十三章 Alpha"_s}))
+        << "letter case ignored";
     EXPECT_EQ(chapterList(page, 1)->query().searchText, u"ALPHA"_s) << "every list is handed the text";
     showTab(page, 1);
-    EXPECT_EQ(shownNames(chapterList(page, 1)), QStringList{u"地点：南城"_s}) << "loaded as it is shown";
+    EXPECT_TRUE(waitUntilEquals([&] { return shownNames(chapterList(page, 1)); }, QStringList{u"地点：南城"_s}))
+        << "loaded as it is shown";
     saveScreenshot(host.get(), u"recycle_bin_search"_s);
     // The planning lists match the letter case as typed.
     c->search(u"Alpha"_s);
