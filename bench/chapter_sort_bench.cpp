@@ -1,8 +1,9 @@
 // The chapter sort page of a volume of 3,000 chapters (about 9 million characters): opening it
-// (load, rows, first layout and paint), and one drop, which stores the new order and shows the
-// list again. Drops go back and forth between two places: near the top (three rows change place),
-// from the middle to the end (half the rows) and from the end to the top (every row); at 1,000,
-// 3,000 and 10,000 chapters.
+// (load, rows, first layout and paint), and one drop, which shows the moved row at once and stores
+// the new order on the store's own thread, then shows the list as stored (page_ms: the drop's
+// turn of the UI thread; stored_ms: until the write was answered and shown). Drops go back and forth between two
+// places: near the top (three rows change place), from the middle to the end (half the rows) and from the end to the
+// top (every row); at 1,000, 3,000 and 10,000 chapters.
 //
 // The drop's floor, measured in the same run and the same iterations: the same drop on a second,
 // equal volume of the same store file, stored with raw SQLite (every row's place, in one
@@ -89,17 +90,36 @@ void BM_ChapterSortOneDrop(benchmark::State& state)
     QStringList names;
     for (const WriteChapterBox& row : page->controller()->state.list)
         names.append(row.name);
+    bool stored = false;
+    QObject::connect(page->controller(), &ChapterSortController::orderStored, [&stored] { stored = true; });
     measureDrops(
         state, from, to,
         [&](int a, int b) {
+            stored = false;
             page->controller()->swap(a, b);
-            // The page rebuilds its rows on the next turn of the event loop.
+            // The page shows the moved row on the next turn of the event loop.
             QCoreApplication::processEvents();
             page->render(&target);
             benchmark::DoNotOptimize(target.bits());
         },
-        bench.dir.filePath(QStringLiteral("data.db")), true, idsInOrder(floorJuanId), names,
-        kPageSize);
+        bench.dir.filePath(QStringLiteral("data.db")), true, idsInOrder(floorJuanId), names, kPageSize,
+        [&] {
+            // The write is answered, and the list shown as stored, on a later turn.
+            StoredAfterDrop after;
+            QElapsedTimer clock;
+            clock.start();
+            QElapsedTimer turn;
+            while (!stored) {
+                turn.start();
+                QCoreApplication::processEvents();
+                after.longestTurnSeconds = std::max(after.longestTurnSeconds, turn.nsecsElapsed() / 1e9);
+            }
+            turn.start();
+            page->render(&target);
+            after.longestTurnSeconds = std::max(after.longestTurnSeconds, turn.nsecsElapsed() / 1e9);
+            after.seconds = clock.nsecsElapsed() / 1e9;
+            return after;
+        });
     state.SetLabel(QStringLiteral("one drop %1 -> %2 and back in %3 chapters; floor: raw SQLite writing every row's "
                                   "place, of an equal volume of the same file, and a bare list moving the row")
                        .arg(from).arg(to).arg(chapters).toStdString());

@@ -8,12 +8,13 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <functional>
 #include <QFile>
 #include <QImage>
 #include <QListView>
 #include <QStringListModel>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <sqlite3.h>
 
 class OrderWriteFloor {
@@ -95,17 +96,28 @@ private:
     QImage _target;
 };
 
+// What follows a drop whose order is written on the store's own thread: the seconds until the
+// write was answered and shown, and the longest turn of the event loop meanwhile.
+struct StoredAfterDrop {
+    double seconds = 0;
+    double longestTurnSeconds = 0;
+};
+
 // Drops from `from` to `to` and back, each timed on the page (`pageDrop`: the drop and what shows
 // it) and, paused, made again on the floors: every row's place of `floorIds` by raw SQLite and the
 // bare list of `names`. Writes page_ms, floor_ms (store and view), both parts, their ratio and
-// floor_rows_written.
+// floor_rows_written. A page that writes the order aside gives `waitStored`, run paused after each
+// drop: page_ms is then the drop's turn on the UI thread, stored_ms the drop until its write was
+// answered, the ratio stored_ms to the floor, and longest_ui_turn_ms the longest turn of either.
 inline void measureDrops(benchmark::State& state, int from, int to, const std::function<void(int, int)>& pageDrop,
                          const QString& file, bool bumpVersion, QList<qint64> floorIds, const QStringList& names,
-                         QSize size)
+                         QSize size, const std::function<StoredAfterDrop()>& waitStored = {})
 {
     OrderWriteFloor storeFloor(file, bumpVersion);
     BareMovedList viewFloor(names, size);
     double pageSeconds = 0;
+    double storedSeconds = 0;
+    double longestTurn = 0;
     double storeSeconds = 0;
     double viewSeconds = 0;
     qint64 written = 0;
@@ -118,8 +130,14 @@ inline void measureDrops(benchmark::State& state, int from, int to, const std::f
         QElapsedTimer clock;
         clock.start();
         pageDrop(a, b);
-        pageSeconds += clock.nsecsElapsed() / 1e9;
+        const double drop = clock.nsecsElapsed() / 1e9;
+        pageSeconds += drop;
         state.PauseTiming();
+        if (waitStored) {
+            const StoredAfterDrop after = waitStored();
+            storedSeconds += drop + after.seconds;
+            longestTurn = std::max({longestTurn, drop, after.longestTurnSeconds});
+        }
         floorIds.move(a, b);
         storeSeconds += storeFloor.store(floorIds, QDateTime::currentMSecsSinceEpoch(), written);
         viewSeconds += viewFloor.move(a, b);
@@ -130,6 +148,10 @@ inline void measureDrops(benchmark::State& state, int from, int to, const std::f
     state.counters["floor_ms"] = (storeSeconds + viewSeconds) * 1000 / n;
     state.counters["store_floor_ms"] = storeSeconds * 1000 / n;
     state.counters["view_floor_ms"] = viewSeconds * 1000 / n;
-    state.counters["ratio"] = pageSeconds / (storeSeconds + viewSeconds);
+    state.counters["ratio"] = (waitStored ? storedSeconds : pageSeconds) / (storeSeconds + viewSeconds);
     state.counters["floor_rows_written"] = double(written) / n;
+    if (waitStored) {
+        state.counters["stored_ms"] = storedSeconds * 1000 / n;
+        state.counters["longest_ui_turn_ms"] = longestTurn * 1000;
+    }
 }

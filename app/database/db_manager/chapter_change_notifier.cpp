@@ -65,6 +65,7 @@ void ChapterChangeNotifier::deliver()
 {
     if (_stored.isEmpty() && _removed.isEmpty())
         return;
+    ++_deliveries;
     ChapterChanges changes;
     // Each id once, at its first place, with its last write; a row removed for good afterwards
     // is announced as removed only.

@@ -34,6 +34,9 @@ public:
     void announce(const QList<WriteChapterBox>& stored);
     void announce(const WriteChapterBox& stored) { announce(QList<WriteChapterBox>{stored}); }
     void announceRemoved(const QList<qint64>& ids);
+    // Goes up with each delivery: rows read elsewhere (on the store's reading thread) are
+    // announced only if no newer change was delivered while they were read.
+    quint64 deliveries() const { return _deliveries; }
 
     // dao::inTransaction brackets its work with these: announcements wait until the outermost
     // end, and those of a level that did not commit are dropped.
@@ -58,4 +61,5 @@ private:
         qsizetype removed = 0;
     };
     QList<Mark> _levels;
+    quint64 _deliveries = 0;
 };

@@ -101,6 +101,13 @@ public:
     // good meanwhile) is skipped, never re-created. Stamps the edit time when something was
     // written.
     static platform::Result<QList<WriteChapterBox>> applyOrderChanges(const QList<OrderChange>& changes);
+    // The same, written and then read back on the store's own threads: a drop among thousands of
+    // chapters holds up no screen. The rows read back are announced (read again here when a newer
+    // change was announced meanwhile, so that no older copy follows it); `done` gets them, or the
+    // error (nothing was stored), on this thread unless `context` is gone. Reads of chapters made
+    // here meanwhile wait for the write.
+    static void applyOrderChangesAside(const QList<OrderChange>& changes, QObject* context,
+                                       std::function<void(platform::Result<QList<WriteChapterBox>>)> done);
     // Recomputes the counts of every chapter and outline item (not outline folders) from its text
     // and saves those that differ; nothing else is written or removed.
     static platform::Status resetCharCount();

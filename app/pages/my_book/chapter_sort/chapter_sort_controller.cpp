@@ -35,7 +35,14 @@ void ChapterSortController::swap(int from, int to)
 
 void ChapterSortController::saveOrder()
 {
-    store(ListNumbering::reorderChapters(state.list, ToolsClock::currentTimeMillis()));
+    WriteChapterDao::applyOrderChangesAside(ListNumbering::reorderChapters(state.list, ToolsClock::currentTimeMillis()),
+                                            this, [this](platform::Result<QList<WriteChapterBox>> stored) {
+                                                // The moved row is shown already: the rows are built
+                                                // again only when one went or was renamed meanwhile.
+                                                if (took(stored))
+                                                    update();
+                                                Q_EMIT orderStored();
+                                            });
 }
 
 void ChapterSortController::updateChapterNum(bool isChinese)
@@ -46,20 +53,32 @@ void ChapterSortController::updateChapterNum(bool isChinese)
 
 void ChapterSortController::store(const QList<WriteChapterDao::OrderChange>& changes)
 {
-    auto stored = WriteChapterDao::applyOrderChanges(changes);
+    took(WriteChapterDao::applyOrderChanges(changes));
+}
+
+bool ChapterSortController::took(const platform::Result<QList<WriteChapterBox>>& stored)
+{
     if (!stored.ok()) {
         // Nothing of the order was stored: the list shows the stored one again.
         RvToast::showNormal(stored.error());
         onInit();
-        return;
+        return true;
     }
     // The page now shows the rows as stored, each with the preview it was read with, without a
     // row deleted meanwhile.
+    bool changed = false;
     if (stored.value().size() < state.list.size()) {
         QSet<qint64> kept;
         for (const WriteChapterBox& row : stored.value())
             kept.insert(row.id);
-        state.list.removeIf([&kept](const WriteChapterBox& row) { return !kept.contains(row.id); });
+        changed = state.list.removeIf([&kept](const WriteChapterBox& row) { return !kept.contains(row.id); }) > 0;
     }
+    QStringList names;
+    names.reserve(state.list.size());
+    for (const WriteChapterBox& row : std::as_const(state.list))
+        names.append(row.name);
     ListNumbering::takeStored(state.list, stored.value());
+    for (qsizetype i = 0; !changed && i < state.list.size(); ++i)
+        changed = state.list[i].name != names[i];
+    return changed;
 }

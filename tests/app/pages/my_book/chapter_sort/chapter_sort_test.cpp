@@ -16,6 +16,8 @@
 #include "support/overlay_fixture.h"
 #include "lumenkit/utils/toast_util.h"
 
+#include <QSignalSpy>
+
 namespace {
 
 using Pane = OpenChapterPanes::Pane;
@@ -60,6 +62,13 @@ protected:
     QStringList storedOrder()
     {
         return texts(must(WriteChapterDao::getAllChapterByJuanId(juan, false)), &WriteChapterBox::name);
+    }
+    // A drop on the page, once its order is written.
+    void drop(ChapterSortController& c, int from, int to)
+    {
+        QSignalSpy stored(&c, &ChapterSortController::orderStored);
+        c.swap(from, to);
+        ASSERT_TRUE(stored.wait(15000)) << "the drop's write was never answered";
     }
     std::unique_ptr<ChapterSortController> chapterSort()
     {
@@ -109,9 +118,11 @@ TEST_F(ChapterSortTest, ADropStoresEveryRowsPlaceWithANewVersionAndTheClockTime)
         ctx.advanceMillis(1000);
         const int stamps = ctx.editStamps;
 
+        QSignalSpy written(controller.get(), &ChapterSortController::orderStored);
         controller->swap(drop.from, drop.to);
-        EXPECT_EQ(storedOrder(), drop.order);
-        EXPECT_EQ(texts(controller->state.list, &WriteChapterBox::name), drop.order);
+        EXPECT_EQ(texts(controller->state.list, &WriteChapterBox::name), drop.order) << "shown before it is written";
+        EXPECT_EQ(storedOrder(), drop.order) << "a read of chapters waits for the write aside";
+        ASSERT_TRUE(written.wait(15000));
         for (qsizetype place = 0; place < drop.order.size(); ++place) {
             const WriteChapterBox& was = before[drop.order[place]];
             SCOPED_TRACE(was.name.toStdString());
@@ -130,7 +141,7 @@ TEST_F(ChapterSortTest, RenumberingFollowsTheNewOrderAndKeepsNamesWithoutANumber
 {
     const QList<qint64> ids = chapters({u"第1章"_s, u"第2章 起"_s, u"第3章"_s, u"楔子"_s});
     auto controller = chapterSort();
-    controller->swap(2, 0);
+    drop(*controller, 2, 0);
     controller->updateChapterNum();
     EXPECT_EQ(storedOrder(), (QStringList{u"第1章"_s, u"第2章"_s, u"第3章 起"_s, u"楔子"_s}));
     EXPECT_EQ(stored(ids[2]).name, u"第1章"_s);
@@ -148,7 +159,7 @@ TEST_F(ChapterSortTest, PanesTakeTheNewNamesAndPlacesAndTheirSavesKeepThem)
     for (int i = 0; i < 4; ++i)
         panes.open(order[i], ids[i], u"　　窗%1"_s.arg(i));
     auto controller = chapterSort();
-    controller->swap(3, 0);
+    drop(*controller, 3, 0);
     controller->updateChapterNum();
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -168,7 +179,7 @@ TEST_F(ChapterSortTest, AChapterDeletedForGoodWhileThePageIsOpenStaysDeleted)
     const QList<qint64> ids = chapters({u"第1章"_s, u"第2章"_s, u"第3章"_s});
     auto controller = chapterSort();
     must(WriteChapterDao::deleteChapter(ids[1]));
-    controller->swap(2, 0);
+    drop(*controller, 2, 0);
     controller->updateChapterNum();
     EXPECT_FALSE(must(WriteChapterDao::getChapterById(ids[1])).has_value());
     EXPECT_EQ(storedOrder(), (QStringList{u"第1章"_s, u"第2章"_s}));
@@ -201,19 +212,21 @@ TEST_F(ChapterSortTest, ThePageReadsOnlyPreviewsAndItsWritesNeverCutOrBlankAText
         std::function<void()> run;
     };
     const Operation operations[] = {
-        {"a drop", [&] { controller->swap(3, 0); }},
+        {"a drop", [&] { drop(*controller, 3, 0); }},
         {"renumbering in digits", [&] { controller->updateChapterNum(); }},
         {"renumbering in Chinese numerals", [&] { controller->updateChapterNum(true); }},
-        {"a drop after an editor saved a longer text", [&] {
+        {"a drop after an editor saved a longer text",
+         [&] {
              WriteChapterBox edited = stored(ids[3]);
              edited.content += u"\n　　后来写的一段。"_s;
              must(WriteChapterDao::update(&edited));
              texts[ids[3]] = edited.content;
-             controller->swap(0, 2);
+             drop(*controller, 0, 2);
          }},
-        {"a failed drop that lists the stored order again", [&] {
+        {"a failed drop that lists the stored order again",
+         [&] {
              failWritesTo("WriteChapterBox");
-             controller->swap(1, 0);
+             drop(*controller, 1, 0);
          }},
     };
     for (const Operation& op : operations) {
@@ -305,8 +318,9 @@ TEST_F(ChapterSortTest, AFailedSaveStoresNothingShowsTheErrorAndListsTheStoredOr
         std::function<void()> run;
     };
     const Write writes[] = {
-        {"a chapter drop", "WriteChapterBox", lastRow(ids[1], 2), [&] { chapterPage->swap(2, 0); }},
-        {"renumbering the chapters", "WriteChapterBox", lastRow(ids[2], 2), [&] { chapterPage->updateChapterNum(true); }},
+        {"a chapter drop", "WriteChapterBox", lastRow(ids[1], 2), [&] { drop(*chapterPage, 2, 0); }},
+        {"renumbering the chapters", "WriteChapterBox", lastRow(ids[2], 2),
+         [&] { chapterPage->updateChapterNum(true); }},
         {"a volume drop", "WriteJuanBox", lastRow(juan, 1), [&] { juanPage.swap(1, 0); }},
         {"renumbering the volumes", "WriteJuanBox", lastRow(secondJuan, 1), [&] { juanPage.updateJuanNum(true); }},
     };
