@@ -19,9 +19,9 @@
 // in this process) on the same folder is refused instead of two writers sharing one file. A lock
 // left behind by a program that has died does not count.
 //
-// Every operation but writeAside runs on the calling (UI) thread and returns a Result: a failed
-// write, a broken file or a stored text that is not valid UTF-8 comes back as an error text, never
-// as success.
+// Every operation but writeAside and readAside runs on the calling (UI) thread and returns a
+// Result: a failed write, a broken file or a stored text that is not valid UTF-8 comes back as an
+// error text, never as success.
 // A single put, remove or query runs in its own transaction; putMany and transaction() group
 // writes so that they land together or not at all. WAL journal, synchronous=FULL; the log is
 // copied into data.db on a thread of the store's own (wal_checkpointer.h), not by the commit.
