@@ -89,15 +89,21 @@ void BM_BookGangDragRenumbersTheFolder(benchmark::State& state)
     BookGangController controller;
     controller.setBookId(bookId);
     controller.addType(QStringLiteral("大分类"), folder);
+    bool stored = false;
+    QObject::connect(&controller, &BookGangController::orderStored, [&stored] { stored = true; });
     int step = 0;
     for (auto _ : state) {
-        // The last row to the top, then back: every row of the folder is numbered and stored.
+        // The last row to the top, then back: every row of the folder is numbered and stored, on
+        // the store's own thread, until the write is answered.
+        stored = false;
         if (step++ % 2 == 0)
             controller.swap(kRows - 1, 0);
         else
             controller.swap(0, kRows - 1);
+        while (!stored)
+            QCoreApplication::processEvents();
     }
-    state.SetLabel(QStringLiteral("%1 rows renumbered and stored per drop").arg(kRows).toStdString());
+    state.SetLabel(QStringLiteral("%1 rows renumbered and stored per drop, until answered").arg(kRows).toStdString());
 }
 
 // The folder's row ids in the tab's order.
@@ -136,16 +142,19 @@ void BM_BookGangPageOneDrop(benchmark::State& state)
     QStringList names;
     for (const WriteChapterBox& row : page->controller()->state.list)
         names.append(row.name);
+    bool stored = false;
+    QObject::connect(page->controller(), &BookGangController::orderStored, [&stored] { stored = true; });
     measureDrops(
         state, from, to,
         [&](int a, int b) {
+            stored = false;
             page->listView()->onReorder(a, b);
             QCoreApplication::processEvents();
             page->render(&target);
             benchmark::DoNotOptimize(target.bits());
         },
-        bench.dir.filePath(QStringLiteral("data.db")), false, idsInOrder(bookId + 1, floorFolder), names,
-        kPageSize);
+        bench.dir.filePath(QStringLiteral("data.db")), false, idsInOrder(bookId + 1, floorFolder), names, kPageSize,
+        [&] { return untilStored(stored, [&] { page->render(&target); }); });
     state.SetLabel(QStringLiteral("one drop %1 -> %2 and back in an outline folder of %3 rows; floor: raw SQLite "
                                   "writing every row's place, of an equal folder of the same file, and a bare list "
                                   "moving the row")

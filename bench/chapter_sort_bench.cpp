@@ -105,20 +105,7 @@ void BM_ChapterSortOneDrop(benchmark::State& state)
         bench.dir.filePath(QStringLiteral("data.db")), true, idsInOrder(floorJuanId), names, kPageSize,
         [&] {
             // The write is answered, and the list shown as stored, on a later turn.
-            StoredAfterDrop after;
-            QElapsedTimer clock;
-            clock.start();
-            QElapsedTimer turn;
-            while (!stored) {
-                turn.start();
-                QCoreApplication::processEvents();
-                after.longestTurnSeconds = std::max(after.longestTurnSeconds, turn.nsecsElapsed() / 1e9);
-            }
-            turn.start();
-            page->render(&target);
-            after.longestTurnSeconds = std::max(after.longestTurnSeconds, turn.nsecsElapsed() / 1e9);
-            after.seconds = clock.nsecsElapsed() / 1e9;
-            return after;
+            return untilStored(stored, [&] { page->render(&target); });
         });
     state.SetLabel(QStringLiteral("one drop %1 -> %2 and back in %3 chapters; floor: raw SQLite writing every row's "
                                   "place, of an equal volume of the same file, and a bare list moving the row")

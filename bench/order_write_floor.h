@@ -6,6 +6,7 @@
 // painted again. Each returns the seconds it took.
 #include "bench/raw_sqlite.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -102,6 +103,25 @@ struct StoredAfterDrop {
     double seconds = 0;
     double longestTurnSeconds = 0;
 };
+
+// Runs the event loop until `stored` is set, then `paint`s: what follows a drop written aside.
+inline StoredAfterDrop untilStored(const bool& stored, const std::function<void()>& paint)
+{
+    StoredAfterDrop after;
+    QElapsedTimer clock;
+    clock.start();
+    QElapsedTimer turn;
+    while (!stored) {
+        turn.start();
+        QCoreApplication::processEvents();
+        after.longestTurnSeconds = std::max(after.longestTurnSeconds, turn.nsecsElapsed() / 1e9);
+    }
+    turn.start();
+    paint();
+    after.longestTurnSeconds = std::max(after.longestTurnSeconds, turn.nsecsElapsed() / 1e9);
+    after.seconds = clock.nsecsElapsed() / 1e9;
+    return after;
+}
 
 // Drops from `from` to `to` and back, each timed on the page (`pageDrop`: the drop and what shows
 // it) and, paused, made again on the floors: every row's place of `floorIds` by raw SQLite and the

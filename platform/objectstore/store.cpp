@@ -659,7 +659,9 @@ void Store::writeAside(AsideChanges changes, QObject* context, std::function<voi
         answer(written ? Result<qint64>(first) : Result<qint64>(Error{written.error()}));
         return;
     }
-    AsideWriter::Write write{{}, what, answer};
+    AsideWriter::Write write;
+    write.what = what;
+    write.answer = answer;
     write.firstInserts = !changes.puts.empty();
     const auto touches = [&write](const EntityModel& entity) {
         if (!write.entities.contains(entity.name))

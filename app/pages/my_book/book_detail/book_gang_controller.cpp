@@ -241,11 +241,14 @@ void BookGangController::swap(int from, int to)
     CollectionUtil::swap(state.list, from, to);
     Q_EMIT rowMoved(from, to);
     update();
-    auto stored = WriteChapterDao::applyOrderChanges(
-        ListNumbering::reorderChapters(state.list, ToolsClock::currentTimeMillis(), false));
-    if (failed(stored))
-        return;
-    ListNumbering::takeStored(state.list, stored.value());
+    // A folder of thousands of rows is written while the moved row is shown already.
+    WriteChapterDao::applyOrderChangesAside(
+        ListNumbering::reorderChapters(state.list, ToolsClock::currentTimeMillis(), false), this,
+        [this](platform::Result<QList<WriteChapterBox>> stored) {
+            if (!failed(stored))
+                ListNumbering::takeStored(state.list, stored.value());
+            Q_EMIT orderStored();
+        });
 }
 
 QString BookGangController::detailText(const WriteChapterBox& row)

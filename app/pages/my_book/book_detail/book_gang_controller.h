@@ -59,7 +59,7 @@ public:
     void rename(const WriteChapterBox& row);
     void storeName(qint64 id, const QString& name);
     // A finished drag: the row at `from` goes to `to` (rowAboutToMove, rowMoved); every row of
-    // the folder is numbered anew in one write.
+    // the folder is numbered anew in one write, on the store's own thread (orderStored follows).
     void swap(int from, int to);
     void showDetailInfo(const WriteChapterBox& row);
     static QString detailText(const WriteChapterBox& row);
@@ -99,6 +99,8 @@ Q_SIGNALS:
     // A drop moves one listed row to its final index (sent before and after the list changes).
     void rowAboutToMove(int from, int to);
     void rowMoved(int from, int to);
+    // A drop's order was written, or its write failed, was shown and the folder loaded again.
+    void orderStored();
     // Only these rows' shown values changed (sent before the update).
     void rowsChanged(const QList<int>& rows);
 

@@ -155,8 +155,10 @@ TEST_F(BookGangControllerTest, ADropNumbersTheWholeFolderInOneWriteWithoutItsOld
     ctx.advanceMillis(1000);
     const qint64 stamps = ctx.editStamps;
 
+    QSignalSpy written(controller.get(), &BookGangController::orderStored);
     controller->swap(2, 0);
     EXPECT_EQ(shown(), (QStringList{u"乙"_s, u"甲"_s, u"分类"_s}));
+    // Read before the write's answer: the reads wait for it.
     const qint64 now = ctx.currentTimeMillis();
     for (auto [id, index] : {std::pair{b, 0}, {a, 1}, {f, 2}}) {
         EXPECT_EQ(stored(id).sortIndex, index);
@@ -164,12 +166,14 @@ TEST_F(BookGangControllerTest, ADropNumbersTheWholeFolderInOneWriteWithoutItsOld
     }
     EXPECT_EQ(stored(b).content, u"新写的"_s) << "the list's old text is not written back";
     EXPECT_EQ(stored(b).version, versionB);
+    ASSERT_TRUE(written.wait(15000));
     EXPECT_EQ(ctx.editStamps, stamps + 1);
     const QList<WriteChapterBox> again = must(WriteChapterDao::getAllGang(book, 0));
     EXPECT_EQ(names(again), shown());
     // Out of range or in place: nothing.
     controller->swap(0, 0);
     controller->swap(5, 0);
+    EXPECT_FALSE(written.wait(100));
     EXPECT_EQ(ctx.editStamps, stamps + 1);
 }
 
